@@ -1,0 +1,23 @@
+#pragma once
+// Each subcommand of the portal-legions executable lives in its own file and registers itself here.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace cli {
+
+// Options every subcommand shares.
+struct GlobalOptions {
+    std::string contentDir;  // --content: the game's data, or a modded copy of it
+    std::string dataDir;     // --data-dir: the player's save folder
+};
+
+GlobalOptions& globals();
+
+void RegisterPlay(CLI::App& app);
+void RegisterSim(CLI::App& app);
+void RegisterData(CLI::App& app);
+void RegisterCheckContent(CLI::App& app);
+
+}  // namespace cli
