@@ -1,0 +1,209 @@
+#pragma once
+// The engine: owns every scene object, the clock, the timer queue, tweens, scenes and services, and
+// steps one frame in a fixed, documented order:
+//   1 input  2 start of objects created since the last frame  3 tick  4 animation state machines
+//   5 due delayed calls and routine resumes  6 tweens  7 navigation crowd  8 trigger enters
+//   9 late tick  10 end-of-frame destruction (then a pending scene activation).
+// Services (animation, navigation, physics, UI, audio) hook into their phase.
+#include "engine/core/Clock.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Tween.h"
+
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+enum class Phase { Input, Animation, Navigation, Triggers, AfterLateTick, EndOfFrame, Count };
+
+// An engine-wide system (navigation world, physics world, audio, UI). Made on first use.
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+struct EngineConfig {
+    double fixed_step = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    int screen_width = 540;
+    int screen_height = 960;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& cfg = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine game code runs in (one per process; tests make their own).
+    static Engine* current();
+
+    Clock& clock() { return mClock; }
+    Scheduler& scheduler() { return mScheduler; }
+    TweenSystem& tweens() { return mTweens; }
+    SceneManager& scenes() { return mScenes; }
+    Input& input() { return mInput; }
+
+    glm::ivec2 screen_size() const { return mScreen; }
+    void set_screen_size(int w, int h) { mScreen = {w, h}; }
+
+    // --- objects ---
+    Entity* create(std::string name, Transform* parent = nullptr);
+    // Instantiation scope: everything created inside gets its create/enable calls only when the
+    // scope closes, so a template is whole before any of its behaviours sees it.
+    void build(const std::function<void()>& fn);
+    using TemplateBuilder = std::function<Entity*(Engine&)>;
+    void register_template(const std::string& path, TemplateBuilder b);
+    bool has_template(const std::string& path) const { return mTemplates.count(path) > 0; }
+    Entity* instantiate(const std::string& path, const glm::vec3& pos = glm::vec3(0.f),
+                        const glm::quat& rot = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+
+    Entity* find(std::string_view name) const;      // active in the hierarchy only
+    Entity* find_any(std::string_view name) const;  // inactive too
+    Entity* find_with_tag(std::string_view tag) const;
+    // Objects active in the hierarchy with the tag, in creation order.
+    std::vector<Entity*> find_all_with_tag(std::string_view tag) const;
+    template <class F>
+    void for_each_with_tag(std::string_view tag, F&& f) const;
+    template <class T>
+    T* find_object_of_type(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> find_objects_of_type(bool includeInactive = false) const;
+    std::vector<Entity*> roots() const;
+    std::size_t entity_count() const { return mEntities.size(); }
+
+    // The single-instance pattern's duplicate: out of every lookup now, freed at the frame's end,
+    // never started.
+    void destroy_now(Entity& e);
+
+    // --- frame ---
+    void step();
+    bool in_frame() const { return mInFrame; }
+
+    int add_phase_hook(Phase p, std::function<void()> fn);
+    void remove_phase_hook(int id);
+
+    // --- services ---
+    template <class T>
+    T& service();
+    template <class T>
+    T* find_service() const;
+
+    // Convenience for game code: the clock of the current engine.
+    static float delta_time() { return current()->mClock.delta_time(); }
+
+private:
+    friend class Entity;
+    friend class Behaviour;
+    friend class SceneManager;
+
+    void register_behaviour(Behaviour* b);
+    void awake(Behaviour* b);
+    void enable_call(Behaviour* b);
+    void disable_call(Behaviour* b);
+    void queue_destroy(Entity* e);
+    void queue_destroy(Behaviour* b);
+    void destroy_entity_tree(Entity& e);
+    void destroy_behaviour(Behaviour& b);
+    void free_destroyed();
+    void tag_changed(Entity& e, const std::string& oldTag);
+    void run_phase(Phase p);
+    void run_starts();
+    void destroy_scene_objects();
+
+    Clock mClock;
+    Scheduler mScheduler;
+    TweenSystem mTweens;
+    SceneManager mScenes;
+    Input mInput;
+    glm::ivec2 mScreen;
+
+    std::vector<std::unique_ptr<Entity>> mEntities;  // creation order
+    std::vector<Behaviour*> mBehaviours;              // creation order; nulls compacted at frame end
+    std::vector<Behaviour*> mStartQueue;
+    std::vector<Behaviour*> mBuildPending;
+    int mBuildDepth = 0;
+    std::vector<Entity*> mDestroyQueue;
+    std::vector<Behaviour*> mBehaviourDestroyQueue;
+    bool mNeedsCompaction = false;
+    std::unordered_map<std::string, std::vector<Entity*>> mTags;
+    std::map<std::string, TemplateBuilder> mTemplates;
+    std::uint64_t mNextEntityId = 1;
+    std::uint64_t mNextBehaviourOrder = 1;
+    bool mInFrame = false;
+
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> mHooks[static_cast<int>(Phase::Count)];
+    int mNextHook = 1;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> mServices;  // creation order
+};
+
+template <class F>
+void Engine::for_each_with_tag(std::string_view tag, F&& f) const {
+    auto it = mTags.find(std::string(tag));
+    if (it == mTags.end()) return;
+    for (Entity* e : it->second)
+        if (!e->mFreed && !e->mDetached && e->compare_tag(tag) && e->active_in_hierarchy()) f(e);
+}
+
+template <class T>
+T* Engine::find_object_of_type(bool includeInactive) const {
+    for (Behaviour* b : mBehaviours)
+        if (b && !b->mDestroyed && !b->entity().is_detached() && (includeInactive || b->is_active_and_enabled()))
+            if (auto* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::find_objects_of_type(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Behaviour* b : mBehaviours)
+        if (b && !b->mDestroyed && !b->entity().is_detached() && (includeInactive || b->is_active_and_enabled()))
+            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T& Engine::service() {
+    if (T* s = find_service<T>()) return *s;
+    auto owned = std::make_unique<T>(*this);
+    T* raw = owned.get();
+    mServices.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    return *raw;
+}
+
+template <class T>
+T* Engine::find_service() const {
+    for (auto& [type, s] : mServices)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    return nullptr;
+}
+
+// Static helpers in the style game code reads best.
+struct Time {
+    static float delta_time() { return Engine::current()->clock().delta_time(); }
+    static float unscaled_delta_time() { return Engine::current()->clock().unscaled_delta_time(); }
+    static float time_scale() { return Engine::current()->clock().time_scale(); }
+    static void set_time_scale(float s) { Engine::current()->clock().set_time_scale(s); }
+    static double time() { return Engine::current()->clock().time(); }
+    static double real_time() { return Engine::current()->clock().real_time(); }
+    static std::int64_t frame_count() { return Engine::current()->clock().frame_count(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a transform and its behaviours.
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Behaviour;
+
+class Entity : public Object {
+public:
+    Entity(Engine& engine, std::string name, std::uint64_t id);
+    ~Entity() override;
+
+    Engine& engine() const { return *mEngine; }
+    std::uint64_t id() const { return mId; }  // creation order
+
+    const std::string& name() const { return mName; }
+    void set_name(std::string n) { mName = std::move(n); }
+    const std::string& tag() const { return mTag; }
+    void set_tag(std::string tag);
+    bool compare_tag(std::string_view t) const { return mTag == t; }
+    int layer() const { return mLayer; }
+    void set_layer(int layer) { mLayer = layer; }
+
+    bool active_self() const { return mActive; }
+    bool active_in_hierarchy() const;
+    void set_active(bool active);
+
+    Transform& transform() { return mTransform; }
+    const Transform& transform() const { return mTransform; }
+    Entity* parent() const;
+
+    template <class T, class... A>
+    T* add_component(A&&... args);
+    template <class T>
+    T* get_component() const;
+    template <class T>
+    std::vector<T*> get_components() const;
+    template <class T>
+    T* get_component_in_children(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> get_components_in_children(bool includeInactive = false) const;
+    template <class T>
+    T* get_component_in_parent() const;
+    const std::vector<std::unique_ptr<Behaviour>>& components() const { return mComponents; }
+
+    // Deferred: the object stays usable and findable until the end of the frame.
+    void destroy();
+    bool is_destroying() const { return mPendingDestroy; }
+    // Gone from every lookup at once (the single-instance pattern's duplicate); freed at frame end.
+    bool is_detached() const { return mDetached; }
+
+    // Kept across scene loads (roots only; a child is kept with its root).
+    void keep_across_scenes();
+    bool is_kept() const { return mKept; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Behaviour;
+
+    void attach_component(std::unique_ptr<Behaviour> b);
+    void on_parent_changed(bool wasActiveInHierarchy);
+    void propagate_activation(bool nowActive);
+
+    Engine* mEngine;
+    std::uint64_t mId;
+    std::string mName;
+    std::string mTag = "Untagged";
+    int mLayer = 0;
+    bool mActive = true;
+    bool mPendingDestroy = false;
+    bool mDetached = false;
+    bool mKept = false;
+    bool mFreed = false;
+    Transform mTransform;
+    std::vector<std::unique_ptr<Behaviour>> mComponents;
+};
+
+}  // namespace engine
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+template <class T, class... A>
+T* Entity::add_component(A&&... args) {
+    static_assert(std::is_base_of_v<Behaviour, T>, "components derive from engine::Behaviour");
+    auto b = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = b.get();
+    attach_component(std::move(b));
+    return raw;
+}
+
+template <class T>
+T* Entity::get_component() const {
+    for (auto& c : mComponents)
+        if (!c->is_destroying())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Entity::get_components() const {
+    std::vector<T*> out;
+    for (auto& c : mComponents)
+        if (!c->is_destroying())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Entity::get_component_in_children(bool includeInactive) const {
+    if (includeInactive || active_in_hierarchy())
+        if (T* t = get_component<T>()) return t;
+    for (Transform* c : mTransform.children()) {
+        if (c->entity().is_detached()) continue;
+        if (!includeInactive && !c->entity().active_in_hierarchy()) continue;
+        if (T* t = c->entity().get_component_in_children<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Entity::get_components_in_children(bool includeInactive) const {
+    std::vector<T*> out;
+    if (includeInactive || active_in_hierarchy())
+        for (T* t : get_components<T>()) out.push_back(t);
+    for (Transform* c : mTransform.children()) {
+        if (c->entity().is_detached()) continue;
+        if (!includeInactive && !c->entity().active_in_hierarchy()) continue;
+        for (T* t : c->entity().get_components_in_children<T>(includeInactive)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Entity::get_component_in_parent() const {
+    for (const Transform* t = &mTransform; t; t = t->parent())
+        if (T* c = t->entity().get_component<T>()) return c;
+    return nullptr;
+}
+
+}  // namespace engine

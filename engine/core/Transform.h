@@ -1,0 +1,82 @@
+#pragma once
+// Position, rotation and scale with a parent and ordered children. Axes follow the battlefield's
+// convention: y up, +z forward (toward the enemy side), left-handed rotations as the level data uses.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Entity;
+
+class Transform {
+public:
+    explicit Transform(Entity& owner) : mEntity(&owner) {}
+
+    Entity& entity() const { return *mEntity; }
+
+    // Local (relative to the parent).
+    const glm::vec3& local_position() const { return mLocalPos; }
+    void set_local_position(const glm::vec3& p) { mLocalPos = p; }
+    const glm::quat& local_rotation() const { return mLocalRot; }
+    void set_local_rotation(const glm::quat& q) { mLocalRot = q; }
+    const glm::vec3& local_scale() const { return mLocalScale; }
+    void set_local_scale(const glm::vec3& s) { mLocalScale = s; }
+    glm::vec3 local_euler_angles() const;  // degrees
+    void set_local_euler_angles(const glm::vec3& degrees);
+
+    // World.
+    glm::vec3 position() const;
+    void set_position(const glm::vec3& p);
+    glm::quat rotation() const;
+    void set_rotation(const glm::quat& q);
+    glm::vec3 euler_angles() const;  // degrees
+    void set_euler_angles(const glm::vec3& degrees);
+    glm::vec3 lossy_scale() const;
+    glm::mat4 local_to_world() const;
+    glm::mat4 world_to_local() const;
+    glm::vec3 transform_point(const glm::vec3& local) const;
+    glm::vec3 inverse_transform_point(const glm::vec3& world) const;
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    // Turns forward toward a world point, keeping the given up.
+    void look_at(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+    void translate(const glm::vec3& worldDelta) { set_position(position() + worldDelta); }
+    void rotate(const glm::vec3& eulerDegrees);
+
+    // Hierarchy.
+    Transform* parent() const { return mParent; }
+    void set_parent(Transform* parent, bool worldPositionStays = true);
+    int child_count() const { return static_cast<int>(mChildren.size()); }
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return mChildren; }
+    int sibling_index() const;
+    void set_sibling_index(int index);
+    void set_as_last_sibling();
+    void set_as_first_sibling();
+    Transform* root();
+    bool is_child_of(const Transform& other) const;
+    // Finds a descendant by name or by a path "a/b/c", inactive children included, as hidden
+    // popups are found by name.
+    Transform* find(std::string_view path) const;
+    // Depth-first search of the whole subtree, inactive included.
+    Transform* find_deep(std::string_view name) const;
+
+private:
+    friend class Entity;
+    friend class Engine;
+    void detach_from_parent();
+
+    Entity* mEntity;
+    glm::vec3 mLocalPos{0.f};
+    glm::quat mLocalRot{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 mLocalScale{1.f};
+    Transform* mParent = nullptr;
+    std::vector<Transform*> mChildren;
+};
+
+}  // namespace engine
