@@ -270,3 +270,28 @@ TEST_F(ObjectsTest, AsyncLoadHeldBackStaysBelowOneUntilAllowed) {
 }
 
 }  // namespace
+
+#include "engine/core/Camera.h"
+
+TEST(CameraTest, WorldToScreenAndRayAgree) {
+    Engine engine({1.0 / 60, 1, 1080, 1920});
+    Entity* e = engine.create("Main Camera");
+    e->set_tag("MainCamera");
+    auto* cam = e->add_component<Camera>();
+    e->transform().set_position({0, 20, -30});
+    e->transform().look_at({0, 0, 10});
+    EXPECT_EQ(Camera::main(), cam);
+    glm::vec3 centre = cam->world_to_screen({0, 0, 10});
+    EXPECT_NEAR(centre.x, 540.f, 0.01f);
+    EXPECT_NEAR(centre.y, 960.f, 0.01f);
+    EXPECT_GT(centre.z, 0.f);
+    // A point to the right shows right of centre; a point further along the view shows higher up.
+    EXPECT_GT(cam->world_to_screen({5, 0, 10}).x, 540.f);
+    EXPECT_LT(cam->world_to_screen({0, 0, 30}).y, 960.f);
+    for (glm::vec3 p : {glm::vec3(3, 0, 12), glm::vec3(-7, 1, 40), glm::vec3(0, 0, -5)}) {
+        glm::vec3 s = cam->world_to_screen(p);
+        Ray r = cam->screen_point_to_ray({s.x, s.y});
+        glm::vec3 toP = glm::normalize(p - r.origin);
+        EXPECT_NEAR(glm::dot(toP, r.direction), 1.f, 1e-4f);
+    }
+}
