@@ -1,0 +1,214 @@
+#include "engine/io/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+ContentError::ContentError(std::string file, std::string key, std::string reason)
+    : std::runtime_error(file + (key.empty() ? "" : ": key '" + key + "'") + ": " + reason),
+      mFile(std::move(file)),
+      mKey(std::move(key)),
+      mReason(std::move(reason)) {}
+
+namespace json {
+
+double from_float(float f) {
+    if (!std::isfinite(f)) return static_cast<double>(f);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, f);  // shortest form that reads back as f
+    double d = 0.0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+
+float to_float(double d) {
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+    if (d > kMax || d < -kMax) {
+        // Beyond the largest float: rounding may still land on it, otherwise it is an infinity.
+        const float edge = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+        return from_float(edge) == d ? edge : (d > 0 ? std::numeric_limits<float>::infinity()
+                                                     : -std::numeric_limits<float>::infinity());
+    }
+    const float nearest = static_cast<float>(d);
+    // Plain rounding of the double is right for all but a few decimals that sit next to a halfway
+    // point between two floats; checking the neighbours makes from_float/to_float exact inverses.
+    const float candidates[] = {nearest, std::nextafter(nearest, -std::numeric_limits<float>::infinity()),
+                                std::nextafter(nearest, std::numeric_limits<float>::infinity())};
+    for (float c : candidates) {
+        if (from_float(c) == d) return c;
+    }
+    return nearest;
+}
+
+namespace {
+// nlohmann reports a byte offset; people look for lines and columns.
+std::string position_text(std::string_view text, std::size_t byte) {
+    byte = std::min(byte, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The part of nlohmann's message after its "[json.exception.parse_error.101] parse error at ...: ".
+std::string short_reason(const std::string& what) {
+    const auto colon = what.find(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+const char* type_name(const ordered_json& j) {
+    if (j.is_number_float()) return "a number with a fraction";
+    if (j.is_number()) return "a whole number";
+    return j.type_name();
+}
+}  // namespace
+
+ordered_json parse(std::string_view text, const std::string& file) {
+    try {
+        return ordered_json::parse(text.begin(), text.end());
+    } catch (const ordered_json::parse_error& e) {
+        // nlohmann counts the offending byte itself (1-based); point at it.
+        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        throw ContentError(file, "", "JSON syntax error at " + position_text(text, at) + ": " + short_reason(e.what()));
+    }
+}
+
+struct Document::State {
+    ordered_json tree;
+    std::string file;
+    OnWrongType mode = OnWrongType::Throw;
+    std::vector<ContentError> faults;
+};
+
+Document Document::parse(std::string_view text, std::string file, OnWrongType mode) {
+    Document doc;
+    doc.mState = std::make_shared<State>();
+    doc.mState->tree = json::parse(text, file);
+    doc.mState->file = std::move(file);
+    doc.mState->mode = mode;
+    return doc;
+}
+
+Value Document::root() const { return Value(mState, &mState->tree, ""); }
+const std::string& Document::file() const { return mState->file; }
+const std::vector<ContentError>& Document::faults() const { return mState->faults; }
+
+void Value::fault(const std::string& reason) const {
+    ContentError error(mDoc ? mDoc->file : std::string("(no file)"), mPath.empty() ? "(root)" : mPath, reason);
+    if (!mDoc || mDoc->mode == OnWrongType::Throw) throw error;
+    mDoc->faults.push_back(std::move(error));
+}
+
+void Value::wrong_type(const char* expected) const {
+    fault(std::string("expected ") + expected + ", found " + type_name(*mNode));
+}
+
+Value Value::operator[](std::string_view key) const {
+    std::string childPath = mPath.empty() ? std::string(key) : mPath + "." + std::string(key);
+    if (!present()) return Value(mDoc, nullptr, std::move(childPath));
+    if (!mNode->is_object()) {
+        wrong_type("an object");
+        return Value(mDoc, nullptr, std::move(childPath));
+    }
+    const auto it = mNode->find(key);
+    return Value(mDoc, it == mNode->end() ? nullptr : &*it, std::move(childPath));
+}
+
+Value Value::at(std::size_t index) const {
+    std::string childPath = mPath + "[" + std::to_string(index) + "]";
+    if (!is_array() || index >= mNode->size()) return Value(mDoc, nullptr, std::move(childPath));
+    return Value(mDoc, &(*mNode)[index], std::move(childPath));
+}
+
+std::vector<Value> Value::items() const {
+    std::vector<Value> out;
+    if (!present()) return out;
+    if (!mNode->is_array()) {
+        wrong_type("an array");
+        return out;
+    }
+    out.reserve(mNode->size());
+    for (std::size_t i = 0; i < mNode->size(); ++i) out.push_back(at(i));
+    return out;
+}
+
+std::size_t Value::size() const { return (is_array() || is_object()) ? mNode->size() : 0; }
+
+std::int32_t Value::as_int(std::int32_t def) const {
+    if (!present()) return def;
+    constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+    constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+    if (mNode->is_number_integer()) {
+        // Unsigned and signed both fit in a 64-bit comparison once the unsigned giants are excluded.
+        if (mNode->is_number_unsigned() && mNode->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) {
+            fault("the number " + mNode->dump() + " does not fit a 32-bit integer");
+            return def;
+        }
+        const auto v = mNode->get<std::int64_t>();
+        if (v < lo || v > hi) {
+            fault("the number " + mNode->dump() + " does not fit a 32-bit integer");
+            return def;
+        }
+        return static_cast<std::int32_t>(v);
+    }
+    if (mNode->is_number_float()) {
+        const double d = mNode->get<double>();
+        if (std::trunc(d) == d && d >= lo && d <= hi) return static_cast<std::int32_t>(d);
+        fault("expected a whole number, found " + mNode->dump());
+        return def;
+    }
+    wrong_type("a number");
+    return def;
+}
+
+double Value::as_double(double def) const {
+    if (!present()) return def;
+    if (mNode->is_number()) return mNode->get<double>();
+    wrong_type("a number");
+    return def;
+}
+
+float Value::as_float(float def) const {
+    if (!present()) return def;
+    if (!mNode->is_number()) {
+        wrong_type("a number");
+        return def;
+    }
+    const float f = to_float(mNode->get<double>());
+    if (std::isinf(f)) {
+        fault("the number " + mNode->dump() + " is too large");
+        return def;
+    }
+    return f;
+}
+
+bool Value::as_bool(bool def) const {
+    if (!present()) return def;
+    if (mNode->is_boolean()) return mNode->get<bool>();
+    wrong_type("true or false");
+    return def;
+}
+
+std::string Value::as_string(std::string def) const {
+    if (!present()) return def;
+    if (mNode->is_string()) return mNode->get<std::string>();
+    wrong_type("a string");
+    return def;
+}
+
+std::string Value::text() const {
+    if (!mNode) return {};
+    return mNode->dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+}  // namespace json
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/io/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "tests/engine/io/TempDir.h"
+
+namespace {
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::log::set_stderr_enabled(false); }
+    void TearDown() override { engine::log::set_stderr_enabled(true); }
+
+    std::string file_text(const std::string& name) const {
+        std::ifstream in(dir.path() / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    testio::TempDir dir;
+    engine::Storage store{dir.path()};
+};
+
+TEST_F(StorageTest, WritesReadsAndReplacesWholeFiles) {
+    EXPECT_FALSE(store.exists("p.abx"));
+    EXPECT_EQ(store.read("p.abx"), std::nullopt);
+
+    ASSERT_TRUE(store.write("p.abx", "first version, longer than the second"));
+    ASSERT_TRUE(store.write("p.abx", "second"));
+    EXPECT_TRUE(store.exists("p.abx"));
+    EXPECT_EQ(store.read("p.abx"), "second");
+
+    // Binary content and an empty file come back byte for byte.
+    const std::string binary("a\0b\xff\n", 5);
+    ASSERT_TRUE(store.write("blob", binary));
+    EXPECT_EQ(store.read("blob"), binary);
+    ASSERT_TRUE(store.write("empty", ""));
+    EXPECT_EQ(store.read("empty"), "");
+
+    EXPECT_TRUE(store.remove("p.abx"));
+    EXPECT_FALSE(store.exists("p.abx"));
+    EXPECT_TRUE(store.remove("p.abx"));  // already gone is not a failure
+}
+
+TEST_F(StorageTest, CreatesTheFolderAndSubfoldersOnFirstWrite) {
+    engine::Storage nested(dir.path() / "not" / "yet");
+    ASSERT_TRUE(nested.write("services/achievements.json", "{}"));
+    EXPECT_EQ(nested.read("services/achievements.json"), "{}");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "not" / "yet" / "services" / "achievements.json"));
+}
+
+TEST_F(StorageTest, AFolderIsNotAFile) {
+    std::filesystem::create_directory(dir.path() / "p.abx");
+    EXPECT_FALSE(store.exists("p.abx"));
+    EXPECT_EQ(store.read("p.abx"), std::nullopt);
+}
+
+TEST_F(StorageTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    ASSERT_TRUE(store.write("p.abx", "old save"));
+    for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{100}}) {
+        store.simulate_write_failure_after(cut);
+        EXPECT_FALSE(store.write("p.abx", "new save that never lands")) << cut;
+        EXPECT_EQ(file_text("p.abx"), "old save") << cut;
+        EXPECT_EQ(dir.listing(), std::vector<std::string>{"p.abx"}) << cut;
+    }
+    // A failure on a file that did not exist yet creates nothing.
+    EXPECT_FALSE(store.write("dm.abx", "missions"));
+    EXPECT_FALSE(store.exists("dm.abx"));
+
+    store.simulate_write_failure_after(std::nullopt);
+    ASSERT_TRUE(store.write("p.abx", "new save"));
+    EXPECT_EQ(file_text("p.abx"), "new save");
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"p.abx"});
+}
+
+TEST_F(StorageTest, RealRenameFailureCleansUp) {
+    // A non-empty folder in the way makes the final rename fail, root or not.
+    std::filesystem::create_directories(dir.path() / "p.abx" / "inside");
+    EXPECT_FALSE(store.write("p.abx", "save"));
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"p.abx"});
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "p.abx" / "inside"));
+}
+
+TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierCopy) {
+    ASSERT_TRUE(store.write("p.abx.damaged-1", "older damage"));
+    ASSERT_TRUE(store.write("p.abx", "damage two"));
+
+    EXPECT_EQ(store.move_aside("p.abx"), "p.abx.damaged-2");
+    EXPECT_FALSE(store.exists("p.abx"));
+
+    ASSERT_TRUE(store.write("p.abx", "damage three"));
+    EXPECT_EQ(store.move_aside("p.abx"), "p.abx.damaged-3");
+
+    EXPECT_EQ(file_text("p.abx.damaged-1"), "older damage");
+    EXPECT_EQ(file_text("p.abx.damaged-2"), "damage two");
+    EXPECT_EQ(file_text("p.abx.damaged-3"), "damage three");
+    EXPECT_EQ(store.move_aside("p.abx"), std::nullopt);  // nothing left to move
+}
+
+TEST_F(StorageTest, RefusesNamesThatLeaveTheFolder) {
+    const char* bad[] = {"", "/etc/passwd", "..", "../p.abx", "saves/../../p.abx", "./p.abx",
+                         "a//b", "saves/", "a\\..\\b"};
+    for (const char* name : bad) {
+        EXPECT_THROW(store.read(name), engine::StorageError) << name;
+        EXPECT_THROW(store.exists(name), engine::StorageError) << name;
+        EXPECT_THROW(store.write(name, "x"), engine::StorageError) << name;
+        EXPECT_THROW(store.remove(name), engine::StorageError) << name;
+        EXPECT_THROW(store.move_aside(name), engine::StorageError) << name;
+    }
+    try {
+        store.read("../p.abx");
+        FAIL() << "no error";
+    } catch (const engine::StorageError& e) {
+        EXPECT_EQ(e.name(), "../p.abx");
+        EXPECT_NE(std::string(e.what()).find("'../p.abx'"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "p.abx"));
+}
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : mName(name) {
+        if (const char* v = std::getenv(name)) mOld = v;
+    }
+    ~EnvGuard() {
+        if (mOld) ::setenv(mName, mOld->c_str(), 1);
+        else ::unsetenv(mName);
+    }
+    void set(const char* value) { value ? ::setenv(mName, value, 1) : ::unsetenv(mName); }
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
+TEST(StorageRoot, FollowsXdgDataHomeThenHome) {
+    EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+    home.set("/home/player");
+
+    xdg.set("/data/xdg");
+    EXPECT_EQ(engine::Storage::default_root(), std::filesystem::path("/data/xdg/portal-legions"));
+    xdg.set("");
+    EXPECT_EQ(engine::Storage::default_root(), std::filesystem::path("/home/player/.local/share/portal-legions"));
+    xdg.set("relative/dir");  // the XDG rules say a relative value is to be ignored
+    EXPECT_EQ(engine::Storage::default_root(), std::filesystem::path("/home/player/.local/share/portal-legions"));
+    xdg.set(nullptr);
+    EXPECT_EQ(engine::Storage::default_root(), std::filesystem::path("/home/player/.local/share/portal-legions"));
+}
+
+TEST(StorageRoot, ProcessWideInstanceCanBeRepointed) {
+    testio::TempDir dir;
+    const auto before = engine::storage().root();
+    engine::storage().set_root(dir.path());
+    EXPECT_TRUE(engine::storage().write("lr.abx", "x"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "lr.abx"));
+    engine::storage().set_root(before);
+}
+
+}  // namespace
