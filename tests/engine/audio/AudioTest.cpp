@@ -1,0 +1,104 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/io/Resources.h"
+#include "platform/headless/HeadlessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+struct AudioTest : ::testing::Test {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("pl_audio_" + std::to_string(::getpid()));
+    Engine engine;
+    headless::Runner runner{engine};
+    RecordingAudio* rec = nullptr;
+
+    AudioTest() {
+        std::filesystem::create_directories(root / "Audio");
+        // Half a second of silence at 22.05 kHz.
+        std::ofstream(root / "Audio" / "beep.wav", std::ios::binary) << encode_wav(std::vector<std::int16_t>(11025, 0), 22050, 1);
+        resources::set_content_root(root);
+        AudioClip::clear_cache();
+        auto r = std::make_unique<RecordingAudio>(&engine);
+        rec = r.get();
+        engine.service<AudioSystem>().set_backend(std::move(r));
+    }
+    ~AudioTest() override {
+        resources::set_content_root({});
+        AudioClip::clear_cache();
+        std::filesystem::remove_all(root);
+    }
+};
+
+TEST_F(AudioTest, SourcePlaysStopsAndRunsOutAfterItsClipLength) {
+    auto* src = engine.create("SoundPlayer")->add_component<AudioSource>();
+    src->set_clip("Audio/beep");
+    EXPECT_FLOAT_EQ(src->clip->length(), 0.5f);
+    src->set_volume(0.8f);
+    src->play();
+    EXPECT_TRUE(src->is_playing());
+    runner.run_frames(29);
+    EXPECT_TRUE(src->is_playing());
+    runner.step();
+    EXPECT_FALSE(src->is_playing());  // 30 frames at 60 fps: the half second is over
+
+    src->play_one_shot(src->clip, 0.5f);
+    EXPECT_EQ(src->one_shots_playing(), 1);
+    src->set_volume(0.25f);
+    src->stop();
+    ASSERT_GE(rec->log().size(), 4u);
+    EXPECT_EQ(rec->log()[0].action, "play");
+    EXPECT_FLOAT_EQ(rec->log()[0].volume, 0.8f);
+    EXPECT_EQ(rec->log()[0].clip, "Audio/beep");
+    EXPECT_FLOAT_EQ(rec->log()[1].volume, 0.4f);  // one-shot: source volume times its scale
+    EXPECT_EQ(rec->log()[2].action, "volume");
+    EXPECT_FLOAT_EQ(rec->log()[2].volume, 0.25f);  // the playing voice follows the volume at once
+    EXPECT_EQ(rec->count("stop"), 2);
+}
+
+TEST_F(AudioTest, PauseHoldsThePositionAndLoopsPlayOn) {
+    auto* src = engine.create("BgMusicPlayer")->add_component<AudioSource>();
+    src->set_clip("Audio/beep");
+    src->play();
+    runner.run_frames(15);
+    src->pause();
+    EXPECT_FALSE(src->is_playing());
+    runner.run_frames(100);
+    src->resume();
+    EXPECT_TRUE(src->is_playing());
+    runner.run_frames(14);
+    EXPECT_TRUE(src->is_playing());
+    runner.step();
+    EXPECT_FALSE(src->is_playing());
+    src->loop = true;
+    src->play();
+    runner.run_frames(600);
+    EXPECT_TRUE(src->is_playing());
+    EXPECT_EQ(rec->count("play"), 2);
+    EXPECT_TRUE(rec->log()[rec->log().size() - 1].loop);
+}
+
+TEST_F(AudioTest, BadClipsAreNamedInTheError) {
+    std::ofstream(root / "Audio" / "broken.wav", std::ios::binary) << "RIFF1234WAVEjunk";
+    try {
+        AudioClip::load("Audio/broken");
+        FAIL() << "broken header accepted";
+    } catch (const AudioError& e) {
+        EXPECT_NE(std::string(e.what()).find("Audio/broken"), std::string::npos) << e.what();
+    }
+    try {
+        AudioClip::load("Audio/missing");
+        FAIL() << "missing clip accepted";
+    } catch (const AudioError& e) {
+        EXPECT_NE(std::string(e.what()).find("Audio/missing"), std::string::npos) << e.what();
+    }
+    std::string eightBit = encode_wav({0, 0}, 8000, 1);
+    eightBit[34] = 8;
+    EXPECT_THROW(AudioClip::from_wav(eightBit, "x.wav"), AudioError);
+}
+
+}  // namespace
