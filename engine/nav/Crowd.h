@@ -1,0 +1,187 @@
+#pragma once
+// Every walking troop of a battle, stepped together by a Detour crowd.
+//
+// The crowd knows nothing of scene objects: agents are addressed by AgentId handles and take and
+// give positions as plain vectors; a component wraps one agent for one object. Troops re-target
+// every frame, so setting a destination is cheap when it barely moved (nothing happens, or the
+// end of the existing corridor slides along), and full path searches are rationed per step.
+#include "engine/nav/NavMesh.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+class dtNavMeshQuery;
+struct dtCrowdAgent;
+
+namespace engine::nav {
+
+// Stays unique across removals: a handle to a removed agent reads invalid even after its slot
+// has been given to a new agent.
+struct AgentId {
+    std::uint32_t index = 0xffffffffu;
+    std::uint32_t generation = 0;
+    friend bool operator==(AgentId, AgentId) = default;
+};
+
+// How hard an agent works at steering around the others. Whatever the choice, overlapping
+// agents are always pushed apart; avoidance makes them steer early instead of shoving.
+enum class Avoidance : std::uint8_t {
+    None,    // collision push only: the cheap default for a big battle
+    Low,     // Detour adaptive sampling, coarse (5 directions, 2 rings, 1 refinement)
+    Medium,  // 5, 2, 2
+    Good,    // 7, 2, 2
+    High,    // 7, 3, 3
+};
+
+struct AgentParams {
+    float radius = 0.5f;
+    float height = 2.0f;
+    float speed = 3.5f;          // top speed, units per second
+    float acceleration = 8.0f;   // units per second squared
+    float stopping_distance = 0.0f;
+    Avoidance avoidance = Avoidance::None;
+    float separation_weight = 0.0f;  // > 0 turns on separation steering (a cheap spread-out)
+    // Only the component wrapper reads these: whether the agent moves and turns its object.
+    bool update_position = true;
+    bool update_rotation = true;
+};
+
+struct CrowdSettings {
+    int max_agents = 4096;
+    float max_agent_radius = 1.0f;  // larger agents are clamped to this
+    glm::vec3 spawn_search_extents{2.0f, 4.0f, 2.0f};         // half box searched to snap spawns, warps
+    glm::vec3 destination_search_extents{8.0f, 8.0f, 8.0f};   // destinations may lie inside obstacles
+    float retarget_threshold = 0.1f;  // destination moves up to this are ignored
+    float replan_distance = 2.0f;     // a pending path is thrown away only for a move beyond this
+    float replan_cooldown = 0.25f;    // seconds between full re-plans of one agent when sliding fails
+    float resume_margin = 0.25f;      // an arrived agent pushed this far past its stopping distance walks back
+    int path_budget = 48;             // full path searches per step beyond the crowd's own queue
+    float collision_query_factor = 6.0f;    // neighbour search range, in agent radii
+    float path_optimization_factor = 30.0f; // visibility shortcut range, in agent radii
+    bool optimize_visibility = true;  // per-agent raycast each step to cut corners
+    bool optimize_topology = true;    // occasional local re-plan of the corridor
+};
+
+class Crowd {
+public:
+    // The mesh must outlive the crowd.
+    explicit Crowd(const NavMesh& mesh, const CrowdSettings& settings = {});
+    ~Crowd();
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    // Snaps the position to the nearest polygon within the spawn search box. Returns an invalid id
+    // (valid() false) when nothing is near enough or the crowd is full; the reason goes to the log.
+    AgentId add(glm::vec3 position, const AgentParams& params = {});
+    bool remove(AgentId id);
+    bool valid(AgentId id) const;
+    int size() const { return m_live; }
+
+    // Steps every enabled agent by the (scaled) frame time; 0 or less moves nothing.
+    void step(float dt);
+
+    // Destinations: see the class comment for what repeated calls cost. False when the agent is
+    // invalid or disabled or no polygon lies near the point.
+    bool set_destination(AgentId id, glm::vec3 destination);
+    void reset_path(AgentId id);  // forget the destination and stand
+    bool has_destination(AgentId id) const;
+    glm::vec3 destination(AgentId id) const;
+    // Path length left to walk: the straight-line distance while the path is being planned, then
+    // the length of the straightened corridor. 0 without a destination.
+    float remaining_distance(AgentId id) const;
+    bool has_path(AgentId id) const;      // a full path (or arrival) exists for the current destination
+    bool path_pending(AgentId id) const;  // a destination is set and its path is not planned yet
+    bool arrived(AgentId id) const;       // within stopping distance, standing
+
+    // Unity-style isStopped: keeps the path but does not walk it.
+    void set_stopped(AgentId id, bool stopped);
+    bool is_stopped(AgentId id) const;
+
+    // A disabled agent is out of the crowd: it never moves, nothing steers around it, and it
+    // loses its destination. Enabling puts it back at the given position (the object's).
+    void disable(AgentId id);
+    bool enable(AgentId id, glm::vec3 position);
+    bool enabled(AgentId id) const;
+
+    // Teleport (the object was moved by someone else). Keeps the destination and re-plans.
+    bool warp(AgentId id, glm::vec3 position);
+    // Push along the mesh toward a position without re-planning (knock-back tweens): the agent
+    // slides along walls and never enters an obstacle.
+    bool move_along(AgentId id, glm::vec3 position);
+
+    glm::vec3 position(AgentId id) const;
+    glm::vec3 velocity(AgentId id) const;
+    glm::vec3 desired_velocity(AgentId id) const;
+
+    void set_speed(AgentId id, float speed);
+    float speed(AgentId id) const;
+    void set_acceleration(AgentId id, float acceleration);
+    float acceleration(AgentId id) const;
+    void set_stopping_distance(AgentId id, float distance);
+    float stopping_distance(AgentId id) const;
+    void set_radius(AgentId id, float radius);
+    void set_avoidance(AgentId id, Avoidance avoidance, float separation_weight);
+    void set_update_position(AgentId id, bool on);
+    bool update_position(AgentId id) const;
+    void set_update_rotation(AgentId id, bool on);
+    bool update_rotation(AgentId id) const;
+    const AgentParams* params(AgentId id) const;
+
+    const CrowdSettings& settings() const { return m_settings; }
+    const NavMesh& mesh() const { return m_mesh; }
+
+private:
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool live = false;
+        int dt_index = -1;  // -1 while disabled
+        AgentParams params;
+        glm::vec3 position{0.0f};  // kept while disabled
+        bool stopped = false;
+        // Destination bookkeeping.
+        bool has_destination = false;
+        bool arrived = false;
+        bool dirty = false;      // destination changed, not applied yet
+        bool unreachable = false;  // no polygon near the destination
+        glm::vec3 destination{0.0f};  // as the caller gave it
+        glm::vec3 requested{0.0f};    // the caller's point when it was last applied
+        glm::vec3 target{0.0f};       // that point snapped onto the mesh
+        float last_request_time = -1e9f;
+        mutable std::uint64_t cache_stamp = 0;
+        mutable float cached_remaining = 0.0f;
+    };
+
+    Slot* slot(AgentId id);
+    const Slot* slot(AgentId id) const;
+    dtCrowdAgent* agent(const Slot& s) const;
+    bool snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& out) const;
+    int add_detour_agent(Slot& s, glm::vec3 position);
+    void push_params(const Slot& s);
+    void apply_destination(Slot& s);
+    void request(Slot& s, std::uint32_t ref, glm::vec3 snapped);
+    bool slide_target(Slot& s, glm::vec3 snapped, float limit);
+    bool walk_from_here(Slot& s, glm::vec3 snapped);
+    void serve_path_requests();
+    void check_arrival(Slot& s);
+    float corridor_length(const Slot& s) const;
+    void stand(Slot& s);
+
+    const NavMesh& m_mesh;
+    CrowdSettings m_settings;
+    dtCrowd* m_crowd = nullptr;
+    dtNavMeshQuery* m_query = nullptr;  // our own planning query, separate from the crowd's
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free;
+    std::vector<std::uint32_t> m_dt_to_slot;
+    std::vector<std::uint32_t> m_path_buffer;  // dtPolyRef is 32-bit in this build (checked in the .cpp)
+    int m_live = 0;
+    float m_time = 0.0f;
+    std::uint64_t m_stamp = 1;  // bumped on every change so cached remaining distances expire
+    std::size_t m_serve_cursor = 0;
+};
+
+}  // namespace engine::nav

@@ -1,0 +1,350 @@
+#include "engine/nav/Crowd.h"
+
+#include "tests/engine/nav/NavTestField.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <limits>
+
+using namespace engine::nav;
+using navtest::inside;
+using navtest::kStep;
+
+namespace {
+
+// A block across the straight line from z = 90 to z = 110.
+const ObstacleBox kBlock{{0.0f, 1.0f, 100.0f}, {10.0f, 1.0f, 1.0f}, 0.0f};
+
+class CrowdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mesh = navtest::build(navtest::field({kBlock}));
+        ASSERT_TRUE(mesh);
+        crowd = std::make_unique<Crowd>(*mesh);
+    }
+
+    AgentId spawn(glm::vec3 at, float stopping = 0.0f, float speed = 3.5f) {
+        AgentParams p;
+        p.stopping_distance = stopping;
+        p.speed = speed;
+        const AgentId id = crowd->add(at, p);
+        EXPECT_TRUE(crowd->valid(id));
+        return id;
+    }
+
+    // Steps until the agent arrives; returns the number of steps, or -1 past the limit.
+    int walk(AgentId id, int max_steps) {
+        for (int i = 0; i < max_steps; ++i) {
+            crowd->step(kStep);
+            if (crowd->arrived(id)) return i + 1;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<NavMesh> mesh;
+    std::unique_ptr<Crowd> crowd;
+};
+
+TEST_F(CrowdTest, WalksAroundAnObstacleAndStandsWithinStoppingDistance) {
+    const glm::vec3 goal{0.0f, 0.0f, 110.0f};
+    const AgentId a = spawn({0.0f, 0.0f, 90.0f}, 1.5f);
+    ASSERT_TRUE(crowd->set_destination(a, goal));
+    float widest = 0.0f;
+    bool arrived = false;
+    for (int i = 0; i < 60 * 20 && !arrived; ++i) {
+        crowd->set_destination(a, goal);  // troops re-target every frame
+        crowd->step(kStep);
+        const glm::vec3 p = crowd->position(a);
+        ASSERT_FALSE(inside(kBlock, p)) << "frame " << i << " at " << p.x << ", " << p.z;
+        widest = std::max(widest, std::abs(p.x));
+        arrived = crowd->arrived(a);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(widest, 10.0f);  // went round the end of the block
+    const glm::vec3 stood = crowd->position(a);
+    EXPECT_LE(glm::distance(stood, goal), 1.5f + 0.05f);
+    EXPECT_LE(crowd->remaining_distance(a), 1.5f);
+    for (int i = 0; i < 120; ++i) {
+        crowd->set_destination(a, goal);
+        crowd->step(kStep);
+    }
+    EXPECT_LT(glm::distance(crowd->position(a), stood), 1e-4f);
+    EXPECT_EQ(glm::length(crowd->velocity(a)), 0.0f);
+    EXPECT_TRUE(crowd->arrived(a));
+}
+
+TEST_F(CrowdTest, RemainingDistanceFollowsEachNewDestination) {
+    const glm::vec3 goal{0.0f, 0.0f, 110.0f};
+    const AgentId a = spawn({0.0f, 0.0f, 90.0f});
+    ASSERT_TRUE(crowd->set_destination(a, goal));
+    // Before any path exists: the straight line, never 0 and never an old value.
+    EXPECT_NEAR(crowd->remaining_distance(a), glm::distance(crowd->position(a), goal), 0.01f);
+
+    int frames = 0;
+    while (!crowd->has_path(a) && frames < 10) {
+        crowd->step(kStep);
+        ++frames;
+        if (!crowd->has_path(a)) {
+            EXPECT_NEAR(crowd->remaining_distance(a), glm::distance(crowd->position(a), goal), 0.01f);
+        }
+    }
+    ASSERT_TRUE(crowd->has_path(a)) << "no path after " << frames << " frames";
+    const glm::vec3 p = crowd->position(a);
+    const float along = mesh->find_path(p, goal).length();
+    EXPECT_NEAR(crowd->remaining_distance(a), along, 0.3f);
+    EXPECT_GT(crowd->remaining_distance(a), glm::distance(p, goal) + 5.0f);  // round the block, not through
+
+    float last = crowd->remaining_distance(a);
+    for (int i = 0; i < 120; ++i) {
+        crowd->set_destination(a, goal);
+        crowd->step(kStep);
+        const float now = crowd->remaining_distance(a);
+        EXPECT_GT(now, 1.0f);
+        EXPECT_LE(now, last + 0.02f) << "frame " << i;
+        last = now;
+    }
+
+    // Turned around mid-walk, toward open ground behind it.
+    const glm::vec3 back{0.0f, 0.0f, 60.0f};
+    ASSERT_TRUE(crowd->set_destination(a, back));
+    EXPECT_NEAR(crowd->remaining_distance(a), glm::distance(crowd->position(a), back), 0.01f);
+    for (int i = 0; i < 30; ++i) {
+        crowd->step(kStep);
+        const float now = crowd->remaining_distance(a);
+        EXPECT_NEAR(now, glm::distance(crowd->position(a), back), 0.1f) << "frame " << i;
+        EXPECT_GT(now, 1.0f);
+    }
+}
+
+TEST_F(CrowdTest, RetargetingEveryFrameKeepsThePathInsteadOfReplanning) {
+    const AgentId still = spawn({0.0f, 0.0f, 10.0f});
+    const AgentId chaser = spawn({10.0f, 0.0f, 50.0f}, 1.0f);
+    const glm::vec3 goal{20.0f, 0.0f, 60.0f};
+    crowd->set_destination(still, goal);
+    crowd->set_destination(chaser, goal);
+    for (int i = 0; i < 5; ++i) crowd->step(kStep);
+    ASSERT_TRUE(crowd->has_path(still));
+    ASSERT_TRUE(crowd->has_path(chaser));
+
+    // A jittering destination (an enemy's idle sway) and one walking away at 1 unit/s: a fresh
+    // plan each frame would leave the path pending after every call.
+    glm::vec3 moving = goal;
+    for (int i = 0; i < 600; ++i) {
+        const float t = static_cast<float>(i) * kStep;
+        moving = goal + glm::vec3(-1.0f * t, 0.0f, 0.0f);
+        crowd->set_destination(still, goal + glm::vec3(0.04f * std::sin(t * 20.0f), 0.0f, 0.0f));
+        crowd->set_destination(chaser, moving);
+        EXPECT_FALSE(crowd->path_pending(still)) << "frame " << i;
+        EXPECT_FALSE(crowd->path_pending(chaser)) << "frame " << i;
+        crowd->step(kStep);
+        if (i >= 300) {
+            EXPECT_LT(glm::distance(crowd->position(chaser), moving), 1.5f) << "fell behind, frame " << i;
+        }
+    }
+    // When the point stops, the chaser stands next to it.
+    for (int i = 0; i < 60 && !crowd->arrived(chaser); ++i) {
+        crowd->set_destination(chaser, moving);
+        crowd->step(kStep);
+    }
+    EXPECT_TRUE(crowd->arrived(chaser));
+    EXPECT_LE(glm::distance(crowd->position(chaser), moving), 1.05f);
+}
+
+TEST_F(CrowdTest, DisabledAgentNeverMovesAndIsNotInTheWay) {
+    const AgentId a = spawn({0.0f, 0.0f, 50.0f});
+    crowd->set_destination(a, {0.0f, 0.0f, 80.0f});
+    for (int i = 0; i < 30; ++i) crowd->step(kStep);
+    crowd->disable(a);
+    const glm::vec3 parked = crowd->position(a);
+    EXPECT_GT(parked.z, 51.0f);
+    EXPECT_FALSE(crowd->enabled(a));
+    EXPECT_FALSE(crowd->has_destination(a));
+    EXPECT_FALSE(crowd->set_destination(a, {0.0f, 0.0f, 20.0f}));
+
+    // Another agent walks straight through where the disabled one stands.
+    const AgentId b = spawn({parked.x, 0.0f, parked.z - 10.0f});
+    crowd->set_destination(b, {parked.x, 0.0f, parked.z + 10.0f});
+    float closest = std::numeric_limits<float>::max();
+    for (int i = 0; i < 60 * 8; ++i) {
+        crowd->step(kStep);
+        EXPECT_EQ(crowd->position(a), parked);
+        EXPECT_EQ(crowd->velocity(a), glm::vec3(0.0f));
+        closest = std::min(closest, glm::distance(crowd->position(b), parked));
+    }
+    EXPECT_LT(closest, 0.3f);
+
+    // Enabled again where its object now stands, and it walks again.
+    const glm::vec3 object{5.0f, 0.0f, 40.0f};
+    ASSERT_TRUE(crowd->enable(a, object));
+    EXPECT_LT(glm::distance(crowd->position(a), object), 0.05f);
+    ASSERT_TRUE(crowd->set_destination(a, {5.0f, 0.0f, 45.0f}));
+    EXPECT_GT(walk(a, 600), 0);
+}
+
+TEST_F(CrowdTest, KnockBackTweenKeepsTheAgentWithItsObjectAndOutOfObstacles) {
+    const AgentId a = spawn({0.0f, 0.0f, 95.0f}, 0.5f);
+    const glm::vec3 goal{0.0f, 0.0f, 60.0f};
+    crowd->set_destination(a, goal);
+    for (int i = 0; i < 5; ++i) crowd->step(kStep);
+    ASSERT_TRUE(crowd->has_path(a));
+
+    // Knock-back: speed 0, the object tweens 0.5 s along a line, the agent follows each frame.
+    auto tween = [&](glm::vec3 from, glm::vec3 to, bool expect_exact) {
+        crowd->set_speed(a, 0.0f);
+        for (int f = 1; f <= 30; ++f) {
+            const glm::vec3 object = glm::mix(from, to, static_cast<float>(f) / 30.0f);
+            ASSERT_TRUE(crowd->move_along(a, object));
+            crowd->step(kStep);
+            const glm::vec3 p = crowd->position(a);
+            if (expect_exact) {
+                EXPECT_LT(glm::distance(p, object), 0.02f) << "frame " << f;
+            }
+            EXPECT_FALSE(inside(kBlock, p, 0.45f)) << "frame " << f << " at " << p.x << ", " << p.z;
+            EXPECT_TRUE(crowd->has_path(a)) << "knock-back made it re-plan, frame " << f;
+        }
+        crowd->set_speed(a, 3.5f);
+    };
+    const glm::vec3 start = crowd->position(a);
+    tween(start, start + glm::vec3(3.0f, 0.0f, -3.0f), true);
+    // Pushed toward the block: it slides up to its edge and never into it.
+    tween(crowd->position(a), crowd->position(a) + glm::vec3(0.0f, 0.0f, 8.0f), false);
+    EXPECT_LT(crowd->position(a).z, 99.0f - 0.45f);
+
+    // A teleport (the object was placed elsewhere): the agent goes there and keeps its goal.
+    const glm::vec3 elsewhere{30.0f, 0.0f, 30.0f};
+    ASSERT_TRUE(crowd->warp(a, elsewhere));
+    EXPECT_LT(glm::distance(crowd->position(a), elsewhere), 0.05f);
+    EXPECT_TRUE(crowd->has_destination(a));
+    ASSERT_GT(walk(a, 60 * 20), 0);
+    EXPECT_LE(glm::distance(crowd->position(a), goal), 0.55f);
+}
+
+TEST_F(CrowdTest, ArrivedAgentPushedAwayWalksBack) {
+    const glm::vec3 goal{0.0f, 0.0f, 40.0f};
+    const AgentId a = spawn({0.0f, 0.0f, 35.0f}, 0.5f);
+    crowd->set_destination(a, goal);
+    ASSERT_GT(walk(a, 600), 0);
+    ASSERT_TRUE(crowd->move_along(a, crowd->position(a) + glm::vec3(3.0f, 0.0f, 0.0f)));
+    crowd->step(kStep);
+    EXPECT_FALSE(crowd->arrived(a));
+    EXPECT_GT(crowd->remaining_distance(a), 2.0f);
+    ASSERT_GT(walk(a, 600), 0);
+    EXPECT_LE(glm::distance(crowd->position(a), goal), 0.55f);
+}
+
+TEST_F(CrowdTest, ZeroTimeStepMovesNothing) {
+    const AgentId a = spawn({0.0f, 0.0f, 20.0f});
+    crowd->set_destination(a, {0.0f, 0.0f, 40.0f});
+    const glm::vec3 p = crowd->position(a);
+    for (int i = 0; i < 30; ++i) crowd->step(0.0f);
+    EXPECT_EQ(crowd->position(a), p);
+    for (int i = 0; i < 30; ++i) crowd->step(kStep);
+    EXPECT_GT(glm::distance(crowd->position(a), p), 0.5f);
+}
+
+TEST_F(CrowdTest, HandleOfARemovedAgentStaysInvalidAfterSlotReuse) {
+    EXPECT_FALSE(crowd->valid(AgentId{}));
+    const AgentId a = spawn({0.0f, 0.0f, 20.0f});
+    ASSERT_TRUE(crowd->remove(a));
+    EXPECT_FALSE(crowd->remove(a));
+    const AgentId b = spawn({5.0f, 0.0f, 20.0f});
+    ASSERT_EQ(a.index, b.index);  // the slot was reused
+    EXPECT_FALSE(a == b);
+    EXPECT_FALSE(crowd->valid(a));
+    EXPECT_TRUE(crowd->valid(b));
+    EXPECT_EQ(crowd->size(), 1);
+
+    // Nothing done through the old handle reaches the new agent.
+    EXPECT_FALSE(crowd->set_destination(a, {5.0f, 0.0f, 50.0f}));
+    crowd->set_speed(a, 99.0f);
+    crowd->disable(a);
+    EXPECT_FALSE(crowd->remove(a));
+    EXPECT_EQ(crowd->speed(b), 3.5f);
+    EXPECT_TRUE(crowd->enabled(b));
+    EXPECT_EQ(crowd->position(a), glm::vec3(0.0f));
+    EXPECT_EQ(crowd->remaining_distance(a), 0.0f);
+}
+
+TEST_F(CrowdTest, SpawnsSnapOntoTheMeshOrAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        glm::vec3 at;
+        bool placed;
+    } cases[] = {
+        {"on the ground", {0.0f, 0.0f, 50.0f}, true},
+        {"a little above it", {0.0f, 1.5f, 50.0f}, true},
+        {"just past the edge", {50.8f, 0.0f, 50.0f}, true},
+        {"inside the block", {0.0f, 0.0f, 100.0f}, true},
+        {"far off the field", {0.0f, 0.0f, 500.0f}, false},
+        {"not a number", {nan, 0.0f, 50.0f}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = crowd->size();
+        const AgentId id = crowd->add(c.at);
+        EXPECT_EQ(crowd->valid(id), c.placed);
+        EXPECT_EQ(crowd->size(), before + (c.placed ? 1 : 0));
+        if (!c.placed) continue;
+        const glm::vec3 p = crowd->position(id);
+        EXPECT_TRUE(mesh->is_on_mesh(p));
+        EXPECT_FALSE(inside(kBlock, p));
+        EXPECT_LE(std::hypot(p.x - c.at.x, p.z - c.at.z), 2.0f);
+    }
+}
+
+TEST_F(CrowdTest, HoldsFourThousandAgents) {
+    int placed = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const glm::vec3 at{-45.0f + static_cast<float>(i % 80) * 1.1f, 0.0f, 5.0f + static_cast<float>(i / 80) * 1.1f};
+        placed += crowd->valid(crowd->add(at)) ? 1 : 0;
+    }
+    EXPECT_EQ(placed, 4000);
+    crowd->step(kStep);
+}
+
+// Two armies of 1,000 re-target a drifting point on the far side every frame, as troops chasing
+// their nearest enemy do. Every one of them must be on its way within a second.
+TEST(CrowdArmies, TwoThousandAgentsRetargetedEveryFrameAllStartMovingWithinASecond) {
+    auto mesh = navtest::build(navtest::field({{{-20, 1, 90}, {6, 1, 2}, 0.3f},
+                                               {{20, 1, 130}, {8, 1, 2}, -0.2f},
+                                               {{0, 1, 170}, {10, 1, 1.5f}, 0.0f},
+                                               {{-30, 1, 130}, {3, 1, 3}, 0.0f},
+                                               {{35, 1, 60}, {2, 1, 6}, 0.0f}}));
+    ASSERT_TRUE(mesh);
+    Crowd crowd(*mesh);
+    struct Troop {
+        AgentId id;
+        glm::vec3 spawn;
+        glm::vec3 goal;
+        int started = -1;
+    };
+    std::vector<Troop> troops;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 1000; ++i) {
+            const float x = -24.0f + static_cast<float>(i % 40) * 1.2f;
+            const float z = 8.0f + static_cast<float>(i / 40) * 1.2f;
+            const glm::vec3 at{x, 0.0f, side == 0 ? z : 260.0f - z};
+            const glm::vec3 goal{-x * 0.5f, 0.0f, side == 0 ? 230.0f : 30.0f};
+            troops.push_back({crowd.add(at), at, goal});
+            ASSERT_TRUE(crowd.valid(troops.back().id));
+        }
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        const float t = static_cast<float>(frame) * kStep;
+        for (Troop& tr : troops) crowd.set_destination(tr.id, tr.goal + glm::vec3(2.0f * std::sin(t), 0.0f, 0.0f));
+        crowd.step(kStep);
+        for (Troop& tr : troops)
+            if (tr.started < 0 && glm::distance(crowd.position(tr.id), tr.spawn) > 0.25f) tr.started = frame;
+    }
+    int late = 0, planned = 0;
+    for (const Troop& tr : troops) {
+        late += tr.started < 0 ? 1 : 0;
+        planned += crowd.has_path(tr.id) ? 1 : 0;
+    }
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(planned, 2000);
+}
+
+}  // namespace
