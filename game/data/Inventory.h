@@ -1,0 +1,36 @@
+#pragma once
+// The player's quantities of currencies and countable items, saved with the profile.
+#include <string_view>
+#include <vector>
+
+#include "engine/io/Serializer.h"
+#include "game/data/ConfigJson.h"
+#include "game/data/InventoryItemDef.h"
+#include "game/data/eITEM_ID.h"
+
+class Inventory {
+public:
+    // Appends one row per element of "items" ("itemId", "quantity").
+    void InitInventory(std::string_view jData);
+    void InitInventory(const ConfigNode& inventory);
+
+    int GetQuantityById(eITEM_ID itemId) const;  // 0 without a row
+    InventoryItemDef* GetItemDefByID(eITEM_ID id);
+    const InventoryItemDef* GetItemDefByID(eITEM_ID id) const;
+
+    // The one way to add (positive) or spend (negative). Spending animates the counters and counts
+    // spent coins toward the daily missions. Never saves: the caller saves the profile.
+    void AddItem(int itemId, int number);
+    // Sets the quantity of an existing row; an unknown id changes nothing.
+    void AdjustNumOfItem(eITEM_ID itemId, int num);
+    // The inventory is saved with the profile.
+    void SaveData() {}
+
+    const std::vector<InventoryItemDef>& GetItems() const { return mItemList; }
+
+private:
+    std::vector<InventoryItemDef> mItemList;
+
+public:
+    PL_SERIALIZE(Inventory, mItemList)
+};

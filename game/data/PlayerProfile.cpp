@@ -1,0 +1,184 @@
+#include "game/data/PlayerProfile.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Storage.h"
+#include "game/app/SendraMng.h"
+#include "game/app/SocialManager.h"
+#include "game/data/GlobalDefine.h"
+
+namespace {
+struct Slots {
+    std::unique_ptr<PlayerProfile> live;
+    // The profile replaced by the last load stays alive one load longer, so a caller that held a
+    // reference across a LoadData reads old data instead of freed memory.
+    std::unique_ptr<PlayerProfile> retired;
+    std::optional<std::string> notice;
+};
+Slots& slots() {
+    static Slots s;
+    return s;
+}
+
+constexpr int MAX_LVL_EVENT_STAGE = 120;
+constexpr int BOSS_KILLER_STARS = 10;
+}  // namespace
+
+PlayerProfile& PlayerProfile::Instance() {
+    auto& s = slots();
+    if (!s.live) s.live = std::make_unique<PlayerProfile>();
+    return *s.live;
+}
+
+void PlayerProfile::ResetInstance() {
+    auto& s = slots();
+    s.retired = std::move(s.live);
+    s.live = std::make_unique<PlayerProfile>();
+    s.notice.reset();
+}
+
+std::optional<std::string> PlayerProfile::TakeLoadNotice() { return std::exchange(slots().notice, std::nullopt); }
+
+std::string PlayerProfile::ToJson() const { return engine::serial::to_json_string(*this); }
+
+bool PlayerProfile::FromJson(std::string_view json, PlayerProfile& out) {
+    PlayerProfile fresh;
+    if (!engine::serial::from_json_string(json, fresh)) return false;
+    out = std::move(fresh);
+    return true;
+}
+
+std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText) {
+    const auto json = GlobalDefine::TryBase64Decode(fileText);
+    if (!json) return nullptr;
+    auto fresh = std::make_unique<PlayerProfile>();
+    if (!FromJson(*json, *fresh)) return nullptr;
+    return fresh;
+}
+
+void PlayerProfile::ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh) {
+    auto& s = slots();
+    // The resource decides which portals exist; the saved ones keep what the player bought.
+    fresh->mArmy.InitPortalData();
+    s.retired = std::move(s.live);  // may be this very object: it lives on until the next load
+    s.live = std::move(fresh);
+}
+
+void PlayerProfile::LoadData() {
+    if (mInitialDone) return;
+    mInitialDone = true;
+    engine::Storage& st = engine::storage();
+    const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
+
+    if (!st.exists(saveFile)) {
+        IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
+        return;
+    }
+    const std::optional<std::string> text = st.read(saveFile);
+    if (text) {
+        if (auto fresh = Decode(*text)) {
+            ReplaceInstanceWith(std::move(fresh));
+            return;
+        }
+    }
+
+    // The save cannot be read. Keep it for the player (and for us), then fall back on the last
+    // good save, and only without one on a new profile.
+    const std::optional<std::string> aside = st.move_aside(saveFile);
+    const std::string kept = aside ? "It was kept as \"" + *aside + "\"." : "It could not be moved aside.";
+    engine::log::error(saveFile, ": cannot be decoded or parsed; ", kept);
+
+    const std::optional<std::string> backup = st.read(BACKUP_FILE);
+    std::unique_ptr<PlayerProfile> restored = backup ? Decode(*backup) : nullptr;
+    if (restored && aside) {
+        // Written back at once, so the next load reads a file again instead of building the
+        // initial profile on top of a file-read one.
+        if (!st.write(saveFile, *backup)) engine::log::error(saveFile, ": could not restore the backup");
+        slots().notice = "Your save file was damaged. " + kept + " Your progress was restored from the last good save.";
+        ReplaceInstanceWith(std::move(restored));
+        return;
+    }
+    slots().notice = "Your save file was damaged and no good copy was found. " + kept + " A new game was started.";
+    // When the damaged file could not be moved, SaveProfile still refuses to write over it.
+    IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
+}
+
+bool PlayerProfile::SaveProfile() {
+    engine::Storage& st = engine::storage();
+    const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
+    const std::string text = GlobalDefine::Base64Encode(Instance().ToJson());
+
+    // The file being replaced becomes the backup when it is a good save; a damaged one is moved
+    // aside rather than overwritten.
+    if (const auto old = st.read(saveFile)) {
+        if (Decode(*old)) {
+            if (!st.write(BACKUP_FILE, *old)) engine::log::warn(BACKUP_FILE, ": could not keep the backup");
+        } else if (!st.move_aside(saveFile)) {
+            engine::log::error(saveFile, ": damaged and cannot be moved aside; not saving over it");
+            return false;
+        }
+    }
+    return st.write(saveFile, text);
+}
+
+void PlayerProfile::IniPlayerProfile(std::string_view jData) {
+    const ConfigNode root =
+        ConfigNode::Parse(jData, std::string(GlobalDefine::PLAYER_PROFILE_FILE) + ".json");
+    mInventory.InitInventory(root["Inventory"]);
+    mArmy.InitArmyData(root["ArmyProfile"]);
+}
+
+void PlayerProfile::InitInventoryProfile(std::string_view jData) { mInventory.InitInventory(jData); }
+void PlayerProfile::InitArmyProfile(std::string_view jData) { mArmy.InitArmyData(jData); }
+
+void PlayerProfile::WinBattle(int id, int star) {
+    using GameFeatures::SocialManager;
+    for (BattleSave& save : mListWinBattle) {
+        if (save.mId != id) continue;
+        const int before = save.mNumOfStar;
+        save.mNumOfStar = star;
+        if (before < star) {
+            SocialManager::AddScoreToLeaderBoard(SocialManager::LEADERBOARD_STAR_CHALLENGE, GetTotalBattleSaveStar());
+        }
+        return;
+    }
+    mListWinBattle.emplace_back(id, star);
+    mCurrentBattleID = id + 1;
+    if (id >= MAX_LVL_EVENT_STAGE) SendraMng::Instance().LogSendraEvent("Max_Lvl", "lvl100", 1);
+    const int total = GetTotalBattleSaveStar();
+    SocialManager::AddScoreToLeaderBoard(SocialManager::LEADERBOARD_STAR_CHALLENGE, total);
+    if (total >= BOSS_KILLER_STARS) SocialManager::UnlockAchievenment(SocialManager::ACHIEVEMENT_THE_BOSS_KILLER);
+    SendraMng::Instance().LogLvlUnlockEvent(id);
+}
+
+const BattleSave* PlayerProfile::GetBattleSaveByID(int id) const {
+    for (const BattleSave& s : mListWinBattle) {
+        if (s.mId == id) return &s;
+    }
+    return nullptr;
+}
+
+int PlayerProfile::GetTotalBattleSaveStar() const {
+    int total = 0;
+    for (const BattleSave& s : mListWinBattle) total += s.mNumOfStar;
+    return total;
+}
+
+bool PlayerProfile::IsRewardPathItemClaimed(int itemId) const {
+    return std::find(mListRewardPathClaimed.begin(), mListRewardPathClaimed.end(), itemId) != mListRewardPathClaimed.end();
+}
+
+void PlayerProfile::UnlockHero(int id) {
+    if (!IsHeroUnlocked(id)) mListHerosUnlocked.push_back(id);
+}
+
+bool PlayerProfile::IsHeroUnlocked(int id) const {
+    return std::find(mListHerosUnlocked.begin(), mListHerosUnlocked.end(), id) != mListHerosUnlocked.end();
+}
+
+InventoryItemDef* PlayerProfile::GetItemByIdAndObjectType(int id, eGameObjectType type) {
+    if (type != GAME_OBJECT_TROOP || id < 0 || id > 4) return nullptr;
+    return mInventory.GetItemDefByID(static_cast<eITEM_ID>(ITEM_CARD_TROOP_SPEADMAN + id));
+}

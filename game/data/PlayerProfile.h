@@ -1,0 +1,104 @@
+#pragma once
+// The player's whole persisted progress, saved as "p.abx" in the data folder: the standard Base64
+// text of the compact JSON of the saved fields below, in declaration order.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/Serializer.h"
+#include "game/data/ArmyProfile.h"
+#include "game/data/BattleSave.h"
+#include "game/data/Inventory.h"
+#include "game/data/eITEM_ID.h"
+
+class PlayerProfile {
+public:
+    // The previous good save, kept beside "p.abx" by every save.
+    static constexpr std::string_view BACKUP_FILE = "p.abx.bak";
+
+    // The live profile. Loading may replace it: fetch it at the time of use.
+    static PlayerProfile& Instance();
+    static void ResetInstance();  // tests: a fresh default profile, no pending notice
+
+    // Loads the live profile: from "p.abx" when it exists (a fresh object replaces Instance, so the
+    // next call reads the file again), else from the initial profile resource. A file that cannot
+    // be decoded or parsed is moved aside, never lost; the backup is restored in its place when it
+    // is good, otherwise the player starts from the initial profile. Either way the player is told
+    // once (TakeLoadNotice).
+    void LoadData();
+    // Writes Instance (whichever object this is) atomically, keeping the previous good save as the
+    // backup. False when the data folder could not be written (the old save is then untouched).
+    bool SaveProfile();
+
+    // The message for the player about a damaged save, once; nullopt when there is none.
+    static std::optional<std::string> TakeLoadNotice();
+
+    void IniPlayerProfile(std::string_view jData);
+    void InitInventoryProfile(std::string_view jData);
+    void InitArmyProfile(std::string_view jData);
+
+    ArmyProfile& GetArmyProfile() { return mArmy; }
+    const ArmyProfile& GetArmyProfile() const { return mArmy; }
+    Inventory& GetInventoryProfile() { return mInventory; }
+    const Inventory& GetInventoryProfile() const { return mInventory; }
+
+    // Records a victory (1..3 stars); the caller saves afterwards.
+    void WinBattle(int id, int star);
+    int GetCurrentBattleID() const { return mCurrentBattleID; }
+    const BattleSave* GetBattleSaveByID(int id) const;
+    int GetTotalBattleSaveStar() const;
+    const std::vector<BattleSave>& GetListWinBattle() const { return mListWinBattle; }
+
+    void ClaimRewardPathItem(int itemid) { mListRewardPathClaimed.push_back(itemid); }
+    bool IsRewardPathItemClaimed(int itemId) const;
+
+    void UnlockHero(int id);
+    bool IsHeroUnlocked(int id) const;
+    void SetCurrentHero(int id) { mCurrentHero = id; }
+    int GetCurrentHero() const { return mCurrentHero; }
+
+    void SetHegistInfiniti(int level) { mHegistInfinitiBattle = level; }
+    int GetHegistInfiniti() const { return mHegistInfinitiBattle; }
+
+    void SetInitTroopID(int id) { mCurrentInitiTroopId = id; }
+    int GetInitTroopID() const { return mCurrentInitiTroopId; }
+    void SetTotalInitTroop(int n) { mNumOfInitialTroop = n; }
+    int GetTotalInitTroop() const { return mNumOfInitialTroop; }
+    void SetNextLvlInitTroop(int cost) { mNextLvlCost = cost; }
+    int GetNextLvlUpdateInitTroop() const { return mNextLvlCost; }
+
+    // The card row of troops 0-4 (items 3-7); nullptr for anything else.
+    InventoryItemDef* GetItemByIdAndObjectType(int id, eGameObjectType type);
+
+    // The save file's JSON document and back (the data save-decode/-encode tools use the same).
+    std::string ToJson() const;
+    // False, leaving out untouched, when the text is not a JSON object.
+    static bool FromJson(std::string_view json, PlayerProfile& out);
+
+    bool IsInitialDone() const { return mInitialDone; }
+
+private:
+    // Decoded and parsed "p.abx"-style text, or nullptr when it is damaged.
+    static std::unique_ptr<PlayerProfile> Decode(std::string_view fileText);
+    void ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh);
+
+    ArmyProfile mArmy;
+    Inventory mInventory;
+    bool mInitialDone = false;
+    std::vector<BattleSave> mListWinBattle;
+    int mCurrentBattleID = 1;
+    std::vector<int> mListRewardPathClaimed;  // written as an empty array while nothing is claimed
+    int mHegistInfinitiBattle = 1;
+    std::vector<int> mListHerosUnlocked;
+    int mCurrentHero = -1;
+    int mCurrentInitiTroopId = 0;
+    int mNextLvlCost = 300;
+    int mNumOfInitialTroop = 5;
+
+public:
+    PL_SERIALIZE(PlayerProfile, mArmy, mInventory, mListWinBattle, mCurrentBattleID, mListRewardPathClaimed,
+                 mHegistInfinitiBattle, mListHerosUnlocked, mCurrentHero, mCurrentInitiTroopId, mNextLvlCost,
+                 mNumOfInitialTroop)
+};
