@@ -1,0 +1,55 @@
+#pragma once
+// Every model and effect we ship lined up with its name: the art review scene and the fixture of
+// the renderer's colour test.
+#include "engine/render/Model.h"
+#include "engine/render/RenderList.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct GallerySection {
+    std::string title;
+    std::vector<std::string> paths;  // model resource paths, or "effect:<name>"
+};
+
+// The shipped models, grouped the way an artist reviews them (each faction together).
+std::vector<GallerySection> gallery_catalogue();
+
+struct GalleryEntry {
+    std::string path;
+    std::string label;
+    std::string section;
+    ModelId model = kNoModel;
+    std::optional<EffectKind> effect;
+    glm::mat4 world{1.f};      // where the model stands, fitted to its cell
+    glm::vec3 cell_base{0.f};  // the cell's floor point
+    std::string error;         // why the model could not be shown
+};
+
+class Gallery {
+public:
+    // Loads every catalogue model through the library; models that fail are kept as entries with
+    // their error so the scene shows what is broken instead of hiding it.
+    Gallery(ModelLibrary& library, glm::vec2 screenPixels, std::vector<GallerySection> sections = gallery_catalogue());
+
+    void fill(RenderList& list, float time) const;
+
+    const std::vector<GalleryEntry>& entries() const { return mEntries; }
+    const GalleryEntry* find(std::string_view path) const;
+    std::vector<std::string> errors() const;
+    const Camera& camera() const { return mCamera; }
+    // World position of a named part's centre in the rest pose (for probing a rendered pixel).
+    std::optional<glm::vec3> part_position(const GalleryEntry& entry, std::string_view partName) const;
+
+private:
+    ModelLibrary& mLibrary;
+    glm::vec2 mScreen;
+    Camera mCamera;
+    std::vector<GalleryEntry> mEntries;
+    std::vector<std::pair<std::string, glm::vec3>> mTitles;
+};
+
+}  // namespace engine::render
