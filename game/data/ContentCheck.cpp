@@ -92,9 +92,23 @@ struct Checker {
         const std::string indexFile = std::string(GlobalDefine::ARMY_CONFIG_FILE) + ".json";
         ArmyConfig& cfg = ArmyConfig::Instance();
         cfg.InitTroopData(GlobalDefine::ARMY_CONFIG_FILE, &faults);
+        // Faults name the troop's own file: map each id to the first file that declares it.
+        std::map<int, std::string> fileOf;
+        try {
+            const ConfigNode index = ConfigNode::Parse(engine::resources::text(GlobalDefine::ARMY_CONFIG_FILE), indexFile);
+            for (const ConfigNode& e : index["Troops"].Items()) {
+                const std::string path = e["filePath"].String();
+                if (path.empty() || !engine::resources::exists(path)) continue;
+                const ConfigNode troop = ConfigNode::Parse(engine::resources::text(path), path + ".json");
+                fileOf.emplace(troop["id"].Int(), path + ".json");
+            }
+        } catch (const std::exception&) {
+            // Already reported by the loader above.
+        }
         std::map<int, int> seen;
         for (const TroopConfig& t : cfg.GetTroops()) {
-            const std::string file = "troop " + std::to_string(t.GetId());
+            const auto named = fileOf.find(t.GetId());
+            const std::string file = named != fileOf.end() ? named->second : "troop " + std::to_string(t.GetId());
             if (++seen[t.GetId()] == 2) Fault(indexFile, "Troops", "troop id " + std::to_string(t.GetId()) + " is used twice");
             if (t.GetName().empty()) Fault(file, "name", "the troop has no name");
             CheckAsset(file, "spritePath", t.GetSpritePath(), "icon");

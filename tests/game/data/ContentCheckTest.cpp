@@ -1,0 +1,90 @@
+#include "DataTestSupport.h"
+
+
+#include "game/data/ContentCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentCheckTest : public DataFixture {
+protected:
+    // A copy of the shipped game data to break.
+    void CopyShipped() { fs::copy(Shipped() / "GameData", Content() / "GameData", fs::copy_options::recursive); }
+    void Edit(const std::string& resource, const std::string& from, const std::string& to) {
+        const fs::path file = Content() / (resource + ".json");
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    static std::string Dump(const std::vector<ContentFault>& faults) {
+        std::string s;
+        for (const auto& f : faults) s += f.file + " | " + f.key + " | " + f.reason + "\n";
+        return s;
+    }
+    static bool Has(const std::vector<ContentFault>& faults, const std::string& file, const std::string& key,
+                    const std::string& reasonPart) {
+        for (const auto& f : faults) {
+            if (f.file == file && f.key == key && f.reason.find(reasonPart) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ContentCheckTest, ShippedContentHasNoFault) {
+    const auto faults = ContentCheck::Run(Shipped());
+    EXPECT_TRUE(faults.empty()) << Dump(faults);
+}
+
+TEST_F(ContentCheckTest, BrokenCopyNamesFileKeyAndReason) {
+    CopyShipped();
+    const std::string stages = "GameData/BattleConfig/BattleConfig";
+    Edit(stages, "\"char_id\": 101", "\"char_id\": 199");           // stage 3's troop does not exist
+    Edit(stages, "\"id\": 5,", "\"id\": 4,");                        // duplicate stage id
+    Edit(stages, "\"BossId\": 1", "\"BossId\": 6");                  // stage 20's boss
+    Edit("GameData/ArmyConfig/Troops/troop_2", "\"level\": 1", "\"level\": 2");  // no level 1
+    Edit("GameData/FormConfig/FormConfig", "\"ID\": 3", "\"ID\": 0");  // duplicate formation, 3 missing
+    Edit("GameData/PlayerProfile/p", "\"troopId\": 1,", "\"troopId\": 999,");
+
+    const auto faults = ContentCheck::Run(Content());
+    const std::string b = stages + ".json";
+    EXPECT_TRUE(Has(faults, b, "Battles[2].spawners[0].char_id", "troop 199 does not exist")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, b, "Battles[4].id", "stage id 4 is used twice")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, b, "Battles[19].BossId", "boss 6 does not exist")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/ArmyConfig/Troops/troop_2.json", "levelConfig", "no entry for level 1")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/ArmyConfig/armyConfig.json", "Troops", "troop id 2 is missing")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/FormConfig/FormConfig.json", "Forms[3].ID", "used twice")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/FormConfig/FormConfig.json", "Forms", "formation id 3 is missing")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/PlayerProfile/p.json", "ArmyProfile.armies[1].troopId", "troop 999")) << Dump(faults);
+}
+
+TEST_F(ContentCheckTest, StructureFaultsAndLayoutsFromTheContent) {
+    CopyShipped();
+    Edit("GameData/FormConfig/FormConfig", "\"leve\": [", "\"leve\": [], \"old\": [");  // a formation with no level
+    Edit("GameData/ArmyConfig/Troops/troop_0", "\"hp\": 220", "\"hp\": \"lots\"");
+    // The battle scene lays out only 1 to 3 enemy spawners and 4 portals.
+    Resource("Scenes/SpawnerPosSetup", R"({"Enemy":{"Spw_1":[],"Spw_2":[],"Spw_3":[]},"Player":{"Spw_4":[]}})");
+    const auto faults = ContentCheck::Run(Content());
+    EXPECT_TRUE(Has(faults, "GameData/FormConfig/FormConfig.json", "Forms[0].leve", "at least two levels")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/ArmyConfig/Troops/troop_0.json", "levelConfig[0].hp", "expected a number")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/ArmyConfig/Troops/troop_0.json", "levelConfig[level 1].hp", "above 0")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/BattleConfig/BattleConfig.json", "Battles[149].spawners", "no battlefield layout for 5"))
+        << Dump(faults);
+}
+
+TEST_F(ContentCheckTest, ArtIsCheckedOnceItsFolderExists) {
+    CopyShipped();
+    EXPECT_TRUE(ContentCheck::Run(Content()).empty());
+    fs::create_directories(Content() / "Sprites" / "Troops");
+    std::ofstream(Content() / "Sprites" / "Troops" / "0.png") << "x";
+    const auto faults = ContentCheck::Run(Content());
+    EXPECT_TRUE(Has(faults, "GameData/ArmyConfig/Troops/troop_1.json", "spritePath", "\"Sprites/Troops/1\" does not exist"))
+        << Dump(faults);
+    EXPECT_FALSE(Has(faults, "GameData/ArmyConfig/Troops/troop_0.json", "spritePath", "")) << Dump(faults);
+    EXPECT_FALSE(Has(faults, "GameData/ArmyConfig/Troops/troop_1.json", "GOPath", "")) << Dump(faults);  // no Models/ yet
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include "DataTestSupport.h"
+
+#include <fstream>
+
+#include "game/data/GlobalDefine.h"
+
+namespace {
+
+const char* kInitial = R"({
+  "Inventory": {"items": [{"itemId": 0, "quantity": 300}, {"itemId": 1, "quantity": 50}, {"itemId": 3, "quantity": 0}]},
+  "ArmyProfile": {
+    "portals": [{"id": 0, "level": 1, "levelUnlock": 0, "speed": 6.0, "unlockCost": 60},
+                {"id": 1, "level": 0, "levelUnlock": 7, "speed": 6.0, "unlockCost": 80}],
+    "selectedFormID": 2,
+    "armies": [{"troopId": 0, "numOfCards": 0, "troopLevel": 1}, {"troopId": 7, "numOfCards": 0, "troopLevel": 0}]
+  }})";
+
+class PlayerProfileTest : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        Resource("GameData/PlayerProfile/p", kInitial);
+    }
+    static PlayerProfile& P() { return PlayerProfile::Instance(); }
+    engine::Storage& St() { return engine::storage(); }
+
+    // A saved profile with progress on top of the initial one.
+    void SaveProgress() {
+        P().LoadData();
+        P().WinBattle(1, 3);
+        P().GetInventoryProfile().AddItem(ITEM_COIND, 1000);
+        P().GetArmyProfile().UpGradePortal(1, 2, 5.5f, 152);
+        ASSERT_TRUE(P().SaveProfile());
+    }
+    // The next load of the main scene.
+    static void Reload() { P().LoadData(); }
+    void WriteSave(const std::string& text) { ASSERT_TRUE(St().write("p.abx", text)); }
+    std::string SavedJson() { return GlobalDefine::Base64Decode(*St().read("p.abx")); }
+};
+
+TEST_F(PlayerProfileTest, FirstStartUsesTheInitialProfileAndWritesNothing) {
+    P().LoadData();
+    EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_COIND), 300);
+    EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_INFINITY_GEM), 0);
+    ASSERT_EQ(P().GetArmyProfile().GetListArmies().size(), 2u);
+    EXPECT_EQ(P().GetArmyProfile().GetListArmies()[1], ArmyDefine(7, 0, 0));
+    EXPECT_TRUE(P().GetArmyProfile().GetListForm().empty());
+    EXPECT_EQ(P().GetArmyProfile().GetSelectedFormId(), 2);
+    EXPECT_EQ(P().GetArmyProfile().GetListPortal()[1], PortalDef(1, 0, 7, 6.0f, 80));
+    EXPECT_EQ(P().GetCurrentBattleID(), 1);
+    EXPECT_EQ(P().GetCurrentHero(), -1);
+    EXPECT_EQ(P().GetTotalInitTroop(), 5);
+    EXPECT_EQ(P().GetNextLvlUpdateInitTroop(), 300);
+    EXPECT_FALSE(P().IsRewardPathItemClaimed(0));
+    EXPECT_FALSE(St().exists("p.abx"));
+    P().LoadData();  // the same object again: nothing appended twice
+    EXPECT_EQ(P().GetArmyProfile().GetListArmies().size(), 2u);
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+}
+
+TEST_F(PlayerProfileTest, SaveFileLayoutIsBase64OfTheFieldsInOrder) {
+    P().LoadData();
+    P().GetArmyProfile().UnlockForm(1);
+    ASSERT_TRUE(P().SaveProfile());
+    EXPECT_EQ(SavedJson(),
+              R"({"mArmy":{"mListArmies":[{"ArmyId":0,"ArmyLevel":1,"NumOfCards":0},{"ArmyId":7,"ArmyLevel":0,"NumOfCards":0}],)"
+              R"("mListForm":[{"FormId":1,"FormLevel":1}],)"
+              R"("mListPortal":[{"mID":0,"mLevel":1,"mUnlockLevel":0,"mSpeed":6.0,"unlockCost":60},)"
+              R"({"mID":1,"mLevel":0,"mUnlockLevel":7,"mSpeed":6.0,"unlockCost":80}],"mSelectedFormId":2},)"
+              R"("mInventory":{"mItemList":[{"mId":0,"mNumOfItem":300,"mIconPath":""},{"mId":1,"mNumOfItem":50,"mIconPath":""},)"
+              R"({"mId":3,"mNumOfItem":0,"mIconPath":""}]},"mListWinBattle":[],"mCurrentBattleID":1,)"
+              R"("mListRewardPathClaimed":[],"mHegistInfinitiBattle":1,"mListHerosUnlocked":[],"mCurrentHero":-1,)"
+              R"("mCurrentInitiTroopId":0,"mNextLvlCost":300,"mNumOfInitialTroop":5})");
+}
+
+TEST_F(PlayerProfileTest, RoundTripKeepsEverythingAndPortalUpgradesSurvive) {
+    SaveProgress();
+    // The resource now opens portal 1 two stages later.
+    Resource("GameData/PlayerProfile/p", std::string(kInitial).replace(std::string(kInitial).find("\"levelUnlock\": 7"), 16,
+                                                                         "\"levelUnlock\": 9"));
+    PlayerProfile::ResetInstance();  // the next start of the game
+    PlayerProfile* before = &P();
+    Reload();
+    EXPECT_NE(&P(), before);  // a fresh copy read from the file
+    EXPECT_FALSE(P().IsInitialDone());
+    EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_COIND), 1300);
+    EXPECT_EQ(P().GetCurrentBattleID(), 2);
+    ASSERT_NE(P().GetBattleSaveByID(1), nullptr);
+    EXPECT_EQ(P().GetBattleSaveByID(1)->mNumOfStar, 3);
+    // Bought level, speed and price stay; the unlock level follows the resource.
+    EXPECT_EQ(P().GetArmyProfile().GetListPortal()[1], PortalDef(1, 2, 9, 5.5f, 152));
+    EXPECT_EQ(P().GetArmyProfile().GetListArmies().size(), 2u);
+
+    // An unsaved change reverts at the next load.
+    P().GetInventoryProfile().AddItem(ITEM_CASH, 999);
+    Reload();
+    EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_CASH), 50);
+}
+
+TEST_F(PlayerProfileTest, WinRecordsStarsAndTheNextOpenStage) {
+    using GameFeatures::SocialManager;
+    P().LoadData();
+    P().WinBattle(3, 2);
+    EXPECT_EQ(P().GetCurrentBattleID(), 4);
+    EXPECT_EQ(SocialManager::GetLeaderboardScore(SocialManager::LEADERBOARD_STAR_CHALLENGE), 2);
+    const int reports = SocialManager::GetInstance().GetLeaderboardReports();
+    P().WinBattle(3, 1);  // lower: stored, not reported
+    EXPECT_EQ(P().GetBattleSaveByID(3)->mNumOfStar, 1);
+    EXPECT_EQ(P().GetCurrentBattleID(), 4);
+    EXPECT_EQ(SocialManager::GetInstance().GetLeaderboardReports(), reports);
+    P().WinBattle(3, 3);  // higher: the new total is reported
+    EXPECT_EQ(SocialManager::GetInstance().GetLeaderboardReports(), reports + 1);
+    EXPECT_EQ(SocialManager::GetLeaderboardScore(SocialManager::LEADERBOARD_STAR_CHALLENGE), 3);
+    P().WinBattle(1, 1);  // an earlier stage won later moves the open stage back to 2
+    EXPECT_EQ(P().GetCurrentBattleID(), 2);
+    EXPECT_EQ(P().GetTotalBattleSaveStar(), 4);
+
+    const auto& events = SendraMng::Instance().GetSentEvents();
+    EXPECT_EQ(events.back(), (SendraMng::Event{"UserProcess", "UnlockLvl", 1}));
+    EXPECT_EQ(SocialManager::GetAchievementProgress(SocialManager::ACHIEVEMENT_THE_BOSS_KILLER), 0.0);
+    for (int id = 4; id <= 6; ++id) P().WinBattle(id, 3);  // total reaches 13
+    EXPECT_EQ(SocialManager::GetAchievementProgress(SocialManager::ACHIEVEMENT_THE_BOSS_KILLER), 100.0);
+
+    auto maxLvl = [&] {
+        int n = 0;
+        for (const auto& e : SendraMng::Instance().GetSentEvents()) n += e == SendraMng::Event{"Max_Lvl", "lvl100", 1};
+        return n;
+    };
+    P().WinBattle(119, 1);
+    EXPECT_EQ(maxLvl(), 0);
+    P().WinBattle(120, 1);
+    P().WinBattle(120, 2);
+    EXPECT_EQ(maxLvl(), 1);
+}
+
+TEST_F(PlayerProfileTest, ArmyOperations) {
+    Resource("GameData/ArmyConfig/armyConfig", R"({"Troops":[{"filePath":"GameData/ArmyConfig/t"}]})");
+    Resource("GameData/ArmyConfig/t", R"({"id":0,"levelConfig":[{"level":1,"hp":10},{"level":31,"hp":10}]})");
+    Resource("GameData/FormConfig/FormConfig", R"({"Forms":[{"ID":1,"leve":[{"cost":1},{"cost":2}]}]})");
+    ArmyConfig::Instance().InitTroopData("GameData/ArmyConfig/armyConfig");
+    ArmyConfig::Instance().InitFormData("GameData/FormConfig/FormConfig");
+    P().LoadData();
+    ArmyProfile& army = P().GetArmyProfile();
+
+    army.AddTroopCards(4, 2);  // no entry: created locked with the cards
+    EXPECT_EQ(*army.GetArmyDefineById(4), ArmyDefine(4, 0, 2));
+    army.UnlockTroop(4);
+    EXPECT_EQ(*army.GetArmyDefineById(4), ArmyDefine(4, 1, 2));
+    army.UnlockTroop(5);  // no entry: nothing
+    EXPECT_EQ(army.GetArmyDefineById(5), nullptr);
+    army.AddTroopCards(4, -5);
+    EXPECT_EQ(army.GetArmyDefineById(4)->NumOfCards, -3);
+
+    army.GetListArmies()[0].ArmyLevel = 30;
+    army.LevelUpTroop(0);  // 31 is in the file
+    EXPECT_EQ(army.GetArmyDefineById(0)->ArmyLevel, 31);
+    army.LevelUpTroop(0);  // no level 32
+    EXPECT_EQ(army.GetArmyDefineById(0)->ArmyLevel, 31);
+    army.LevelUpTroop(4);  // no configuration for troop 4
+    EXPECT_EQ(army.GetArmyDefineById(4)->ArmyLevel, 1);
+
+    army.UnlockForm(1);
+    army.LevelUpForm(1);
+    army.LevelUpForm(1);
+    EXPECT_EQ(army.GetFormDefineById(1)->FormLevel, 2);
+    EXPECT_EQ(army.GetFormDefineById(0), nullptr);
+    army.UpGradePortal(42, 3, 1.0f, 1);  // unknown portal: nothing
+    EXPECT_EQ(army.GetListPortal().size(), 2u);
+
+    EXPECT_EQ(P().GetItemByIdAndObjectType(0, GAME_OBJECT_TROOP), P().GetInventoryProfile().GetItemDefByID(ITEM_CARD_TROOP_SPEADMAN));
+    EXPECT_NE(P().GetItemByIdAndObjectType(0, GAME_OBJECT_TROOP), nullptr);
+    EXPECT_EQ(P().GetItemByIdAndObjectType(5, GAME_OBJECT_TROOP), nullptr);
+    EXPECT_EQ(P().GetItemByIdAndObjectType(0, GAME_OBJECT_FORM), nullptr);
+
+    P().UnlockHero(0);
+    P().UnlockHero(0);
+    EXPECT_TRUE(P().IsHeroUnlocked(0));
+    EXPECT_FALSE(P().IsHeroUnlocked(1));
+    P().ClaimRewardPathItem(4);
+    EXPECT_TRUE(P().IsRewardPathItemClaimed(4));
+}
+
+TEST_F(PlayerProfileTest, InventoryAddsSpendsAndCreatesRows) {
+    P().LoadData();
+    Inventory& inv = P().GetInventoryProfile();
+    inv.AddItem(ITEM_COIND, -50);
+    EXPECT_EQ(inv.GetQuantityById(ITEM_COIND), 250);
+    inv.AddItem(ITEM_BOOK, -4);  // a row the player never held: created with exactly that amount
+    EXPECT_EQ(inv.GetQuantityById(ITEM_BOOK), -4);
+    inv.AdjustNumOfItem(ITEM_INFINITY_GEM, 9);  // no row: ignored
+    EXPECT_EQ(inv.GetItemDefByID(ITEM_INFINITY_GEM), nullptr);
+    inv.AdjustNumOfItem(ITEM_CASH, 9);
+    EXPECT_EQ(inv.GetQuantityById(ITEM_CASH), 9);
+    inv.AddItem(ITEM_CASH, 2147483647);
+    EXPECT_EQ(inv.GetQuantityById(ITEM_CASH), 2147483647);  // saturates instead of wrapping
+}
+
+// Every way a save can be damaged: the file is kept, the last good save comes back, and a second
+// load reads the restored file rather than stacking the initial profile on it.
+TEST_F(PlayerProfileTest, DamagedSaveIsKeptAsideAndTheBackupRestored) {
+    SaveProgress();
+    P().WinBattle(2, 1);
+    ASSERT_TRUE(P().SaveProfile());  // the save with stage 1 only is now the backup
+    ASSERT_TRUE(St().exists(PlayerProfile::BACKUP_FILE));
+
+    const std::string good = *St().read("p.abx");
+    const std::string damages[] = {
+        "not base64 at all!",
+        GlobalDefine::Base64Encode("{\"mArmy\":"),  // bad JSON
+        good.substr(0, good.size() / 2),           // truncated
+        "",                                        // empty
+        GlobalDefine::Base64Encode("[1,2,3]"),     // JSON, but not a profile
+    };
+    int n = 0;
+    for (const std::string& damaged : damages) {
+        SCOPED_TRACE(n);
+        PlayerProfile::ResetInstance();
+        WriteSave(damaged);
+        P().LoadData();
+        const std::string aside = "p.abx.damaged-" + std::to_string(++n);
+        ASSERT_TRUE(St().exists(aside));
+        EXPECT_EQ(*St().read(aside), damaged);  // nothing lost
+        EXPECT_EQ(P().GetCurrentBattleID(), 2);  // the backup's progress
+        EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_COIND), 1300);
+        const auto notice = PlayerProfile::TakeLoadNotice();
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_NE(notice->find(aside), std::string::npos);
+        EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // told once
+
+        Reload();  // the restored file is read again: no initial armies appended
+        EXPECT_EQ(P().GetArmyProfile().GetListArmies().size(), 2u);
+        EXPECT_EQ(P().GetCurrentBattleID(), 2);
+        EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+    }
+}
+
+TEST_F(PlayerProfileTest, DamagedSaveWithoutBackupStartsANewProfile) {
+    WriteSave("@@@@");
+    P().LoadData();
+    EXPECT_TRUE(St().exists("p.abx.damaged-1"));
+    EXPECT_FALSE(St().exists("p.abx"));
+    EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_COIND), 300);
+    EXPECT_TRUE(PlayerProfile::TakeLoadNotice().has_value());
+    P().LoadData();
+    EXPECT_EQ(P().GetArmyProfile().GetListArmies().size(), 2u);
+
+    // A damaged backup is no better: still a new profile, both files kept.
+    ASSERT_TRUE(St().write(PlayerProfile::BACKUP_FILE, "%%%%"));
+    WriteSave("@@@@");
+    PlayerProfile::ResetInstance();
+    P().LoadData();
+    EXPECT_EQ(P().GetCurrentBattleID(), 1);
+    EXPECT_EQ(*St().read(PlayerProfile::BACKUP_FILE), "%%%%");
+    EXPECT_TRUE(St().exists("p.abx.damaged-2"));
+}
+
+TEST_F(PlayerProfileTest, WrongTypesReadAsDefaults) {
+    WriteSave(GlobalDefine::Base64Encode(
+        R"({"mArmy":{"mListArmies":[{"ArmyId":"zero","ArmyLevel":3},7],"mSelectedFormId":[1]},)"
+        R"("mInventory":{"mItemList":{"mId":0}},"mCurrentBattleID":"12","mHegistInfinitiBattle":4.0,)"
+        R"("mListRewardPathClaimed":null,"mCurrentHero":1.5,"mNumOfInitialTroop":true,"extra":1})"));
+    P().LoadData();
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // a readable file, not a damaged one
+    const auto& armies = P().GetArmyProfile().GetListArmies();
+    ASSERT_EQ(armies.size(), 2u);
+    EXPECT_EQ(armies[0], ArmyDefine(-1, 3, 0));
+    EXPECT_EQ(armies[1], ArmyDefine());
+    EXPECT_EQ(P().GetArmyProfile().GetSelectedFormId(), 0);
+    EXPECT_TRUE(P().GetInventoryProfile().GetItems().empty());
+    EXPECT_EQ(P().GetCurrentBattleID(), 1);
+    EXPECT_EQ(P().GetHegistInfiniti(), 4);
+    EXPECT_EQ(P().GetCurrentHero(), -1);
+    EXPECT_EQ(P().GetTotalInitTroop(), 5);
+    EXPECT_EQ(P().GetArmyProfile().GetListPortal().size(), 2u);  // portals from the resource
+}
+
+TEST_F(PlayerProfileTest, SaveNeverOverwritesADamagedFileOrLosesTheOldOne) {
+    SaveProgress();
+    // The file was damaged behind our back after the load: it is moved aside, not replaced.
+    WriteSave("garbage");
+    ASSERT_TRUE(P().SaveProfile());
+    EXPECT_EQ(*St().read("p.abx.damaged-1"), "garbage");
+    // A failed write leaves the previous save whole.
+    const std::string before = *St().read("p.abx");
+    P().WinBattle(9, 3);
+    St().simulate_write_failure_after(3);
+    EXPECT_FALSE(P().SaveProfile());
+    St().simulate_write_failure_after(std::nullopt);
+    EXPECT_EQ(*St().read("p.abx"), before);
+}
+
+}  // namespace
