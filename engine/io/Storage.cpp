@@ -113,8 +113,14 @@ bool Storage::write(std::string_view name, std::string_view content) {
 
     // A unique temporary name per attempt, so two writers (the main thread and the services'
     // continuation) never share one temporary file.
-    const fs::path temp = dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(sTempCounter.fetch_add(1)));
+    // (Built with append: GCC 12 at -O3 raises a false -Wrestrict on the "." + string form.)
+    std::string tempName = ".";
+    tempName.append(target.filename().string())
+        .append(".tmp-")
+        .append(std::to_string(::getpid()))
+        .append("-")
+        .append(std::to_string(sTempCounter.fetch_add(1)));
+    const fs::path temp = dir / tempName;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         log::error("data folder: cannot write ", target.string(), ": ", errno_text(errno));
