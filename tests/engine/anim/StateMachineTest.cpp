@@ -17,8 +17,8 @@ namespace {
 constexpr float kStep = 1.f / 60.f;
 
 std::shared_ptr<const Controller> troop() {
-    static const auto c = Controller::load_file(std::string(PL_SOURCE_DIR) + "/tests/engine/anim/fixtures/Troop.json",
-                                                "fixtures/Troop");
+    static const auto c = Controller::load_file(std::string(PL_SOURCE_DIR) + "/tests/engine/anim/fixtures/Animators/Troop.json",
+                                                "Animators/Troop.json");
     return c;
 }
 
