@@ -192,6 +192,13 @@ bool StateMachine::play(std::string_view state, double normalizedTime) {
     }
     FlagGuard guard(mInUpdate);
     take(s, t, nullptr);
+    // A hook of that move may have asked for another one; carry it out now, as update() would.
+    for (int n = 1; mPlayRequest >= 0 && n < kMaxTransitionsPerUpdate; ++n) {
+        const int next = mPlayRequest;
+        mPlayRequest = -1;
+        take(next, mPlayRequestTime, nullptr);
+    }
+    mPlayRequest = -1;
     return true;
 }
 

@@ -20,8 +20,12 @@
 // - Taking a transition: its triggers are consumed first, then the old state's exit hooks run,
 //   then the new state's enter hooks. Parameters set by hooks or event handlers are seen by the
 //   next transition check of the same update: right after the enter hooks of a transition, or
-//   after the time segment in which an event fired. A hook that sets the very trigger the
-//   transition consumed keeps it set.
+//   after the time segment in which an event fired; those set in on_state_update on the next
+//   update. A hook that sets the very trigger the transition consumed keeps it set.
+// - A trigger stays set until a transition consumes it or it is reset: one set while no
+//   transition of the current state uses it waits, and fires as soon as one does (a "TakeDame"
+//   set while already in TakeDame re-enters it on the way back through Idle). Callers that mean
+//   "unless already there" check is_name() first, as the troops do.
 // - At most kMaxTransitionsPerUpdate transitions per update; a controller whose conditions bounce
 //   between states stops there for the frame instead of hanging the game.
 #include "engine/anim/Controller.h"

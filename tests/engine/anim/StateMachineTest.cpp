@@ -344,6 +344,24 @@ TEST_F(TroopMachine, PlayJumpsWithHooksAndSkipsEarlierEvents) {
     EXPECT_FALSE(sm.play("Nope"));
 }
 
+struct PlayOnEnter : StateHook {
+    void on_state_enter(StateMachine& m, const StateDef&) override { m.play("Def"); }
+};
+
+TEST_F(TroopMachine, PlayFromAHookMovesOnAfterTheCurrentMove) {
+    sm.add_hook<PlayOnEnter>("Atk1");
+    frames(1);
+    sm.play("Atk1");  // outside update: at once, and the hook's request right after
+    EXPECT_TRUE(sm.is_name("Def"));
+    sm.play("Idle");
+    sm.set_trigger("Atk1");
+    frames(1);  // inside update: Idle -> Atk1, then the hook's play to Def in the same frame
+    EXPECT_TRUE(sm.is_name("Def"));
+    EXPECT_EQ(journal.matching("enter Def").size(), 2u);
+    EXPECT_EQ(journal.matching("2 "), (std::vector<std::string>{"2 exit Idle", "2 enter Atk1", "2 exit Atk1",
+                                                               "2 enter Def"}));
+}
+
 TEST_F(TroopMachine, UnknownOrMistypedParametersAreIgnored) {
     sm.set_trigger("takeDame");  // a castle's trigger on a troop
     sm.set_bool("AtkSpd", true);
