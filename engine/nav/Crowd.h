@@ -60,10 +60,16 @@ struct CrowdSettings {
     float replan_cooldown = 0.25f;    // seconds between full re-plans of one agent when sliding fails
     float resume_margin = 0.25f;      // an arrived agent pushed this far past its stopping distance walks back
     int path_budget = 48;             // full path searches per step beyond the crowd's own queue
-    float collision_query_factor = 6.0f;    // neighbour search range, in agent radii
-    float path_optimization_factor = 30.0f; // visibility shortcut range, in agent radii
-    bool optimize_visibility = true;  // per-agent raycast each step to cut corners
-    bool optimize_topology = true;    // occasional local re-plan of the corridor
+    // Neighbour search range in agent radii. Pushing apart only needs touching neighbours; steering
+    // early (separation, avoidance) needs to see further. The range is the biggest single cost
+    // of a dense crowd's step.
+    float collision_query_factor = 2.5f;
+    float avoidance_query_factor = 6.0f;
+    float path_optimization_factor = 30.0f;  // visibility shortcut range, in agent radii
+    // A raycast per walking agent per step to cut corners the corridor does not need; about a
+    // sixth of a push-only step, and on an open field the corridors are straight anyway.
+    bool optimize_visibility = false;
+    bool optimize_topology = true;  // occasional local re-plan of one agent's corridor per step
 };
 
 class Crowd {

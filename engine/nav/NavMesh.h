@@ -42,7 +42,9 @@ struct NavMeshSettings {
     float agent_max_slope = 45.0f;  // degrees
     float region_min_size = 8.0f;   // in cells (squared side); smaller islands are dropped
     float region_merge_size = 20.0f;
-    float edge_max_len = 12.0f;     // world units
+    // World units. Long edges make few, big polygons: paths cross fewer portals, and the
+    // crowd straightens every walking agent's path each step.
+    float edge_max_len = 30.0f;
     float edge_max_error = 1.3f;    // in cells
     float detail_sample_dist = 6.0f;   // in cells; 0 disables the detail sampling
     float detail_sample_max_error = 1.0f;  // in cell heights
