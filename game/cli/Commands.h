@@ -15,6 +15,11 @@ struct GlobalOptions {
 
 GlobalOptions& globals();
 
+// Points the process at the content folder (--content, else the installed content/) and the data
+// folder (--data-dir, else the default), and opens the log file there. Every subcommand calls it
+// first.
+void ApplyGlobals();
+
 void RegisterPlay(CLI::App& app);
 void RegisterSim(CLI::App& app);
 void RegisterData(CLI::App& app);

@@ -1,5 +1,10 @@
 #include "game/cli/Commands.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Storage.h"
+
 #include <cstdlib>
 #include <iostream>
 
@@ -7,6 +12,14 @@ namespace cli {
 GlobalOptions& globals() {
     static GlobalOptions g;
     return g;
+}
+
+void ApplyGlobals() {
+    const GlobalOptions& g = globals();
+    engine::resources::set_default_content_root(PL_DEFAULT_CONTENT_DIR);
+    if (!g.contentDir.empty()) engine::resources::set_content_root(g.contentDir);
+    engine::set_data_dir(g.dataDir.empty() ? engine::Storage::default_root() : std::filesystem::path(g.dataDir));
+    engine::log::set_file(engine::storage().root() / "portal-legions.log");
 }
 }  // namespace cli
 
