@@ -1,0 +1,161 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine::ui {
+
+UiRect UiRect::intersect(const UiRect& a, const UiRect& b) {
+    glm::vec2 lo = glm::max(a.min, b.min);
+    glm::vec2 hi = glm::min(a.max(), b.max());
+    UiRect r;
+    r.min = lo;
+    r.size = glm::max(hi - lo, glm::vec2(0.f));
+    return r;
+}
+
+glm::mat4 local_matrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.f), t.local_position()) * glm::mat4_cast(t.local_rotation()) *
+           glm::scale(glm::mat4(1.f), t.local_scale());
+}
+
+namespace {
+
+// The root canvas of a transform's tree, when the transform itself carries it.
+const Canvas* own_root_canvas(const Transform& t) {
+    const Canvas* c = t.entity().get_component<Canvas>();
+    return (c && c->is_root()) ? c : nullptr;
+}
+
+// A screen canvas is the whole canvas about its centre; a world canvas keeps its node's own size.
+UiRect root_canvas_rect(const Canvas& c, const RectTransform* rt) {
+    if (c.render_mode == RenderMode::WorldSpace) {
+        if (!rt) return {};
+        return {-rt->size_delta() * rt->pivot(), rt->size_delta()};
+    }
+    glm::vec2 size = c.canvas_size();
+    return {-size * 0.5f, size};
+}
+
+UiRect rect_of_transform(const Transform& t) {
+    if (const Canvas* c = own_root_canvas(t)) return root_canvas_rect(*c, RectTransform::of(t.entity()));
+    if (const RectTransform* rt = RectTransform::of(t.entity())) return rt->local_rect();
+    return {};  // a plain object is a point at its pivot
+}
+
+}  // namespace
+
+glm::mat4 canvas_matrix_of(const Transform& t) {
+    if (const Canvas* c = own_root_canvas(t)) {
+        if (c->render_mode == RenderMode::WorldSpace) return glm::mat4(1.f);
+        // The canvas space has its origin at the bottom-left corner; the root's pivot is its centre.
+        return glm::translate(glm::mat4(1.f), glm::vec3(c->canvas_size() * 0.5f, 0.f));
+    }
+    if (!t.parent()) return local_matrix(t);
+    return canvas_matrix_of(*t.parent()) * local_matrix(t);
+}
+
+RectTransform* RectTransform::of(const Entity& e) { return e.get_component<RectTransform>(); }
+
+Canvas* RectTransform::canvas() const { return entity().get_component_in_parent<Canvas>(); }
+
+Canvas* RectTransform::root_canvas() const {
+    Canvas* c = canvas();
+    return c ? c->root() : nullptr;
+}
+
+UiRect RectTransform::local_rect() const {
+    if (const Canvas* c = own_root_canvas(transform())) return root_canvas_rect(*c, this);
+    UiRect pr = parent_rect();
+    glm::vec2 size = pr.size * (mAnchorMax - mAnchorMin) + mSizeDelta;
+    return {-size * mPivot, size};
+}
+
+UiRect RectTransform::parent_rect() const {
+    const Transform* p = transform().parent();
+    return p ? rect_of_transform(*p) : UiRect{};
+}
+
+glm::vec2 RectTransform::anchor_reference() const {
+    UiRect pr = parent_rect();
+    glm::vec2 a = pr.min + pr.size * mAnchorMin;
+    glm::vec2 b = pr.min + pr.size * mAnchorMax;
+    return a + (b - a) * mPivot;
+}
+
+glm::vec2 RectTransform::anchored_position() const {
+    return glm::vec2(transform().local_position()) - anchor_reference();
+}
+
+void RectTransform::set_anchored_position(glm::vec2 p) {
+    glm::vec2 ref = anchor_reference();
+    glm::vec3 lp = transform().local_position();
+    transform().set_local_position({ref.x + p.x, ref.y + p.y, lp.z});
+    mLastRef = ref;
+    mLastParent = transform().parent();
+    mHasRef = true;
+}
+
+void RectTransform::set_anchor_min(glm::vec2 a) { set_anchors(a, mAnchorMax); }
+void RectTransform::set_anchor_max(glm::vec2 a) { set_anchors(mAnchorMin, a); }
+
+void RectTransform::set_anchors(glm::vec2 min, glm::vec2 max) {
+    glm::vec2 keep = anchored_position();
+    mAnchorMin = min;
+    mAnchorMax = max;
+    set_anchored_position(keep);
+}
+
+void RectTransform::set_pivot(glm::vec2 p) {
+    glm::vec2 keep = anchored_position();
+    mPivot = p;
+    set_anchored_position(keep);
+}
+
+void RectTransform::set_size(glm::vec2 size) {
+    UiRect pr = parent_rect();
+    mSizeDelta = size - pr.size * (mAnchorMax - mAnchorMin);
+}
+
+void RectTransform::keep_anchored_position() {
+    if (own_root_canvas(transform())) return;
+    glm::vec2 ref = anchor_reference();
+    const Transform* parent = transform().parent();
+    if (mHasRef && parent == mLastParent && ref != mLastRef) {
+        glm::vec3 lp = transform().local_position();
+        glm::vec2 d = ref - mLastRef;
+        transform().set_local_position({lp.x + d.x, lp.y + d.y, lp.z});
+    }
+    mLastRef = ref;
+    mLastParent = parent;
+    mHasRef = true;
+}
+
+glm::mat4 RectTransform::canvas_matrix() const { return canvas_matrix_of(transform()); }
+
+UiRect RectTransform::canvas_rect() const {
+    glm::mat4 m = canvas_matrix();
+    UiRect r = local_rect();
+    glm::vec2 corners[4] = {r.min, {r.min.x + r.size.x, r.min.y}, r.max(), {r.min.x, r.min.y + r.size.y}};
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (auto& c : corners) {
+        glm::vec2 p = glm::vec2(m * glm::vec4(c, 0.f, 1.f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+UiRect RectTransform::screen_rect() const {
+    UiRect c = canvas_rect();
+    Canvas* root = root_canvas();
+    float s = root ? root->scale_factor() : 1.f;
+    float screenH = static_cast<float>(engine().screen_size().y);
+    return {{c.min.x * s, screenH - c.max().y * s}, c.size * s};
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,343 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Entity.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiWalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+namespace {
+
+std::size_t utf8_length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Without a font: about half an em per character, lines 1.2 em apart.
+glm::vec2 estimate_text(std::string_view text, float size, bool bold) {
+    float widest = 0.f;
+    int lines = 1;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        widest = std::max(widest, static_cast<float>(utf8_length(line)) * size * (bold ? 0.58f : 0.55f));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+        ++lines;
+    }
+    return {widest, static_cast<float>(lines) * size * 1.2f};
+}
+
+Behaviour* find_handler(Entity& from, bool drag) {
+    for (Transform* t = &from.transform(); t; t = t->parent()) {
+        Entity& e = t->entity();
+        for (auto& comp : e.components()) {
+            Behaviour* b = comp.get();
+            if (b->is_destroying() || !b->enabled()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(b); h && (drag ? h->handles_drag() : h->handles_press())) return b;
+        }
+        if (const Canvas* c = e.get_component<Canvas>(); c && c->is_root()) break;
+    }
+    return nullptr;
+}
+
+PointerHandler* handler(const Ref<Behaviour>& r) {
+    Behaviour* b = r.get();
+    return b ? dynamic_cast<PointerHandler*>(b) : nullptr;
+}
+
+// A camera ray in a node's space: the point where it crosses the node's plane, and how far along.
+std::optional<std::pair<glm::vec2, float>> ray_to_plane(const glm::mat4& world, const Ray& ray) {
+    glm::mat4 inv = glm::inverse(world);
+    glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.f));
+    glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.f));
+    if (std::abs(d.z) < 1e-8f) return std::nullopt;
+    float t = -o.z / d.z;
+    if (t < 0.f) return std::nullopt;
+    glm::vec3 p = o + d * t;
+    return std::make_pair(glm::vec2(p), t);
+}
+
+}  // namespace
+
+Behaviour* find_press_handler(Entity& from) { return find_handler(from, false); }
+Behaviour* find_drag_handler(Entity& from) { return find_handler(from, true); }
+
+std::optional<glm::vec2> screen_to_local_point(const Transform& t, glm::vec2 px) {
+    Canvas* c = t.entity().get_component_in_parent<Canvas>();
+    if (!c) return std::nullopt;
+    Canvas* root = c->root();
+    glm::mat4 m = canvas_matrix_of(t);
+    if (root->render_mode == RenderMode::ScreenSpaceOverlay) {
+        glm::vec2 cp = root->screen_to_canvas(px);
+        return glm::vec2(glm::inverse(m) * glm::vec4(cp, 0.f, 1.f));
+    }
+    Camera* cam = root->camera();
+    if (!cam) return std::nullopt;
+    auto hit = ray_to_plane(root->transform().local_to_world() * m, cam->screen_point_to_ray(px));
+    if (!hit) return std::nullopt;
+    return hit->first;
+}
+
+UiSystem::UiSystem(Engine& e) : mEngine(e) {
+    measure_text = estimate_text;
+    mInputHook = mEngine.add_phase_hook(Phase::Input, [this] { on_input_phase(); });
+    mLateHook = mEngine.add_phase_hook(Phase::AfterLateTick, [this] {
+        update_layout();
+        for (Selectable* s : mSelectables) s->refresh_tint();
+    });
+}
+
+UiSystem::~UiSystem() {
+    mEngine.remove_phase_hook(mInputHook);
+    mEngine.remove_phase_hook(mLateHook);
+}
+
+void UiSystem::add_canvas(Canvas* c) {
+    if (std::find(mCanvases.begin(), mCanvases.end(), c) == mCanvases.end()) mCanvases.push_back(c);
+}
+void UiSystem::remove_canvas(Canvas* c) { mCanvases.erase(std::remove(mCanvases.begin(), mCanvases.end(), c), mCanvases.end()); }
+void UiSystem::add_selectable(Selectable* s) {
+    if (std::find(mSelectables.begin(), mSelectables.end(), s) == mSelectables.end()) mSelectables.push_back(s);
+}
+void UiSystem::remove_selectable(Selectable* s) {
+    mSelectables.erase(std::remove(mSelectables.begin(), mSelectables.end(), s), mSelectables.end());
+}
+
+std::vector<Canvas*> UiSystem::draw_order() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : mCanvases)
+        if (c->is_active_and_enabled() && c->is_batch_root() && c->root()->is_active_and_enabled()) out.push_back(c);
+    // World canvases lie under the screen ones; then sort order; then creation.
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        bool wa = a->is_world_space(), wb = b->is_world_space();
+        if (wa != wb) return wa;
+        if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
+        return a->entity().id() < b->entity().id();
+    });
+    return out;
+}
+
+std::vector<RaycastHit> UiSystem::raycast_all(glm::vec2 px) const {
+    std::vector<std::vector<RaycastHit>> screenBatches;
+    std::vector<RaycastHit> worldHits;
+    std::vector<int> worldSort;
+    for (Canvas* batch : draw_order()) {
+        Canvas* root = batch->root();
+        if (!batch->raycasts || !root->raycasts) continue;
+        const bool world = root->render_mode == RenderMode::WorldSpace;
+        glm::vec2 cp = world ? glm::vec2(0.f) : root->screen_to_canvas(px);
+        Ray ray;
+        glm::mat4 rootWorld(1.f);
+        if (world) {
+            Camera* cam = root->camera();
+            if (!cam) continue;
+            ray = cam->screen_point_to_ray(px);
+            rootWorld = root->transform().local_to_world();
+        }
+        std::vector<RaycastHit> hits;
+        detail::walk_batch(*batch, [&](Graphic& g, const detail::WalkState& st) {
+            if (!g.raycast_target || !st.blocks) return;
+            const RectTransform* rt = g.rect_transform();
+            if (!rt) return;
+            glm::vec2 local;
+            float dist = 0.f;
+            if (world) {
+                auto h = ray_to_plane(rootWorld * st.matrix, ray);
+                if (!h) return;
+                local = h->first;
+                dist = h->second;
+            } else {
+                if (st.has_clip && !st.clip.contains(cp)) return;
+                local = glm::vec2(glm::inverse(st.matrix) * glm::vec4(cp, 0.f, 1.f));
+            }
+            if (!rt->local_rect().contains(local)) return;
+            hits.push_back({&g, root, dist});
+        });
+        // Later in the walk is drawn later, so on top.
+        std::reverse(hits.begin(), hits.end());
+        if (world) {
+            for (auto& h : hits) {
+                worldHits.push_back(h);
+                worldSort.push_back(batch->sort_order);
+            }
+        } else {
+            screenBatches.push_back(std::move(hits));
+        }
+    }
+    // Screen batches came in draw order: the last one is on top.
+    std::vector<RaycastHit> out;
+    for (auto it = screenBatches.rbegin(); it != screenBatches.rend(); ++it) out.insert(out.end(), it->begin(), it->end());
+    // World hits: higher sort order first, then nearer, then drawn later.
+    std::vector<std::size_t> idx(worldHits.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+        if (worldSort[a] != worldSort[b]) return worldSort[a] > worldSort[b];
+        return worldHits[a].distance < worldHits[b].distance;
+    });
+    for (std::size_t i : idx) out.push_back(worldHits[i]);
+    return out;
+}
+
+RaycastHit UiSystem::raycast(glm::vec2 px) const {
+    auto all = raycast_all(px);
+    return all.empty() ? RaycastHit{} : all.front();
+}
+
+bool UiSystem::press_began_over_ui() const {
+    for (auto& [finger, f] : mFingers)
+        if (f.down && f.began_over_ui) return true;
+    return false;
+}
+
+void UiSystem::layout_tree(Transform& t) {
+    Entity& e = t.entity();
+    if (!e.active_self() || e.is_detached()) return;
+    if (RectTransform* rt = RectTransform::of(e)) rt->keep_anchored_position();
+    for (auto& comp : e.components()) {
+        Behaviour* b = comp.get();
+        if (!b->enabled() || b->is_destroying()) continue;
+        if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) f->apply();
+    }
+    for (auto& comp : e.components()) {
+        Behaviour* b = comp.get();
+        if (!b->enabled() || b->is_destroying()) continue;
+        if (auto* g = dynamic_cast<LayoutGroup*>(b)) g->arrange();
+    }
+    for (Transform* c : t.children()) layout_tree(*c);
+}
+
+void UiSystem::update_layout() {
+    auto canvases = mCanvases;  // layout code may not add canvases, but stay safe
+    for (Canvas* c : canvases) {
+        if (!c->is_root() || !c->entity().active_in_hierarchy()) continue;
+        if (c->render_mode == RenderMode::ScreenSpaceOverlay) {
+            // Pinned at the canvas centre so widget world positions are canvas points.
+            Transform& t = c->transform();
+            t.set_local_scale(glm::vec3(1.f));
+            t.set_rotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            t.set_position(glm::vec3(c->canvas_size() * 0.5f, 0.f));
+        }
+        layout_tree(c->transform());
+    }
+}
+
+void UiSystem::update_hover(FingerState& f, const PointerData& d, Behaviour* now) {
+    Behaviour* before = f.hover.get();
+    if (before == now) return;
+    if (PointerHandler* h = handler(f.hover)) h->on_pointer_exit(d);
+    f.hover = Ref<Behaviour>(now);
+    if (PointerHandler* h = handler(f.hover)) h->on_pointer_enter(d);
+}
+
+void UiSystem::route(const PointerEvent& ev) {
+    FingerState& f = mFingers[ev.finger];
+    PointerData d;
+    d.finger = ev.finger;
+    d.position = ev.position;
+    d.press_position = f.press_pos;
+    d.delta = ev.position - f.last_pos;
+    d.canvas = f.canvas;
+
+    switch (ev.type) {
+        case PointerEvent::Type::Down: {
+            if (f.down) {
+                // A second down without an up (a lost release): finish the old press quietly.
+                if (PointerHandler* h = handler(f.press)) h->on_pointer_up(d);
+                if (f.dragging)
+                    if (PointerHandler* h = handler(f.drag)) h->on_end_drag(d);
+            }
+            Ref<Behaviour> hover = f.hover;
+            f = FingerState{};
+            f.hover = hover;
+            f.down = true;
+            f.press_pos = f.last_pos = ev.position;
+            d.press_position = ev.position;
+            d.delta = glm::vec2(0.f);
+            RaycastHit hit = raycast(ev.position);
+            Behaviour* press = nullptr;
+            Behaviour* drag = nullptr;
+            if (hit.graphic) {
+                f.began_over_ui = true;
+                f.canvas = d.canvas = hit.canvas;
+                press = find_press_handler(hit.graphic->entity());
+                drag = find_drag_handler(hit.graphic->entity());
+            }
+            update_hover(f, d, press);
+            f.press = Ref<Behaviour>(press);
+            f.drag = Ref<Behaviour>(drag);
+            if (PointerHandler* h = handler(f.press)) {
+                h->on_pointer_down(d);
+                f.eligible_for_click = true;
+            }
+            if (PointerHandler* h = handler(f.drag)) {
+                if (f.drag.get() != f.press.get()) h->on_pointer_down(d);
+                if (h->drags_immediately()) {
+                    f.dragging = true;
+                    h->on_begin_drag(d);
+                }
+            }
+            break;
+        }
+        case PointerEvent::Type::Move:
+        case PointerEvent::Type::Up: {
+            if (f.down && d.delta != glm::vec2(0.f)) {
+                if (!f.dragging && f.drag && glm::length(ev.position - f.press_pos) >= drag_threshold_pixels) {
+                    // The drag takes over: a button under a scrolling finger is not clicked.
+                    f.dragging = true;
+                    if (f.press.get() != f.drag.get()) {
+                        if (PointerHandler* h = handler(f.press)) h->on_pointer_up(d);
+                        f.press.reset();
+                        f.eligible_for_click = false;
+                    }
+                    if (PointerHandler* h = handler(f.drag)) h->on_begin_drag(d);
+                }
+                if (f.dragging)
+                    if (PointerHandler* h = handler(f.drag)) h->on_drag(d);
+            }
+            f.last_pos = ev.position;
+            if (ev.type == PointerEvent::Type::Move) {
+                RaycastHit hit = raycast(ev.position);
+                update_hover(f, d, hit.graphic ? find_press_handler(hit.graphic->entity()) : nullptr);
+                break;
+            }
+            if (!f.down) break;
+            if (PointerHandler* h = handler(f.press)) {
+                h->on_pointer_up(d);
+                if (f.eligible_for_click) {
+                    RaycastHit hit = raycast(ev.position);
+                    Behaviour* under = hit.graphic ? find_press_handler(hit.graphic->entity()) : nullptr;
+                    if (under == f.press.get()) h->on_pointer_click(d);
+                }
+            }
+            if (f.dragging)
+                if (PointerHandler* h = handler(f.drag)) h->on_end_drag(d);
+            // A finger lifted is gone from the screen: nothing stays highlighted under it.
+            update_hover(f, d, nullptr);
+            mFingers.erase(ev.finger);
+            break;
+        }
+    }
+}
+
+void UiSystem::on_input_phase() {
+    update_layout();
+    const auto events = mEngine.input().frame_events();  // a handler may queue more for next frame
+    for (const PointerEvent& ev : events) route(ev);
+    mOverUi = false;
+    if (mCanvases.empty()) return;
+    if (raycast(mEngine.input().pointer_position()).graphic) mOverUi = true;
+    for (auto& [finger, f] : mFingers)
+        if (f.down && raycast(f.last_pos).graphic) mOverUi = true;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,112 @@
+#pragma once
+// The UI service: keeps the canvases, runs the layout pass and routes pointer input.
+//
+// Each frame, in the engine's input phase (after the pointer events of the frame were applied, and
+// before any behaviour ticks): layout, then every pointer event goes to the TOP-MOST raycast target
+// under it. Top-most means drawn last: canvases by sort order (world canvases below screen ones),
+// then hierarchy order, later siblings on top. So a panel over a button takes the touch even where
+// the panel has no button of its own. A click is a press and a release on the same handler without a
+// drag in between. None of this reads scaled time, so menus work while the game is paused.
+// The layout pass runs again after late tick, so draws see this frame's changes.
+//
+//   auto& ui = engine.service<engine::ui::UiSystem>();
+//   if (input.pointer_down() && !ui.is_pointer_over_ui()) StartCameraDrag();
+#include "engine/core/Engine.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class Selectable;
+
+struct RaycastHit {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;  // root canvas
+    float distance = 0.f;      // world canvases: along the camera ray
+};
+
+class UiSystem : public Service {
+public:
+    explicit UiSystem(Engine& e);
+    ~UiSystem() override;
+
+    // Pixels a finger must travel before a press becomes a drag (a scroll view takes over from the
+    // button under the finger).
+    float drag_threshold_pixels = 10.f;
+
+    // Width and height of a line of text; the desktop build plugs the font's measure in. The default
+    // guesses an average sans-serif advance.
+    std::function<glm::vec2(std::string_view text, float size, bool bold)> measure_text;
+
+    // Canvases whose batches draw (root canvases and nested ones overriding the sort), in draw order.
+    std::vector<Canvas*> draw_order() const;
+
+    // Graphics under a screen point, top-most first.
+    std::vector<RaycastHit> raycast_all(glm::vec2 screenPixels) const;
+    // The top-most one only (graphic null when none).
+    RaycastHit raycast(glm::vec2 screenPixels) const;
+
+    // As of this frame's input phase: the pointer (mouse or any finger) is over a raycast target.
+    bool is_pointer_over_ui() const { return mOverUi; }
+    // A press that began on the UI is still held (a drag that left its button still belongs to it).
+    bool press_began_over_ui() const;
+    bool is_point_over_ui(glm::vec2 screenPixels) const { return raycast(screenPixels).graphic != nullptr; }
+
+    // Layout groups, fitters and anchored positions of every canvas tree. Runs by itself twice a
+    // frame; call it after building a tree when its rects are needed before the next frame.
+    void update_layout();
+
+    // Used by the widgets themselves.
+    void add_canvas(Canvas* c);
+    void remove_canvas(Canvas* c);
+    void add_selectable(Selectable* s);
+    void remove_selectable(Selectable* s);
+    Engine& engine() { return mEngine; }
+
+private:
+    struct FingerState {
+        Ref<Behaviour> press;  // the handler that got the down
+        Ref<Behaviour> drag;   // the handler that drags (may be the same)
+        Ref<Behaviour> hover;
+        Canvas* canvas = nullptr;
+        glm::vec2 press_pos{0.f};
+        glm::vec2 last_pos{0.f};
+        bool down = false;
+        bool dragging = false;
+        bool eligible_for_click = false;
+        bool began_over_ui = false;
+    };
+
+    void on_input_phase();
+    void route(const PointerEvent& ev);
+    void update_hover(FingerState& f, const PointerData& d, Behaviour* handler);
+    void layout_tree(Transform& t);
+
+    Engine& mEngine;
+    std::vector<Canvas*> mCanvases;
+    std::vector<Selectable*> mSelectables;
+    std::map<int, FingerState> mFingers;
+    bool mOverUi = false;
+    int mInputHook = 0;
+    int mLateHook = 0;
+};
+
+// A screen point in a node's own space (pivot at the origin): through the canvas scale for screen
+// canvases, where the camera ray meets the node's plane for world canvases. Empty when the ray
+// misses the plane or the node is not under a canvas.
+std::optional<glm::vec2> screen_to_local_point(const Transform& t, glm::vec2 screenPixels);
+
+// The handler up the tree from a hit object: the first enabled component that handles presses (or
+// drags), stopping at the canvas root.
+Behaviour* find_press_handler(Entity& from);
+Behaviour* find_drag_handler(Entity& from);
+
+}  // namespace engine::ui

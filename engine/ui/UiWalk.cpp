@@ -1,0 +1,91 @@
+#include "engine/ui/UiWalk.h"
+
+#include "engine/core/Entity.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine::ui::detail {
+
+UiRect transform_rect(const glm::mat4& m, const UiRect& r) {
+    glm::vec2 corners[4] = {r.min, {r.max().x, r.min.y}, r.max(), {r.min.x, r.max().y}};
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (auto& k : corners) {
+        glm::vec2 p = glm::vec2(m * glm::vec4(k, 0.f, 1.f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+namespace {
+
+void add_clip(WalkState& st, const UiRect& r) {
+    st.clip = st.has_clip ? UiRect::intersect(st.clip, r) : r;
+    st.has_clip = true;
+}
+
+void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::function<void(Graphic&, const WalkState&)>& visit) {
+    Entity& e = t.entity();
+    if (!e.active_self() || e.is_detached() || e.is_destroying()) return;
+    if (!isBatchRoot) st.matrix = st.matrix * local_matrix(t);
+    bool mask = false;
+    for (auto& comp : e.components()) {
+        Behaviour* b = comp.get();
+        if (b->is_destroying()) continue;
+        if (auto* c = dynamic_cast<Canvas*>(b)) {
+            // A nested canvas overriding the sort is drawn as its own batch; a switched-off one hides.
+            if (!isBatchRoot && (!c->enabled() || c->override_sorting)) return;
+        } else if (auto* g = dynamic_cast<CanvasGroup*>(b); g && g->enabled()) {
+            if (g->ignore_parent_groups) {
+                st.alpha = g->alpha;
+                st.blocks = g->blocks_raycasts;
+            } else {
+                st.alpha *= g->alpha;
+                st.blocks = st.blocks && g->blocks_raycasts;
+            }
+        } else if (auto* btn = dynamic_cast<Button*>(b); btn && btn->enabled()) {
+            st.bright *= btn->grey_level();
+        } else if (auto* m = dynamic_cast<RectMask*>(b); m && m->enabled()) {
+            mask = true;
+        }
+    }
+    for (auto& comp : e.components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->is_destroying()) visit(*g, st);
+    if (mask)
+        if (const RectTransform* rt = RectTransform::of(e)) add_clip(st, transform_rect(st.matrix, rt->local_rect()));
+    for (Transform* c : t.children()) visit_node(*c, st, false, visit);
+}
+
+}  // namespace
+
+void walk_batch(Canvas& batch, const std::function<void(Graphic&, const WalkState&)>& visit) {
+    if (!batch.is_active_and_enabled()) return;
+    WalkState st;
+    st.root = batch.root();
+    st.batch = &batch;
+    st.matrix = canvas_matrix_of(batch.transform());
+    if (!batch.is_root()) {
+        // What the trees above a nested batch impose on it.
+        if (const Transform* p = batch.transform().parent()) {
+            GroupState gs = group_state_of(p->entity());
+            st.alpha = gs.alpha;
+            st.blocks = gs.blocks_raycasts;
+        }
+        for (const Transform* t = batch.transform().parent(); t; t = t->parent()) {
+            const Entity& e = t->entity();
+            for (Button* b : e.get_components<Button>())
+                if (b->enabled()) st.bright *= b->grey_level();
+            for (RectMask* m : e.get_components<RectMask>())
+                if (m->enabled())
+                    if (const RectTransform* rt = RectTransform::of(e)) add_clip(st, rt->canvas_rect());
+            if (const Canvas* c = e.get_component<Canvas>(); c && c->is_root()) break;
+        }
+    }
+    visit_node(batch.transform(), st, true, visit);
+}
+
+}  // namespace engine::ui::detail
