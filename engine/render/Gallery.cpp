@@ -8,10 +8,10 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kColumns = 6;
+constexpr int kColumns = 4;
 constexpr float kCell = 1.f;
-constexpr float kRow = 1.3f;
-constexpr float kTitleGap = 0.32f;
+constexpr float kRow = 1.28f;
+constexpr float kTitleGap = 0.62f;
 
 std::vector<std::string> ids(const std::string& folder, std::initializer_list<int> list) {
     std::vector<std::string> out;
@@ -42,17 +42,30 @@ std::vector<GallerySection> gallery_catalogue() {
     return s;
 }
 
+std::vector<std::vector<GallerySection>> gallery_pages() {
+    auto all = gallery_catalogue();
+    return {{all.begin(), all.begin() + 5}, {all.begin() + 5, all.end()}};
+}
+
 Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, std::vector<GallerySection> sections) : mLibrary(library), mScreen(screen) {
+    // Rows first: their count sets the view height, and the columns then share the full width.
+    float rowsHeight = 0.f;
+    for (const auto& sec : sections)
+        rowsHeight += kTitleGap + kRow * static_cast<float>((sec.paths.size() + kColumns - 1) / kColumns);
+    const float aspect = screen.y > 0.f ? screen.x / screen.y : 9.f / 16.f;
+    const float halfH = std::max(rowsHeight * 0.5f + 0.3f, (kCell * kColumns + 0.2f) * 0.5f / aspect);
+    const float cellW = std::max(kCell, (2.f * halfH * aspect - 0.2f) / kColumns);
+
     float y = 0.f;
     for (const auto& sec : sections) {
         y -= kTitleGap;
-        mTitles.emplace_back(sec.title, glm::vec3(-kCell * kColumns * 0.5f, y, 0.f));
+        mTitles.emplace_back(sec.title, glm::vec3(-cellW * kColumns * 0.5f + 0.1f, y + 0.1f, 0.f));
         for (size_t i = 0; i < sec.paths.size(); ++i) {
             if (i % kColumns == 0) y -= kRow;
             GalleryEntry e;
             e.path = sec.paths[i];
             e.section = sec.title;
-            e.cell_base = {(static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kCell, y, 0.f};
+            e.cell_base = {(static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * cellW, y, 0.f};
             if (e.path.rfind("effect:", 0) == 0) {
                 e.effect = effect_kind_from_name(e.path.substr(7));
                 e.label = e.path.substr(7);
@@ -69,11 +82,14 @@ Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, std::vector<GallerySec
                 const Model& m = library.get(e.model);
                 e.label = m.name;
                 glm::vec3 ext = m.bounds_max - m.bounds_min;
-                float fit = std::min(1.f, 0.8f * kCell / std::max({ext.x, ext.y, ext.z * 0.8f, 1e-3f}));
-                // A quarter turn toward the viewer's left shows depth without hiding the face.
-                glm::mat4 w = glm::translate(glm::mat4(1.f), e.cell_base) * glm::rotate(glm::mat4(1.f), glm::radians(-28.f), {0.f, 1.f, 0.f}) *
+                float fit = std::min(1.f, 0.85f * kCell / std::max({ext.x, ext.y, ext.z * 0.8f, 1e-3f}));
+                // Turned to face the viewer (models face +z, the camera looks along +z), a little
+                // off square so the silhouette shows its depth; long bodies turn further to show
+                // their side.
+                float yaw = 180.f + (m.rig == Rig::Quadruped || m.rig == Rig::Flier ? 55.f : 30.f);
+                glm::mat4 w = glm::translate(glm::mat4(1.f), e.cell_base) * glm::rotate(glm::mat4(1.f), glm::radians(yaw), {0.f, 1.f, 0.f}) *
                               glm::scale(glm::mat4(1.f), glm::vec3(fit));
-                // Models that hang below their origin (nothing should) or float are set on the floor.
+                // Anything modelled below its origin is lifted onto the shelf.
                 w = glm::translate(glm::mat4(1.f), glm::vec3(0.f, -std::min(0.f, m.bounds_min.y) * fit, 0.f)) * w;
                 e.world = w;
             } else if (e.label.empty()) {
@@ -82,16 +98,13 @@ Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, std::vector<GallerySec
             mEntries.push_back(std::move(e));
         }
     }
-    // An orthographic view tilted down a little, framing all rows and the six columns.
-    float top = 0.f, bottom = y - 0.35f;
-    float aspect = screen.y > 0.f ? screen.x / screen.y : 9.f / 16.f;
-    float halfH = std::max((top - bottom) * 0.5f + 0.1f, (kCell * kColumns + 0.3f) * 0.5f / aspect);
-    glm::vec3 centre(0.f, (top + bottom) * 0.5f + 0.25f, 0.f);
+    // An orthographic view tilted down a little, from the player's side as in battle.
+    glm::vec3 centre(0.f, y * 0.5f + 0.1f, 0.f);
     mCamera.projection = Projection::Orthographic;
     mCamera.ortho_size = halfH;
     mCamera.near_plane = 0.1f;
     mCamera.far_plane = 100.f;
-    glm::vec3 back = glm::normalize(glm::vec3(0.f, std::tan(glm::radians(14.f)), 1.f));
+    glm::vec3 back = glm::normalize(glm::vec3(0.f, std::tan(glm::radians(14.f)), -1.f));
     mCamera.position = centre + back * 30.f;
     mCamera.look_at(centre);
 }
@@ -139,15 +152,15 @@ void Gallery::fill(RenderList& list, float time) const {
             b.loop = true;
             // Show each burst near its fullest moment when the gallery is still.
             b.age = effect_duration(b.kind) * 0.3f + time;
-            b.scale = 0.6f;
+            b.scale = 0.5f;
             w.particles.push_back(b);
         }
         Billboard label;
         label.kind = Billboard::Kind::Label;
         label.world_position = e.cell_base;
-        label.offset = {0.f, 22.f};
+        label.offset = {0.f, 24.f};
         label.text = e.label;
-        label.text_size = 26.f;
+        label.text_size = 30.f;
         label.text_color = e.error.empty() ? Color(1.f) : rgb(0xff5050);
         w.billboards.push_back(label);
     }
@@ -156,7 +169,7 @@ void Gallery::fill(RenderList& list, float time) const {
         t.kind = Billboard::Kind::Label;
         t.world_position = pos;
         t.text = title;
-        t.text_size = 34.f;
+        t.text_size = 44.f;
         t.text_color = rgb(0xffd66b);
         t.offset = {0.f, 0.f};
         t.align = TextAlign::Left;

@@ -17,6 +17,8 @@ struct GallerySection {
 
 // The shipped models, grouped the way an artist reviews them (each faction together).
 std::vector<GallerySection> gallery_catalogue();
+// The same catalogue split into screens that read at phone size: the armies, then the rest.
+std::vector<std::vector<GallerySection>> gallery_pages();
 
 struct GalleryEntry {
     std::string path;

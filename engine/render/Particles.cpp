@@ -96,7 +96,7 @@ void simulate_burst(const ParticleBurst& b, std::vector<Particle>& out) {
         switch (b.kind) {
         case EffectKind::Lightning: {
             // A jagged column from the sky down to the point.
-            float h = static_cast<float>(i) / static_cast<float>(s.count - 1) * 6.f;
+            float h = static_cast<float>(i) / static_cast<float>(s.count - 1) * 3.f * sc;
             pos += glm::vec3((r0 - 0.5f) * 0.5f, h, (r1 - 0.5f) * 0.5f) * glm::vec3(sc, 1.f, sc);
             break;
         }

@@ -1,0 +1,89 @@
+#include "platform/sdl/TextCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <algorithm>
+#include <epoxy/gl.h>
+#include <stdexcept>
+
+namespace platform::sdl {
+
+namespace {
+constexpr int kKeepFrames = 180;  // about three seconds at 60 frames per second
+}
+
+TextCache::TextCache(std::filesystem::path regular, std::filesystem::path bold) : mRegular(std::move(regular)), mBold(std::move(bold)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    for (const auto& p : {mRegular, mBold})
+        if (!std::filesystem::exists(p)) throw std::runtime_error(p.string() + ": font file not found");
+    if (!font(24, false)) throw std::runtime_error(mRegular.string() + ": font could not be opened: " + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, e] : mEntries) glDeleteTextures(1, &e.texture);
+    for (auto& [k, f] : mFonts) TTF_CloseFont(f);
+    TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixels, bool bold) const {
+    pixels = std::clamp(pixels, 6, 256);
+    auto key = std::make_pair(pixels, bold);
+    if (auto it = mFonts.find(key); it != mFonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? mBold : mRegular).string().c_str(), pixels);
+    if (f) mFonts.emplace(key, f);
+    return f;
+}
+
+glm::ivec2 TextCache::measure(const std::string& s, int pixels, bool bold) const {
+    TTF_Font* f = font(pixels, bold);
+    int w = 0, h = 0;
+    if (f && !s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return {w, h > 0 ? h : pixels};
+}
+
+const TextCache::Entry* TextCache::get(const std::string& s, int pixels, bool bold) {
+    if (s.empty()) return nullptr;
+    pixels = std::clamp(pixels, 6, 256);
+    auto key = std::make_tuple(s, pixels, bold);
+    if (auto it = mEntries.find(key); it != mEntries.end()) {
+        it->second.last_used = mFrame;
+        return &it->second;
+    }
+    TTF_Font* f = font(pixels, bold);
+    if (!f) return nullptr;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+    SDL_FreeSurface(surf);
+    if (!rgba) return nullptr;
+    Entry e;
+    e.width = rgba->w;
+    e.height = rgba->h;
+    e.last_used = mFrame;
+    glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    return &mEntries.emplace(key, e).first->second;
+}
+
+void TextCache::end_frame() {
+    ++mFrame;
+    for (auto it = mEntries.begin(); it != mEntries.end();) {
+        if (mFrame - it->second.last_used > kKeepFrames) {
+            glDeleteTextures(1, &it->second.texture);
+            it = mEntries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::sdl
