@@ -1,0 +1,183 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace engine {
+
+NavWorld::NavWorld(Engine& e) : mEngine(e) {
+    mHook = e.add_phase_hook(Phase::Navigation, [this] { step(); });
+}
+
+NavWorld::~NavWorld() {
+    for (NavMeshAgent* a : mAgents) a->mJoined = false;
+    mAgents.clear();
+    mCrowd.reset();
+    mMesh.reset();
+}
+
+std::string NavWorld::build(const nav::NavMeshInput& input, const nav::NavMeshSettings& meshSettings,
+                            const nav::CrowdSettings& crowdSettings) {
+    auto agents = mAgents;
+    for (NavMeshAgent* a : agents) a->leave();
+    mCrowd.reset();
+    mMesh.reset();
+    auto result = nav::NavMesh::build(input, meshSettings);
+    if (!result) {
+        log::error("navigation mesh: ", result.error);
+        return result.error.empty() ? "navigation mesh build failed" : result.error;
+    }
+    mMesh = std::move(result.mesh);
+    mCrowd = std::make_unique<nav::Crowd>(*mMesh, crowdSettings);
+    for (NavMeshAgent* a : mEngine.find_objects_of_type<NavMeshAgent>()) a->join();
+    return {};
+}
+
+void NavWorld::clear() {
+    auto agents = mAgents;
+    for (NavMeshAgent* a : agents) a->leave();
+    mCrowd.reset();
+    mMesh.reset();
+}
+
+void NavWorld::attach(NavMeshAgent* a) {
+    if (std::find(mAgents.begin(), mAgents.end(), a) == mAgents.end()) mAgents.push_back(a);
+}
+
+void NavWorld::detach(NavMeshAgent* a) { mAgents.erase(std::remove(mAgents.begin(), mAgents.end(), a), mAgents.end()); }
+
+void NavWorld::step() {
+    if (!mCrowd) return;
+    auto t0 = std::chrono::steady_clock::now();
+    const float dt = mEngine.clock().delta_time();
+    // Moves made to the objects since the last step (knock-back tweens, scripts) carry the agents.
+    for (NavMeshAgent* a : mAgents) {
+        if (!a->mJoined) continue;
+        glm::vec3 p = a->transform().position();
+        if (p != a->mWritten) {
+            mCrowd->move_along(a->mId, p);
+            a->mWritten = p;
+        }
+    }
+    mCrowd->step(dt);
+    for (NavMeshAgent* a : mAgents) {
+        if (!a->mJoined) continue;
+        Transform& t = a->transform();
+        if (a->mParams.update_position) {
+            glm::vec3 p = mCrowd->position(a->mId);
+            t.set_position(p);
+            a->mWritten = t.position();
+        }
+        if (a->mParams.update_rotation && dt > 0.f) {
+            glm::vec3 v = mCrowd->velocity(a->mId);
+            v.y = 0.f;
+            if (v.x * v.x + v.z * v.z > 0.01f) t.set_rotation(glm::quatLookAtLH(glm::normalize(v), glm::vec3(0, 1, 0)));
+        }
+    }
+    mLastStepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// --- agent ---
+
+void NavMeshAgent::join() {
+    NavWorld& w = engine().service<NavWorld>();
+    w.attach(this);
+    if (mJoined || !w.crowd()) return;
+    glm::vec3 p = transform().position();
+    mId = w.crowd()->add(p, mParams);
+    if (!w.crowd()->valid(mId)) {
+        log::warn("\"", entity().name(), "\" is off the navigation mesh at (", p.x, ", ", p.y, ", ", p.z, ")");
+        return;
+    }
+    mJoined = true;
+    if (mParams.update_position) transform().set_position(w.crowd()->position(mId));
+    mWritten = transform().position();
+    if (mHasDestination) w.crowd()->set_destination(mId, mDestination);
+}
+
+void NavMeshAgent::leave() {
+    NavWorld* w = engine().find_service<NavWorld>();
+    if (!w) return;
+    if (mJoined && w->crowd()) w->crowd()->remove(mId);
+    mJoined = false;
+    mId = {};
+    w->detach(this);
+}
+
+void NavMeshAgent::on_enable() { join(); }
+void NavMeshAgent::on_disable() { leave(); }
+void NavMeshAgent::on_destroy() { leave(); }
+
+namespace {
+nav::Crowd* crowd_of(const NavMeshAgent& a) {
+    NavWorld* w = a.engine().find_service<NavWorld>();
+    return w ? w->crowd() : nullptr;
+}
+}  // namespace
+
+void NavMeshAgent::set_speed(float s) {
+    mParams.speed = std::max(0.f, s);
+    if (mJoined) crowd_of(*this)->set_speed(mId, mParams.speed);
+}
+void NavMeshAgent::set_acceleration(float a) {
+    mParams.acceleration = a;
+    if (mJoined) crowd_of(*this)->set_acceleration(mId, a);
+}
+void NavMeshAgent::set_stopping_distance(float d) {
+    mParams.stopping_distance = std::max(0.f, d);
+    if (mJoined) crowd_of(*this)->set_stopping_distance(mId, mParams.stopping_distance);
+}
+void NavMeshAgent::set_radius(float r) {
+    mParams.radius = r;
+    if (mJoined) crowd_of(*this)->set_radius(mId, r);
+}
+void NavMeshAgent::set_avoidance(nav::Avoidance a, float separation) {
+    mParams.avoidance = a;
+    mParams.separation_weight = separation;
+    if (mJoined) crowd_of(*this)->set_avoidance(mId, a, separation);
+}
+
+bool NavMeshAgent::set_destination(const glm::vec3& p) {
+    mHasDestination = true;
+    mDestination = p;
+    if (!mJoined) return false;
+    return crowd_of(*this)->set_destination(mId, p);
+}
+
+glm::vec3 NavMeshAgent::destination() const { return mDestination; }
+
+float NavMeshAgent::remaining_distance() const {
+    if (mJoined) return crowd_of(*this)->remaining_distance(mId);
+    return mHasDestination ? glm::length(mDestination - transform().position()) : 0.f;
+}
+
+bool NavMeshAgent::has_path() const { return mJoined && crowd_of(*this)->has_path(mId); }
+bool NavMeshAgent::path_pending() const { return mJoined && crowd_of(*this)->path_pending(mId); }
+
+void NavMeshAgent::reset_path() {
+    mHasDestination = false;
+    if (mJoined) crowd_of(*this)->reset_path(mId);
+}
+
+void NavMeshAgent::set_stopped(bool s) {
+    if (mJoined) crowd_of(*this)->set_stopped(mId, s);
+}
+bool NavMeshAgent::is_stopped() const { return mJoined && crowd_of(*this)->is_stopped(mId); }
+glm::vec3 NavMeshAgent::velocity() const { return mJoined ? crowd_of(*this)->velocity(mId) : glm::vec3(0.f); }
+
+bool NavMeshAgent::warp(const glm::vec3& p) {
+    transform().set_position(p);
+    if (!mJoined) return false;
+    bool ok = crowd_of(*this)->warp(mId, p);
+    if (ok && mParams.update_position) transform().set_position(crowd_of(*this)->position(mId));
+    mWritten = transform().position();
+    return ok;
+}
+
+bool NavMeshAgent::is_on_nav_mesh() const { return mJoined; }
+
+}  // namespace engine
