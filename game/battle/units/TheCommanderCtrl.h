@@ -1,0 +1,68 @@
+#pragma once
+// One side's commander: the roster of its troops, the spawned / living / dead counters with the
+// living-count label, forming the whole side up in a formation and sending it back to the attack,
+// and the death reports (formation refill, the enemy AI's relays, the registered callbacks).
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "game/battle/units/CharactorType.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine::ui {
+class Text;
+}
+
+class CharactorBehavior;
+
+using TroopDieCallback = std::function<void()>;
+
+class TheCommanderCtrl : public engine::Behaviour {
+public:
+    CharactorType mType = CELL;                     // scene
+    engine::Ref<engine::Entity> mFormSetup;         // the side's start-up formation
+    std::vector<engine::Ref<engine::Entity>> mListTroop;  // while in formation, entry k stands in slot k
+    std::vector<int> mListTroopStatus;
+    bool mIsActiveForm = false;
+    int mFormActiveId = 0;
+    int mTotalTroop = 0;
+    int mTotalTroopDead = 0;
+    int LIMITTROOPS = 100;                          // scene: the player's troop cap for the portals
+    engine::Ref<engine::ui::Text> mPlayerTroopTxt;  // scene
+    engine::Ref<engine::ui::Text> mEnemyTroopTxt;   // scene
+    int mTotalPlayerTroop = 0;
+    int mTotalEnemyTroop = 0;
+    std::vector<TroopDieCallback> mListTroopDieCB;
+
+    void AddTroop(engine::Entity* troop);
+    void ActiveFrom(int formId);
+    void CommandAtk();
+    void InsertTroopToForm(engine::Entity* charTroop, int troopIndex, engine::Entity* form, int formID);
+    void TroopDie(engine::Entity* troop, int troopIndex);
+    void OnSpawnerDie();
+    void OnTroopDieWhenInForm();
+    void RegisterTroopDieCallback(TroopDieCallback cb) { mListTroopDieCB.push_back(std::move(cb)); }
+    void RestartBattle();
+    void UpdateCurrentNumOfTroop();
+    void ResetTotalTroopUI();
+    int GetTotalAliveTroop() const;
+    void UpdateAtkSpdForAllTroop(float rate);
+    int GetTotalTroop() const { return mTotalTroop; }
+    int GetTotalEnemy() const { return mTotalEnemyTroop; }
+    int GetDeadTroop() const { return mTotalTroopDead; }
+
+    // Where troop number k of the roster stands in a formation: slot k mod c, one unit further
+    // back per row (toward -z for the player, +z for the enemy).
+    static glm::vec3 SlotPosition(engine::Entity& form, int k, CharactorType side);
+    // The formations' parent object of a side: "PlayerForms" or "EnemyForms".
+    static const char* FormsObjectName(CharactorType side);
+    static constexpr const char* LABEL_SUFFIX = "/100";
+
+protected:
+    void on_start() override;
+
+private:
+    engine::Entity* FormObject(int formId) const;
+    void UpdateLabel();
+};
