@@ -1,0 +1,130 @@
+// What the renderer receives: draw order, rects in both spaces, and the looks widgets impose.
+#include "UiFixture.h"
+
+using namespace uitest;
+
+namespace {
+const UiDrawItem* find_texture(const UiDrawList& l, const std::string& tex) {
+    for (auto& it : l.items)
+        if (it.texture == tex) return &it;
+    return nullptr;
+}
+int index_of(const UiDrawList& l, const std::string& tex) {
+    for (std::size_t i = 0; i < l.items.size(); ++i)
+        if (l.items[i].texture == tex) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+TEST(DrawList, OrderFollowsSortOrderThenHierarchy) {
+    UiFixture f(540, 960);
+    Entity* a = f.node("A", f.root(), {});
+    a->add_component<Image>("A");
+    f.node("A1", &a->transform(), {})->add_component<Image>("A1");
+    f.node("B", f.root(), {})->add_component<Image>("B");
+    Entity* top = make_canvas(f.engine, "Popups", 10);
+    Entity* back = make_canvas(f.engine, "Back", -1);
+    f.node("P", &top->transform(), {})->add_component<Image>("P");
+    f.node("Z", &back->transform(), {})->add_component<Image>("Z");
+    f.runner.step();
+    UiDrawList l;
+    collect_draw_items(f.engine, l);
+    std::vector<std::string> order;
+    for (auto& it : l.items) order.push_back(it.texture);
+    EXPECT_EQ(order, (std::vector<std::string>{"Z", "A", "A1", "B", "P"}));
+}
+
+TEST(DrawList, RectsAreTopLeftInCanvasUnitsAndPixels) {
+    UiFixture f(540, 960);
+    f.node("N", f.root(), {{0, 1}, {0, 1}, {0, 1}, {300, 100}, {40, -60}})->add_component<Image>("N");
+    f.runner.step();
+    UiDrawList l;
+    collect_draw_items(f.engine, l);
+    const UiDrawItem* it = find_texture(l, "N");
+    ASSERT_NE(it, nullptr);
+    EXPECT_EQ(it->rect, (UiRect{{40.f, 60.f}, {300.f, 100.f}}));
+    EXPECT_EQ(it->screen, (UiRect{{20.f, 30.f}, {150.f, 50.f}}));
+    EXPECT_EQ(l.canvas_scale, 0.5f);
+    EXPECT_EQ(l.canvas_size, glm::vec2(1080.f, 1920.f));
+}
+
+TEST(DrawList, LooksCombineColourTintGroupAlphaAndGreyLevel) {
+    UiFixture f;
+    Entity* panel = f.node("Panel", f.root(), NodeSpec::stretch());
+    panel->add_component<CanvasGroup>()->alpha = 0.5f;
+    Entity* b = f.node("Upgrade", &panel->transform(), {});
+    auto* img = b->add_component<Image>("Btn");
+    img->color = {1.f, 0.5f, 1.f, 1.f};
+    auto* btn = b->add_component<Button>();
+    btn->set_grey_level(0.2f);
+    auto* label = f.node("Label", &b->transform(), {})->add_component<Text>("Level 1");
+    label->color = glm::vec4(1.f);
+    Entity* hidden = f.node("Gone", &panel->transform(), {});
+    hidden->add_component<Image>("Gone")->color.a = 0.f;
+    f.runner.step();
+    UiDrawList l;
+    collect_draw_items(f.engine, l);
+    const UiDrawItem* it = find_texture(l, "Btn");
+    ASSERT_NE(it, nullptr);
+    EXPECT_NEAR(it->color.r, 0.2f, 1e-5f);
+    EXPECT_NEAR(it->color.g, 0.1f, 1e-5f);
+    EXPECT_NEAR(it->color.a, 0.5f, 1e-5f);
+    // The label on the button is dimmed with it.
+    const UiDrawItem& text = l.items.back();
+    EXPECT_EQ(text.kind, UiDrawItem::Kind::Text);
+    EXPECT_EQ(text.text, "Level 1");
+    EXPECT_NEAR(text.color.r, 0.2f, 1e-5f);
+    EXPECT_EQ(find_texture(l, "Gone"), nullptr);
+    // A disabled button shows the disabled tint on top of its grey level.
+    btn->set_interactable(false);
+    l.clear();
+    collect_draw_items(f.engine, l);
+    EXPECT_NEAR(find_texture(l, "Btn")->color.a, 0.5f * btn->colors.disabled.a, 1e-5f);
+}
+
+TEST(DrawList, FillsRawImagesAndNestedSortedCanvases) {
+    UiFixture f;
+    Entity* cd = f.node("Skill", f.root(), {});
+    auto* img = cd->add_component<Image>("Skill");
+    img->type = ImageType::Filled;
+    img->fill_method = FillMethod::Radial360;
+    img->set_fill_amount(0.3f);
+    auto* raw = f.node("Viewer", f.root(), {})->add_component<RawImage>();
+    raw->render_texture = "TroopViewer";
+    raw->uv_rect = {0.f, 0.f, 0.5f, 1.f};
+    // Floating texts: a canvas under the main one that draws above a later popup canvas.
+    Entity* vfx = make_canvas(f.engine, "TextVFXCanvas", 0, f.root());
+    auto* vfxCanvas = vfx->get_component<Canvas>();
+    vfxCanvas->override_sorting = true;
+    vfxCanvas->sort_order = 20;
+    f.node("T", &vfx->transform(), {})->add_component<Image>("T");
+    Entity* popups = make_canvas(f.engine, "Popups", 10);
+    f.node("P", &popups->transform(), {})->add_component<Image>("P");
+    f.runner.step();
+    UiDrawList l;
+    collect_draw_items(f.engine, l);
+    const UiDrawItem* fill = find_texture(l, "Skill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->image_type, ImageType::Filled);
+    EXPECT_EQ(fill->fill_method, FillMethod::Radial360);
+    EXPECT_FLOAT_EQ(fill->fill, 0.3f);
+    const UiDrawItem* view = find_texture(l, "view:TroopViewer");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->uv, glm::vec4(0.f, 0.f, 0.5f, 1.f));
+    EXPECT_LT(index_of(l, "P"), index_of(l, "T"));
+    EXPECT_LT(index_of(l, "Skill"), index_of(l, "P"));
+}
+
+TEST(DrawList, BestFitShrinksTextToItsBox) {
+    UiFixture f;
+    auto* t = f.node("Title", f.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}})->add_component<Text>("A long stage title", 60.f);
+    EXPECT_EQ(t->resolved_font_size(), 60.f);
+    t->best_fit = true;
+    t->best_fit_min = 10.f;
+    t->best_fit_max = 60.f;
+    float s = t->resolved_font_size();
+    EXPECT_LT(s, 60.f);
+    auto& ui = f.engine.service<UiSystem>();
+    EXPECT_LE(ui.measure_text(t->text, s, false).x, 200.f);
+    EXPECT_GT(ui.measure_text(t->text, s + 1.f, false).x, 200.f);
+}

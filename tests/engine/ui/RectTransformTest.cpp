@@ -1,0 +1,135 @@
+// Rects of anchored nodes on the two phone shapes we lay out for, and the canvas scale rule.
+#include "UiFixture.h"
+
+using namespace uitest;
+
+namespace {
+
+struct RectCase {
+    const char* what;
+    NodeSpec spec;
+    // Expected canvas rect as a function of the canvas height H: min.x, min.y = a + b * H, w, h.
+    float minX, minYConst, minYPerH, w, h;
+};
+
+const RectCase kRects[] = {
+    {"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}}, 440, -50, 0.5f, 200, 100},
+    {"top-left corner", {{0, 1}, {0, 1}, {0, 1}, {300, 120}, {20, -30}}, 20, -150, 1.f, 300, 120},
+    {"bottom-right corner", {{1, 0}, {1, 0}, {1, 0}, {50, 40}, {-10, 10}}, 1020, 10, 0.f, 50, 40},
+    {"stretched with a margin", NodeSpec::stretch(30), 30, 30, 0.f, 1020, -60},
+    {"top strip, full width", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, {0, 0}}, 0, -200, 1.f, 1080, 200},
+    {"pivot off-centre moves the rect, not the point", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {0, 0}}, 540, 0, 0.5f, 100, 100},
+};
+
+}  // namespace
+
+class RectOnScreen : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(RectOnScreen, AnchorsPivotsAndSizesGiveTheCanvasRect) {
+    glm::ivec2 screen = GetParam();
+    UiFixture f(screen.x, screen.y);
+    const float H = Canvas::canvas_size_for(screen).y;
+    const float scale = Canvas::scale_factor_for(screen);
+    for (const RectCase& c : kRects) {
+        SCOPED_TRACE(c.what);
+        Entity* e = f.node(c.what, f.root(), c.spec);
+        UiRect r = RectTransform::of(*e)->canvas_rect();
+        float h = c.h < 0 ? H + c.h : c.h;  // negative: relative to the canvas height
+        EXPECT_NEAR(r.min.x, c.minX, 1e-3f);
+        EXPECT_NEAR(r.min.y, c.minYConst + c.minYPerH * H, 1e-3f);
+        EXPECT_NEAR(r.size.x, c.w, 1e-3f);
+        EXPECT_NEAR(r.size.y, h, 1e-3f);
+        // Pixels: the same rect scaled, measured down from the top of the screen.
+        UiRect px = RectTransform::of(*e)->screen_rect();
+        EXPECT_NEAR(px.min.x, r.min.x * scale, 1e-2f);
+        EXPECT_NEAR(px.min.y, static_cast<float>(screen.y) - r.max().y * scale, 1e-2f);
+        EXPECT_NEAR(px.size.y, r.size.y * scale, 1e-2f);
+        // The anchored position reads back as set.
+        EXPECT_NEAR(RectTransform::of(*e)->anchored_position().x, c.spec.pos.x, 1e-3f);
+        EXPECT_NEAR(RectTransform::of(*e)->anchored_position().y, c.spec.pos.y, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, RectOnScreen, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2340)));
+
+TEST(CanvasScale, FollowsTheScreenWidthAndShowsMoreCanvasOnTallerPhones) {
+    struct Case {
+        glm::ivec2 screen;
+        float scale, height;
+    } cases[] = {{{540, 960}, 0.5f, 1920.f}, {{1080, 2340}, 1.f, 2340.f}, {{720, 1280}, 2.f / 3.f, 1920.f}, {{1440, 3200}, 4.f / 3.f, 2400.f}};
+    for (auto& c : cases) {
+        UiFixture f(c.screen.x, c.screen.y);
+        EXPECT_NEAR(f.canvas->canvas_scale(), c.scale, 1e-5f);
+        EXPECT_NEAR(f.canvas->canvas_size().x, 1080.f, 1e-3f);
+        EXPECT_NEAR(f.canvas->canvas_size().y, c.height, 1e-2f);
+    }
+}
+
+TEST(RectTransform, NestedRectsFollowTheParentAndItsScale) {
+    UiFixture f(1080, 1920);
+    Entity* panel = f.node("Panel", f.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}, {100, 0}});
+    Entity* child = f.node("Child", &panel->transform(), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {0, 10}});
+    UiRect r = RectTransform::of(*child)->canvas_rect();
+    EXPECT_NEAR(r.min.x, 440.f, 1e-3f);  // panel spans 440..840
+    EXPECT_NEAR(r.min.y, 770.f, 1e-3f);  // panel bottom 760, +10
+    EXPECT_NEAR(r.size.x, 400.f, 1e-3f);
+    // Scaling the panel about its centre scales the child's rect with it.
+    panel->transform().set_local_scale({0.5f, 0.5f, 1.f});
+    r = RectTransform::of(*child)->canvas_rect();
+    EXPECT_NEAR(r.min.x, 540.f, 1e-3f);
+    EXPECT_NEAR(r.size.x, 200.f, 1e-3f);
+    EXPECT_NEAR(r.min.y, 960.f - 100.f + 5.f, 1e-3f);
+    // Widget world positions under a screen canvas are canvas points.
+    f.runner.step();
+    glm::vec3 wp = panel->transform().position();
+    EXPECT_NEAR(wp.x, 640.f, 1e-3f);
+    EXPECT_NEAR(wp.y, 960.f, 1e-3f);
+}
+
+TEST(RectTransform, AnchoredPositionSurvivesAScreenChange) {
+    // A counter pinned 40 units below the top stays there when the phone is taller.
+    UiFixture f(1080, 1920);
+    Entity* counter = f.node("TxGold", f.root(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {200, 80}, {0, -40}});
+    f.runner.step();
+    f.engine.set_screen_size(1080, 2340);
+    f.runner.step();
+    auto* rt = RectTransform::of(*counter);
+    EXPECT_NEAR(rt->anchored_position().y, -40.f, 1e-3f);
+    EXPECT_NEAR(rt->canvas_rect().max().y, 2340.f - 40.f, 1e-3f);
+}
+
+TEST(RectTransform, ChangingAnchorsKeepsTheAnchoredPosition) {
+    UiFixture f(1080, 1920);
+    auto* rt = RectTransform::of(*f.node("N", f.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {30, 40}}));
+    rt->set_anchors({0, 0}, {0, 0});
+    EXPECT_NEAR(rt->anchored_position().x, 30.f, 1e-4f);
+    EXPECT_NEAR(rt->canvas_rect().center().x, 30.f, 1e-4f);
+    EXPECT_NEAR(rt->canvas_rect().center().y, 40.f, 1e-4f);
+}
+
+TEST(RectTransform, MenuSlideTweensTheAnchoredPosition) {
+    UiFixture f(540, 960);
+    auto* page = RectTransform::of(*f.node("Page", f.root(), NodeSpec::stretch()));
+    page->set_anchored_position({-1080.f, 0.f});
+    bool done = false;
+    tween_anchor_pos(*page, {0.f, 0.f}, 0.3f).ease(Ease::OutBack).on_complete([&] { done = true; });
+    f.runner.run_frames(17);
+    EXPECT_FALSE(done);
+    f.runner.step();  // 18 frames at 60 fps = 0.3 s
+    EXPECT_TRUE(done);
+    EXPECT_EQ(page->anchored_position(), glm::vec2(0.f));
+    EXPECT_NEAR(page->canvas_rect().min.x, 0.f, 1e-4f);
+}
+
+TEST(RectTransform, FillTweenRunsWhilePausedWhenUnscaled) {
+    UiFixture f;
+    auto* img = f.node("Cooldown", f.root(), {})->add_component<Image>();
+    img->type = ImageType::Filled;
+    img->set_fill_amount(0.f);
+    f.engine.clock().set_time_scale(0.f);
+    tween_fill(*img, 1.f, 0.5f).ease(Ease::Linear).unscaled();
+    f.runner.run_frames(15);
+    EXPECT_NEAR(img->fill_amount(), 0.5f, 1e-4f);
+    img->set_fill_amount(7.f);
+    EXPECT_EQ(img->fill_amount(), 1.f);
+}
