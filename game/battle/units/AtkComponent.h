@@ -1,0 +1,26 @@
+#pragma once
+// A weapon hit volume on a troop or boss model (a blade, a fist, a breath cone): while switched on,
+// every enemy it starts touching takes its damage once per touch.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+
+#include <cstdint>
+
+#include "game/battle/units/CharactorType.h"
+
+class AtkComponent : public engine::Behaviour {
+public:
+    CharactorType mType = CELL;  // the owner's side
+    bool mStartAtk = false;
+    bool mDiscartAtk = false;
+    engine::Ref<engine::Entity> mTrailFVX;  // optional
+    int mDame = 0;
+
+    void ActiveAtk(bool status);
+    // A collider of `other` entered the volume.
+    void OnTriggerEnter(engine::Entity& other);
+
+protected:
+    void on_create() override;
+    void on_start() override;
+};

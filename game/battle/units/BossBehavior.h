@@ -1,0 +1,91 @@
+#pragma once
+// A boss: one strong enemy unit, scaled by a level, that walks to the nearest living player troop or
+// tower, attacks on a fixed interval through its weapon, attack style or own area hit, and reports
+// its death once to the battlefield manager.
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Shapes.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/data/ArmyType.h"
+#include "game/data/TroopAttribute.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharactorAnimationState.h"
+#include "game/battle/units/CharactorEffectDef.h"
+class AtkComponent;
+class TheCommanderCtrl;
+
+class BossBehavior : public engine::Behaviour {
+public:
+    int mID = 0;
+    int mHP = 0;
+    int mDame = 0;
+    int mDef = 0;
+    float mAtkSpd = 1.f;
+    float mAtkRange = 2.f;
+    float mMoveSpd = 2.f;
+    engine::Ref<engine::ui::Text> mLevelTxt;
+    engine::Ref<engine::NavMeshAgent> mNavAgent;
+    engine::Ref<engine::anim::Animator> mAnimator;
+    engine::Ref<engine::Entity> mTarget;
+    CharactorAnimationState mAnimState = ANIME_STATE_IDLE;
+    CharactorType mType = VIRUS;
+    engine::Ref<engine::ui::Slider> mHPBar;
+    bool mIsActiveAutoAtk = true;
+    engine::Ref<AtkComponent> mDameMaker;  // optional
+    float ATK_COUNTDOWN = 2.f;
+    float mAtkTimer = 0.f;
+    engine::Ref<engine::Entity> mAtkComponent;  // optional
+    engine::Ref<engine::ParticleEffect> mVFX_ATK;  // optional
+    float mDelayVFXTime = 0.f;
+    int mLevel = 0;
+    bool mIsUseNewDameMaker = false;
+    engine::Ref<engine::Entity> mDameObj;
+    float mHitRangeDame = 2.f;
+    float mDelayTimeDameMaker = 0.f;
+    engine::physics::LayerMask mCellLayer = 0;
+
+    void SetLevel(int level);
+    void SetUpAttribute(const TroopAttribute& attribute);
+    void SetupLevel(int level);
+    void OnTakeDame(int dame, glm::vec3 direction, bool discartAtk);
+    void OnAtkAnimStart();
+    void OnAtkAnimationDone();
+    void UseNewTakeDame();
+    void OnStartVFX();
+    void RemoveChar();
+    void OnTakeDameAnimDone();
+    void Victory();
+    bool IsAlive() const { return mHP > 0; }
+    void SetAutoAtk(bool on) { mIsActiveAutoAtk = on; }
+    CharactorType GetCharType() const { return mType; }
+    void SetAnimState(CharactorAnimationState state);
+    void FindTarget();
+    void AutoAtk();
+    eTroopAtkType GetAtkType() const { return mAtkType; }
+    void SetAtkType(eTroopAtkType t) { mAtkType = t; }
+    TheCommanderCtrl* GetCommander() const;
+    void SetCommander(TheCommanderCtrl* c);
+    void ApplyEffect(CharactorEffectDef, int, float) {}
+
+protected:
+    void on_create() override;
+    void on_start() override;
+    void tick() override;
+    void late_tick() override;
+
+private:
+    bool TargetInRange() const;
+
+    eTroopAtkType mAtkType = TROOP_ATK_SHORT;
+    engine::Ref<TheCommanderCtrl> mCommander;
+    TroopAttribute mDefaltAttribute;
+    bool mReportedDeath = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The visible part of an attack, and for several troop kinds its extra damage: arrows and fire balls
+// that fly to the target, breath, a charged cannon blast and a chain of strikes. Driven by the
+// owner's attack start (StartAtkAnim) and hit resolution (StopAtkAnim).
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/physics/Shapes.h"
+#include "game/battle/units/CharaterAnimDef.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+class CharAtkAnimCtrl : public engine::Behaviour {
+public:
+    engine::Ref<engine::ParticleEffect> mParticleEffect;  // breath
+    engine::Ref<engine::Entity> mPhysicObj;               // breath: carries the burning AtkComponent
+    std::string mAtkObjPrefab;                            // template path of the projectile
+    engine::Ref<engine::Entity> mSpawBulletPos;
+    float delayTimeFormAnimStart = 0.f;
+    CharaterAnimDef mDefine = CHAR_HUMAN_ARCHER;
+    std::string ExploseVFXPrefab;                         // template path of the impact effect
+    engine::physics::LayerMask mHumanLayer = 0;
+    engine::physics::LayerMask mEnemyLayer = 0;
+    int mDame = 0;
+    engine::Ref<engine::ParticleEffect> mTankChargingVfx;
+    engine::Ref<engine::Entity> mTankFireVfx;
+    engine::Ref<engine::Entity> mHumanTankAtkPos;
+    engine::Ref<engine::Entity> mTanksFirePos;
+    float mTankChargingTime = 1.f;
+    engine::Ref<engine::Entity> mOwlBattleAtkVFXList;
+
+    void StartAtkAnim(glm::vec3 target);
+    void StopAtkAnim(glm::vec3 target, bool isInRange);
+
+    void PlayVFX();
+    void TankFire();
+    void ReAttachTankFire();
+    void HumanTankDame();
+    engine::Routine OwlBattleAtk();
+    void SpawnBullet() {}
+
+    glm::vec3 GetTarget() const { return mTarget; }
+    engine::Entity* GetExploseVFX() const { return mExploseVFX.get(); }
+
+private:
+    void ShootArrow();
+    void ShootBall(bool isShell);
+    void OnBallImpact(bool isShell);
+    void SwitchBreath(bool on);
+
+    engine::Ref<engine::Entity> mExploseVFX;
+    glm::vec3 mTarget{0.f};
+};

@@ -1,0 +1,73 @@
+#pragma once
+// One spawner tower of the campaign battlefield (the player's are the portals): produces a troop of
+// its type and level every interval while it runs, hands it to its side's commander, and can be
+// boosted, slowed into retirement, started, stopped and reset by the battlefield manager.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/data/CharSpawnerAttribute.h"
+
+#include <cstdint>
+
+#include "game/battle/units/CharactorType.h"
+class BattlefieldMng;
+class GamePlay;
+class TheCommanderCtrl;
+class TowerCtrl;
+
+class CharSpawner : public engine::Behaviour {
+public:
+    engine::Ref<TheCommanderCtrl> mMyCommander;
+    engine::Ref<engine::Entity> mTroopSelectionMenu;
+    engine::Ref<engine::Entity> mHpBar;
+    engine::Ref<engine::Entity> mLoadingBar;
+    engine::Ref<engine::Entity> mCurrentTroopImg;
+    engine::Ref<engine::ui::Image> mSpdBoostImg;
+    engine::Ref<engine::Entity> mVfx;
+    engine::Ref<engine::Entity> mCanvas;
+    float mTimer = 0.f;
+    CharSpawnerAttribute mAttribute;
+    engine::Ref<BattlefieldMng> mBattle;
+    bool mIsStartSpawn = false;
+    float mSpawBoot = 0.f;
+    engine::Ref<GamePlay> mGP;
+    engine::Ref<engine::ui::Slider> mSpawnTimerBar;
+    engine::Ref<TowerCtrl> mTower;
+    CharactorType mSpawnType = VIRUS;
+    engine::Ref<engine::Entity> mListTroopUIContent;
+    engine::Ref<engine::Entity> SpdBootVFX;
+    engine::Ref<engine::Entity> mTroopImg;
+    engine::Ref<engine::Entity> mLockImg;
+    std::int32_t mPortalId = 0;
+    bool mIsAlive = true;
+    bool mIsUnlocked = true;
+
+    void SetupAttribute(const CharSpawnerAttribute& attribute);
+    void AsignBattlefield(BattlefieldMng* battlefield);
+    void SetPortalId(int id) { mPortalId = id; }
+    void SetUnLockStatus(bool isUnlocked, int unclockLvl);
+    bool IsUnlocked() const { return mIsUnlocked; }
+    void SetSpawnStatus(bool active);
+    void RestartGame();
+    void SpawnIntance(int totalTroops);
+    engine::Routine DoSpawnInstance(int totalTroop);
+    void IncontiniusSpawnChar(int number);
+    engine::Routine GenChar(int numer);
+    void ActiveSpawnBoot(float rate, float time);
+    void ResetSpawnBoot();
+    void SetDead() { mIsAlive = false; }
+    bool IsAlive() const { return mIsAlive; }
+    TheCommanderCtrl* GetCommander() const;
+    void SetSpwanSpeed(float speed) { mAttribute.mSpeedSpawn = speed; }
+    float GetSpawnSpd() const { return mAttribute.mSpeedSpawn; }
+    void TroopSelectedStatusChange();
+    void OnPlayerTroopChange(int troopID);
+
+    // One troop of the configured type, set up and handed to the commander; the new troop's object.
+    engine::Entity* SpawnChar();
+
+protected:
+    void on_start() override;
+    void tick() override;
+};

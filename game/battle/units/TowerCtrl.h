@@ -1,0 +1,60 @@
+#pragma once
+// The destructible building of a spawner (and the castle of the castle-defence mode): hit points
+// with a bar and a label, a slow area shell fired at the player's troops, and one report of its
+// fall to the battlefield manager.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/physics/Shapes.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+
+class BattlefieldMng;
+
+class TowerCtrl : public engine::Behaviour {
+public:
+    float mReloadSpeed = 3.f;
+    float mRange = 8.f;
+    engine::Ref<engine::ParticleEffect> mFireVFX;
+    engine::Ref<engine::Entity> mExploseVFX;
+    engine::Ref<engine::ui::Slider> mSpawnLoadingBar;  // optional
+    engine::Ref<engine::ui::Slider> mHPBar;
+    engine::Ref<engine::ui::Text> mHpText;
+    engine::physics::LayerMask mCellLayer = 0;
+    bool mIsAlive = true;
+    engine::Ref<BattlefieldMng> mBattlefield;
+    int mDame = 0;
+    float mHitRange = 2.f;
+    float mTimer = 0.f;
+    int mHp = 0;
+    int mDefatultHP = 0;
+    engine::Ref<engine::ParticleEffect> DeadVFX;
+    engine::Ref<engine::Entity> mCastleObj;
+    bool mStartGame = false;
+    std::shared_ptr<const engine::AudioClip> mDeadthSound;
+
+    void StartGame();
+    void StartLvl(int lvl);
+    void Restart();
+    void SetBattel(BattlefieldMng* b);
+    bool IsAlive() const { return mHp > 0; }
+    void OnTakeDame(int dame);
+
+    void Fire(glm::vec3 pos);
+    void Explose();
+    void CalculateDame();
+    glm::vec3 FindTarget();
+
+protected:
+    void on_start() override;
+    void tick() override;
+
+private:
+    void ShowHp();
+    void CastleTrigger(const char* trigger);
+    engine::Routine DoDestroy();
+};
