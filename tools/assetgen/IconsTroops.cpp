@@ -20,7 +20,7 @@ void helmetDome(Canvas& c, V2 at, float r, Rgba metal, float cutY) {
 }
 
 void spearman(Canvas& c) {
-    spear(c, {88, 250}, {206, 40});
+    spear(c, {80, 250}, {174, 74});
     shoulders(c, kHumanBlue);
     c.part(ellipse({64, 196}, {30, 24}), kSteel, 5);
     c.part(ellipse({192, 196}, {30, 24}), kSteel, 5);
