@@ -31,6 +31,7 @@ SelectionState Selectable::state() const {
 void Selectable::refresh_tint() {
     if (transition != Transition::ColorTint) return;
     Graphic* g = target_graphic.get();
+    if (!g) g = entity().get_component<Graphic>();  // the image added after the button, too
     if (!g) return;
     glm::vec4 c = colors.normal;
     switch (state()) {

@@ -63,7 +63,7 @@ class Selectable : public Behaviour, public PointerHandler {
 public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
-    Ref<Graphic> target_graphic;  // empty: the graphic on the same object, found on create
+    Ref<Graphic> target_graphic;  // empty: the graphic on the same object
 
     bool interactable() const { return mInteractable; }
     void set_interactable(bool on);
