@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -69,19 +70,21 @@ ColliderId PhysicsWorld::add(const ColliderDesc& desc) {
     } else {
         index = static_cast<std::uint32_t>(mSlots.size());
         mSlots.emplace_back();
+        mHot.emplace_back();
+        mScan.emplace_back();
         mStamp.push_back(0);
     }
     Slot& s = mSlots[index];
     s = Slot{};
     s.id = ColliderId{mNextId++};
-    s.alive = true;
     s.local = desc.shape;
     s.pose = desc.pose;
-    s.layer = desc.layer;
-    s.trigger = desc.trigger;
-    s.enabled = desc.enabled;
     s.triggerMask = desc.trigger_mask;
     s.user = desc.user;
+    Hot& h = mHot[index];
+    h.id = s.id;
+    h.bit = layer_bit(desc.layer);
+    h.flags = kAlive | (desc.enabled ? kEnabled : 0u) | (desc.trigger ? kTrigger : 0u);
     mSlotOf.emplace(s.id.value, index);
     refresh(index);
     return s.id;
@@ -117,96 +120,146 @@ ColliderId PhysicsWorld::add_capsule(const glm::vec3& a, const glm::vec3& b, flo
 }
 
 void PhysicsWorld::remove(ColliderId id) {
-    auto it = mSlotOf.find(id.value);
-    if (it == mSlotOf.end()) throw std::out_of_range("physics: no collider with id " + std::to_string(id.value));
-    const std::uint32_t index = it->second;
+    const std::uint32_t index = index_of(id);
     Slot& s = mSlots[index];
-    unfile(index);
+    // Its table entries stay until the next rebuild; with the slot dead they are skipped.
+    if (s.large) mLarge.erase(std::find(mLarge.begin(), mLarge.end(), index));
+    if (mHot[index].flags & kPending) mPending.erase(std::find(mPending.begin(), mPending.end(), index));
     mRemovedUsers[id.value] = s.user;
-    s.alive = false;
-    s.contacts.clear();
-    s.contacts.shrink_to_fit();
-    mSlotOf.erase(it);
+    s = Slot{};
+    mHot[index] = Hot{};
+    mScan[index].bits[0] = mScan[index].bits[1] = 0;
+    mSlotOf.erase(id.value);
     mFree.push_back(index);
 }
 
-PhysicsWorld::Slot& PhysicsWorld::slot(ColliderId id) {
+std::uint32_t PhysicsWorld::index_of(ColliderId id) const {
     auto it = mSlotOf.find(id.value);
     if (it == mSlotOf.end()) throw std::out_of_range("physics: no collider with id " + std::to_string(id.value));
-    return mSlots[it->second];
-}
-
-const PhysicsWorld::Slot& PhysicsWorld::slot(ColliderId id) const {
-    auto it = mSlotOf.find(id.value);
-    if (it == mSlotOf.end()) throw std::out_of_range("physics: no collider with id " + std::to_string(id.value));
-    return mSlots[it->second];
-}
-
-void PhysicsWorld::unfile(std::uint32_t index) {
-    Slot& s = mSlots[index];
-    if (s.large) {
-        mLarge.erase(std::find(mLarge.begin(), mLarge.end(), index));
-        s.large = false;
-    } else {
-        mHash.erase(index, s.cells);
-    }
-    s.cells = CellRange{};
+    return it->second;
 }
 
 void PhysicsWorld::refresh(std::uint32_t index) {
     Slot& s = mSlots[index];
+    Hot& h = mHot[index];
     s.world = transformed(s.local, s.pose);
-    s.box = bounds(s.world);
-    const CellRange cells = mHash.range_of(s.box);
-    const bool large = cells.count() > mSettings.large_cell_limit;
-    // Troops move a fraction of a cell per frame, so most pose updates keep their filing.
-    if (large == s.large && (large || cells == s.cells)) return;
-    unfile(index);
-    if (large) {
-        mLarge.push_back(index);
-        s.large = true;
+    mScan[index].box = bounds(s.world);
+    if (const Sphere* sp = std::get_if<Sphere>(&s.world)) {
+        h.flags |= kSphere;
+        h.sphere = glm::vec4(sp->center, sp->radius);
     } else {
-        mHash.insert(index, cells);
-        s.cells = cells;
+        h.flags &= ~kSphere;
     }
+    const CellRange cells = mHash.range_of(mScan[index].box);
+    if (cells.count() > mSettings.large_cell_limit) {
+        if (!s.large) mLarge.push_back(index);
+        s.large = true;
+        h.flags |= kLarge;
+        update_scan_bits(index);
+        return;
+    }
+    if (s.large) {
+        mLarge.erase(std::find(mLarge.begin(), mLarge.end(), index));
+        s.large = false;
+        h.flags &= ~kLarge;
+    }
+    // Troops move a fraction of a cell per frame, so most pose updates keep their filing.
+    if (cells == s.cells || (h.flags & kPending) != 0) {
+        update_scan_bits(index);
+        return;
+    }
+    h.flags |= kPending;
+    update_scan_bits(index);
+    mPending.push_back(index);
+    if (mPending.size() > 16 + mSlots.size() / 128) rebuild_index();
+}
+
+bool PhysicsWorld::touches(std::uint32_t index, const Sphere& q) const {
+    const Hot& h = mHot[index];
+    if (h.flags & kSphere) {
+        // The same test as overlaps(Sphere, Sphere), without reaching for the slot.
+        const glm::vec3 d = glm::vec3(h.sphere) - q.center;
+        const float reach = h.sphere.w + q.radius + kContactSlop;
+        return glm::dot(d, d) <= reach * reach;
+    }
+    return overlaps(mSlots[index].world, q);
+}
+
+void PhysicsWorld::update_scan_bits(std::uint32_t index) {
+    const Hot& h = mHot[index];
+    const bool live = (h.flags & (kAlive | kEnabled | kPending | kLarge)) == (kAlive | kEnabled);
+    Scan& sc = mScan[index];
+    sc.bits[0] = live ? h.bit : 0u;
+    sc.bits[1] = (h.flags & kTrigger) != 0 ? 0u : sc.bits[0];
+}
+
+void PhysicsWorld::rebuild_index() {
+    mFiling.clear();
+    for (std::uint32_t i = 0; i < mSlots.size(); ++i) {
+        Hot& h = mHot[i];
+        h.flags &= ~kPending;
+        Slot& s = mSlots[i];
+        s.cells = CellRange{};
+        if ((h.flags & kAlive) != 0 && !s.large) {
+            s.cells = mHash.range_of(mScan[i].box);
+            mScan[i].cx0 = s.cells.x0;
+            mScan[i].cz0 = s.cells.z0;
+            mFiling.emplace_back(i, s.cells);
+        }
+        update_scan_bits(i);
+    }
+    mHash.rebuild(mFiling);
+    mPending.clear();
 }
 
 void PhysicsWorld::set_pose(ColliderId id, const Pose& pose) {
     check_pose(pose);
-    Slot& s = slot(id);
-    s.pose = pose;
-    refresh(mSlotOf.at(id.value));
+    const std::uint32_t index = index_of(id);
+    mSlots[index].pose = pose;
+    refresh(index);
 }
 
 void PhysicsWorld::set_center(ColliderId id, const glm::vec3& position) {
-    Pose p = slot(id).pose;
+    const std::uint32_t index = index_of(id);
+    Pose p = mSlots[index].pose;
     p.position = position;
-    set_pose(id, p);
+    check_pose(p);
+    mSlots[index].pose = p;
+    refresh(index);
 }
 
 void PhysicsWorld::set_shape(ColliderId id, const Shape& localShape) {
     check_shape(localShape);
-    slot(id).local = localShape;
-    refresh(mSlotOf.at(id.value));
+    const std::uint32_t index = index_of(id);
+    mSlots[index].local = localShape;
+    refresh(index);
 }
 
 void PhysicsWorld::set_layer(ColliderId id, int layer) {
     check_layer(layer);
-    slot(id).layer = layer;
+    const std::uint32_t index = index_of(id);
+    mHot[index].bit = layer_bit(layer);
+    update_scan_bits(index);
 }
-void PhysicsWorld::set_enabled(ColliderId id, bool enabled) { slot(id).enabled = enabled; }
-void PhysicsWorld::set_trigger(ColliderId id, bool trigger) { slot(id).trigger = trigger; }
-void PhysicsWorld::set_trigger_mask(ColliderId id, LayerMask mask) { slot(id).triggerMask = mask; }
-void PhysicsWorld::set_user(ColliderId id, std::uint64_t user) { slot(id).user = user; }
+void PhysicsWorld::set_flag(ColliderId id, std::uint32_t flag, bool on) {
+    const std::uint32_t index = index_of(id);
+    Hot& h = mHot[index];
+    h.flags = on ? (h.flags | flag) : (h.flags & ~flag);
+    update_scan_bits(index);
+}
+void PhysicsWorld::set_enabled(ColliderId id, bool enabled) { set_flag(id, kEnabled, enabled); }
+void PhysicsWorld::set_trigger(ColliderId id, bool trigger) { set_flag(id, kTrigger, trigger); }
+void PhysicsWorld::set_trigger_mask(ColliderId id, LayerMask mask) { mSlots[index_of(id)].triggerMask = mask; }
+void PhysicsWorld::set_user(ColliderId id, std::uint64_t user) { mSlots[index_of(id)].user = user; }
 
-const Pose& PhysicsWorld::pose(ColliderId id) const { return slot(id).pose; }
-const Shape& PhysicsWorld::world_shape(ColliderId id) const { return slot(id).world; }
-const Shape& PhysicsWorld::local_shape(ColliderId id) const { return slot(id).local; }
-int PhysicsWorld::layer(ColliderId id) const { return slot(id).layer; }
-bool PhysicsWorld::is_enabled(ColliderId id) const { return slot(id).enabled; }
-bool PhysicsWorld::is_trigger(ColliderId id) const { return slot(id).trigger; }
-LayerMask PhysicsWorld::trigger_mask(ColliderId id) const { return slot(id).triggerMask; }
-std::uint64_t PhysicsWorld::user(ColliderId id) const { return slot(id).user; }
+const Pose& PhysicsWorld::pose(ColliderId id) const { return mSlots[index_of(id)].pose; }
+const Shape& PhysicsWorld::world_shape(ColliderId id) const { return mSlots[index_of(id)].world; }
+const Shape& PhysicsWorld::local_shape(ColliderId id) const { return mSlots[index_of(id)].local; }
+int PhysicsWorld::layer(ColliderId id) const { return std::countr_zero(mHot[index_of(id)].bit); }
+bool PhysicsWorld::is_enabled(ColliderId id) const { return (mHot[index_of(id)].flags & kEnabled) != 0; }
+bool PhysicsWorld::is_trigger(ColliderId id) const { return (mHot[index_of(id)].flags & kTrigger) != 0; }
+LayerMask PhysicsWorld::trigger_mask(ColliderId id) const { return mSlots[index_of(id)].triggerMask; }
+std::uint64_t PhysicsWorld::user(ColliderId id) const { return mSlots[index_of(id)].user; }
 
 std::uint32_t PhysicsWorld::next_stamp() const {
     if (++mStampNow == 0) {
@@ -217,22 +270,45 @@ std::uint32_t PhysicsWorld::next_stamp() const {
 }
 
 template <class F>
-void PhysicsWorld::for_candidates(const Aabb& box, F&& f) const {
-    const std::uint32_t stamp = next_stamp();
-    auto visit = [&](std::uint32_t index) {
-        if (mStamp[index] == stamp) return;
-        mStamp[index] = stamp;
-        const Slot& s = mSlots[index];
-        if (s.alive && overlaps(s.box, box)) f(index);
+void PhysicsWorld::for_candidates(const Aabb& box, LayerMask mask, QueryTriggers triggers, F&& f) const {
+    auto direct = [&](std::uint32_t index) {
+        if (accepts(mHot[index], mask, triggers) && overlaps(mScan[index].box, box)) f(index);
     };
-    for (std::uint32_t index : mLarge) visit(index);
-    const CellRange range = mHash.range_of(box);
+    for (std::uint32_t index : mLarge) direct(index);
+    for (std::uint32_t index : mPending) direct(index);
+    const CellRange q = mHash.range_of(box);
     // A query wider than the crowd itself is cheaper as a plain scan.
-    if (range.count() > static_cast<std::int64_t>(mSlots.size())) {
-        for (std::uint32_t i = 0; i < mSlots.size(); ++i) visit(i);
+    if (q.count() > static_cast<std::int64_t>(mSlots.size())) {
+        for (std::uint32_t i = 0; i < mSlots.size(); ++i)
+            if ((mHot[i].flags & (kPending | kLarge)) == 0) direct(i);
         return;
     }
-    mHash.for_each(range, visit);
+    // Gather first, test after. Which candidates pass is random, so a branch per candidate would
+    // be mispredicted about every other time, costing more than the tests; instead every
+    // candidate is written and the count only advances for those that pass.
+    //
+    // A collider filed under several cells of the query (or met again through a bucket that two
+    // cells share) is taken only in the first cell where its cells and the query's overlap. That
+    // needs no per-query marks, and what is on the mLarge or mPending lists was taken above.
+    const int k = triggers == QueryTriggers::Collide ? 0 : 1;
+    std::size_t n = 0;
+    for (std::int32_t z = q.z0; z <= q.z1; ++z)
+        for (std::int32_t x = q.x0; x <= q.x1; ++x) {
+            const auto bucket = mHash.bucket(x, z);
+            if (mCandidates.size() < n + bucket.size()) mCandidates.resize(2 * (n + bucket.size()));
+            std::uint32_t* out = mCandidates.data();
+            for (std::uint32_t index : bucket) {
+                const Scan& c = mScan[index];
+                const bool pass = ((c.bits[k] & mask) != 0) & (c.box.min.x <= box.max.x) &
+                                  (box.min.x <= c.box.max.x) & (c.box.min.z <= box.max.z) &
+                                  (box.min.z <= c.box.max.z) & (c.box.min.y <= box.max.y) &
+                                  (box.min.y <= c.box.max.y) & (std::max(c.cx0, q.x0) == x) &
+                                  (std::max(c.cz0, q.z0) == z);
+                out[n] = index;
+                n += pass ? 1u : 0u;
+            }
+        }
+    for (std::size_t i = 0; i < n; ++i) f(mCandidates[i]);
 }
 
 void PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask,
@@ -240,10 +316,16 @@ void PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMa
     check_query_radius(radius);
     out.clear();
     const Sphere q{center, radius};
-    for_candidates(bounds(Shape{q}), [&](std::uint32_t index) {
-        const Slot& s = mSlots[index];
-        if (accepts(s, mask, triggers) && overlaps(s.world, q)) out.push_back(s.id);
+    const Aabb box{center - glm::vec3(radius), center + glm::vec3(radius)};
+    for_candidates(box, mask, triggers, [&](std::uint32_t index) {
+        if (touches(index, q)) out.push_back(mHot[index].id);
     });
+    // Usually a handful, often nearly in order already.
+    if (out.size() < 24) {
+        for (std::size_t i = 1; i < out.size(); ++i)
+            for (std::size_t j = i; j > 0 && out[j] < out[j - 1]; --j) std::swap(out[j], out[j - 1]);
+        return;
+    }
     std::sort(out.begin(), out.end());
 }
 
@@ -259,8 +341,8 @@ std::vector<ColliderId> PhysicsWorld::overlap_sphere_brute_force(const glm::vec3
     check_query_radius(radius);
     std::vector<ColliderId> out;
     const Sphere q{center, radius};
-    for (const Slot& s : mSlots)
-        if (accepts(s, mask, triggers) && overlaps(s.world, q)) out.push_back(s.id);
+    for (std::size_t i = 0; i < mSlots.size(); ++i)
+        if (accepts(mHot[i], mask, triggers) && overlaps(mSlots[i].world, q)) out.push_back(mSlots[i].id);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -270,8 +352,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast_brute_force(const Ray& rayIn, fl
     const Ray ray = unit_ray(rayIn);
     std::optional<RaycastHit> best;
     if (!(maxDistance >= 0.f)) return best;
-    for (const Slot& s : mSlots) {
-        if (!accepts(s, mask, triggers)) continue;
+    for (std::size_t i = 0; i < mSlots.size(); ++i) {
+        if (!accepts(mHot[i], mask, triggers)) continue;
+        const Slot& s = mSlots[i];
         if (auto h = physics::raycast(s.world, ray, maxDistance)) {
             RaycastHit hit{s.id, s.user, ray.origin + ray.direction * h->distance, h->distance, h->normal};
             if (better(hit, best)) best = hit;
@@ -290,8 +373,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
     auto test = [&](std::uint32_t index) {
         if (mStamp[index] == stamp) return;
         mStamp[index] = stamp;
+        if (!accepts(mHot[index], mask, triggers)) return;
         const Slot& s = mSlots[index];
-        if (!accepts(s, mask, triggers)) return;
         const float reach = best ? best->distance : maxD;
         if (auto h = physics::raycast(s.world, ray, reach)) {
             RaycastHit hit{s.id, s.user, ray.origin + ray.direction * h->distance, h->distance, h->normal};
@@ -299,6 +382,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
         }
     };
     for (std::uint32_t index : mLarge) test(index);
+    for (std::uint32_t index : mPending) test(index);
 
     // Walk the ground cells the ray crosses, nearest first. Every collider a hit lands on is filed
     // in the cell under the hit point, so once the next cell starts beyond the best hit so far,
@@ -343,16 +427,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::step() {
+    if (!mPending.empty()) rebuild_index();
     mEvents.clear();
     for (std::uint32_t index = 0; index < mSlots.size(); ++index) {
+        const Hot& th = mHot[index];
+        if ((th.flags & kAlive) == 0) continue;
         Slot& t = mSlots[index];
-        if (!t.alive) continue;
         mNewContacts.clear();
-        if (t.trigger && t.enabled) {
-            for_candidates(t.box, [&](std::uint32_t other) {
-                const Slot& s = mSlots[other];
-                if (other == index || !accepts(s, t.triggerMask, QueryTriggers::Collide)) return;
-                if (overlaps(t.world, s.world)) mNewContacts.push_back(s.id);
+        if ((th.flags & (kTrigger | kEnabled)) == (kTrigger | kEnabled)) {
+            for_candidates(mScan[index].box, t.triggerMask, QueryTriggers::Collide, [&](std::uint32_t other) {
+                if (other != index && overlaps(t.world, mSlots[other].world)) mNewContacts.push_back(mSlots[other].id);
             });
             std::sort(mNewContacts.begin(), mNewContacts.end());
         }
@@ -389,7 +473,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::step() {
 }
 
 std::span<const ColliderId> PhysicsWorld::contacts(ColliderId trigger) const {
-    const Slot& s = slot(trigger);
+    const Slot& s = mSlots[index_of(trigger)];
     return {s.contacts.data(), s.contacts.size()};
 }
 

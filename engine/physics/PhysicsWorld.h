@@ -64,8 +64,8 @@ struct TriggerEvent {
 };
 
 struct WorldSettings {
-    float cell_size = 4.f;               // world units; about the typical query diameter works well
-    std::uint32_t bucket_count = 4096;   // power of two
+    float cell_size = 6.f;  // world units; near the typical query radius measured best
+    std::uint32_t bucket_count = 4096;  // power of two
     // A collider spanning more cells than this (the ground, a wall) is kept in a short list
     // tested by every query instead of being filed in hundreds of cells.
     std::int64_t large_cell_limit = 64;
@@ -138,46 +138,73 @@ public:
     const WorldSettings& settings() const { return mSettings; }
 
 private:
+    // What a query's scan of the table reads per candidate, packed apart from the rest: a query
+    // meets a few dozen candidates and the scan over them is most of its cost.
+    struct Scan {
+        Aabb box;
+        // The layer bit while the table entry speaks for the collider (alive, enabled, not moved
+        // since filing, not large), else 0; [0] for queries that see triggers, [1] for those that
+        // do not. One AND then decides the mask, the flags and the trigger rule together.
+        LayerMask bits[2] = {0, 0};
+        std::int32_t cx0 = 0, cz0 = 0;  // first cell it is filed under
+    };
+    struct Hot {
+        LayerMask bit = 0;
+        std::uint32_t flags = 0;
+        glm::vec4 sphere{0.f};  // centre and radius when kSphere: troops test without the slot
+        ColliderId id;          // so a hit is reported without the slot either
+    };
+    static constexpr std::uint32_t kAlive = 1, kEnabled = 2, kTrigger = 4;
+    static constexpr std::uint32_t kPending = 8;  // moved to other cells since the table was built
+    static constexpr std::uint32_t kLarge = 16;   // on mLarge, not in the table
+    static constexpr std::uint32_t kSphere = 32;  // world shape is a sphere, copied into Hot
+
     struct Slot {
         ColliderId id;
-        bool alive = false;
         Shape local;
         Pose pose;
         Shape world;
-        Aabb box;
-        int layer = 0;
-        bool trigger = false;
-        bool enabled = true;
         LayerMask triggerMask = kAllLayers;
         std::uint64_t user = 0;
-        CellRange cells;
-        bool large = false;
+        CellRange cells;     // the cells it is filed under in the table
+        bool large = false;  // on mLarge instead
         std::vector<ColliderId> contacts;  // triggers only; sorted
     };
 
-    Slot& slot(ColliderId id);
-    const Slot& slot(ColliderId id) const;
+    std::uint32_t index_of(ColliderId id) const;
+    void set_flag(ColliderId id, std::uint32_t flag, bool on);
     void refresh(std::uint32_t index);  // world shape, bounds and index filing from pose + shape
-    void unfile(std::uint32_t index);
-    bool accepts(const Slot& s, LayerMask mask, QueryTriggers triggers) const {
-        return s.alive && s.enabled && (mask & layer_bit(s.layer)) != 0 &&
-               !(triggers == QueryTriggers::Ignore && s.trigger);
+    void rebuild_index();
+    void update_scan_bits(std::uint32_t index);
+    bool touches(std::uint32_t index, const Sphere& q) const;
+    static bool accepts(const Hot& h, LayerMask mask, QueryTriggers triggers) {
+        return ((h.flags & (kAlive | kEnabled)) == (kAlive | kEnabled)) & ((mask & h.bit) != 0) &
+               !((triggers == QueryTriggers::Ignore) & ((h.flags & kTrigger) != 0));
     }
     std::uint32_t next_stamp() const;
-    // Calls f(index) once for every live slot whose bounds may meet `box`.
+    // Calls f(index) once for every collider accepted by (mask, triggers) whose bounds meet `box`.
     template <class F>
-    void for_candidates(const Aabb& box, F&& f) const;
+    void for_candidates(const Aabb& box, LayerMask mask, QueryTriggers triggers, F&& f) const;
 
     WorldSettings mSettings;
     SpatialHash mHash;
     std::vector<Slot> mSlots;
+    std::vector<Hot> mHot;    // parallel to mSlots
+    std::vector<Scan> mScan;  // parallel to mSlots
     std::vector<std::uint32_t> mFree;
-    std::vector<std::uint32_t> mLarge;  // slot indices of large colliders
+    std::vector<std::uint32_t> mLarge;    // slot indices of large colliders
+    // Colliders whose cells changed since the table was built. Every query checks them directly
+    // (their old table entries are skipped by the query stamp); the table is rebuilt once the list
+    // grows past a few dozen, and at every step. A crowd crossing cell borders a few times per
+    // frame thus costs one small rebuild per frame instead of editing buckets on every move.
+    std::vector<std::uint32_t> mPending;
+    std::vector<std::pair<std::uint32_t, CellRange>> mFiling;  // rebuild scratch
     std::unordered_map<std::uint32_t, std::uint32_t> mSlotOf;  // id -> slot index
     std::uint32_t mNextId = 1;
 
-    mutable std::vector<std::uint32_t> mStamp;  // per slot: last query that visited it
+    mutable std::vector<std::uint32_t> mStamp;  // per slot: last ray that visited it
     mutable std::uint32_t mStampNow = 0;
+    mutable std::vector<std::uint32_t> mCandidates;  // query scratch
 
     std::unordered_map<std::uint32_t, std::uint64_t> mRemovedUsers;  // removed since the last step
     std::vector<TriggerEvent> mEvents;

@@ -16,36 +16,21 @@ SpatialHash::SpatialHash(float cellSize, std::uint32_t bucketCountPow2) {
     mCell = cellSize;
     mInvCell = 1.f / cellSize;
     mMask = bucketCountPow2 - 1;
-    mBuckets.resize(bucketCountPow2);
+    mStart.assign(std::size_t(bucketCountPow2) + 1, 0u);
 }
 
-std::int32_t SpatialHash::cell_of(float coord) const {
-    // Far-away coordinates clamp onto the edge cells instead of overflowing the cell index.
-    constexpr float kLimit = 1e9f;
-    const float c = std::clamp(std::floor(coord * mInvCell), -kLimit, kLimit);
-    return static_cast<std::int32_t>(c);
-}
-
-CellRange SpatialHash::range_of(const Aabb& box) const {
-    return {cell_of(box.min.x), cell_of(box.min.z), cell_of(box.max.x), cell_of(box.max.z)};
-}
-
-void SpatialHash::insert(std::uint32_t item, const CellRange& r) {
-    for (std::int32_t z = r.z0; z <= r.z1; ++z)
-        for (std::int32_t x = r.x0; x <= r.x1; ++x) mBuckets[bucket_index(x, z)].push_back(item);
-}
-
-void SpatialHash::erase(std::uint32_t item, const CellRange& r) {
-    for (std::int32_t z = r.z0; z <= r.z1; ++z)
-        for (std::int32_t x = r.x0; x <= r.x1; ++x) {
-            auto& b = mBuckets[bucket_index(x, z)];
-            // One entry per cell: a bucket shared by two cells of the range holds the item twice.
-            auto it = std::find(b.begin(), b.end(), item);
-            if (it != b.end()) {
-                *it = b.back();
-                b.pop_back();
-            }
-        }
+void SpatialHash::rebuild(std::span<const std::pair<std::uint32_t, CellRange>> items) {
+    // Counting sort by bucket: count, prefix-sum into starts, then place.
+    std::fill(mStart.begin(), mStart.end(), 0u);
+    for (const auto& [item, r] : items)
+        for (std::int32_t z = r.z0; z <= r.z1; ++z)
+            for (std::int32_t x = r.x0; x <= r.x1; ++x) ++mStart[bucket_index(x, z) + 1];
+    for (std::size_t b = 1; b < mStart.size(); ++b) mStart[b] += mStart[b - 1];
+    mItems.resize(mStart.back());
+    mFill.assign(mStart.begin(), mStart.end() - 1);
+    for (const auto& [item, r] : items)
+        for (std::int32_t z = r.z0; z <= r.z1; ++z)
+            for (std::int32_t x = r.x0; x <= r.x1; ++x) mItems[mFill[bucket_index(x, z)]++] = item;
 }
 
 }  // namespace engine::physics

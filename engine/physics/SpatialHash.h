@@ -3,9 +3,16 @@
 // units) while troops are a unit across, so hashing height as well would only multiply the cells
 // a query visits; heights are settled by the exact shape test afterwards. Cells map onto a fixed
 // power-of-two table of buckets; two cells sharing a bucket only add candidates, never lose one.
+//
+// The table is packed (one array of items sorted by bucket) and rebuilt in one pass rather than
+// edited in place: a query then reads a few short runs of one small array instead of chasing a
+// heap block per bucket, which is what decides its cost with thousands of troops on the field.
 #include "engine/physics/Shapes.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace engine::physics {
@@ -23,16 +30,27 @@ public:
     SpatialHash(float cellSize, std::uint32_t bucketCountPow2);
 
     float cell_size() const { return mCell; }
-    std::uint32_t bucket_count() const { return static_cast<std::uint32_t>(mBuckets.size()); }
+    std::uint32_t bucket_count() const { return mMask + 1; }
 
-    CellRange range_of(const Aabb& box) const;
-    std::int32_t cell_of(float coord) const;
+    CellRange range_of(const Aabb& box) const {
+        return {cell_of(box.min.x), cell_of(box.min.z), cell_of(box.max.x), cell_of(box.max.z)};
+    }
+    std::int32_t cell_of(float coord) const {
+        // Far-away coordinates clamp onto the edge cells instead of overflowing the cell index.
+        // (Truncation and a correction: std::floor is a library call on the baseline x86-64
+        // target, and this runs for every candidate of every query.)
+        constexpr float kLimit = 1e9f;
+        const float c = std::clamp(coord * mInvCell, -kLimit, kLimit);
+        const auto t = static_cast<std::int32_t>(c);
+        return t - (c < static_cast<float>(t) ? 1 : 0);
+    }
 
-    void insert(std::uint32_t item, const CellRange& r);
-    void erase(std::uint32_t item, const CellRange& r);
+    // Refiles everything: each item under every cell of its range.
+    void rebuild(std::span<const std::pair<std::uint32_t, CellRange>> items);
 
-    const std::vector<std::uint32_t>& bucket(std::int32_t cx, std::int32_t cz) const {
-        return mBuckets[bucket_index(cx, cz)];
+    std::span<const std::uint32_t> bucket(std::int32_t cx, std::int32_t cz) const {
+        const std::uint32_t b = bucket_index(cx, cz);
+        return {mItems.data() + mStart[b], mItems.data() + mStart[b + 1]};
     }
 
     // Every item filed under a cell of the range; an item can come more than once (it spans
@@ -41,19 +59,22 @@ public:
     void for_each(const CellRange& r, F&& f) const {
         for (std::int32_t z = r.z0; z <= r.z1; ++z)
             for (std::int32_t x = r.x0; x <= r.x1; ++x)
-                for (std::uint32_t item : mBuckets[bucket_index(x, z)]) f(item);
+                for (std::uint32_t item : bucket(x, z)) f(item);
     }
 
 private:
     std::uint32_t bucket_index(std::int32_t cx, std::int32_t cz) const {
-        const std::uint32_t h = static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
-        return h & mMask;
+        // Fibonacci hashing of the packed cell pair: neighbouring cells land far apart.
+        const std::uint64_t key = (std::uint64_t(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cz);
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mMask;
     }
 
     float mCell;
     float mInvCell;
     std::uint32_t mMask;
-    std::vector<std::vector<std::uint32_t>> mBuckets;
+    std::vector<std::uint32_t> mStart;  // bucket b holds mItems[mStart[b] .. mStart[b + 1])
+    std::vector<std::uint32_t> mItems;
+    std::vector<std::uint32_t> mFill;  // rebuild scratch
 };
 
 }  // namespace engine::physics
