@@ -17,6 +17,7 @@ public:
     // A trigger's fresh touch of another collider's object (once per touch).
     std::function<void(engine::Entity& other)> on_trigger_enter;
 
+    ~UnitCollider() override;
     engine::physics::ColliderId Id() const { return mId; }
 
 protected:

@@ -1,0 +1,79 @@
+#include "game/battle/BattlefieldMng.h"
+
+#include "engine/core/Engine.h"
+#include "game/battle/units/BossBehavior.h"
+#include "game/battle/units/CharSpawner.h"
+#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/TheCommanderCtrl.h"
+
+namespace {
+engine::Ref<BattlefieldMng> gInstance;
+}
+
+BattlefieldMng* BattlefieldMng::Instance() { return gInstance.get(); }
+
+void BattlefieldMng::on_create() {
+    if (gInstance && gInstance.get() != this) {
+        engine().destroy_now(entity());
+        return;
+    }
+    gInstance = this;
+    if (!entity().parent()) entity().keep_across_scenes();
+}
+
+void BattlefieldMng::on_destroy() {
+    if (gInstance.get() == this) gInstance.reset();
+}
+
+void BattlefieldMng::AddEnemySpawner(CharSpawner* s) { mListSEnemySpawners.emplace_back(s); }
+void BattlefieldMng::AddPlayerSpawner(CharSpawner* s) { mListSPlayerSpawners.emplace_back(s); }
+
+void BattlefieldMng::OnSpawnerDie(CharSpawner* spawner) {
+    ++mSpawnerDeathReports;
+    if (spawner) {
+        spawner->SetDead();
+        if (TheCommanderCtrl* c = spawner->GetCommander()) c->OnSpawnerDie();
+    }
+    CheckWinStatus();
+}
+
+void BattlefieldMng::OnBossDie(int /*bossid*/) {
+    mIsBossDie = true;
+    // With enemy troops still standing the test runs when the last of them dies.
+    engine::Entity* ec = engine().find("EnemyCommander");
+    TheCommanderCtrl* cmd = ec ? ec->get_component<TheCommanderCtrl>() : nullptr;
+    if (!cmd || cmd->mTotalEnemyTroop == 0) CheckWinStatus();
+}
+
+void BattlefieldMng::CheckWinStatus() {
+    auto noneAlive = [](const std::vector<engine::Ref<CharSpawner>>& list) {
+        for (const auto& s : list)
+            if (s && s->IsAlive()) return false;
+        return true;
+    };
+    const bool enemyGone = noneAlive(mListSEnemySpawners);
+    const bool playerGone = noneAlive(mListSPlayerSpawners);
+    auto hidePause = [this] {
+        if (engine::Entity* ui = engine().find("MainUI"))
+            if (engine::Transform* b = ui->transform().find("Button_Pause")) b->entity().set_active(false);
+    };
+    if (enemyGone) {
+        mIsPlayerWin = true;
+        if (mIsBossDie) {
+            hidePause();
+            for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
+                if (auto* c = e->get_component<CharactorBehavior>()) c->Victory();
+        }
+    }
+    if (playerGone) {
+        mIsPlayerWin = false;
+        hidePause();
+        for (engine::Entity* e : engine().find_all_with_tag(VIRUS_TAG)) {
+            if (auto* c = e->get_component<CharactorBehavior>()) c->Victory();
+            else if (auto* b = e->get_component<BossBehavior>()) b->Victory();
+        }
+    }
+    // The stage goes on unless the player is gone, or the enemy is gone with its boss. The end
+    // steps (result sound, the stage-4 and stage-7 unlocks, ending the battle 3.5 s later) belong
+    // to the campaign battle's flow.
+}

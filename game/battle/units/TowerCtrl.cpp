@@ -1,0 +1,134 @@
+#include "game/battle/units/TowerCtrl.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "game/battle/BattlefieldMng.h"
+#include "game/battle/units/BattlePhysics.h"
+#include "game/battle/units/CharSpawner.h"
+#include "game/battle/units/CharactorBehavior.h"
+
+#include <algorithm>
+#include <string>
+
+void TowerCtrl::on_start() {
+    mDefatultHP = mHp;
+    ShowHp();
+    mStartGame = true;
+}
+
+void TowerCtrl::ShowHp() {
+    if (mHPBar) {
+        mHPBar->set_max_value(static_cast<float>(std::max(mDefatultHP, 1)));
+        mHPBar->set_value(static_cast<float>(mHp));
+    }
+    if (mHpText) mHpText->set_text(std::to_string(mHp));
+}
+
+void TowerCtrl::StartGame() { mStartGame = true; }
+
+void TowerCtrl::StartLvl(int lvl) {
+    mHp = mDefatultHP = 500 * lvl + 2500;
+    ShowHp();
+}
+
+void TowerCtrl::Restart() {
+    mHp = mDefatultHP;
+    ShowHp();
+    mIsAlive = true;
+    if (mCastleObj) mCastleObj->set_active(true);
+    if (mHPBar) mHPBar->entity().set_active(true);
+}
+
+void TowerCtrl::SetBattel(BattlefieldMng* b) { mBattlefield = b; }
+
+void TowerCtrl::tick() {
+    if (!mStartGame || mHp <= 0) return;
+    if (mTimer >= mReloadSpeed) {
+        // With nobody in range the reload stays full, so the first troop to step in is shot at once.
+        const glm::vec3 pos = FindTarget();
+        if (pos != glm::vec3(0.f)) {
+            mTimer = 0.f;
+            Fire(pos);
+        }
+    } else {
+        mTimer += engine::Time::delta_time();
+    }
+    if (mSpawnLoadingBar && mReloadSpeed > 0.f) mSpawnLoadingBar->set_value(std::clamp(mTimer / mReloadSpeed, 0.f, 1.f));
+}
+
+glm::vec3 TowerCtrl::FindTarget() {
+    // Only the player's troops are shot at, whichever side the tower stands on; the first in tag
+    // order wins, not the nearest.
+    const glm::vec3 own = transform().position();
+    glm::vec3 found(0.f);
+    bool done = false;
+    engine().for_each_with_tag(CELL_TAG, [&](engine::Entity* e) {
+        if (done) return;
+        auto* c = e->get_component<CharactorBehavior>();
+        if (!c || !c->IsAlive()) return;
+        const glm::vec3 p = e->transform().position();
+        if (glm::distance(p, own) < mRange) {
+            found = p;
+            done = true;
+        }
+    });
+    return found;
+}
+
+void TowerCtrl::Fire(glm::vec3 pos) {
+    if (mFireVFX) mFireVFX->play();
+    if (mExploseVFX) {
+        auto& t = mExploseVFX->transform();
+        t.set_position({pos.x, t.position().y, pos.z});
+    }
+    call_after(&TowerCtrl::Explose, 2.f);
+}
+
+void TowerCtrl::Explose() {
+    if (mExploseVFX) {
+        if (auto* fx = mExploseVFX->get_component<engine::ParticleEffect>()) fx->play();
+        if (auto* au = mExploseVFX->get_component<engine::AudioSource>(); au && au->clip) au->play();
+    }
+    CalculateDame();
+}
+
+void TowerCtrl::CalculateDame() {
+    if (!mExploseVFX) return;
+    const glm::vec3 center = mExploseVFX->transform().position();
+    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRange, mCellLayer)) {
+        auto* c = e->get_component<CharactorBehavior>();
+        if (!c || !c->IsAlive()) continue;
+        c->OnTakeDame(mDame, center - e->transform().position(), true, 99);
+    }
+}
+
+void TowerCtrl::CastleTrigger(const char* trigger) {
+    if (!mCastleObj) return;
+    if (auto* a = mCastleObj->get_component<engine::anim::Animator>()) a->set_trigger(trigger);
+}
+
+void TowerCtrl::OnTakeDame(int dame) {
+    if (!mIsAlive) return;
+    mHp = std::max(0, mHp - dame);
+    if (mHPBar) mHPBar->set_value(static_cast<float>(mHp));
+    if (mHpText) mHpText->set_text(std::to_string(mHp));
+    CastleTrigger("takeDame");
+    if (mHp > 0) return;
+    // The fall is reported exactly once: mIsAlive closes the door on every later hit.
+    mIsAlive = false;
+    if (mSpawnLoadingBar) mSpawnLoadingBar->entity().set_active(false);
+    if (mHPBar) mHPBar->entity().set_active(false);
+    if (mBattlefield) mBattlefield->OnSpawnerDie(entity().get_component<CharSpawner>());
+    start_routine(DoDestroy());
+}
+
+engine::Routine TowerCtrl::DoDestroy() {
+    CastleTrigger("die");
+    co_await engine::seconds(1.2);
+    if (DeadVFX) DeadVFX->play();
+    // The destruction sound belongs to the castle-defence mode's sound player, which lives only in
+    // the main scene; campaign towers fall to their effect alone.
+    if (mCastleObj) mCastleObj->set_active(false);
+    co_await engine::seconds(0.1);
+}
