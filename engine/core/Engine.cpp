@@ -17,8 +17,12 @@ Engine::Engine(const EngineConfig& cfg)
 }
 
 Engine::~Engine() {
-    // Objects go first: their behaviours cancel timers and unregister from services, which must
-    // still be there.
+    // Objects go first, with their disable and destroy calls as at any scene end: behaviours cancel
+    // timers and unregister from services, which must still be there.
+    gCurrent = this;
+    for (auto& e : mEntities)
+        if (!e->mFreed && !e->transform().parent()) destroy_entity_tree(*e);
+    free_destroyed();
     mStartQueue.clear();
     mBuildPending.clear();
     mDestroyQueue.clear();

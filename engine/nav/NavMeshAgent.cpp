@@ -108,6 +108,11 @@ void NavMeshAgent::leave() {
     w->detach(this);
 }
 
+NavMeshAgent::~NavMeshAgent() {
+    // Also when freed without a destroy call (an object removed only by its engine going away).
+    leave();
+}
+
 void NavMeshAgent::on_enable() { join(); }
 void NavMeshAgent::on_disable() { leave(); }
 void NavMeshAgent::on_destroy() { leave(); }

@@ -49,6 +49,7 @@ private:
 
 class NavMeshAgent : public Behaviour {
 public:
+    ~NavMeshAgent() override;
     // Settings; changing one applies at once to a live agent.
     void set_speed(float s);
     float speed() const { return mParams.speed; }
