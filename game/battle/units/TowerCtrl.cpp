@@ -4,12 +4,18 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "game/battle/BattlefieldMng.h"
+#include "game/battle/CharTextVFXCtr.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharactorBehavior.h"
 
 #include <algorithm>
 #include <string>
+
+int TowerCtrl::DameTextSize(int dame) {
+    const int size = static_cast<int>(static_cast<float>(dame) / 999.f * 30.f) + 30;
+    return std::clamp(size, 30, 45);
+}
 
 void TowerCtrl::on_start() {
     mDefatultHP = mHp;
@@ -114,6 +120,8 @@ void TowerCtrl::OnTakeDame(int dame) {
     if (mHPBar) mHPBar->set_value(static_cast<float>(mHp));
     if (mHpText) mHpText->set_text(std::to_string(mHp));
     CastleTrigger("takeDame");
+    if (auto* txt = entity().get_component<CharTextVFXCtr>())
+        txt->OnShowText("-" + std::to_string(dame), DameTextSize(dame), transform().position());
     if (mHp > 0) return;
     // The fall is reported exactly once: mIsAlive closes the door on every later hit.
     mIsAlive = false;

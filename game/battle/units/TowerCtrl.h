@@ -49,6 +49,9 @@ public:
     void CalculateDame();
     glm::vec3 FindTarget();
 
+    // Font size of the floating damage number a hit of `dame` shows on a tower or boss.
+    static int DameTextSize(int dame);
+
 protected:
     void on_start() override;
     void tick() override;
