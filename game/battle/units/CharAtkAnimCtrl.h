@@ -43,6 +43,9 @@ public:
     glm::vec3 GetTarget() const { return mTarget; }
     engine::Entity* GetExploseVFX() const { return mExploseVFX.get(); }
 
+protected:
+    void on_destroy() override;
+
 private:
     void ShootArrow();
     void ShootBall(bool isShell);

@@ -1,0 +1,191 @@
+#include "game/battle/units/CharAtkAnimCtrl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Tween.h"
+#include "game/battle/units/AtkComponent.h"
+#include "game/battle/units/BattlePhysics.h"
+#include "game/battle/units/BossBehavior.h"
+#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/TowerCtrl.h"
+
+namespace {
+constexpr float kBreathDelay = 0.25f;
+constexpr float kArrowSecondsPerUnit = 0.2f / 10.f;
+constexpr float kBallFlight = 1.04f;
+constexpr float kBallRaise = 1.f;
+constexpr float kFireBallRadius = 1.55f;
+constexpr float kShellRadius = 3.85f;
+constexpr float kTankBlastRadius = 3.85f;
+constexpr float kTankReattachDelay = 3.f;
+const glm::vec3 kTankFireLocalPos{0.f, 0.f, 5.8f};
+constexpr double kOwlFirstStrike = 0.65;
+constexpr double kOwlStrikeGap = 0.2;
+constexpr float kOwlStrikeRadius = 1.55f;
+
+bool IsBreath(CharaterAnimDef d) { return d == CHAR_HUMAN_DRAGON || d == CHAR_ORC_DARKE_FLY; }
+}  // namespace
+
+void CharAtkAnimCtrl::on_destroy() {
+    // The shared impact effect and a blast left standing where it was fired are this model's;
+    // they go with it.
+    if (mExploseVFX) mExploseVFX->destroy();
+    if (mTankFireVfx && !mTankFireVfx->transform().is_child_of(transform())) mTankFireVfx->destroy();
+}
+
+void CharAtkAnimCtrl::StartAtkAnim(glm::vec3 target) {
+    mTarget = target;
+    switch (mDefine) {
+        case CHAR_HUMAN_DRAGON:
+        case CHAR_ORC_DARKE_FLY:
+            call_after(&CharAtkAnimCtrl::PlayVFX, kBreathDelay);
+            break;
+        case CHAR_HUMAN_TANK:
+            if (mTankChargingVfx) {
+                mTankChargingVfx->entity().set_active(true);
+                mTankChargingVfx->play();
+            }
+            call_after(&CharAtkAnimCtrl::TankFire, mTankChargingTime);
+            break;
+        case CHAR_HUMAN_OWLBATTLE:
+            start_routine(OwlBattleAtk());
+            break;
+        default:
+            break;
+    }
+}
+
+void CharAtkAnimCtrl::StopAtkAnim(glm::vec3 target, bool isInRange) {
+    mTarget = target;
+    switch (mDefine) {
+        case CHAR_HUMAN_ARCHER:
+            if (!mAtkObjPrefab.empty() && isInRange) ShootArrow();
+            break;
+        case CHAR_HUMAN_MAGE:
+            ShootBall(false);
+            break;
+        case CHAR_ORC_TANK:
+            ShootBall(true);
+            break;
+        case CHAR_HUMAN_DRAGON:
+        case CHAR_ORC_DARKE_FLY:
+            SwitchBreath(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void CharAtkAnimCtrl::PlayVFX() {
+    if (IsBreath(mDefine)) SwitchBreath(true);
+}
+
+void CharAtkAnimCtrl::SwitchBreath(bool on) {
+    // A model without a breath effect has no breath to burn with either.
+    if (!mParticleEffect) return;
+    if (on) mParticleEffect->play();
+    else mParticleEffect->stop();
+    if (mPhysicObj)
+        if (auto* atk = mPhysicObj->get_component<AtkComponent>()) atk->ActiveAtk(on);
+}
+
+void CharAtkAnimCtrl::ShootArrow() {
+    const glm::vec3 own = transform().position();
+    const glm::vec3 spawn = mSpawBulletPos ? mSpawBulletPos->transform().position() : own;
+    engine::Entity* arrow = engine().instantiate(mAtkObjPrefab, own);
+    auto& t = arrow->transform();
+    // Aimed from the archer at the target, then tipped level (pitch 90) the way the arrow model lies.
+    if (glm::vec3(mTarget.x - own.x, 0.f, mTarget.z - own.z) != glm::vec3(0.f)) t.look_at(mTarget);
+    glm::vec3 euler = t.euler_angles();
+    euler.x = 90.f;
+    t.set_euler_angles(euler);
+    t.set_position(spawn);
+    const float duration = glm::distance(mTarget, own) * kArrowSecondsPerUnit;
+    engine::tween::move(t, {mTarget.x, spawn.y, mTarget.z}, duration).on_complete([arrow] { arrow->destroy(); });
+}
+
+void CharAtkAnimCtrl::ShootBall(bool isShell) {
+    if (mAtkObjPrefab.empty()) {
+        engine::log::warn("CharAtkAnimCtrl: ", entity().name(), " has no projectile template");
+        return;
+    }
+    const glm::vec3 spawn = mSpawBulletPos ? mSpawBulletPos->transform().position() : transform().position();
+    engine::Entity* ball = engine().instantiate(mAtkObjPrefab, spawn);
+    mTarget.y += kBallRaise;
+    engine::Ref<CharAtkAnimCtrl> self(this);
+    engine::tween::move(ball->transform(), mTarget, kBallFlight).on_complete([self, ball, isShell] {
+        ball->destroy();
+        if (self) self->OnBallImpact(isShell);
+    });
+}
+
+void CharAtkAnimCtrl::OnBallImpact(bool isShell) {
+    // The centre is the target as it stands now: a later attack's wind-up may have moved it.
+    const glm::vec3 center = mTarget;
+    if (!mExploseVFX && !ExploseVFXPrefab.empty()) mExploseVFX = engine().instantiate(ExploseVFXPrefab, center);
+    if (mExploseVFX) {
+        mExploseVFX->transform().set_position(center);
+        if (auto* fx = mExploseVFX->get_component<engine::ParticleEffect>()) fx->play();
+    }
+    auto& physics = BattlePhysics::Of(engine());
+    if (isShell) {
+        for (engine::Entity* e : physics.OverlapSphere(center, kShellRadius, mHumanLayer))
+            if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive())
+                c->OnTakeDame(mDame, center - e->transform().position(), true, 99);
+        return;
+    }
+    for (engine::Entity* e : physics.OverlapSphere(center, kFireBallRadius, mEnemyLayer)) {
+        const glm::vec3 dir = center - e->transform().position();
+        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive()) c->OnTakeDame(mDame, dir, true, 15);
+        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDame(mDame, dir, false);
+        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDame(mDame);
+    }
+}
+
+void CharAtkAnimCtrl::TankFire() {
+    if (mTankFireVfx) {
+        mTankFireVfx->set_active(true);
+        for (engine::Transform* c : mTankFireVfx->transform().children())
+            if (auto* fx = c->entity().get_component<engine::ParticleEffect>()) fx->play();
+        // The blast stays where it was fired while the tank moves on.
+        mTankFireVfx->transform().set_parent(nullptr, true);
+    }
+    if (mTankChargingVfx) {
+        mTankChargingVfx->stop();
+        mTankChargingVfx->entity().set_active(false);
+    }
+    HumanTankDame();
+    call_after(&CharAtkAnimCtrl::ReAttachTankFire, kTankReattachDelay);
+}
+
+void CharAtkAnimCtrl::ReAttachTankFire() {
+    if (!mTankFireVfx) return;
+    mTankFireVfx->transform().set_parent(&transform(), false);
+    mTankFireVfx->transform().set_local_position(kTankFireLocalPos);
+}
+
+void CharAtkAnimCtrl::HumanTankDame() {
+    const glm::vec3 own = transform().position();
+    const glm::vec3 center = mHumanTankAtkPos ? mHumanTankAtkPos->transform().position() : own;
+    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, kTankBlastRadius, mEnemyLayer)) {
+        const glm::vec3 dir = own - e->transform().position();
+        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive()) c->OnTakeDame(mDame, dir, false, 1);
+        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDame(mDame, dir, false);
+    }
+}
+
+engine::Routine CharAtkAnimCtrl::OwlBattleAtk() {
+    co_await engine::seconds(kOwlFirstStrike);
+    if (!mOwlBattleAtkVFXList) co_return;
+    const int count = mOwlBattleAtkVFXList->transform().child_count();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) co_await engine::seconds(kOwlStrikeGap);
+        if (!mOwlBattleAtkVFXList || i >= mOwlBattleAtkVFXList->transform().child_count()) co_return;
+        engine::Entity& point = mOwlBattleAtkVFXList->transform().child(i)->entity();
+        if (auto* fx = point.get_component<engine::ParticleEffect>()) fx->play();
+        const glm::vec3 p = point.transform().position();
+        for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(p, kOwlStrikeRadius, mEnemyLayer))
+            if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive())
+                c->OnTakeDame(mDame, p - e->transform().position(), true, 99);
+    }
+}
