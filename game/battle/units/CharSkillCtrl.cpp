@@ -1,0 +1,107 @@
+#include "game/battle/units/CharSkillCtrl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/battle/units/BattlePhysics.h"
+#include "game/battle/units/BossBehavior.h"
+#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/TowerCtrl.h"
+
+namespace {
+constexpr int kHealerTroop = 2;
+constexpr int kBurstTroop = 5;
+constexpr int kFrostTroop = 6;
+constexpr float kFrozenTime = 3.6f;
+constexpr double kBurstTime = 4.0;
+constexpr float kHealShare = 0.2f;
+}  // namespace
+
+void CharSkillCtrl::on_create() {
+    if (auto* a = entity().get_component<engine::anim::Animator>())
+        a->bind_event("OnSkillAnimStar", this, &CharSkillCtrl::OnSkillAnimStar);
+}
+
+void CharSkillCtrl::on_start() {
+    mAnimator = entity().get_component<engine::anim::Animator>();
+    if (mPowerSlider) {
+        mPowerSlider->set_max_value(static_cast<float>(mNumOfHitToCastSkill));
+        mPowerSlider->set_value(0.f);
+    }
+}
+
+void CharSkillCtrl::OnHit() {
+    if (mIsIgnoreCounter) return;
+    ++mHitCounter;
+    if (mPowerSlider) mPowerSlider->set_value(static_cast<float>(mHitCounter));
+    if (mHitCounter < mNumOfHitToCastSkill) return;
+    mHitCounter = 0;
+    // Set directly: the skill drives its own triggers, and the troop starts no attack meanwhile.
+    if (auto* c = entity().get_component<CharactorBehavior>()) c->mAnimState = ANIME_STATE_SKILL_COMBO;
+    ActiveSkill();
+}
+
+void CharSkillCtrl::ActiveSkill() {
+    if (mAnimator) {
+        mAnimator->set_bool("activeCombo", true);
+        mAnimator->set_trigger("atkCom1");
+    }
+    if (auto* c = entity().get_component<CharactorBehavior>(); c && c->mNavAgent) c->mNavAgent->set_speed(0.f);
+}
+
+void CharSkillCtrl::OnSkillAnimStar() { start_routine(DoCastSkill()); }
+
+engine::Routine CharSkillCtrl::DoCastSkill() {
+    co_await engine::seconds(mDelaySkillTIme);
+    if (mSkillVFX) mSkillVFX->play();
+    // The skill sound plays on the castle-defence mode's sound player, which only the main scene has.
+    auto* c = entity().get_component<CharactorBehavior>();
+    const int troop = c ? c->GetTroopID() : -1;
+    if (troop == kFrostTroop) {
+        mIsActiveFrozen = true;
+        call_after(&CharSkillCtrl::CaculateDame, mDelayTimeToDame);
+    } else if (troop == kBurstTroop) {
+        const float t = c->GetAtkTime();
+        c->SetAtkTime(t / 3.f);
+        start_routine(ResetCharATKTime(t));
+        mIsIgnoreCounter = true;
+    } else if (troop == kHealerTroop) {
+        call_after(&CharSkillCtrl::Healing, mDelayTimeToDame);
+    } else {
+        call_after(&CharSkillCtrl::CaculateDame, mDelayTimeToDame);
+    }
+}
+
+engine::Routine CharSkillCtrl::ResetCharATKTime(float time) {
+    co_await engine::seconds(kBurstTime);
+    if (auto* c = entity().get_component<CharactorBehavior>()) c->SetAtkTime(time);
+    mIsIgnoreCounter = false;
+}
+
+void CharSkillCtrl::CaculateDame() {
+    const glm::vec3 own = transform().position();
+    const glm::vec3 center = mDamePos ? mDamePos->transform().position() : own;
+    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mDameRange, mEnemyLayer)) {
+        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive()) {
+            c->OnTakeDame(mSkillDame, own - e->transform().position(), true, 99);
+            if (mIsActiveFrozen) c->ActiveFrozenEffect(kFrozenTime);
+        }
+        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDame(mSkillDame, glm::vec3(0.f), false);
+        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDame(mSkillDame);
+    }
+}
+
+void CharSkillCtrl::Healing() {
+    auto* c = entity().get_component<CharactorBehavior>();
+    if (!c || !c->IsAlive()) return;
+    const int heal = static_cast<int>(static_cast<float>(c->GetDefaultAttribute().mHp) * kHealShare);
+    c->OnTakeDame(-heal, glm::vec3(0.f), false, 0);
+}
+
+void CharSkillCtrl::OnSkillAnimDone() {
+    if (mAnimator) mAnimator->set_bool("activeCombo", false);
+    if (mPowerSlider) mPowerSlider->set_value(static_cast<float>(mHitCounter));
+    if (auto* c = entity().get_component<CharactorBehavior>()) {
+        if (c->mNavAgent) c->mNavAgent->set_speed(c->mMoveSpd);
+        c->mAnimState = ANIME_STATE_IDLE;
+    }
+}
