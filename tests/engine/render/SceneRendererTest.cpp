@@ -1,0 +1,248 @@
+// The scene walk that feeds the renderer: a small battle-like scene in, a draw list out.
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Controller.h"
+#include "engine/core/Camera.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/io/Resources.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/ui/Ui.h"
+#include "platform/headless/HeadlessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+using namespace engine;
+using engine::render::PoseState;
+
+namespace {
+
+const char* kController = R"({
+  "parameters": [ { "name": "Run", "type": "bool" }, { "name": "Atk1", "type": "trigger" },
+                  { "name": "AtkSpd", "type": "float", "default": 1.0 } ],
+  "states": [ { "name": "Idle", "length": 1.0, "loop": true },
+              { "name": "Run", "length": 0.5, "loop": true },
+              { "name": "Atk1", "length": 1.0, "speedParameter": "AtkSpd" } ],
+  "transitions": [ { "from": "Idle", "to": "Run", "conditions": [ { "parameter": "Run", "mode": "if" } ] },
+                   { "from": "Run", "to": "Atk1", "conditions": [ { "parameter": "Atk1", "mode": "if" } ] } ]
+})";
+
+struct Scene {
+    Engine engine;
+    headless::Runner runner{engine};
+    SceneRenderer& renderer = engine.service<SceneRenderer>();
+
+    Entity* camera() {
+        Entity* c = engine.create("Main Camera");
+        c->set_tag("MainCamera");
+        c->transform().set_position({0.f, 12.f, -10.f});
+        c->add_component<Camera>()->clear_color = {0.1f, 0.2f, 0.3f, 1.f};
+        return c;
+    }
+    Entity* troop(const std::string& name, glm::vec3 pos, const std::string& model = "Models/Troops/0") {
+        Entity* e = engine.create(name);
+        e->transform().set_position(pos);
+        e->add_component<ModelRenderer>(model);
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST(PoseStateFor, AnimationStateNamesMapToPoses) {
+    const std::pair<const char*, PoseState> cases[] = {
+        {"Idle", PoseState::Idle},     {"Run", PoseState::Run},         {"Atk1", PoseState::Attack},
+        {"Atk2", PoseState::Attack},   {"TakeDame", PoseState::TakeDamage}, {"Die", PoseState::Die},
+        {"Victory", PoseState::Victory}, {"Def", PoseState::Defend},    {"Skill1", PoseState::Skill},
+        {"Skill", PoseState::Skill},   {"Spawn", PoseState::Idle},      {"", PoseState::Idle},
+        {"At", PoseState::Idle},
+    };
+    for (auto& [name, want] : cases) EXPECT_EQ(pose_state_for(name), want) << name;
+}
+
+TEST(SceneRendererFill, CameraLightModelsAndPosesComeFromTheScene) {
+    Scene s;
+    Entity* cam = s.camera();
+    Entity* sun = s.engine.create("Sun");
+    sun->transform().set_rotation(glm::quat(glm::radians(glm::vec3(50.f, 0.f, 0.f))));
+    sun->add_component<DirectionalLight>()->color = {1.f, 0.5f, 0.5f, 1.f};
+
+    Entity* idle = s.troop("Idle one", {1.f, 0.f, 2.f});
+    idle->get_component<ModelRenderer>()->scale = 2.f;
+    Entity* runner = s.troop("Runner", {-1.f, 0.f, 2.f}, "Models/Troops/100");
+    auto* anim = runner->add_component<anim::Animator>(anim::Controller::parse(kController, "test controller"));
+    Entity* hidden = s.troop("Hidden", {0.f, 0.f, 0.f});
+    hidden->set_active(false);
+    Entity* broken = s.troop("Broken", {0.f, 0.f, 0.f}, "Models/Nope/Missing");
+    (void)broken;
+
+    s.runner.run_frames(1);
+    anim->set_bool("Run", true);
+    s.runner.run_frames(30);  // half a second running
+
+    const auto& w = s.renderer.list().world;
+    EXPECT_EQ(s.renderer.filled_frame(), s.engine.clock().frame_count());
+    EXPECT_EQ(w.camera.position, cam->transform().position());
+    EXPECT_EQ(w.clear_color, (render::Color{0.1f, 0.2f, 0.3f, 1.f}));
+    EXPECT_NEAR(glm::length(w.light.direction - sun->transform().forward()), 0.f, 1e-5f);
+    EXPECT_EQ(w.light.color, (render::Color{1.f, 0.5f, 0.5f, 1.f}));
+
+    // The inactive object and the missing model draw nothing; the rest in creation order.
+    ASSERT_EQ(w.models.size(), 2u);
+    auto& lib = s.renderer.models();
+    EXPECT_EQ(w.models[0].model, lib.find("Models/Troops/0"));
+    EXPECT_EQ(w.models[1].model, lib.find("Models/Troops/100"));
+    EXPECT_EQ(glm::vec3(w.models[0].world[3]), glm::vec3(1.f, 0.f, 2.f));
+    EXPECT_NEAR(glm::length(glm::vec3(w.models[0].world[0])), 2.f, 1e-5f) << "renderer scale on top of the object's";
+    EXPECT_EQ(w.models[0].pose.state, PoseState::Idle);
+    EXPECT_EQ(w.models[1].pose.state, PoseState::Run);
+    EXPECT_NEAR(w.models[1].pose.time, 29.f / 60.f, 1.5f / 60.f);
+    EXPECT_NE(w.models[0].pose.phase, w.models[1].pose.phase) << "a crowd must not breathe in step";
+
+    // The attack plays at the attack speed: half the clip seconds at double speed, rate 2.
+    anim->set_float("AtkSpd", 2.f);
+    anim->set_trigger("Atk1");
+    s.runner.run_frames(13);
+    ASSERT_EQ(anim->current_state_name(), "Atk1");
+    EXPECT_EQ(w.models[1].pose.state, PoseState::Attack);
+    EXPECT_FLOAT_EQ(w.models[1].pose.rate, 2.f);
+    EXPECT_NEAR(w.models[1].pose.time, 12.f / 60.f, 1.5f / 60.f);
+
+    // Changing the path is picked up; the hit flash fades over its length.
+    idle->get_component<ModelRenderer>()->model = "Models/Troops/1";
+    idle->get_component<ModelRenderer>()->flash(0.2f);
+    s.runner.run_frames(1);
+    EXPECT_EQ(w.models[0].model, lib.find("Models/Troops/1"));
+    EXPECT_GT(w.models[0].flash, 0.8f);
+    s.runner.run_frames(12);
+    EXPECT_EQ(w.models[0].flash, 0.f);
+}
+
+TEST(SceneRendererFill, EffectsAndShotsBecomeBurstsAndProjectiles) {
+    Scene s;
+    s.camera();
+    ParticleEffect::spawn(s.engine, "frost", {1.f, 2.f, 3.f}, 1.f, 2.f);
+    ParticleEffect::spawn(s.engine, "confetti", {0.f, 0.f, 0.f}, 1.f);  // no such particles: skipped
+    Entity* shot = s.engine.create("Arrow");
+    shot->add_component<ProjectileView>(*ProjectileView::kind_from_name("fireball"));
+    s.runner.run_frames(1);
+    shot->transform().set_position({0.f, 1.f, 0.5f});
+    s.runner.run_frames(1);
+
+    const auto& w = s.renderer.list().world;
+    ASSERT_EQ(w.particles.size(), 1u);
+    EXPECT_EQ(w.particles[0].kind, render::EffectKind::Frost);
+    EXPECT_EQ(w.particles[0].position, glm::vec3(1.f, 2.f, 3.f));
+    EXPECT_FLOAT_EQ(w.particles[0].scale, 2.f);
+    EXPECT_GT(w.particles[0].age, 0.f);
+    ASSERT_EQ(w.projectiles.size(), 1u);
+    EXPECT_EQ(w.projectiles[0].kind, render::ProjectileKind::FireBall);
+    // Drawn along the way it flew, not along its (unturned) forward.
+    EXPECT_NEAR(glm::length(glm::normalize(w.projectiles[0].direction) - glm::normalize(glm::vec3(0.f, 1.f, 0.5f))), 0.f, 1e-5f);
+    EXPECT_FALSE(ProjectileView::kind_from_name("rock"));
+}
+
+TEST(SceneRendererFill, WorldCanvasesBecomeBillboardsAndScreenCanvasesTheUiLayer) {
+    Scene s;
+    s.camera();
+    Entity* troop = s.troop("Troop", {2.f, 0.f, 5.f});
+    Entity* bar = ui::make_world_canvas(s.engine, "HealthBar", &troop->transform(), {120.f, 16.f});
+    bar->transform().set_local_position({0.f, 2.f, 0.f});
+    bar->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.5f};
+    Entity* fill = ui::make_node(s.engine, "Fill", &bar->transform(), ui::NodeSpec::stretch());
+    fill->add_component<ui::Image>()->color = {1.f, 0.f, 0.f, 1.f};
+    auto* slider = bar->add_component<ui::Slider>();
+    slider->fill_rect = ui::RectTransform::of(*fill);
+    slider->set_value(0.25f);
+    Entity* label = ui::make_node(s.engine, "Name", &bar->transform(), {.size = {120.f, 30.f}, .pos = {0.f, 30.f}});
+    auto* text = label->add_component<ui::Text>("Spearman", 28.f);
+    text->alignment = ui::TextAnchor::MiddleCenter;
+
+    Entity* canvas = ui::make_canvas(s.engine, "MainCanVas");
+    Entity* panel = ui::make_node(s.engine, "Panel", &canvas->transform(), {.size = {400.f, 200.f}});
+    auto* img = panel->add_component<ui::Image>("Sprites/UI/panel_blue");
+    img->type = ui::ImageType::Sliced;
+    img->slice_border = {10.f, 20.f, 30.f, 40.f};
+    Entity* title = ui::make_node(s.engine, "Title", &panel->transform(), ui::NodeSpec::stretch());
+    title->add_component<ui::Text>("Battle", 40.f)->alignment = ui::TextAnchor::UpperCenter;
+
+    s.runner.run_frames(2);
+    const auto& w = s.renderer.list().world;
+    ASSERT_EQ(w.billboards.size(), 2u);
+    const auto& b = w.billboards[0];
+    EXPECT_EQ(b.kind, render::Billboard::Kind::Bar);
+    EXPECT_NEAR(glm::length(b.world_position - glm::vec3(2.f, 2.f, 5.f)), 0.f, 1e-4f);
+    EXPECT_EQ(b.size, glm::vec2(120.f, 16.f));
+    EXPECT_FLOAT_EQ(b.fill, 0.25f);
+    EXPECT_EQ(b.fill_color, (render::Color{1.f, 0.f, 0.f, 1.f}));
+    EXPECT_EQ(b.back_color, (render::Color{0.f, 0.f, 0.f, 0.5f}));
+    const auto& l = w.billboards[1];
+    EXPECT_EQ(l.kind, render::Billboard::Kind::Label);
+    EXPECT_EQ(l.text, "Spearman");
+    EXPECT_FLOAT_EQ(l.text_size, 28.f);
+    EXPECT_NEAR(l.world_position.y, 2.3f, 1e-4f);  // 30 canvas units up at 100 units a metre
+    EXPECT_EQ(l.align, render::TextAlign::Center);
+
+    // Screen canvas: only the screen items, the panel nine-sliced with the picture's pixels.
+    const auto& items = s.renderer.list().ui.items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].kind, render::UiKind::NineSlice);
+    EXPECT_EQ(items[0].texture, "Sprites/UI/panel_blue");
+    EXPECT_NEAR(items[0].rect.x, 340.f, 1e-3f);
+    EXPECT_EQ(items[0].border, glm::vec4(10.f, 40.f, 30.f, 20.f)) << "left, top, right, bottom";
+    const glm::ivec2 px = png_size(resources::content_root() / "Sprites/UI/panel_blue.png");
+    ASSERT_GT(px.x, 0);
+    EXPECT_NEAR(items[0].border_uv.x, 10.f / static_cast<float>(px.x), 1e-6f);
+    EXPECT_NEAR(items[0].border_uv.y, 40.f / static_cast<float>(px.y), 1e-6f);
+    EXPECT_EQ(items[1].kind, render::UiKind::Text);
+    EXPECT_EQ(items[1].text, "Battle");
+    EXPECT_EQ(items[1].align, render::TextAlign::Center);
+    EXPECT_NEAR(items[1].rect.y, items[0].rect.y, 1e-3f) << "an upper anchor keeps the line at the top";
+    EXPECT_NEAR(items[1].rect.h, 48.f, 1e-3f);
+}
+
+TEST(AppendUiItems, FillsAndClipRuns) {
+    ui::UiDrawList in;
+    auto item = [&](bool clip, float y) {
+        ui::UiDrawItem d;
+        d.rect = {{0.f, y}, {100.f, 50.f}};
+        d.has_clip = clip;
+        d.clip = {{0.f, 0.f}, {500.f, 300.f}};
+        in.items.push_back(d);
+        return &in.items.back();
+    };
+    item(false, 0.f);
+    item(true, 10.f)->image_type = ui::ImageType::Filled;
+    in.items.back().fill_method = ui::FillMethod::Radial360;
+    in.items.back().fill_clockwise = false;
+    in.items.back().fill = 0.3f;
+    item(true, 20.f)->image_type = ui::ImageType::Filled;
+    in.items.back().fill_method = ui::FillMethod::Horizontal;
+    in.items.back().fill_origin = ui::fill_origin::Right;
+    item(false, 30.f)->world_space = true;  // drawn as a billboard, never here
+    item(false, 40.f);
+
+    render::UiLayer out;
+    append_ui_items(in, out, nullptr);
+    std::vector<render::UiKind> kinds;
+    for (auto& i : out.items) kinds.push_back(i.kind);
+    using K = render::UiKind;
+    // The two clipped items share one clip: one push, one pop.
+    EXPECT_EQ(kinds, (std::vector<K>{K::Quad, K::PushClip, K::Fill, K::Fill, K::PopClip, K::Quad}));
+    EXPECT_EQ(out.items[2].fill_method, render::FillMethod::Radial);
+    EXPECT_TRUE(out.items[2].fill_reverse) << "anticlockwise";
+    EXPECT_FLOAT_EQ(out.items[2].fill, 0.3f);
+    EXPECT_EQ(out.items[3].fill_method, render::FillMethod::Horizontal);
+    EXPECT_TRUE(out.items[3].fill_reverse) << "from the right";
+    EXPECT_FLOAT_EQ(out.items[5].rect.y, 40.f);
+}
+
+TEST(PngSize, ReadsTheHeaderAndRefusesOtherFiles) {
+    glm::ivec2 s = png_size(resources::content_root() / "Sprites/UI/lock.png");
+    EXPECT_GT(s.x, 0);
+    EXPECT_GT(s.y, 0);
+    EXPECT_EQ(png_size(resources::content_root() / "Sprites/manifest.json"), glm::ivec2(0));
+    EXPECT_EQ(png_size("/nonexistent/picture.png"), glm::ivec2(0));
+}
