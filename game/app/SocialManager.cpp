@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/data/GlobalDefine.h"
 
@@ -39,11 +40,46 @@ SocialManager& SocialManager::GetInstance() {
 
 void SocialManager::ResetInstance() { Slot() = std::make_unique<SocialManager>(); }
 
+std::string SocialManager::GetServiceId(std::string_view settingName) {
+    const std::string name(settingName);
+    std::string text;
+    try {
+        text = engine::resources::text(SETTINGS_RESOURCE);
+    } catch (const engine::resources::ResourceError& e) {
+        engine::log::warn(e.what(), "; using \"", name, "\" as its own identifier");
+        return name;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const std::string file = std::string(SETTINGS_RESOURCE) + ".json";
+    if (!j.is_object()) {
+        engine::log::error(file, ": not a JSON object; using \"", name, "\" as its own identifier");
+        return name;
+    }
+    const auto it = j.find(name);
+    if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) {
+        engine::log::error(file, ": key \"", name, "\" is missing or not a non-empty string; using the name itself");
+        return name;
+    }
+    return it->get<std::string>();
+}
+
 void SocialManager::SignIn(const std::function<void(bool)>& callback) {
-    // The local services sign in at once; the result also reaches AuthCallBack so that the
-    // leaderboard button and the settings label see the signed-in state.
+    nlohmann::json j = Load();
+    j["player"] = {{"name", "Local Player"}, {"signedIn", true}};
+    const bool ok = Save(j);
+    // A data folder that cannot be written still signs the player in for this run.
+    if (!ok) engine::log::warn(SERVICES_FILE, ": could not record the sign-in");
     AuthCallBack(true);
     if (callback) callback(true);
+}
+
+void SocialManager::SignOut() {
+    nlohmann::json j = Load();
+    j["player"] = {{"name", "Local Player"}, {"signedIn", false}};
+    Save(j);
+    mLogedIn = false;
+    engine::prefs().set_int(GlobalDefine::PREF_LOGIN_GPS, 0);
+    engine::log::info("Signed out");
 }
 
 void SocialManager::AuthCallBack(bool success) {

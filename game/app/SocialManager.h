@@ -1,6 +1,8 @@
 #pragma once
 // Game-services sign-in, leaderboard and achievements, kept locally in the data folder
-// ("gameservices.json"): the best score per leaderboard and the progress per achievement.
+// ("gameservices.json"): the signed-in player, the best score per leaderboard and the progress per
+// achievement. The services' identifiers of our two entries are settings
+// ("GameData/Settings/services.json"), so a build for another platform changes data, not code.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,16 +13,25 @@ namespace GameFeatures {
 class SocialManager {
 public:
     static constexpr std::string_view SERVICES_FILE = "gameservices.json";
-    // Identifiers of the two entries the game reports to.
+    static constexpr std::string_view SETTINGS_RESOURCE = "GameData/Settings/services";
+    // The setting names of the two entries the game reports to; each names itself when the
+    // settings do not give an identifier.
     static constexpr std::string_view LEADERBOARD_STAR_CHALLENGE = "leaderboard_star_challenge";
     static constexpr std::string_view ACHIEVEMENT_THE_BOSS_KILLER = "achievement_the_boss_killer";
+    static std::string leaderboard_star_challenge() { return GetServiceId(LEADERBOARD_STAR_CHALLENGE); }
+    static std::string achievement_the_boss_killer() { return GetServiceId(ACHIEVEMENT_THE_BOSS_KILLER); }
+    // The services' identifier of a setting name; a missing or bad setting is logged (file and key)
+    // and the name itself is used.
+    static std::string GetServiceId(std::string_view settingName);
 
     static SocialManager& GetInstance();
     static void ResetInstance();  // tests
 
-    // The local services always know the local player: the callback gets true.
+    // The local services always know the local player: the callback gets true, and the result also
+    // reaches AuthCallBack so the leaderboard button and the settings label see it.
     void SignIn(const std::function<void(bool)>& callback);
-    void SignOut() {}
+    // Signs the local player out ("LoginGPS" = 0), so the settings button can toggle.
+    void SignOut();
     void AuthCallBack(bool success);
     bool IsLogedIn() const { return mLogedIn; }
 

@@ -1,18 +1,34 @@
 #include "game/data/Inventory.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/data/UpdateInventory.h"
+#include "game/features/DailyMissionSystem.h"
 
 namespace {
-// Spending shows on the counters at once (gains wait for the caller's collect effect).
+// Spending shows on the counters at once (gains wait for the caller's collect effect), and spent
+// coins count toward the daily missions.
 void NotifySpend(int itemId, int number) {
     engine::Engine* eng = engine::Engine::current();
-    engine::Entity* display = eng ? eng->find_with_tag("PlayerInventory") : nullptr;
-    if (!display) {
+    engine::Entity* display = eng ? eng->find_with_tag(UpdateInventory::TAG) : nullptr;
+    UpdateInventory* counters = display ? display->get_component<UpdateInventory>() : nullptr;
+    if (counters) {
+        counters->UpdateResource(itemId, number);
+    } else {
         engine::log::debug("InventoryMenu = null");
     }
-    (void)itemId;
-    (void)number;
+    if (itemId == ITEM_COIND) {
+        // -INT_MIN does not fit an int; the amount spent is counted up to the int range.
+        const std::int64_t spent = -static_cast<std::int64_t>(number);
+        auto& missions = GameFeatures::DailyMissionSystem::Instance();
+        missions.UpdateMissionProcess(GameFeatures::MISSION_USE_COIN,
+                                      static_cast<int>(std::min<std::int64_t>(spent, std::numeric_limits<int>::max())));
+        missions.SaveData();
+    }
 }
 }  // namespace
 

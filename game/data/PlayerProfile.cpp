@@ -140,7 +140,7 @@ void PlayerProfile::WinBattle(int id, int star) {
         const int before = save.mNumOfStar;
         save.mNumOfStar = star;
         if (before < star) {
-            SocialManager::AddScoreToLeaderBoard(SocialManager::LEADERBOARD_STAR_CHALLENGE, GetTotalBattleSaveStar());
+            SocialManager::AddScoreToLeaderBoard(SocialManager::leaderboard_star_challenge(), GetTotalBattleSaveStar());
         }
         return;
     }
@@ -148,8 +148,8 @@ void PlayerProfile::WinBattle(int id, int star) {
     mCurrentBattleID = id + 1;
     if (id >= MAX_LVL_EVENT_STAGE) SendraMng::Instance().LogSendraEvent("Max_Lvl", "lvl100", 1);
     const int total = GetTotalBattleSaveStar();
-    SocialManager::AddScoreToLeaderBoard(SocialManager::LEADERBOARD_STAR_CHALLENGE, total);
-    if (total >= BOSS_KILLER_STARS) SocialManager::UnlockAchievenment(SocialManager::ACHIEVEMENT_THE_BOSS_KILLER);
+    SocialManager::AddScoreToLeaderBoard(SocialManager::leaderboard_star_challenge(), total);
+    if (total >= BOSS_KILLER_STARS) SocialManager::UnlockAchievenment(SocialManager::achievement_the_boss_killer());
     SendraMng::Instance().LogLvlUnlockEvent(id);
 }
 

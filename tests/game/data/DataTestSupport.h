@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
@@ -16,6 +17,7 @@
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/PlayerProfile.h"
+#include "game/features/DailyMissionSystem.h"
 
 class DataFixture : public ::testing::Test {
 protected:
@@ -33,8 +35,11 @@ protected:
         PlayerProfile::ResetInstance();
         SendraMng::ResetInstance();
         GameFeatures::SocialManager::ResetInstance();
+        GameFeatures::DailyMissionSystem::ResetInstance();
     }
     void TearDown() override {
+        SendraMng::ResetInstance();  // joins the services' thread before the folders go
+        engine::Calendar::set_override(std::nullopt);
         engine::resources::set_content_root({});
         std::filesystem::remove_all(mRoot);
         engine::log::set_stderr_enabled(true);

@@ -1,0 +1,17 @@
+#include "game/menus/MenuUIComponet.h"
+
+#include "engine/ui/RectTransform.h"
+
+engine::Entity* MenuUIComponet::Root() const { return mRootUI ? mRootUI.get() : &entity(); }
+
+void MenuUIComponet::on_start() {
+    engine::Entity* root = Root();
+    if (auto* rt = engine::ui::RectTransform::of(*root)) rt->set_anchored_position({0.f, 0.f});
+    glm::vec3 p = root->transform().local_position();
+    if (auto* rt = engine::ui::RectTransform::of(*root)) p = root->transform().local_position(), (void)rt;
+    if (mMenuDef != MENU_MAIN) root->set_active(false);
+}
+
+void MenuUIComponet::OnEnter() { Root()->set_active(true); }
+
+void MenuUIComponet::OnExit() { Root()->set_active(false); }
