@@ -174,5 +174,6 @@ private:
     engine::Entity* LevelTextObject() const;
 
     engine::AudioSource* mAudio = nullptr;
-    bool mDeathHandled = false;
+    float mPreBonusAtkSpd = 0.f, mPreBonusAtkRange = 0.f;  // the stats before the formation bonus
+    float mBonusAtkSpd = 0.f, mBonusAtkRange = 0.f;        // and with it
 };

@@ -12,8 +12,3 @@ inline constexpr const char* VIRUS_TAG = "VIRUS_TAG";
 
 inline const char* SideTag(CharactorType t) { return t == CELL ? CELL_TAG : VIRUS_TAG; }
 inline const char* EnemyTag(CharactorType t) { return t == CELL ? VIRUS_TAG : CELL_TAG; }
-
-// Physics layers of the two sides: area blows query the other side's layer only.
-inline constexpr int LAYER_CELL = 8;
-inline constexpr int LAYER_VIRUS = 9;
-inline int SideLayer(CharactorType t) { return t == CELL ? LAYER_CELL : LAYER_VIRUS; }

@@ -1,0 +1,129 @@
+#include "game/battle/units/TargetSearch.h"
+
+#include "game/battle/units/BossBehavior.h"
+#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/TowerCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+bool TargetSearch::IsCandidate(const engine::Entity& e) {
+    if (auto* c = e.get_component<CharactorBehavior>()) return c->mHP > 0;
+    if (auto* t = e.get_component<TowerCtrl>()) return t->IsAlive();
+    if (auto* b = e.get_component<BossBehavior>()) return b->mHP > 0;
+    return false;
+}
+
+engine::Entity* TargetSearch::BruteForce(const engine::Engine& engine, const glm::vec3& from, const std::string& tag) {
+    engine::Entity* best = nullptr;
+    float bestDist = std::numeric_limits<float>::infinity();
+    engine.for_each_with_tag(tag, [&](engine::Entity* e) {
+        if (!IsCandidate(*e)) return;
+        const float d = glm::distance(from, e->transform().position());
+        if (d < bestDist) {
+            bestDist = d;
+            best = e;
+        }
+    });
+    return best;
+}
+
+void TargetSearch::Build(Grid& g, const std::string& tag) {
+    ++mRebuilds;
+    g.frame = mEngine.clock().frame_count();
+    g.entityCount = mEngine.entity_count();
+    std::vector<Item> all;
+    std::uint32_t order = 0;
+    glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    mEngine.for_each_with_tag(tag, [&](engine::Entity* e) {
+        const glm::vec3 p = e->transform().position();
+        all.push_back({e, p, order++});
+        lo = glm::min(lo, glm::vec2(p.x, p.z));
+        hi = glm::max(hi, glm::vec2(p.x, p.z));
+    });
+    g.items.clear();
+    g.cellStart.clear();
+    if (all.empty()) {
+        g.nx = g.nz = 0;
+        return;
+    }
+    // A field far larger than the army spread would make a huge sparse grid: widen the cells so the
+    // grid stays within a few thousand cells.
+    float cell = mCellSize;
+    const glm::vec2 span = hi - lo;
+    while ((span.x / cell + 1.f) * (span.y / cell + 1.f) > 16384.f) cell *= 2.f;
+    g.min = lo;
+    g.nx = static_cast<int>(span.x / cell) + 1;
+    g.nz = static_cast<int>(span.y / cell) + 1;
+    g.cell = cell;
+    auto cellOf = [&](const Item& it) {
+        const int ix = std::min(g.nx - 1, static_cast<int>((it.pos.x - g.min.x) / cell));
+        const int iz = std::min(g.nz - 1, static_cast<int>((it.pos.z - g.min.y) / cell));
+        return static_cast<std::uint32_t>(iz * g.nx + ix);
+    };
+    g.cellStart.assign(static_cast<std::size_t>(g.nx) * g.nz + 1, 0);
+    for (const Item& it : all) ++g.cellStart[cellOf(it) + 1];
+    for (std::size_t i = 1; i < g.cellStart.size(); ++i) g.cellStart[i] += g.cellStart[i - 1];
+    g.items.resize(all.size());
+    std::vector<std::uint32_t> fill(g.cellStart.begin(), g.cellStart.end() - 1);
+    for (const Item& it : all) g.items[fill[cellOf(it)]++] = it;  // tag order kept inside each cell
+}
+
+engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& tag) {
+    if (mBruteForce) return BruteForce(mEngine, from, tag);
+    Grid& g = mGrids[tag];
+    if (g.frame != mEngine.clock().frame_count() || g.entityCount != mEngine.entity_count()) Build(g, tag);
+    if (g.items.empty()) return nullptr;
+
+    const float cell = g.cell;
+    auto cellIndex = [&](float v, float lo) {
+        const float c = std::floor((v - lo) / cell);
+        return static_cast<int>(std::clamp(c, -1048576.f, 1048576.f));
+    };
+    const int qx = cellIndex(from.x, g.min.x);
+    const int qz = cellIndex(from.z, g.min.y);
+
+    engine::Entity* best = nullptr;
+    float bestDist = std::numeric_limits<float>::infinity();
+    std::uint32_t bestOrder = std::numeric_limits<std::uint32_t>::max();
+    auto visit = [&](int ix, int iz) {
+        const std::size_t c = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(ix);
+        for (std::uint32_t i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i) {
+            const Item& it = g.items[i];
+            engine::Entity* e = it.e;
+            if (e->is_detached() || !e->compare_tag(tag) || !e->active_in_hierarchy() || !IsCandidate(*e)) continue;
+            const float d = glm::distance(from, e->transform().position());
+            if (d < bestDist || (d == bestDist && it.order < bestOrder)) {
+                bestDist = d;
+                bestOrder = it.order;
+                best = e;
+            }
+        }
+    };
+    // Rings closer than the grid's own border hold no cell.
+    const int dx = qx < 0 ? -qx : (qx >= g.nx ? qx - (g.nx - 1) : 0);
+    const int dz = qz < 0 ? -qz : (qz >= g.nz ? qz - (g.nz - 1) : 0);
+    for (int r = std::max(dx, dz);; ++r) {
+        // Everything in ring r lies at least (r - 1) cells away across the ground, and the distance
+        // in 3D is never shorter; the slack absorbs the rounding of the float distances.
+        if (best && r > 0 && static_cast<float>(r - 1) * cell > bestDist * (1.f + 1e-5f) + 1e-4f) break;
+        const int x0 = qx - r, x1 = qx + r, z0 = qz - r, z1 = qz + r;
+        const int cx0 = std::max(x0, 0), cx1 = std::min(x1, g.nx - 1);
+        const int cz0 = std::max(z0 + 1, 0), cz1 = std::min(z1 - 1, g.nz - 1);
+        if (r == 0) {
+            visit(qx, qz);
+        } else {
+            if (z0 >= 0 && z0 < g.nz)
+                for (int ix = cx0; ix <= cx1; ++ix) visit(ix, z0);
+            if (z1 >= 0 && z1 < g.nz)
+                for (int ix = cx0; ix <= cx1; ++ix) visit(ix, z1);
+            if (x0 >= 0 && x0 < g.nx)
+                for (int iz = cz0; iz <= cz1; ++iz) visit(x0, iz);
+            if (x1 >= 0 && x1 < g.nx)
+                for (int iz = cz0; iz <= cz1; ++iz) visit(x1, iz);
+        }
+        if (x0 <= 0 && x1 >= g.nx - 1 && z0 <= 0 && z1 >= g.nz - 1) break;  // the whole grid is seen
+    }
+    return best;
+}

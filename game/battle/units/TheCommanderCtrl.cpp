@@ -1,0 +1,169 @@
+#include "game/battle/units/TheCommanderCtrl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "game/battle/units/CharactorBehavior.h"
+#include "game/data/PlayerProfile.h"
+
+#include <string>
+
+const char* TheCommanderCtrl::FormsObjectName(CharactorType side) { return side == CELL ? "PlayerForms" : "EnemyForms"; }
+
+void TheCommanderCtrl::on_start() {
+    mListTroop.clear();
+    mListTroopStatus.clear();
+    const int formId = mType == CELL ? PlayerProfile::Instance().GetArmyProfile().GetSelectedFormId() : 0;
+    mFormSetup = FormObject(formId);
+}
+
+engine::Entity* TheCommanderCtrl::FormObject(int formId) const {
+    engine::Entity* forms = engine().find_any(FormsObjectName(mType));
+    if (!forms || formId < 0 || formId >= forms->transform().child_count()) return nullptr;
+    return &forms->transform().child(formId)->entity();
+}
+
+void TheCommanderCtrl::UpdateLabel() {
+    if (mType == VIRUS) {
+        if (mEnemyTroopTxt) mEnemyTroopTxt->set_text(std::to_string(mTotalEnemyTroop) + LABEL_SUFFIX);
+    } else if (mPlayerTroopTxt) {
+        mPlayerTroopTxt->set_text(std::to_string(mTotalPlayerTroop) + LABEL_SUFFIX);
+    }
+}
+
+glm::vec3 TheCommanderCtrl::SlotPosition(engine::Entity& form, int k, CharactorType side) {
+    const int c = form.transform().child_count();
+    if (c == 0) return form.transform().position();
+    glm::vec3 p = form.transform().child(k % c)->position();
+    const float row = static_cast<float>(k / c);
+    p.z += side == CELL ? -row : row;
+    return p;
+}
+
+void TheCommanderCtrl::AddTroop(engine::Entity* troop) {
+    if (mType == VIRUS)
+        ++mTotalEnemyTroop;
+    else
+        ++mTotalPlayerTroop;
+    UpdateLabel();
+    ++mTotalTroop;
+    if (mIsActiveForm) {
+        int k = -1;
+        for (std::size_t i = 0; i < mListTroop.size(); ++i)
+            if (!mListTroop[i]) {
+                k = static_cast<int>(i);
+                break;
+            }
+        if (k < 0) {
+            k = static_cast<int>(mListTroop.size());
+            mListTroop.emplace_back();
+        }
+        mListTroop[static_cast<std::size_t>(k)] = troop;
+        if (engine::Entity* form = FormObject(mFormActiveId)) InsertTroopToForm(troop, k, form, mFormActiveId);
+    } else {
+        mListTroop.emplace_back(troop);
+    }
+}
+
+void TheCommanderCtrl::ActiveFrom(int formId) {
+    std::vector<engine::Entity*> melee, ranged;
+    engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
+        if (auto* c = e->get_component<CharactorBehavior>()) (c->mAtkType == TROOP_ATK_SHORT ? melee : ranged).push_back(e);
+    });
+    mIsActiveForm = true;
+    mFormActiveId = formId;
+    mListTroop.clear();
+    for (engine::Entity* e : melee) mListTroop.emplace_back(e);
+    for (engine::Entity* e : ranged) mListTroop.emplace_back(e);
+    engine::Entity* form = FormObject(formId);
+    if (!form) return;
+    for (std::size_t k = 0; k < mListTroop.size(); ++k)
+        InsertTroopToForm(mListTroop[k].get(), static_cast<int>(k), form, formId);
+}
+
+void TheCommanderCtrl::InsertTroopToForm(engine::Entity* charTroop, int troopIndex, engine::Entity* form, int formID) {
+    if (!form) return;
+    const glm::vec3 place = SlotPosition(*form, troopIndex, mType);
+    if (charTroop)
+        if (auto* c = charTroop->get_component<CharactorBehavior>()) c->CommandDefend(place, troopIndex, formID);
+}
+
+void TheCommanderCtrl::CommandAtk() {
+    mIsActiveForm = false;
+    engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
+        if (auto* c = e->get_component<CharactorBehavior>()) c->CommandAtk();
+    });
+    // The battle screen's formation texts and attack banner follow the player's order; that screen
+    // hears of it from the battle controller on "GamePlay", which comes with the battle scene.
+}
+
+void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
+    for (auto& cb : mListTroopDieCB)
+        if (cb) cb();
+    ++mTotalTroopDead;
+    if (mType == VIRUS) {
+        --mTotalEnemyTroop;
+        UpdateLabel();
+    } else {
+        --mTotalPlayerTroop;
+        UpdateLabel();
+    }
+    const int c = mFormSetup ? mFormSetup->transform().child_count() : 0;
+    if (troopIndex != -1 && mIsActiveForm && c > 0) {
+        for (std::size_t i = static_cast<std::size_t>(troopIndex + c); i < mListTroop.size(); i += static_cast<std::size_t>(c)) {
+            engine::Entity* next = mListTroop[i].get();
+            if (!next || next == troop) continue;
+            auto* nc = next->get_component<CharactorBehavior>();
+            glm::vec3 place{0.f};
+            if (auto* dead = troop ? troop->get_component<CharactorBehavior>() : nullptr) place = dead->GetPosInForm();
+            if (nc) nc->CommandDefend(place, troopIndex, nc->mCurrentFormID);
+            mListTroop[i].reset();
+            mListTroop[static_cast<std::size_t>(troopIndex)] = next;
+            return;
+        }
+        return;
+    }
+    for (auto& r : mListTroop)
+        if (r.get() == troop) r.reset();
+}
+
+void TheCommanderCtrl::OnSpawnerDie() {
+    // The enemy AI on "EnemyCommander" takes this relay; it comes with the campaign battle.
+}
+
+void TheCommanderCtrl::OnTroopDieWhenInForm() {
+    // As OnSpawnerDie: the enemy AI's count of deaths in formation listens here.
+}
+
+void TheCommanderCtrl::RestartBattle() {
+    mTotalTroop = mTotalTroopDead = mTotalPlayerTroop = mTotalEnemyTroop = 0;
+    UpdateLabel();
+}
+
+void TheCommanderCtrl::UpdateCurrentNumOfTroop() {
+    int n = 0;
+    engine().for_each_with_tag(SideTag(mType), [&](engine::Entity*) { ++n; });
+    (mType == VIRUS ? mTotalEnemyTroop : mTotalPlayerTroop) = n;
+    UpdateLabel();
+}
+
+void TheCommanderCtrl::ResetTotalTroopUI() {
+    if (mType == VIRUS) {
+        if (mEnemyTroopTxt) mEnemyTroopTxt->set_text(std::string("0") + LABEL_SUFFIX);
+    } else if (mPlayerTroopTxt) {
+        mPlayerTroopTxt->set_text(std::string("0") + LABEL_SUFFIX);
+    }
+}
+
+int TheCommanderCtrl::GetTotalAliveTroop() const {
+    int n = 0;
+    for (const auto& r : mListTroop)
+        if (r)
+            if (auto* c = r->get_component<CharactorBehavior>(); c && c->IsAlive()) ++n;
+    return n;
+}
+
+void TheCommanderCtrl::UpdateAtkSpdForAllTroop(float rate) {
+    for (const auto& r : mListTroop)
+        if (r)
+            if (auto* c = r->get_component<CharactorBehavior>()) c->UpdateAtkSpd(rate);
+}

@@ -1,0 +1,280 @@
+#include "game/battle/units/templates/TroopTemplates.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Errors.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/io/Resources.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/battle/CharTextVFXCtr.h"
+#include "game/battle/units/AtkComponent.h"
+#include "game/battle/units/BattleLayers.h"
+#include "game/battle/units/BattlePhysics.h"
+#include "game/battle/units/CharAtkAnimCtrl.h"
+#include "game/battle/units/CharSkillCtrl.h"
+#include "game/battle/units/CharactorAtkAnimCtrl.h"
+#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharactorSkillCastDone.h"
+#include "game/battle/units/CharactorTakeDameAnimCtrl.h"
+#include "game/battle/units/HealthBar.h"
+#include "game/battle/units/UnitCollider.h"
+#include "game/data/ArmyConfig.h"
+
+#include <map>
+#include <string>
+
+namespace TroopTemplates {
+namespace {
+
+using engine::json::Value;
+
+glm::vec3 Vec3(const Value& v, glm::vec3 def) {
+    if (!v.present()) return def;
+    if (!v.is_array() || v.size() != 3) {
+        v.fault("expected [x, y, z]");
+        return def;
+    }
+    return {v.at(0).as_float(), v.at(1).as_float(), v.at(2).as_float()};
+}
+
+CharaterAnimDef StyleByName(const Value& v) {
+    static const std::map<std::string, CharaterAnimDef> names{
+        {"CHAR_HUMAN_ARCHER", CHAR_HUMAN_ARCHER}, {"CHAR_HUMAN_MAGE", CHAR_HUMAN_MAGE},
+        {"CHAR_HUMAN_DRAGON", CHAR_HUMAN_DRAGON}, {"CHAR_HUMAN_TANK", CHAR_HUMAN_TANK},
+        {"CHAR_HUMAN_OWLBATTLE", CHAR_HUMAN_OWLBATTLE}, {"CHAR_ORC_DARKE_FLY", CHAR_ORC_DARKE_FLY},
+        {"CHAR_ORC_TANK", CHAR_ORC_TANK}};
+    auto it = names.find(v.as_string());
+    if (it == names.end()) {
+        v.fault("unknown attack style \"" + v.as_string() + "\"");
+        return CHAR_HUMAN_ARCHER;
+    }
+    return it->second;
+}
+
+engine::physics::LayerMask EnemyMask(CharactorType side) {
+    return side == CELL ? BattleLayers::VIRUS_MASK : BattleLayers::CELL_MASK;
+}
+
+engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const std::string& name, const std::string& kind,
+                              glm::vec3 local, float duration = 0.6f, bool loop = false) {
+    engine::Entity* o = e.create(name, &parent.transform());
+    o->transform().set_local_position(local);
+    auto* fx = o->add_component<engine::ParticleEffect>();
+    fx->kind = kind;
+    fx->duration = duration;
+    fx->loop = loop;
+    return fx;
+}
+
+// Everything a troop's settings file says, read once at registration.
+struct Model {
+    int id = 0;
+    std::string name;
+    std::string file;
+    engine::json::Document doc;
+};
+
+engine::Entity* Build(engine::Engine& e, const Model& m) {
+    const Value s = m.doc.root();
+    const CharactorType side = ModelSide(m.id);
+    engine::Entity* root = nullptr;
+    e.build([&] {
+        root = e.create(m.name);
+        root->set_tag(SideTag(side));
+        root->set_layer(side == CELL ? BattleLayers::CELL_UNIT : BattleLayers::VIRUS_UNIT);
+
+        auto* anim = root->add_component<engine::anim::Animator>(s.get_string("animator", "Animators/TroopMelee"));
+        anim->machine().add_hook<CharactorAtkAnimCtrl>("Atk1");
+        anim->machine().add_hook<CharactorTakeDameAnimCtrl>("TakeDame");
+
+        auto* c = root->add_component<CharactorBehavior>();
+        c->mType = side;
+        c->mEnemyLayer = EnemyMask(side);
+        c->mDelayMakeDame = s.get_float("hitDelay", 0.3f);
+        c->ATK_COUNTDOWN = s.get_float("atkCountdown", -1.f);
+        c->mIsDiscartAtk = s.get_bool("discartAtk", false);
+        c->mISAddForce = s.get_bool("addForce", false);
+        c->mDiscartRate = s.get_int("discartRate", 99);
+        c->mTurnOfDiscartTakeDame = s.get_bool("turnOffDiscartTakeDame", false);
+        c->mHumanCountDiscartAnim = s.get_int("humanCountDiscartAnim", -1);
+        if (const std::string snd = s.get_string("atkSound"); !snd.empty()) c->mAtkSound = engine::AudioClip::load(snd);
+        if (const std::string snd = s.get_string("dieSound"); !snd.empty()) c->mDieSound = engine::AudioClip::load(snd);
+
+        const float radius = s.get_float("radius", 0.45f);
+        auto* agent = root->add_component<engine::NavMeshAgent>();
+        agent->set_radius(radius);
+        agent->set_acceleration(40.f);
+        auto* body = root->add_component<UnitCollider>();
+        body->shape = engine::physics::Sphere{{0.f, radius, 0.f}, radius};
+        root->add_component<engine::AudioSource>();
+        root->add_component<CharTextVFXCtr>();
+
+        if (const std::string hit = s.get_string("hitVfx"); !hit.empty())
+            c->mGetHitVfx = AddFx(e, *root, "HitVfx", hit, {0.f, 1.f, 0.f}, 0.3f);
+
+        // Health bar and level label on a small world canvas above the head.
+        engine::Entity* canvasObj = e.create("HpCanvas", &root->transform());
+        canvasObj->transform().set_local_position({0.f, s.get_float("barHeight", 2.2f), 0.f});
+        canvasObj->transform().set_local_scale(glm::vec3(0.01f));
+        auto* canvasRt = canvasObj->add_component<engine::ui::RectTransform>();
+        canvasRt->set_size_delta({120.f, 24.f});
+        auto* canvas = canvasObj->add_component<engine::ui::Canvas>();
+        canvas->render_mode = engine::ui::RenderMode::WorldSpace;
+        canvas->raycasts = false;
+        engine::Entity* barObj = e.create("HpBar", &canvasObj->transform());
+        barObj->add_component<engine::ui::RectTransform>()->set_size_delta({100.f, 12.f});
+        barObj->add_component<HealthBar>();
+        auto* slider = barObj->add_component<engine::ui::Slider>();
+        slider->set_interactable(false);
+        engine::Entity* fill = e.create("Fill", &barObj->transform());
+        auto* fillRt = fill->add_component<engine::ui::RectTransform>();
+        auto* fillImg = fill->add_component<engine::ui::Image>();
+        fillImg->color = side == CELL ? glm::vec4(0.2f, 0.8f, 0.3f, 1.f) : glm::vec4(0.9f, 0.2f, 0.2f, 1.f);
+        slider->fill_rect = fillRt;
+        c->mHPBar = slider;
+        engine::Entity* lvlObj = e.create("Level", &canvasObj->transform());
+        lvlObj->add_component<engine::ui::RectTransform>()->set_anchored_position({-66.f, 0.f});
+        auto* lvl = lvlObj->add_component<engine::ui::Text>("1", 20.f);
+        c->mLevelTxt = lvl;
+
+        // The knight skill raises a shield over every player troop at once.
+        engine::Entity* shield = e.create("ShieldIcon", &root->transform());
+        shield->transform().set_local_position({0.f, 2.6f, 0.f});
+        shield->add_component<engine::ParticleEffect>()->kind = "shield";
+        shield->set_active(false);
+        c->mIgnoreIcon = shield;
+        engine::Entity* spd = e.create("SpeedIcon", &root->transform());
+        spd->transform().set_local_position({0.f, 2.9f, 0.f});
+        spd->add_component<engine::ParticleEffect>()->kind = "speed";
+        spd->set_active(false);
+        c->mBufSpdIcon = spd;
+
+        if (const Value blow = s["golemBlow"]; blow.present()) {
+            engine::Entity* tar = e.create("BlowPoint", &root->transform());
+            tar->transform().set_local_position(Vec3(blow["offset"], {0.f, 0.f, 1.6f}));
+            c->golumDameTar = tar;
+            c->golumAtkVfx = AddFx(e, *tar, "BlowVfx", blow.get_string("vfx", "slam"), glm::vec3(0.f), 0.8f);
+        }
+
+        if (const Value st = s["attackStyle"]; st.present()) {
+            auto* a = root->add_component<CharAtkAnimCtrl>();
+            a->mDefine = StyleByName(st["define"]);
+            a->mAtkObjPrefab = st.get_string("projectile");
+            a->ExploseVFXPrefab = st.get_string("impact");
+            a->mEnemyLayer = EnemyMask(side);
+            a->mHumanLayer = EnemyMask(side);
+            a->mTankChargingTime = st.get_float("chargingTime", 1.f);
+            engine::Entity* muzzle = e.create("BulletPos", &root->transform());
+            muzzle->transform().set_local_position(Vec3(st["muzzle"], {0.f, 1.4f, 0.6f}));
+            a->mSpawBulletPos = muzzle;
+            switch (a->mDefine) {
+                case CHAR_HUMAN_DRAGON:
+                case CHAR_ORC_DARKE_FLY: {
+                    a->mParticleEffect = AddFx(e, *root, "Breath", st.get_string("vfx", "fire_breath"), {0.f, 1.2f, 1.f}, 1.f, true);
+                    engine::Entity* cone = e.create("BreathVolume", &root->transform());
+                    cone->transform().set_local_position(Vec3(st["volumeOffset"], {0.f, 1.f, 2.5f}));
+                    auto* vol = cone->add_component<UnitCollider>();
+                    vol->shape = engine::physics::Sphere{{0.f, 0.f, 0.f}, st.get_float("volumeRadius", 1.6f)};
+                    vol->layer = BattleLayers::WEAPON;
+                    vol->trigger = true;
+                    vol->trigger_mask = BattleLayers::BODY_MASK;
+                    auto* w = cone->add_component<AtkComponent>();
+                    w->mType = side;
+                    w->mDiscartAtk = st.get_bool("volumeDiscartAtk", false);
+                    a->mPhysicObj = cone;
+                    break;
+                }
+                case CHAR_HUMAN_TANK: {
+                    a->mTankChargingVfx = AddFx(e, *root, "Charging", "charge", {0.f, 1.5f, 1.f}, 1.f, true);
+                    engine::Entity* blast = e.create("TankFire", &root->transform());
+                    blast->transform().set_local_position({0.f, 0.f, 5.8f});
+                    AddFx(e, *blast, "Blast0", "explosion", glm::vec3(0.f), 0.8f);
+                    AddFx(e, *blast, "Blast1", "smoke", glm::vec3(0.f), 1.2f);
+                    blast->set_active(false);
+                    a->mTankFireVfx = blast;
+                    engine::Entity* at = e.create("TankAtkPos", &root->transform());
+                    at->transform().set_local_position(Vec3(st["blastOffset"], {0.f, 0.f, 7.f}));
+                    a->mHumanTankAtkPos = at;
+                    break;
+                }
+                case CHAR_HUMAN_OWLBATTLE: {
+                    engine::Entity* list = e.create("Strikes", &root->transform());
+                    const auto points = st.get_array("strikePoints");
+                    for (std::size_t i = 0; i < points.size(); ++i)
+                        AddFx(e, *list, "Strike" + std::to_string(i), "strike", Vec3(points[i], glm::vec3(0.f)), 0.4f);
+                    a->mOwlBattleAtkVFXList = list;
+                    break;
+                }
+                default: break;
+            }
+        }
+
+        if (const Value sk = s["skill"]; sk.present()) {
+            anim->machine().add_hook<CharactorSkillCastDone>("Combo");
+            auto* k = root->add_component<CharSkillCtrl>();
+            k->mType = side;
+            k->mEnemyLayer = EnemyMask(side);
+            k->mNumOfHitToCastSkill = sk.get_int("numOfHitToCastSkill", 5);
+            k->mDelayTimeToDame = sk.get_float("delayTimeToDame", 0.2f);
+            k->mDelaySkillTIme = sk.get_float("delaySkillTime", 0.1f);
+            k->mDameRange = sk.get_float("dameRange", 1.f);
+            engine::Entity* p = e.create("SkillPoint", &root->transform());
+            p->transform().set_local_position(Vec3(sk["damePos"], {0.f, 0.f, 1.f}));
+            k->mDamePos = p;
+            k->mSkillVFX = AddFx(e, *p, "SkillVfx", sk.get_string("vfx", "skill"), glm::vec3(0.f), 0.8f);
+        }
+    });
+    return root;
+}
+
+}  // namespace
+
+CharactorType ModelSide(int troopId) { return troopId < 100 ? CELL : VIRUS; }
+
+void RegisterAll(engine::Engine& engine) {
+    for (const TroopConfig& tc : ArmyConfig::Instance().GetTroops()) {
+        const std::string path = tc.GetGamePrefabPath();
+        if (engine.has_template(path)) continue;
+        const std::string res = "Units/Troops/" + std::to_string(tc.GetId());
+        auto model = std::make_shared<Model>();
+        model->id = tc.GetId();
+        model->name = tc.GetName();
+        model->file = res + ".json";
+        model->doc = engine::resources::json(res);
+        // Parsed now, so a broken settings file fails at registration rather than at the first spawn.
+        engine.register_template(path, [model](engine::Engine& e) { return Build(e, *model); });
+    }
+}
+
+void SetSide(engine::Entity& troop, CharactorType side) {
+    const int layer = side == CELL ? BattleLayers::CELL_UNIT : BattleLayers::VIRUS_UNIT;
+    troop.set_tag(SideTag(side));
+    troop.set_layer(layer);
+    const auto enemy = EnemyMask(side);
+    if (auto* c = troop.get_component<CharactorBehavior>()) {
+        c->mType = side;
+        c->mEnemyLayer = enemy;
+    }
+    if (auto* body = troop.get_component<UnitCollider>()) {
+        body->layer = layer;
+        if (body->Id()) BattlePhysics::Of(troop.engine()).World().set_layer(body->Id(), layer);
+    }
+    for (auto* w : troop.get_components_in_children<AtkComponent>(true)) w->mType = side;
+    if (auto* a = troop.get_component<CharAtkAnimCtrl>()) {
+        a->mEnemyLayer = enemy;
+        a->mHumanLayer = enemy;
+    }
+    if (auto* k = troop.get_component<CharSkillCtrl>()) {
+        k->mType = side;
+        k->mEnemyLayer = enemy;
+    }
+    if (auto* fill = troop.transform().find("HpCanvas/HpBar/Fill"))
+        if (auto* img = fill->entity().get_component<engine::ui::Image>())
+            img->color = side == CELL ? glm::vec4(0.2f, 0.8f, 0.3f, 1.f) : glm::vec4(0.9f, 0.2f, 0.2f, 1.f);
+}
+
+}  // namespace TroopTemplates
