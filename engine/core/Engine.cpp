@@ -28,6 +28,7 @@ Engine::~Engine() {
     mDestroyQueue.clear();
     mBehaviourDestroyQueue.clear();
     mTags.clear();
+    mTypeIndex.clear();
     mBehaviours.clear();
     // Children before parents, newest first, so no entity outlives a pointer it is holding.
     while (!mEntities.empty()) mEntities.pop_back();
@@ -129,6 +130,8 @@ void Engine::tag_changed(Entity& e, const std::string& oldTag) {
 void Engine::register_behaviour(Behaviour* b) {
     b->mOrder = mNextBehaviourOrder++;
     mBehaviours.push_back(b);
+    for (auto& [type, entry] : mTypeIndex)
+        if (entry.is(b)) entry.list.push_back(b);
 }
 
 void Engine::awake(Behaviour* b) {
@@ -224,6 +227,7 @@ void Engine::free_destroyed() {
     for (auto& [tag, v] : mTags) v.erase(std::remove_if(v.begin(), v.end(), [](Entity* x) { return x->mFreed; }), v.end());
     auto dead = [](Behaviour* b) { return !b || b->mDestroyed; };
     mBehaviours.erase(std::remove_if(mBehaviours.begin(), mBehaviours.end(), dead), mBehaviours.end());
+    for (auto& [type, entry] : mTypeIndex) entry.list.erase(std::remove_if(entry.list.begin(), entry.list.end(), dead), entry.list.end());
     mStartQueue.erase(std::remove_if(mStartQueue.begin(), mStartQueue.end(), dead), mStartQueue.end());
     mBuildPending.erase(std::remove_if(mBuildPending.begin(), mBuildPending.end(), dead), mBuildPending.end());
     // Components destroyed alone leave their object.

@@ -81,6 +81,10 @@ public:
     T* find_object_of_type(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> find_objects_of_type(bool includeInactive = false) const;
+    // Every behaviour that is a T, in creation order, kept up to date as objects come and go, so a
+    // per-frame "all cameras" or "all effects" costs the number of those, not of all behaviours.
+    template <class T>
+    const std::vector<Behaviour*>& behaviours_of_type() const;
     std::vector<Entity*> roots() const;
     std::size_t entity_count() const { return mEntities.size(); }
 
@@ -152,6 +156,12 @@ private:
     int mNextHook = 1;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> mServices;  // creation order
+
+    struct TypeIndexEntry {
+        bool (*is)(Behaviour*) = nullptr;
+        std::vector<Behaviour*> list;
+    };
+    mutable std::unordered_map<std::type_index, TypeIndexEntry> mTypeIndex;
 };
 
 template <class F>
@@ -163,19 +173,32 @@ void Engine::for_each_with_tag(std::string_view tag, F&& f) const {
 }
 
 template <class T>
+const std::vector<Behaviour*>& Engine::behaviours_of_type() const {
+    auto it = mTypeIndex.find(std::type_index(typeid(T)));
+    if (it == mTypeIndex.end()) {
+        TypeIndexEntry entry;
+        entry.is = [](Behaviour* b) { return dynamic_cast<T*>(b) != nullptr; };
+        for (Behaviour* b : mBehaviours)
+            if (b && !b->mDestroyed && entry.is(b)) entry.list.push_back(b);
+        it = mTypeIndex.emplace(std::type_index(typeid(T)), std::move(entry)).first;
+    }
+    return it->second.list;
+}
+
+template <class T>
 T* Engine::find_object_of_type(bool includeInactive) const {
-    for (Behaviour* b : mBehaviours)
-        if (b && !b->mDestroyed && !b->entity().is_detached() && (includeInactive || b->is_active_and_enabled()))
-            if (auto* t = dynamic_cast<T*>(b)) return t;
+    for (Behaviour* b : behaviours_of_type<T>())
+        if (!b->mDestroyed && !b->entity().is_detached() && (includeInactive || b->is_active_and_enabled()))
+            return static_cast<T*>(dynamic_cast<T*>(b));
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::find_objects_of_type(bool includeInactive) const {
     std::vector<T*> out;
-    for (Behaviour* b : mBehaviours)
-        if (b && !b->mDestroyed && !b->entity().is_detached() && (includeInactive || b->is_active_and_enabled()))
-            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    for (Behaviour* b : behaviours_of_type<T>())
+        if (!b->mDestroyed && !b->entity().is_detached() && (includeInactive || b->is_active_and_enabled()))
+            out.push_back(dynamic_cast<T*>(b));
     return out;
 }
 

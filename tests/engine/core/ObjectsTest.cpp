@@ -295,3 +295,23 @@ TEST(CameraTest, WorldToScreenAndRayAgree) {
         EXPECT_NEAR(glm::dot(toP, r.direction), 1.f, 1e-4f);
     }
 }
+
+TEST(TypeIndexTest, ObjectsOfTypeFollowCreationDestructionAndActivity) {
+    Engine engine;
+    headless::Runner runner(engine);
+    struct Marker : Behaviour {};
+    struct Special : Marker {};
+    auto* a = engine.create("a")->add_component<Marker>();
+    EXPECT_EQ(engine.find_objects_of_type<Marker>(), (std::vector<Marker*>{a}));  // index built here
+    auto* b = engine.create("b")->add_component<Special>();
+    auto* c = engine.create("c")->add_component<Marker>();
+    EXPECT_EQ(engine.find_objects_of_type<Marker>(), (std::vector<Marker*>{a, b, c}));
+    EXPECT_EQ(engine.find_objects_of_type<Special>(), (std::vector<Special*>{b}));
+    c->entity().set_active(false);
+    EXPECT_EQ(engine.find_objects_of_type<Marker>(), (std::vector<Marker*>{a, b}));
+    EXPECT_EQ(engine.find_objects_of_type<Marker>(true).size(), 3u);
+    a->entity().destroy();
+    runner.step();
+    EXPECT_EQ(engine.find_objects_of_type<Marker>(true), (std::vector<Marker*>{b, c}));
+    EXPECT_EQ(engine.find_object_of_type<Special>(), b);
+}
