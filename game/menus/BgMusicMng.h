@@ -11,8 +11,8 @@
 class BgMusicMng : public engine::Behaviour {
 public:
     static constexpr std::string_view OBJECT_NAME = "BgMusicPlayer";
-    static constexpr std::string_view DEFAULT_MENU_MUSIC = "Audio/Music/Menu";
-    static constexpr std::string_view DEFAULT_BATTLE_MUSIC = "Audio/Music/Battle";
+    static constexpr std::string_view DEFAULT_MENU_MUSIC = "Audio/Music/main_theme";
+    static constexpr std::string_view DEFAULT_BATTLE_MUSIC = "Audio/Music/battle_theme";
 
     static BgMusicMng* Instance();
 

@@ -8,19 +8,19 @@
 
 namespace SoundClips {
 
-// The effect clips of the sound manager, by field.
+// The effect clips of the sound manager, by field (content/Audio/manifest.json names the same).
 struct EffectPaths {
-    std::string_view mWinBattle = "Audio/Sfx/WinBattle";
-    std::string_view mLoseBattle = "Audio/Sfx/LoseBattle";
-    std::string_view mDefSound = "Audio/Sfx/DefHorn";
-    std::string_view mAtkSound = "Audio/Sfx/AtkHorn";
-    std::string_view mAtkSpawnSpd = "Audio/Sfx/SpawnSpeedBoost";
-    std::string_view mAtkSpd = "Audio/Sfx/AttackSpeedBoost";
-    std::string_view mGoldCollect = "Audio/Sfx/GoldCollect";
-    std::string_view mGemCollect = "Audio/Sfx/GemCollect";
-    std::string_view mUsedGold = "Audio/Sfx/UsedGold";
-    std::string_view mUsedGem = "Audio/Sfx/UsedGem";
-    std::string_view mtroopUnlock = "Audio/Sfx/TroopUnlock";
+    std::string_view mWinBattle = "Audio/Sfx/win_battle";
+    std::string_view mLoseBattle = "Audio/Sfx/lose_battle";
+    std::string_view mDefSound = "Audio/Sfx/def_horn";
+    std::string_view mAtkSound = "Audio/Sfx/atk_horn";
+    std::string_view mAtkSpawnSpd = "Audio/Sfx/spawn_spd_boost";
+    std::string_view mAtkSpd = "Audio/Sfx/atk_spd_boost";
+    std::string_view mGoldCollect = "Audio/Sfx/gold_collect";
+    std::string_view mGemCollect = "Audio/Sfx/gem_collect";
+    std::string_view mUsedGold = "Audio/Sfx/used_gold";
+    std::string_view mUsedGem = "Audio/Sfx/used_gem";
+    std::string_view mtroopUnlock = "Audio/Sfx/troop_unlock";
 };
 
 std::shared_ptr<const engine::AudioClip> TryLoad(std::string_view path);
