@@ -1,0 +1,86 @@
+#include "CharFixture.h"
+
+#include "engine/core/Random.h"
+#include "game/battle/units/TargetSearch.h"
+
+namespace {
+
+class TargetSearchTest : public CharFixture {
+protected:
+    engine::Entity* Bare(const char* tag, glm::vec3 p, int hp = 10) {
+        engine::Entity* e = nullptr;
+        eng->build([&] {
+            e = eng->create("T");
+            e->set_tag(tag);
+            e->transform().set_position(p);
+            e->add_component<CharactorBehavior>()->mHP = hp;
+        });
+        return e;
+    }
+};
+
+TEST_F(TargetSearchTest, GridAgreesWithThePlainSearchOnRandomLayoutsWithExactTies) {
+    TargetSearch& ts = TargetSearch::Of(*eng);
+    engine::Random::seed(7);
+    for (int layout = 0; layout < 20; ++layout) {
+        std::vector<engine::Entity*> made;
+        const int n = engine::Random::range(1, 200);
+        for (int i = 0; i < n; ++i) {
+            // Whole and half coordinates make many equal distances; some candidates are dead.
+            glm::vec3 p(static_cast<float>(engine::Random::range(-40, 40)) * 0.5f, 0.f,
+                        static_cast<float>(engine::Random::range(-40, 40)) * 0.5f);
+            if (layout % 3 == 0) p *= 7.3f;  // a wide spread: coarser cells
+            made.push_back(Bare(VIRUS_TAG, p, engine::Random::range(0, 4) == 0 ? 0 : 10));
+        }
+        for (int q = 0; q < 60; ++q) {
+            const glm::vec3 from(static_cast<float>(engine::Random::range(-60, 60)) * 0.5f, 0.f,
+                                 static_cast<float>(engine::Random::range(-60, 60)) * 0.5f);
+            EXPECT_EQ(ts.Nearest(from, VIRUS_TAG), TargetSearch::BruteForce(*eng, from, VIRUS_TAG))
+                << "layout " << layout << " query " << q;
+        }
+        for (engine::Entity* e : made) e->destroy();
+        eng->step();
+    }
+}
+
+TEST_F(TargetSearchTest, EqualDistancesGoToTheFirstInTagOrderEveryFrame) {
+    // Four at exactly distance 5 around the query point, made in this order.
+    engine::Entity* first = Bare(VIRUS_TAG, {3, 0, 4});
+    Bare(VIRUS_TAG, {-3, 0, -4});
+    Bare(VIRUS_TAG, {5, 0, 0});
+    Bare(VIRUS_TAG, {0, 0, -5});
+    TargetSearch& ts = TargetSearch::Of(*eng);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(ts.Nearest({0, 0, 0}, VIRUS_TAG), first);
+        EXPECT_EQ(TargetSearch::BruteForce(*eng, {0, 0, 0}, VIRUS_TAG), first);
+        eng->step();
+    }
+}
+
+TEST_F(TargetSearchTest, DeadAndNewCandidatesAreSeenWithinTheSameFrame) {
+    engine::Entity* near = Bare(VIRUS_TAG, {1, 0, 0});
+    engine::Entity* far = Bare(VIRUS_TAG, {9, 0, 0});
+    TargetSearch& ts = TargetSearch::Of(*eng);
+    EXPECT_EQ(ts.Nearest({0, 0, 0}, VIRUS_TAG), near);
+    near->get_component<CharactorBehavior>()->mHP = 0;
+    EXPECT_EQ(ts.Nearest({0, 0, 0}, VIRUS_TAG), far);
+    engine::Entity* fresh = Bare(VIRUS_TAG, {0.5f, 0, 0});
+    EXPECT_EQ(ts.Nearest({0, 0, 0}, VIRUS_TAG), fresh);
+    EXPECT_EQ(ts.Nearest({0, 0, 0}, CELL_TAG), nullptr);
+}
+
+TEST_F(TargetSearchTest, TroopsTargetTheNearestEnemyWhicheverSearchIsOn) {
+    for (bool brute : {false, true}) {
+        TargetSearch::Of(*eng).SetBruteForce(brute);
+        CharactorBehavior* me = Troop(0, Stats(100, 1, 0), CELL, {0, 0, -30});
+        CharactorBehavior* a = Troop(100, Stats(100, 1, 0), VIRUS, {0, 0, -20});
+        Troop(100, Stats(100, 1, 0), VIRUS, {0, 0, -10});
+        me->FindTarget();
+        EXPECT_EQ(me->mTarget.get(), &a->entity()) << brute;
+        for (auto* e : eng->find_all_with_tag(VIRUS_TAG)) e->destroy();
+        me->entity().destroy();
+        eng->step();
+    }
+}
+
+}  // namespace
