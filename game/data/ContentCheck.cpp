@@ -4,10 +4,12 @@
 #include <map>
 
 #include "engine/io/Resources.h"
+#include "game/app/SocialManager.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/eITEM_ID.h"
+#include "game/features/DailyMissionSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -234,6 +236,55 @@ struct Checker {
             Fault(file, e.key(), e.reason());
         }
     }
+
+    // The daily missions: only the first mission of a type ever advances and nothing reports boss
+    // kills, so such missions could never be completed.
+    void DailyMissions() {
+        const std::string path(GameFeatures::DailyMissionSystem::MISSION_RESOURCE);
+        const std::string file = path + ".json";
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), file, &faults);
+            const std::vector<ConfigNode> list = root["mListMission"].Items();
+            if (list.empty()) Fault(file, "mListMission", "no daily missions");
+            std::map<int, int> ids, types;
+            for (const ConfigNode& m : list) {
+                const int id = m["mId"].Int(-1);
+                const int type = m["mType"].Int();
+                const int item = m["mInvenItemID"].Int();
+                if (++ids[id] == 2) Fault(file, m.Path() + ".mId", "mission id " + std::to_string(id) + " is used twice");
+                if (type < GameFeatures::MISSION_KILL_ENEMY || type > GameFeatures::MISSION_INFINITY_BATTLE) {
+                    Fault(file, m.Path() + ".mType", "mission type " + std::to_string(type) + " does not exist");
+                } else if (type == GameFeatures::MISSION_KILL_BOSS) {
+                    Fault(file, m.Path() + ".mType", "nothing counts boss kills; the mission could never be completed");
+                } else if (++types[type] == 2) {
+                    Fault(file, m.Path() + ".mType", "only the first mission of a type advances; this one never would");
+                }
+                if (m["mRequirement"].Int() <= 0) Fault(file, m.Path() + ".mRequirement", "the requirement must be above 0");
+                if (item < 0 || item >= ITEM_COUNT) Fault(file, m.Path() + ".mInvenItemID", "item " + std::to_string(item) + " does not exist");
+                if (m["mNumber"].Int() <= 0) Fault(file, m.Path() + ".mNumber", "a reward must be above 0");
+            }
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(file, e.key(), e.reason());
+        }
+    }
+
+    void ServiceSettings() {
+        using GameFeatures::SocialManager;
+        const std::string path(SocialManager::SETTINGS_RESOURCE);
+        const std::string file = path + ".json";
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), file, &faults);
+            for (std::string_view key : {SocialManager::LEADERBOARD_STAR_CHALLENGE, SocialManager::ACHIEVEMENT_THE_BOSS_KILLER}) {
+                if (root[key].String().empty()) Fault(file, std::string(key), "the game-services identifier is missing");
+            }
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(file, e.key(), e.reason());
+        }
+    }
 };
 
 }  // namespace
@@ -252,6 +303,8 @@ std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
     c.Forms();
     c.Stages(enemyLayouts);
     c.Profile(playerLayouts);
+    c.DailyMissions();
+    c.ServiceSettings();
 
     // The game loads its own tables afterwards; leave none of the check's behind.
     ArmyConfig::ResetInstance();

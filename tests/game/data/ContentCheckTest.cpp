@@ -88,3 +88,25 @@ TEST_F(ContentCheckTest, ArtIsCheckedOnceItsFolderExists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentCheckTest, BrokenMissionsAndServiceSettingsAreNamed) {
+    CopyShipped();
+    Edit("GameData/dm", "\"mId\": 1, \"mType\": 0", "\"mId\": 0, \"mType\": 1");  // id 0 and type 1 twice
+    Edit("GameData/dm", "\"mType\": 4", "\"mType\": 2");                          // boss kills: never counted
+    Edit("GameData/dm", "\"mRequirement\": 500", "\"mRequirement\": 0");
+    Edit("GameData/dm", "\"mInvenItemID\": 8", "\"mInvenItemID\": 12");
+    Edit("GameData/Settings/services", "\"achievement_the_boss_killer\"", "\"achievement\"");
+
+    const auto faults = ContentCheck::Run(Content());
+    const std::string dm = "GameData/dm.json";
+    EXPECT_TRUE(Has(faults, dm, "mListMission[1].mId", "mission id 0 is used twice")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, dm, "mListMission[1].mType", "never would")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, dm, "mListMission[2].mType", "boss kills")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, dm, "mListMission[3].mRequirement", "above 0")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, dm, "mListMission[4].mInvenItemID", "item 12 does not exist")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, "GameData/Settings/services.json", "achievement_the_boss_killer", "missing")) << Dump(faults);
+}
+
+}  // namespace
