@@ -194,6 +194,9 @@ void CharactorBehavior::AutoAtk() {
         }
         return;
     }
+    // A swing whose hit is still pending is not broken off by the target stepping away: the hit
+    // lands if the target is still within the range plus its slack.
+    if (mAnimState == ANIME_STATE_ATK && mIsCanMakeDame) return;
     if (!mIsFormMode && mAnimState != ANIME_STATE_RUN) {
         if (mIsActiveATKSPD)
             SetAgentSpeed(mMoveSpd * 2.f);

@@ -84,7 +84,7 @@ TEST_F(CharDamage, KnockBackDistanceFollowsTheRawHit) {
         CharactorBehavior* c = Troop(100, Stats(100000, 10, 50), VIRUS, {0, 0, 0});
         const glm::vec3 start = c->transform().position();
         // The attacker stands at +x: the push goes toward -x.
-        c->OnTakeDame(k.dame, glm::vec3(4, 3, 0), true, 100);
+        c->OnTakeDame(k.dame, glm::vec3(4, 0, 0), true, 100);
         scene->StepSeconds(0.6f);
         const glm::vec3 end = c->transform().position();
         EXPECT_NEAR(start.x - end.x, k.push, 0.05f) << k.dame;
