@@ -92,6 +92,9 @@ Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, std::vector<GallerySec
                 // Anything modelled below its origin is lifted onto the shelf.
                 w = glm::translate(glm::mat4(1.f), glm::vec3(0.f, -std::min(0.f, m.bounds_min.y) * fit, 0.f)) * w;
                 e.world = w;
+                e.position = e.cell_base + glm::vec3(0.f, -std::min(0.f, m.bounds_min.y) * fit, 0.f);
+                e.yaw = yaw;
+                e.fit = fit;
             } else if (e.label.empty()) {
                 e.label = e.path;
             }

@@ -27,6 +27,9 @@ struct GalleryEntry {
     ModelId model = kNoModel;
     std::optional<EffectKind> effect;
     glm::mat4 world{1.f};      // where the model stands, fitted to its cell
+    glm::vec3 position{0.f};   // the same placement as a transform: position, yaw, uniform scale
+    float yaw = 0.f;           // degrees about y
+    float fit = 1.f;
     glm::vec3 cell_base{0.f};  // the cell's floor point
     std::string error;         // why the model could not be shown
 };
@@ -43,6 +46,8 @@ public:
     const GalleryEntry* find(std::string_view path) const;
     std::vector<std::string> errors() const;
     const Camera& camera() const { return mCamera; }
+    // Section titles and the world point each starts at (left end).
+    const std::vector<std::pair<std::string, glm::vec3>>& titles() const { return mTitles; }
     // World position of a named part's centre in the rest pose (for probing a rendered pixel).
     std::optional<glm::vec3> part_position(const GalleryEntry& entry, std::string_view partName) const;
 

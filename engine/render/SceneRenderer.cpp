@@ -349,11 +349,16 @@ void SceneRenderer::fill_world_canvases() {
             if (!rt) continue;
             Billboard b;
             b.kind = Billboard::Kind::Label;
-            b.world_position = centre(*rt);
+            // The label hangs from the point its alignment reads from: a left-aligned title starts
+            // at the rect's left edge.
+            const ui::UiRect lr = rt->local_rect();
+            const TextAlign align = horizontal(t->alignment);
+            const float x = align == TextAlign::Left ? lr.min.x : align == TextAlign::Right ? lr.max().x : lr.center().x;
+            b.world_position = glm::vec3(rootWorld * rt->canvas_matrix() * glm::vec4(x, lr.center().y, 0.f, 1.f));
             b.text = t->text;
             b.text_size = t->resolved_font_size();
             b.text_color = t->color * t->tint();
-            b.align = horizontal(t->alignment);
+            b.align = align;
             mList.world.billboards.push_back(b);
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 // Each subcommand of the portal-legions executable lives in its own file and registers itself here.
+#include "engine/core/SceneCatalogue.h"
+
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -21,6 +23,10 @@ GlobalOptions& globals();
 void ApplyGlobals();
 
 void RegisterPlay(CLI::App& app);
+// Every scene `play` can open, and the one it starts in.
+void AddPlayScenes(engine::SceneCatalogue& scenes);
+// `play` with its defaults, for a bare `portal-legions`.
+int PlayDefault();
 void RegisterSim(CLI::App& app);
 void RegisterData(CLI::App& app);
 void RegisterCheckContent(CLI::App& app);

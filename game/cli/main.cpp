@@ -34,5 +34,6 @@ int main(int argc, char** argv) {
     cli::RegisterData(app);
     cli::RegisterCheckContent(app);
     CLI11_PARSE(app, argc, argv);
+    if (app.get_subcommands().empty()) return cli::PlayDefault();  // the game window is the default
     return EXIT_SUCCESS;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop game: a window, the engine stepped at the fixed step of the headless runs, the scene
+// drawn between steps, SDL sound and the system browser behind the engine's interfaces.
+//
+//   engine::SceneCatalogue scenes;   // filled by the game library
+//   platform::sdl::AppOptions o;     // o.scene = "gallery"; o.screenshot = "shot.png"; o.frames = 30;
+//   return platform::sdl::run_app(o, scenes, std::cerr);
+#include "engine/core/SceneCatalogue.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace platform::sdl {
+
+struct AppOptions {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string scene;                   // empty: the catalogue's start scene
+    std::filesystem::path content;       // the content folder (models, fonts, pictures)
+    std::filesystem::path screenshot;    // with frames > 0: render that many frames, write a PNG, quit
+    int frames = 0;
+    bool overlay = false;                // the dev overlay from the first frame (F3 toggles it)
+    int max_steps_per_frame = 4;
+};
+
+// Runs until the window closes (or the screenshot is written). Problems go to `err`, starting with
+// "portal-legions play: "; the answer is the process exit code (0 fine, 1 failed, 2 bad options).
+int run_app(const AppOptions& options, const engine::SceneCatalogue& scenes, std::ostream& err);
+
+}  // namespace platform::sdl
