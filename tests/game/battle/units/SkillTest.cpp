@@ -1,0 +1,122 @@
+#include "SpawnerFixture.h"
+
+#include "engine/anim/Animator.h"
+#include "game/battle/BoosterItemCtrl.h"
+#include "game/battle/units/BossBehavior.h"
+#include "game/battle/units/CharSkillCtrl.h"
+
+namespace {
+
+class SkillTest : public SpawnerFixture {
+protected:
+    // A troop of a skill-carrying type with chosen stats; still unless asked otherwise.
+    CharactorBehavior* Skilled(int troopId, int hp, int atk, CharactorType side, glm::vec3 pos) {
+        CharactorBehavior* c = Troop(troopId, hp, atk, 0, side, pos);
+        EXPECT_NE(c->entity().get_component<CharSkillCtrl>(), nullptr) << troopId;
+        return c;
+    }
+    static CharSkillCtrl* Skill(CharactorBehavior* c) { return c->entity().get_component<CharSkillCtrl>(); }
+};
+
+TEST_F(SkillTest, FifthChargeStartsTheSkillAndItsEndEmptiesTheBar) {
+    CharactorBehavior* c = Skilled(0, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    CharSkillCtrl* k = Skill(c);
+    k->mNumOfHitToCastSkill = 5;
+    for (int i = 1; i <= 4; ++i) {
+        k->OnHit();
+        EXPECT_EQ(k->mHitCounter, i);
+        EXPECT_NE(c->mAnimState, ANIME_STATE_SKILL_COMBO);
+    }
+    k->OnHit();
+    EXPECT_EQ(k->mHitCounter, 0);
+    EXPECT_EQ(c->mAnimState, ANIME_STATE_SKILL_COMBO);
+    EXPECT_TRUE(k->mAnimator->get_bool("activeCombo"));
+    // The skill state plays through its hook and ends back in idle, with an empty bar.
+    StepSeconds(0.1f);
+    EXPECT_TRUE(k->mAnimator->is_name("Combo"));
+    StepSeconds(2.f);
+    EXPECT_EQ(c->mAnimState, ANIME_STATE_IDLE);
+    EXPECT_FALSE(k->mAnimator->get_bool("activeCombo"));
+    EXPECT_EQ(k->mPowerSlider->value(), 0.f);
+}
+
+TEST_F(SkillTest, SkillDameIsTwoAndAHalfTimesTheSetUpDameAndIgnoresBoosters) {
+    CharactorBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
+    EXPECT_EQ(Skill(c)->mSkillDame, 100);
+    BoosterItemCtrl* booster = nullptr;
+    eng->build([&] {
+        booster = eng->create("Booster")->add_component<BoosterItemCtrl>();
+        booster->mBoostType = BOOST_ATK;
+        booster->mBoostValue = 0.5f;
+    });
+    c->SetBooster(booster);
+    EXPECT_EQ(c->mDame, 60);
+    EXPECT_EQ(Skill(c)->mSkillDame, 100);
+}
+
+TEST_F(SkillTest, AreaBlowHitsEnemiesAroundItsPointAndNeverKnocksBossesBack) {
+    CharactorBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
+    CharSkillCtrl* k = Skill(c);
+    const glm::vec3 p = k->mDamePos->transform().position();
+    CharactorBehavior* enemy = Troop(100, 1000, 0, 0, VIRUS, p + glm::vec3(0.3f, 0.f, 0.f));
+    engine::Entity* bossObj = eng->instantiate(BossTemplates::TemplatePath(0), p + glm::vec3(-0.3f, 0.f, 0.3f));
+    auto* boss = bossObj->get_component<BossBehavior>();
+    boss->mDef = 0;
+    Step(1);
+    boss->SetAutoAtk(false);
+    const int bossHp = boss->mHP;
+    const glm::vec3 bossPos = bossObj->transform().position();
+    k->mDameRange = 2.f;
+    k->CaculateDame();
+    EXPECT_EQ(enemy->mHP, 900);
+    EXPECT_EQ(boss->mHP, bossHp - 100);
+    StepSeconds(0.6f);
+    EXPECT_EQ(bossObj->transform().position(), bossPos);
+}
+
+TEST_F(SkillTest, HealerRegainsAFifthOfItsLevelHitPoints) {
+    CharactorBehavior* c = Skilled(2, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    c->mHP = 500;
+    Skill(c)->Healing();
+    EXPECT_EQ(c->mHP, 700);
+    c->mHP = 950;
+    Skill(c)->Healing();
+    EXPECT_EQ(c->mHP, 1000);  // capped at the level's hit points
+}
+
+TEST_F(SkillTest, BurstTriplesTheAttackRateForFourSecondsWithoutCharging) {
+    CharactorBehavior* c = Skilled(5, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    CharSkillCtrl* k = Skill(c);
+    c->SetAtkTime(1.5f);
+    k->mHitCounter = 2;
+    k->start_routine(k->DoCastSkill());
+    StepSeconds(k->mDelaySkillTIme + 0.05f);
+    EXPECT_FLOAT_EQ(c->GetAtkTime(), 0.5f);
+    k->OnHit();
+    EXPECT_EQ(k->mHitCounter, 2);
+    StepSeconds(3.8f);
+    EXPECT_FLOAT_EQ(c->GetAtkTime(), 0.5f);
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(c->GetAtkTime(), 1.5f);
+    k->OnHit();
+    EXPECT_EQ(k->mHitCounter, 3);
+}
+
+TEST_F(SkillTest, FrostFreezesEveryEnemyItHitsOnEveryCast) {
+    CharactorBehavior* c = Skilled(6, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    CharSkillCtrl* k = Skill(c);
+    const glm::vec3 p = k->mDamePos->transform().position();
+    CharactorBehavior* a = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(0.5f, 0.f, 0.f));
+    CharactorBehavior* b = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(-0.5f, 0.f, 0.f));
+    for (int cast = 0; cast < 2; ++cast) {
+        k->start_routine(k->DoCastSkill());
+        StepSeconds(k->mDelaySkillTIme + k->mDelayTimeToDame + 0.05f);
+        EXPECT_TRUE(k->mIsActiveFrozen);
+        EXPECT_TRUE(a->mIsFrozenActive) << cast;
+        EXPECT_TRUE(b->mIsFrozenActive) << cast;
+        StepSeconds(3.7f);
+        EXPECT_FALSE(a->mIsFrozenActive) << cast;
+    }
+}
+
+}  // namespace
