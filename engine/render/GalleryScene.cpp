@@ -145,29 +145,38 @@ struct IconPlace {
     float y = 0.f;  // canvas units from the top
 };
 
-// Pages are filled row by row; a section whose title and first row do not fit starts a new page.
-std::vector<std::pair<IconSection, std::vector<IconPlace>>> layout_icons(float canvasHeight) {
-    std::vector<std::pair<IconSection, std::vector<IconPlace>>> out;
+struct IconLayout {
+    IconSection section;
+    std::vector<IconPlace> titles;  // the first, then one more on each page the section runs on to
+    std::vector<IconPlace> rows;
+};
+
+// Pages are filled row by row; a section whose title and first row do not fit starts a new page,
+// and a section running on to the next page gets its title again there.
+std::vector<IconLayout> layout_icons(float canvasHeight) {
+    std::vector<IconLayout> out;
     int page = 0;
     float y = kIconTop;
     const float bottom = canvasHeight - 10.f;
     for (auto& sec : icon_sections()) {
+        IconLayout l{sec, {}, {}};
         if (y + kIconTitle + kIconRow > bottom) {
             ++page;
             y = kIconTop;
         }
-        std::vector<IconPlace> places;
-        places.push_back({page, y});  // the title
+        l.titles.push_back({page, y});
         y += kIconTitle;
         for (std::size_t i = 0; i < sec.paths.size(); i += kIconColumns) {
             if (y + kIconRow > bottom) {
                 ++page;
                 y = kIconTop;
+                l.titles.push_back({page, y});
+                y += kIconTitle;
             }
-            places.push_back({page, y});
+            l.rows.push_back({page, y});
             y += kIconRow;
         }
-        out.emplace_back(sec, places);
+        out.push_back(std::move(l));
     }
     return out;
 }
@@ -176,8 +185,8 @@ std::vector<std::pair<IconSection, std::vector<IconPlace>>> layout_icons(float c
 
 int icon_gallery_pages(glm::ivec2 screen) {
     int pages = 1;
-    for (auto& [sec, places] : layout_icons(ui::Canvas::canvas_size_for(screen).y))
-        for (auto& p : places) pages = std::max(pages, p.page + 1);
+    for (auto& l : layout_icons(ui::Canvas::canvas_size_for(screen).y))
+        for (auto& r : l.rows) pages = std::max(pages, r.page + 1);
     return pages;
 }
 
@@ -189,19 +198,22 @@ int build_icon_gallery(Engine& e, int page, const std::string& next) {
     Entity* canvas = ui::make_canvas(e, "Canvas");
     const ui::NodeSpec topLeft{{0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}};
     int pages = 1;
-    for (auto& [sec, places] : layout_icons(ui::Canvas::canvas_size_for(e.screen_size()).y)) {
-        for (auto& p : places) pages = std::max(pages, p.page + 1);
-        if (places.front().page == page) {
+    for (auto& sl : layout_icons(ui::Canvas::canvas_size_for(e.screen_size()).y)) {
+        const IconSection& sec = sl.section;
+        for (auto& r : sl.rows) pages = std::max(pages, r.page + 1);
+        for (std::size_t k = 0; k < sl.titles.size(); ++k) {
+            if (sl.titles[k].page != page) continue;
             ui::NodeSpec s = topLeft;
             s.size = {1040.f, 52.f};
-            s.pos = {20.f, -places.front().y};
-            auto* t = ui::make_node(e, "Title " + sec.folder, &canvas->transform(), s)->add_component<ui::Text>(sec.folder, 44.f);
+            s.pos = {20.f, -sl.titles[k].y};
+            const std::string title = k == 0 ? sec.folder : sec.folder + " (continued)";
+            auto* t = ui::make_node(e, "Title " + title, &canvas->transform(), s)->add_component<ui::Text>(title, 44.f);
             t->color = kTitle;
             t->bold = true;
             t->alignment = ui::TextAnchor::MiddleLeft;
         }
         for (std::size_t i = 0; i < sec.paths.size(); ++i) {
-            const IconPlace& row = places[1 + i / kIconColumns];
+            const IconPlace& row = sl.rows[i / kIconColumns];
             if (row.page != page) continue;
             const float x = kIconCell * static_cast<float>(i % kIconColumns);
             ui::NodeSpec s = topLeft;
@@ -246,8 +258,11 @@ void build_crowd(Engine& e, int troops, const std::string& next) {
         t->add_component<ModelRenderer>(kinds[(i / columns) % 3]);
     }
     Entity* canvas = ui::make_canvas(e, "Canvas");
-    ui::NodeSpec s{{0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {-40.f, 60.f}, {0.f, 40.f}};
-    auto* t = ui::make_node(e, "Caption", &canvas->transform(), s)
+    Entity* panel = ui::make_node(e, "Caption Panel", &canvas->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {900.f, 110.f}, {0.f, 30.f}});
+    auto* back = panel->add_component<ui::Image>("Sprites/UI/panel_blue");
+    back->type = ui::ImageType::Sliced;
+    back->slice_border = glm::vec4(24.f);  // the picture's rim, 24 of its 96 pixels
+    auto* t = ui::make_node(e, "Caption", &panel->transform(), ui::NodeSpec::stretch())
                   ->add_component<ui::Text>(std::to_string(troops) + " troops of 3 kinds (F3: draw calls)", 40.f);
     t->alignment = ui::TextAnchor::MiddleCenter;
     t->outline = {0.f, 0.f, 0.f, 0.8f};

@@ -13,7 +13,9 @@ constexpr int kKeepFrames = 180;  // about three seconds at 60 frames per second
 }
 
 TextCache::TextCache(std::filesystem::path regular, std::filesystem::path bold) : mRegular(std::move(regular)), mBold(std::move(bold)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    // SDL_ttf counts its users: every cache starts it and its destructor stops it, so a second
+    // window's cache closing does not pull the fonts from under the first.
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
     for (const auto& p : {mRegular, mBold})
         if (!std::filesystem::exists(p)) throw std::runtime_error(p.string() + ": font file not found");
     if (!font(24, false)) throw std::runtime_error(mRegular.string() + ": font could not be opened: " + TTF_GetError());

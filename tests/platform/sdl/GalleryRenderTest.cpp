@@ -1,12 +1,18 @@
+#include "engine/io/Resources.h"
 #include "engine/render/Gallery.h"
+#include "engine/render/GalleryScene.h"
+#include "engine/render/SceneRenderer.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <sstream>
 
 using namespace engine::render;
 using platform::sdl::GlRenderer;
@@ -47,6 +53,20 @@ protected:
         lib = std::make_unique<ModelLibrary>(content_dir());
         renderer = std::make_unique<GlRenderer>(*window, *lib, content_dir());
     }
+    // A scene built the way `play` builds it, stepped once and drawn.
+    std::unique_ptr<engine::Engine> scene(const std::function<void(engine::Engine&)>& build) {
+        engine::EngineConfig cfg;
+        cfg.screen_width = renderer->screen_size().x;
+        cfg.screen_height = renderer->screen_size().y;
+        auto e = std::make_unique<engine::Engine>(cfg);
+        auto& sr = e->service<engine::SceneRenderer>();
+        sr.set_model_library(lib.get());
+        sr.attach_renderer(renderer.get());
+        build(*e);
+        e->step();
+        renderer->render(sr.list());
+        return e;
+    }
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<ModelLibrary> lib;
     std::unique_ptr<GlRenderer> renderer;
@@ -54,14 +74,15 @@ protected:
 
 }  // namespace
 
-// Each army's foot soldier shows its faction's colour on its chest, and no other faction's.
+// Each army's foot soldier shows its faction's colour on its chest, and no other faction's: the
+// gallery scene (objects with model renderers) drawn through the scene renderer.
 TEST_F(GalleryRender, EachFactionShowsItsPaletteColour) {
     const glm::vec2 screen(renderer->screen_size());
+    auto engine = scene([](engine::Engine& e) { engine::build_model_gallery(e, gallery_pages()[0], ""); });
+    // The scene lays its models out as the gallery layout does; the layout says where each chest is.
     Gallery gallery(*lib, screen, gallery_pages()[0]);
     ASSERT_TRUE(gallery.errors().empty()) << gallery.errors().front();
-    RenderList list;
-    gallery.fill(list, 0.f);
-    renderer->render(list);
+    EXPECT_EQ(engine->service<engine::SceneRenderer>().list().world.models.size(), gallery.entries().size());
     platform::sdl::Image img = renderer->capture();
     ASSERT_EQ(img.width, static_cast<int>(screen.x));
 
@@ -99,28 +120,41 @@ TEST_F(GalleryRender, EachFactionShowsItsPaletteColour) {
     }
 }
 
-// A thousand troops of three kinds cost what ten of them cost: one draw per kind.
+// A thousand troops of three kinds cost what a hundred of them cost: one draw per kind.
 TEST_F(GalleryRender, DrawCallsFollowModelKindsNotTroopCount) {
-    const ModelId kinds[] = {lib->load("Models/Troops/0"), lib->load("Models/Troops/100"), lib->load("Models/Troops/1")};
-    auto frame = [&](int troops) {
-        RenderList list;
-        list.world.camera.position = {0.f, 30.f, -30.f};
-        list.world.camera.look_at({0.f, 0.f, 0.f});
-        for (int i = 0; i < troops; ++i) {
-            ModelInstance mi;
-            mi.model = kinds[i % 3];
-            mi.world[3] = glm::vec4(static_cast<float>(i % 40) - 20.f, 0.f, static_cast<float>(i / 40) - 12.f, 1.f);
-            mi.pose.state = i % 2 ? PoseState::Run : PoseState::Attack;
-            mi.pose.time = 0.01f * static_cast<float>(i);
-            list.world.models.push_back(mi);
-        }
-        renderer->render(list);
-        return renderer->last_frame();
-    };
-    FrameStats few = frame(10), many = frame(1000);
-    EXPECT_EQ(many.instances, 1000);
-    EXPECT_EQ(few.draw_calls, many.draw_calls);
-    EXPECT_LE(many.draw_calls, 3 + 1) << "three model batches and one shadow batch";
+    auto few = scene([](engine::Engine& e) { engine::build_crowd(e, 120, ""); });
+    const FrameStats small = renderer->last_frame();
+    auto many = scene([](engine::Engine& e) { engine::build_crowd(e, 1000, ""); });
+    const FrameStats large = renderer->last_frame();
+    EXPECT_EQ(small.instances, 120);
+    EXPECT_EQ(large.instances, 1000);
+    EXPECT_EQ(small.draw_calls, large.draw_calls);
+    // Three model batches, one shadow batch, and the caption's panel and text.
+    EXPECT_LE(large.draw_calls, 3 + 1 + 2);
+}
+
+// `play --screenshot` end to end: the window loop renders the frames and writes the picture.
+TEST(PlayWindow, WritesAScreenshotOfTheNamedScene) {
+    {
+        platform::sdl::WindowOptions probe;
+        probe.hidden = true;
+        std::string why;
+        if (!SdlWindow::open(probe, why)) GTEST_SKIP() << "no display for the window test: " << why;
+    }
+    engine::SceneCatalogue scenes;
+    engine::add_gallery_scenes(scenes);
+    platform::sdl::AppOptions o;
+    o.scene = "gallery-more";
+    o.content = content_dir();
+    o.screenshot = std::filesystem::temp_directory_path() / "pl_play_test.png";
+    o.frames = 3;
+    std::ostringstream err;
+    ASSERT_EQ(platform::sdl::run_app(o, scenes, err), 0) << err.str();
+    EXPECT_GT(std::filesystem::file_size(o.screenshot), 1000u);
+    std::filesystem::remove(o.screenshot);
+    o.scene = "no-such-scene";
+    EXPECT_EQ(platform::sdl::run_app(o, scenes, err), 2);
+    EXPECT_NE(err.str().find("no-such-scene"), std::string::npos);
 }
 
 TEST_F(GalleryRender, ScreenshotWritesAPicture) {
