@@ -73,7 +73,6 @@ void BattlefieldMng::CheckWinStatus() {
             else if (auto* b = e->get_component<BossBehavior>()) b->Victory();
         }
     }
-    // The stage goes on unless the player is gone, or the enemy is gone with its boss. The end
-    // steps (result sound, the stage-4 and stage-7 unlocks, ending the battle 3.5 s later) belong
-    // to the campaign battle's flow.
+    // The stage goes on unless the player is gone, or the enemy is gone with its boss.
+    if (playerGone || (enemyGone && mIsBossDie)) OnStageEnd(enemyGone);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "game/data/BattleConfig.h"
 
+#include <glm/glm.hpp>
 #include <vector>
 
 class CharSpawner;
@@ -39,6 +40,39 @@ public:
     void AddEnemySpawner(CharSpawner* s);
     void AddPlayerSpawner(CharSpawner* s);
 
+    // --- the stage's flow (BattlefieldMngStage.cpp)
+    // Builds both sides' spawners from the stage record and the profile's portals; spawners idle.
+    void InitEnemySpawner();
+    void InitPlayerSpawner();
+    // The start button: spawners run, the enemy AI starts, the player's opening troops march out.
+    void StarBattle();
+    engine::Routine SpawnInitalTroop();
+    void ShowNewSkillUnlock();
+    void OnNewSkillPopupClosed();
+    void BattleEnded();
+    void PauseGame();
+    void ResumeGame();
+    void RestartBattle();
+    void PlayerGiveup();
+    void ClearBattle();
+    void SetupUI();
+    void ResetUI();
+    // Skill relays.
+    void PlayerActiveSpawnSpd(float durationTime);
+    void PlayerActiceKnightSkill_1(int numOfTroops);
+    void EnemyActiveSpawnSpd(float rate, float time);
+    void EnemyReduceSpeed();
+
+    const std::vector<engine::Ref<CharSpawner>>& GetEnemySpawners() const { return mListSEnemySpawners; }
+    const std::vector<engine::Ref<CharSpawner>>& GetPlayerSpawners() const { return mListSPlayerSpawners; }
+    // The stage's end has been found; its end steps are scheduled or done.
+    bool IsStageEnded() const { return mIsStageEnded; }
+    // Enemy troops of the opening burst, over all enemy spawners together.
+    static int OpeningTroops(int stageId);
+    static constexpr float END_DELAY = 3.5f;
+    static constexpr float SKILL_POPUP_CLOSE_DELAY = 0.75f;
+    static constexpr float INITIAL_TROOP_INTERVAL = 0.07f;
+
 protected:
     void on_create() override;
     void on_destroy() override;
@@ -55,4 +89,11 @@ private:
     int mCurentLevelId = 1;
     engine::Ref<EnemyCommanderAI> mEnemyCommanderAI;
     int mSpawnerDeathReports = 0;
+    bool mIsStageEnded = false;
+
+    // The end steps once the test found an end: the result sound, the stage 4 and 7 unlocks and
+    // the delayed end of the battle.
+    void OnStageEnd(bool enemyGone);
+    engine::Entity* MainUIChild(const char* name) const;
+    void OpenResultPopup();
 };

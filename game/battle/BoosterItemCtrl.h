@@ -1,9 +1,16 @@
 #pragma once
-// One booster button of the pre-battle booster menu. The troops read only its kind and size; the
-// menu side (choosing, the rewarded advertisement) comes with the booster menu.
+// One booster button of the pre-battle booster menu: its kind and size (the troops read those when
+// they are spawned), the low booster applied at a tap, the high one after a watched rewarded
+// advertisement.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
 #include "game/battle/eBoosterType.h"
+
+#include <string>
+
+namespace GameFeatures {
+class AdsOveltaMng;
+}
 
 class BoosterItemCtrl : public engine::Behaviour {
 public:
@@ -11,5 +18,18 @@ public:
     eBoosterLevel mBoostLevel = BOOST_LEVEL_LOW;
     engine::Ref<engine::Entity> mDisablePanel;
     float mBoostValue = 0.f;  // a fraction of the stat, or range units for BOOST_ARCHER_RANGE
+    engine::Ref<GameFeatures::AdsOveltaMng> mOveltaAds;
     bool mIsAdsReward = false;
+
+    void OnBoostSlected();
+    void ApplyBoost();
+    void ShowAdsCallback(bool res, int value);
+    void DoApplyBoostOnMainThread();
+
+    // The template path of a booster button: "Boosters/<type>_<level>".
+    static std::string TemplatePath(eBoosterType type, eBoosterLevel level);
+    static constexpr float ADS_APPLY_DELAY = 0.15f;
+
+protected:
+    void on_start() override;
 };

@@ -2,8 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
+#include "game/battle/EnemyCommanderAI.h"
+#include "game/battle/GamePlay.h"
 #include "game/battle/units/CharactorBehavior.h"
 #include "game/data/PlayerProfile.h"
+#include "game/features/DailyMissionSystem.h"
 
 #include <string>
 
@@ -92,8 +95,16 @@ void TheCommanderCtrl::CommandAtk() {
     engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
         if (auto* c = e->get_component<CharactorBehavior>()) c->CommandAtk();
     });
-    // The battle screen's formation texts and attack banner follow the player's order; that screen
-    // hears of it from the battle controller on "GamePlay", which comes with the battle scene.
+    // The battle screen's formation texts and attack banner follow the player's order.
+    if (mType == CELL)
+        if (engine::Entity* gp = engine().find("GamePlay"))
+            if (auto* g = gp->get_component<GamePlay>()) g->PlayerDeactiveForm();
+}
+
+EnemyCommanderAI* TheCommanderCtrl::EnemyAI() const {
+    if (mType != VIRUS) return nullptr;
+    engine::Entity* e = engine().find("EnemyCommander");
+    return e ? e->get_component<EnemyCommanderAI>() : nullptr;
 }
 
 void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
@@ -101,8 +112,12 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
         if (cb) cb();
     ++mTotalTroopDead;
     if (mType == VIRUS) {
+        GameFeatures::DailyMissionSystem::Instance().UpdateMissionProcess(GameFeatures::MISSION_KILL_ENEMY, 1);
         --mTotalEnemyTroop;
         UpdateLabel();
+        // A death in formation counts toward the enemy AI's early attack order.
+        if (troopIndex != -1 && mIsActiveForm) OnTroopDieWhenInForm();
+        if (EnemyCommanderAI* ai = EnemyAI()) ai->OnTroopDie();
     } else {
         --mTotalPlayerTroop;
         UpdateLabel();
@@ -127,11 +142,11 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
 }
 
 void TheCommanderCtrl::OnSpawnerDie() {
-    // The enemy AI on "EnemyCommander" takes this relay; it comes with the campaign battle.
+    if (EnemyCommanderAI* ai = EnemyAI()) ai->OnSpawnerDie();
 }
 
 void TheCommanderCtrl::OnTroopDieWhenInForm() {
-    // As OnSpawnerDie: the enemy AI's count of deaths in formation listens here.
+    if (EnemyCommanderAI* ai = EnemyAI()) ai->OnTroopInformDie();
 }
 
 void TheCommanderCtrl::RestartBattle() {

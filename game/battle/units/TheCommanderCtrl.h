@@ -64,5 +64,6 @@ protected:
 
 private:
     engine::Entity* FormObject(int formId) const;
+    class EnemyCommanderAI* EnemyAI() const;  // the enemy side's AI on "EnemyCommander", or nullptr
     void UpdateLabel();
 };

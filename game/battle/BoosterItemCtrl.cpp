@@ -1,0 +1,55 @@
+#include "game/battle/BoosterItemCtrl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Selectable.h"
+#include "game/app/AdsOveltaMng.h"
+#include "game/app/SendraMng.h"
+#include "game/battle/BoosterSystemCtrl.h"
+#include "game/menus/BgMusicMng.h"
+
+std::string BoosterItemCtrl::TemplatePath(eBoosterType type, eBoosterLevel level) {
+    return "Boosters/" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(static_cast<int>(level));
+}
+
+void BoosterItemCtrl::on_start() {
+    mOveltaAds = GameFeatures::AdsOveltaMng::Instance();
+    auto* btn = entity().get_component<engine::ui::Button>();
+    if (btn) btn->on_click.add([this] { OnBoostSlected(); });
+    const bool ready = mOveltaAds && mOveltaAds->IsRewardAdsReady();
+    if (ready) {
+        if (btn) btn->set_interactable(true);
+        if (mDisablePanel) mDisablePanel->set_active(false);
+    } else if (mBoostLevel == BOOST_LEVEL_HIGH) {
+        if (btn) btn->set_interactable(false);
+        if (mDisablePanel) mDisablePanel->set_active(true);
+    }
+}
+
+void BoosterItemCtrl::OnBoostSlected() {
+    if (mBoostLevel == BOOST_LEVEL_LOW) {
+        ApplyBoost();
+        return;
+    }
+    if (!mOveltaAds) return;
+    mOveltaAds->ShowRewardVideo([self = engine::Ref<BoosterItemCtrl>(this)](bool status, int reward) {
+        if (self) self->ShowAdsCallback(status, reward);
+    });
+}
+
+void BoosterItemCtrl::ShowAdsCallback(bool res, int /*value*/) {
+    if (res) mIsAdsReward = true;
+    call_after(&BoosterItemCtrl::DoApplyBoostOnMainThread, ADS_APPLY_DELAY);
+}
+
+void BoosterItemCtrl::DoApplyBoostOnMainThread() {
+    if (mIsAdsReward) {
+        ApplyBoost();
+        SendraMng::Instance().LogSendraEvent("SelectHighBoost", "BoostType", static_cast<int>(mBoostType));
+    }
+    if (BgMusicMng* music = BgMusicMng::Instance()) music->ResumseSound();
+}
+
+void BoosterItemCtrl::ApplyBoost() {
+    if (engine::Entity* bs = engine().find_any("BoosterSystem"))
+        if (auto* sys = bs->get_component<BoosterSystemCtrl>()) sys->ApplyBoost(this);
+}
