@@ -6,6 +6,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
 
 #include <glm/geometric.hpp>
 
@@ -62,11 +63,20 @@ Crowd::Crowd(const NavMesh& mesh, const CrowdSettings& settings) : m_mesh(mesh),
         p.adaptiveDepth = presets[i].depth;
         m_crowd->setObstacleAvoidanceParams(i, &p);
     }
+    m_avoid = dtAllocObstacleAvoidanceQuery();
+    if (!m_avoid || !m_avoid->init(8, 16)) {
+        log::error("navigation crowd: out of memory for avoidance");
+        dtFreeObstacleAvoidanceQuery(m_avoid);
+        m_avoid = nullptr;
+    }
+    m_settings.max_neighbours = std::clamp(m_settings.max_neighbours, 0, 8);
+    m_settings.corner_refresh_steps = std::max(1, m_settings.corner_refresh_steps);
     m_dt_to_slot.assign(static_cast<std::size_t>(m_settings.max_agents), 0xffffffffu);
     m_path_buffer.resize(kMaxCorridor * 2);
 }
 
 Crowd::~Crowd() {
+    dtFreeObstacleAvoidanceQuery(m_avoid);
     dtFreeCrowd(m_crowd);
     dtFreeNavMeshQuery(m_query);
 }
@@ -255,6 +265,7 @@ bool Crowd::walk_from_here(Slot& s, glm::vec3 snapped) {
     dtCrowdAgent* ag = agent(s);
     if (ag->targetState != DT_CROWDAGENT_TARGET_NONE || ag->corridor.getPathCount() == 0) return false;
     ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+    s.corners_stale = true;
     if (slide_target(s, snapped, m_settings.replan_distance + arrive_distance(s.params))) return true;
     m_crowd->resetMoveTarget(s.dt_index);
     return false;
@@ -455,6 +466,7 @@ void Crowd::serve_path_requests() {
             continue;
         }
         ag->corridor.setCorridor(target, res, n_out);
+        s.corners_stale = true;
         ag->boundary.reset();
         ag->partial = partial;
         ag->targetState = DT_CROWDAGENT_TARGET_VALID;
@@ -505,8 +517,12 @@ void Crowd::step(float dt) {
         }
     }
 
-    serve_path_requests();
-    m_crowd->update(dt, nullptr);
+    if (m_settings.detour_update) {
+        serve_path_requests();
+        m_crowd->update(dt, nullptr);
+    } else {
+        own_step(dt);
+    }
 
     for (Slot& s : m_slots) {
         if (!s.live || s.dt_index < 0) continue;
@@ -559,6 +575,7 @@ bool Crowd::warp(AgentId id, glm::vec3 position) {
     }
     dtCrowdAgent* ag = agent(*s);
     ag->corridor.reset(ref, &snapped.x);
+    s->corners_stale = true;
     ag->boundary.reset();
     dtVcopy(ag->npos, &snapped.x);
     dtVset(ag->vel, 0, 0, 0);
@@ -604,6 +621,7 @@ bool Crowd::move_along(AgentId id, glm::vec3 position) {
         dtVcopy(ag->npos, ag->corridor.getPos());
     }
     s->position = v3(ag->npos);
+    s->corners_stale = true;
     ++m_stamp;
     return true;
 }

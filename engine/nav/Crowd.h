@@ -15,6 +15,7 @@
 
 class dtCrowd;
 class dtNavMeshQuery;
+class dtObstacleAvoidanceQuery;
 struct dtCrowdAgent;
 
 namespace engine::nav {
@@ -59,7 +60,7 @@ struct CrowdSettings {
     float replan_distance = 2.0f;     // a pending path is thrown away only for a move beyond this
     float replan_cooldown = 0.25f;    // seconds between full re-plans of one agent when sliding fails
     float resume_margin = 0.25f;      // an arrived agent pushed this far past its stopping distance walks back
-    int path_budget = 48;             // full path searches per step beyond the crowd's own queue
+    int path_budget = 96;             // full path searches per step (beyond Detour's queue, with its update)
     // Neighbour search range in agent radii. Pushing apart only needs touching neighbours; steering
     // early (separation, avoidance) needs to see further. The range is the biggest single cost
     // of a dense crowd's step.
@@ -70,6 +71,24 @@ struct CrowdSettings {
     // sixth of a push-only step, and on an open field the corridors are straight anyway.
     bool optimize_visibility = false;
     bool optimize_topology = true;  // occasional local re-plan of one agent's corridor per step
+
+    // Who steps the agents. Detour's own update redoes everything for every agent every step:
+    // path validity, a hashed neighbour grid, the straightened path to the goal. Ours (the
+    // default) knows the mesh never changes during a battle, sorts agents into a flat grid, keeps
+    // each agent's next corners for a few steps while it walks a straight leg, and leaves
+    // agents that neither walk nor get pushed where they are. Paths are planned in full, up to
+    // path_budget a step.
+    bool detour_update = false;
+    // Corners are found again at least this often (1: every step, as Detour does), and every
+    // step while the next turn is within corner_refresh_distance or the corridor changed.
+    int corner_refresh_steps = 6;
+    float corner_refresh_distance = 2.0f;
+    int max_neighbours = 6;        // nearest agents each one is pushed by and steers around (<= 8)
+    int collision_iterations = 4;  // push-apart passes per step
+    // How readily a standing agent (arrived, or without a destination) gives way, against a
+    // walking one's 1: when a walker runs into it, it takes give / (1 + give) of the overlap and
+    // the walker the rest. 1 splits evenly, as Detour does.
+    float standing_give = 0.1f;
 };
 
 class Crowd {
@@ -157,6 +176,7 @@ private:
         glm::vec3 requested{0.0f};    // the caller's point when it was last applied
         glm::vec3 target{0.0f};       // that point snapped onto the mesh
         float last_request_time = -1e9f;
+        bool corners_stale = true;  // the corridor changed since the corners were found
         mutable std::uint64_t cache_stamp = 0;
         mutable float cached_remaining = 0.0f;
     };
@@ -175,6 +195,15 @@ private:
     void check_arrival(Slot& s);
     float corridor_length(const Slot& s) const;
     void stand(Slot& s);
+    // Our own step (see CrowdSettings::detour_update), in CrowdStep.cpp.
+    void own_step(float dt);
+    void plan_requested_paths();
+    void optimize_one_topology(float dt);
+    void find_neighbours();
+    void find_corners();
+    void steer(float dt);
+    void resolve_collisions();
+    void move_along_corridors();
 
     const NavMesh& m_mesh;
     CrowdSettings m_settings;
@@ -188,6 +217,24 @@ private:
     float m_time = 0.0f;
     std::uint64_t m_stamp = 1;  // bumped on every change so cached remaining distances expire
     std::size_t m_serve_cursor = 0;
+
+    // Scratch of our own step, kept to avoid allocating each step. Index k is the k-th enabled
+    // agent of this step, in slot order.
+    dtObstacleAvoidanceQuery* m_avoid = nullptr;
+    std::uint64_t m_steps = 0;
+    std::size_t m_topology_cursor = 0;
+    std::vector<std::uint32_t> m_active;      // slot indices
+    std::vector<dtCrowdAgent*> m_agents;      // parallel to m_active
+    std::vector<float> m_px, m_pz;            // packed positions for the neighbour search
+    std::vector<std::uint32_t> m_cell_start;  // flat grid over the mesh bounds, counting-sorted
+    std::vector<std::uint32_t> m_cell_items;
+    std::vector<std::uint32_t> m_cell_of;
+    std::vector<std::uint32_t> m_neis;        // max_neighbours per agent, nearest first
+    std::vector<std::uint8_t> m_nneis;
+    std::vector<float> m_disp;                // collision displacement, x and z per agent
+    std::vector<float> m_mobility;            // how readily each agent gives way in a push
+    float m_cell = 1.0f;
+    int m_grid_w = 0, m_grid_h = 0;
 };
 
 }  // namespace engine::nav
