@@ -42,7 +42,9 @@ protected:
 };
 
 TEST_F(BossTest, WeakHitCostsOnePointAndDeathIsReportedOnce) {
+    // Both sides keep a spawner, so the boss's death alone ends nothing.
     CharSpawner* enemySpawner = MakeSpawner(VIRUS, {0.f, 0.f, 40.f}, 100, 1, 100.f);
+    MakeSpawner(CELL, {0.f, 0.f, -40.f}, 0, 1, 100.f);
     BossBehavior* b = Boss(0, {0.f, 0.f, 20.f});
     b->mDef = 189;
     Step(1);

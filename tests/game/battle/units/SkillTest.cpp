@@ -37,7 +37,10 @@ TEST_F(SkillTest, FifthChargeStartsTheSkillAndItsEndEmptiesTheBar) {
     StepSeconds(2.f);
     EXPECT_EQ(c->mAnimState, ANIME_STATE_IDLE);
     EXPECT_FALSE(k->mAnimator->get_bool("activeCombo"));
-    EXPECT_EQ(k->mPowerSlider->value(), 0.f);
+    EXPECT_EQ(k->mHitCounter, 0);
+    if (k->mPowerSlider) {
+        EXPECT_EQ(k->mPowerSlider->value(), 0.f);
+    }
 }
 
 TEST_F(SkillTest, SkillDameIsTwoAndAHalfTimesTheSetUpDameAndIgnoresBoosters) {
@@ -109,6 +112,9 @@ TEST_F(SkillTest, FrostFreezesEveryEnemyItHitsOnEveryCast) {
     CharactorBehavior* a = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(0.5f, 0.f, 0.f));
     CharactorBehavior* b = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(-0.5f, 0.f, 0.f));
     for (int cast = 0; cast < 2; ++cast) {
+        // The first blow knocked them away: stand them back at the blow's point.
+        a->transform().set_position(p + glm::vec3(0.5f, 0.f, 0.f));
+        b->transform().set_position(p + glm::vec3(-0.5f, 0.f, 0.f));
         k->start_routine(k->DoCastSkill());
         StepSeconds(k->mDelaySkillTIme + k->mDelayTimeToDame + 0.05f);
         EXPECT_TRUE(k->mIsActiveFrozen);

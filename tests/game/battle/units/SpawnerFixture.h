@@ -81,6 +81,9 @@ public:
         Step(1);
         if (still) {
             c->SetAutoAtk(false);
+            c->cancel_call(&CharactorBehavior::DoMakeDame);  // the attack its first frame may have begun
+            c->mIsCanMakeDame = false;
+            c->SetAnimState(ANIME_STATE_IDLE);
             if (c->mNavAgent) {
                 c->mNavAgent->reset_path();
                 c->mNavAgent->set_speed(0.f);

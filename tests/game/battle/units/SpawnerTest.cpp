@@ -43,6 +43,7 @@ TEST_F(SpawnerTest, SecondBoostAndBoostOnARetiredSpawnerAreIgnored) {
     EXPECT_FLOAT_EQ(s->mSpawBoot, 1.f);
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(s->mSpawBoot, 0.f);
+    StepSeconds(0.35f);  // the shrink back takes 0.3 s
     EXPECT_NEAR(s->transform().local_scale().x, 0.3f, 1e-4f);
 
     s->ActiveSpawnBoot(-0.65f, 0.f);
@@ -92,7 +93,8 @@ TEST_F(SpawnerTest, PortalTimerStandsStillAtTheTroopCap) {
         if (Commander(CELL).mTotalTroop > n) at.push_back(Now() - start);
     }
     ASSERT_EQ(at.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(at[static_cast<std::size_t>(i)], 0.06 * (i + 1), 0.02) << i;
+    // Each wait ends on the first frame at or after its 0.06 s.
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(at[i] - (i ? at[i - 1] : 0.0), 0.06, 1.0 / 60.0) << i;
 }
 
 TEST_F(SpawnerTest, OpeningBurstPlacesTroopsAt065090115) {

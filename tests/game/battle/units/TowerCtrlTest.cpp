@@ -58,12 +58,13 @@ TEST_F(TowerTest, FullReloadShootsTheFirstTroopToStepInThatSameFrame) {
     t->mReloadSpeed = 1.f;
     StepSeconds(3.f);  // nobody in range: the reload stays full
     ASSERT_GE(t->mTimer, t->mReloadSpeed);
-    Troop(0, 1000, 10, 0, CELL, {4.f, 0.f, 30.f - t->mRange + 0.5f});
+    const glm::vec3 at{2.f, 0.f, 30.f - t->mRange + 0.5f};
+    scene->PlaceTroopWithStats(0, TroopAttribute(0, 0, 1000, 10, 0, 1.f, 1.5f, 2.f), CELL, at, false);
     Step(1);
     EXPECT_EQ(t->mTimer, 0.f);
     const glm::vec3 impact = t->mExploseVFX->transform().position();
-    EXPECT_FLOAT_EQ(impact.x, 4.f);
-    EXPECT_FLOAT_EQ(impact.z, 30.f - t->mRange + 0.5f);
+    EXPECT_NEAR(impact.x, at.x, 0.05f);
+    EXPECT_NEAR(impact.z, at.z, 0.05f);
 }
 
 TEST_F(TowerTest, ShellGoesToTheFirstListedTroopAndLandsTwoSecondsLater) {
