@@ -64,7 +64,7 @@ void Engine::build(const std::function<void()>& fn) {
 
 void Engine::register_template(const std::string& path, TemplateBuilder b) { mTemplates[path] = std::move(b); }
 
-Entity* Engine::instantiate(const std::string& path, const glm::vec3& pos, const glm::quat& rot, Transform* parent) {
+Entity* Engine::instantiate(const std::string& path, const glm::vec3& pos, std::optional<glm::quat> rot, Transform* parent) {
     auto it = mTemplates.find(path);
     if (it == mTemplates.end()) throw MissingResource("template", path);
     Entity* root = nullptr;
@@ -73,8 +73,10 @@ Entity* Engine::instantiate(const std::string& path, const glm::vec3& pos, const
         root = builder(*this);
         if (!root) throw MissingResource("template (builder made nothing)", path);
         if (parent) root->transform().set_parent(parent, false);
+        glm::quat own = root->transform().local_rotation();
         root->transform().set_position(pos);
-        root->transform().set_rotation(rot);
+        if (rot) root->transform().set_rotation(*rot);
+        else root->transform().set_local_rotation(own);
     });
     return root;
 }

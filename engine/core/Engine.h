@@ -16,6 +16,7 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,8 +68,9 @@ public:
     using TemplateBuilder = std::function<Entity*(Engine&)>;
     void register_template(const std::string& path, TemplateBuilder b);
     bool has_template(const std::string& path) const { return mTemplates.count(path) > 0; }
+    // Places the new root at a world position; a rotation, when given, replaces the template's own.
     Entity* instantiate(const std::string& path, const glm::vec3& pos = glm::vec3(0.f),
-                        const glm::quat& rot = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+                        std::optional<glm::quat> rot = std::nullopt, Transform* parent = nullptr);
 
     Entity* find(std::string_view name) const;      // active in the hierarchy only
     Entity* find_any(std::string_view name) const;  // inactive too
