@@ -4,6 +4,7 @@
 #include "engine/fx/ParticleEffect.h"
 #include "engine/io/Resources.h"
 #include "game/battle/units/Projectile.h"
+#include "engine/render/ModelRenderer.h"
 
 #include <string>
 
@@ -25,6 +26,8 @@ void RegisterAll(engine::Engine& engine) {
         engine.register_template(path, [path, kind, trail](engine::Engine& e) {
             engine::Entity* o = e.create(path.substr(path.find('/') + 1));
             o->add_component<Projectile>()->mKind = kind;
+            // The renderer draws the shot along its flight.
+            o->add_component<engine::ProjectileView>(*engine::ProjectileView::kind_from_name(kind));
             if (!trail.empty()) {
                 auto* fx = o->add_component<engine::ParticleEffect>();
                 fx->kind = trail;
