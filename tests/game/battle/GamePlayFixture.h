@@ -1,0 +1,94 @@
+#pragma once
+// The whole campaign battle scene "GamePlaySence" built from its layout data, for a chosen stage
+// and profile, in a data folder of its own (profile, preference keys, analytics log).
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
+#include "game/app/SendraMng.h"
+#include "game/battle/BattlefieldMng.h"
+#include "game/battle/BoosterSystemCtrl.h"
+#include "game/battle/CountDownBtnCtrl.h"
+#include "game/battle/EnemyCommanderAI.h"
+#include "game/battle/GamePlay.h"
+#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/battle/units/CharSpawner.h"
+#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/TheCommanderCtrl.h"
+#include "game/data/PlayerProfile.h"
+#include "game/features/DailyMissionSystem.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class GamePlayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::set_stderr_enabled(false);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        mData = std::filesystem::temp_directory_path() /
+                ("pl_gp_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mData);
+        std::filesystem::create_directories(mData);
+        engine::set_data_dir(mData);
+        PlayerProfile::ResetInstance();
+        PlayerProfile::Instance().LoadData();
+        SendraMng::ResetInstance();
+        GameFeatures::DailyMissionSystem::ResetInstance();
+        eng = std::make_unique<engine::Engine>();
+    }
+    void TearDown() override {
+        eng.reset();
+        std::filesystem::remove_all(mData);
+    }
+
+    // Builds the battle scene for `stage` and runs its first frame (the battlefield is built then).
+    void Open(int stage, const std::function<void(PlayerProfile&)>& profile = {}) {
+        if (profile) profile(PlayerProfile::Instance());
+        eng->build([&] { mng = eng->create("BattlefieldMng")->add_component<BattlefieldMng>(); });
+        mng->SetLevelID(stage);
+        GamePlaySenceBuilder::Register(*eng);
+        eng->scenes().load(GamePlaySenceBuilder::SCENE);
+        gp = eng->find("GamePlay")->get_component<GamePlay>();
+        ai = eng->find("EnemyCommander")->get_component<EnemyCommanderAI>();
+        Step(1);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) eng->step();
+    }
+    void StepSeconds(double s) { Step(static_cast<int>(std::lround(s * 60.0))); }
+
+    TheCommanderCtrl& Commander(CharactorType side) {
+        return *eng->find(side == CELL ? "TheCommander" : "EnemyCommander")->get_component<TheCommanderCtrl>();
+    }
+    int CountChars(const char* tag) {
+        int n = 0;
+        for (engine::Entity* e : eng->find_all_with_tag(tag))
+            if (e->get_component<CharactorBehavior>()) ++n;
+        return n;
+    }
+    // Every character of the side gone at once (frame end).
+    void ClearSide(const char* tag) {
+        for (engine::Entity* e : eng->find_all_with_tag(tag))
+            if (e->get_component<CharactorBehavior>()) e->destroy();
+        Step(1);
+    }
+    int SentCount(const std::string& event) {
+        int n = 0;
+        for (const auto& e : SendraMng::Instance().GetSentEvents())
+            if (e.name == event) ++n;
+        return n;
+    }
+
+    std::filesystem::path mData;
+    std::unique_ptr<engine::Engine> eng;
+    BattlefieldMng* mng = nullptr;
+    GamePlay* gp = nullptr;
+    EnemyCommanderAI* ai = nullptr;
+};

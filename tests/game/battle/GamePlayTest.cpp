@@ -1,0 +1,162 @@
+#include "GamePlayFixture.h"
+
+#include "game/battle/BoosterItemCtrl.h"
+#include "game/data/BattleConfigMng.h"
+#include "game/data/RewardConfig.h"
+#include "game/data/eITEM_ID.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/GamePlayUICtrl.h"
+
+namespace {
+
+TEST(GamePlayRules, StarsFromLossesAgainstKills) {
+    const struct { int lost, killed, stars; } cases[] = {
+        {3, 20, 3}, {4, 20, 2}, {12, 20, 2}, {13, 20, 1}, {0, 20, 3}, {0, 0, 1}, {5, 0, 1}, {40, 20, 1},
+    };
+    for (auto c : cases) EXPECT_EQ(GamePlay::ComputeStars(c.lost, c.killed), c.stars) << c.lost << "/" << c.killed;
+}
+
+TEST(GamePlayRules, FirstWinCashIsTheStageIdDoubledOnEveryTenthStage) {
+    const struct { int stage, cash; } cases[] = {{1, 1}, {7, 7}, {9, 9}, {10, 20}, {20, 40}, {25, 25}, {100, 200}};
+    for (auto c : cases) EXPECT_EQ(GamePlay::FirstWinCash(c.stage), c.cash) << c.stage;
+}
+
+TEST(GamePlayRules, BonusTextInShortestFormWithColourByValue) {
+    EXPECT_EQ(GamePlay::BonusText(10.f, true), "+10%");
+    EXPECT_EQ(GamePlay::BonusText(1.5f, false), "+1.5");
+    EXPECT_EQ(GamePlay::BonusText(0.f, true), "+0%");
+    engine::ui::Text red, white;
+    GamePlay::SetBonusText(&red, 25.f, true);
+    GamePlay::SetBonusText(&white, 0.f, false);
+    EXPECT_EQ(red.color, glm::vec4(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(white.color, glm::vec4(1.f));
+    EXPECT_EQ(white.text, "+0");
+}
+
+TEST(GamePlayRules, FrostDamageGrowsFromCentreToRim) {
+    EXPECT_EQ(GamePlay::FrozenDame(0.f, 5.f), 1000);
+    EXPECT_EQ(GamePlay::FrozenDame(2.5f, 5.f), 1500);
+    EXPECT_EQ(GamePlay::FrozenDame(5.f, 5.f), 2000);
+}
+
+class GamePlayTest : public GamePlayFixture {
+protected:
+    // The stage's reward as the claim pays it, with the multiplier.
+    static int Paid(int item, int base, int x) { return x * RewardConfig::ShownAmount(item, base); }
+    // Ends the battle as a victory with the given counters and runs the end steps.
+    void Win(int lost, int killed) {
+        Commander(CELL).mTotalTroopDead = lost;
+        Commander(VIRUS).mTotalTroopDead = killed;
+        gp->OnGameEnded(true);
+    }
+};
+
+TEST_F(GamePlayTest, VictoryRecordsStarsAndFirstWinCashOnlyOnce) {
+    Open(10);
+    gp->StartBattle();
+    Win(3, 20);
+    EXPECT_EQ(gp->mCurrentBtlStar, 3);
+    EXPECT_EQ(gp->mGameSessionRewardCash, 20);
+    ASSERT_NE(PlayerProfile::Instance().GetBattleSaveByID(10), nullptr);
+    EXPECT_EQ(PlayerProfile::Instance().GetBattleSaveByID(10)->mNumOfStar, 3);
+
+    const int cash0 = PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_CASH);
+    gp->OnPlayerClaimReward();
+    const int rewardCash = BattleConfigMng::Instance().GetBattleById(10)->GetReward().GetBase(ITEM_CASH);
+    EXPECT_EQ(PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_CASH) - cash0, rewardCash + 20);
+    EXPECT_EQ(gp->mGameSessionRewardCash, 0);
+
+    // A second victory of the same stage: items again, no cash.
+    Win(13, 20);
+    EXPECT_EQ(gp->mCurrentBtlStar, 1);
+    EXPECT_EQ(gp->mGameSessionRewardCash, 0);
+}
+
+TEST_F(GamePlayTest, ClaimPaysCoinsTimesFiveAndAHalfAndTheAdvertisementDoubles) {
+    Open(7);
+    const BattleConfig* cfg = BattleConfigMng::Instance().GetBattleById(7);
+    ASSERT_NE(cfg, nullptr);
+    for (int x : {1, 2}) {
+        Inventory& inv = PlayerProfile::Instance().GetInventoryProfile();
+        int before[9];
+        for (int i = 0; i < 9; ++i) before[i] = inv.GetQuantityById(static_cast<eITEM_ID>(i));
+        gp->mGameSessionRewardCash = 7;
+        gp->X_RewardValue = x;
+        gp->OnPlayerClaimReward();
+        Inventory& after = PlayerProfile::Instance().GetInventoryProfile();
+        for (const auto& [item, base] : cfg->GetReward().GetRewards()) {
+            const int expected = Paid(item, base, x) + (item == ITEM_CASH ? x * 7 : 0);
+            EXPECT_EQ(after.GetQuantityById(static_cast<eITEM_ID>(item)) - before[item], expected) << "item " << item << " x" << x;
+        }
+        EXPECT_EQ(gp->X_RewardValue, 1);
+    }
+    // The rounding the rule gives: 10 coins pay 55 (110 doubled), 3 pay 16 (32).
+    EXPECT_EQ(Paid(ITEM_COIND, 10, 1), 55);
+    EXPECT_EQ(Paid(ITEM_COIND, 10, 2), 110);
+    EXPECT_EQ(Paid(ITEM_COIND, 3, 1), 16);
+    EXPECT_EQ(Paid(ITEM_COIND, 3, 2), 32);
+}
+
+TEST_F(GamePlayTest, ReachEventsAreSentOnceEachAndOnlyForTheirStages) {
+    const struct { int stage; const char* event; const char* param; } cases[] = {
+        {2, "UserReachPoint_2", "Lvl"}, {4, "UserReachPoint_4", "Lvl10"}, {50, "UserReachPoint_50", "Lvl10"}, {5, nullptr, nullptr},
+    };
+    Open(1);
+    for (auto c : cases) {
+        SendraMng::ResetInstance();
+        mng->SetLevelID(c.stage);
+        gp->StartBattle();
+        gp->RestartBattle();
+        gp->StartBattle();
+        int reach = 0;
+        for (const auto& e : SendraMng::Instance().GetSentEvents())
+            if (e.name.rfind("UserReachPoint", 0) == 0) {
+                ++reach;
+                EXPECT_EQ(e.name, c.event);
+                EXPECT_EQ(e.param, c.param);
+                EXPECT_EQ(e.value, 1);
+            }
+        EXPECT_EQ(reach, c.event ? 1 : 0) << c.stage;
+        gp->RestartBattle();
+    }
+}
+
+TEST_F(GamePlayTest, FormationButtonsFollowTheFormationsOwned) {
+    Open(1, [](PlayerProfile& p) { p.GetArmyProfile().UnlockForm(2); });
+    const ArmyProfile& army = PlayerProfile::Instance().GetArmyProfile();
+    ASSERT_NE(army.GetFormDefineById(2), nullptr);
+    ASSERT_EQ(army.GetFormDefineById(1), nullptr);
+    gp->StartBattle();
+    auto& bar = gp->mBottomLayer->transform();
+    for (int i = 1; i < bar.child_count(); ++i) {
+        const bool owned = army.GetFormDefineById(i - 1) != nullptr;
+        EXPECT_EQ(bar.child(i)->find("Panel")->entity().active_self(), !owned) << i;
+    }
+    gp->ActiveDefend(2);
+    EXPECT_TRUE(bar.child(3)->find("highlight")->entity().active_self());
+    EXPECT_FALSE(bar.child(0)->find("highlight")->entity().active_self());
+    EXPECT_EQ(gp->mAtkSpdBonus->text, "+8%");  // formation 2 at level 1
+    EXPECT_EQ(gp->mAtkRangeBonus->text, "+0.3");
+    gp->ActiveAtack();
+    EXPECT_TRUE(bar.child(0)->find("highlight")->entity().active_self());
+    EXPECT_FALSE(bar.child(3)->find("highlight")->entity().active_self());
+    EXPECT_EQ(gp->mAtkSpdBonus->text, "+0%");  // the commander's attack order reset the labels
+    EXPECT_EQ(gp->mAtkRangeBonus->text, "+0");
+    // A formation not owned: the commander forms up, the labels stay.
+    gp->ActiveDefend(1);
+    EXPECT_EQ(gp->mAtkBonus->text, "+0%");
+    EXPECT_TRUE(Commander(CELL).mIsActiveForm);
+}
+
+TEST_F(GamePlayTest, PanelsSlideInFromTheirStartPositions) {
+    Open(1);
+    gp->StartBattle();
+    auto* top = gp->mGPUICtrl->mTopUI.get();
+    EXPECT_EQ(top->anchored_position(), GamePlayUICtrl::TOP.start);
+    StepSeconds(0.6);
+    EXPECT_NEAR(top->anchored_position().y, GamePlayUICtrl::TOP.end.y, 1e-3f);
+    EXPECT_NEAR(gp->mGPUICtrl->mLeftUI->anchored_position().x, GamePlayUICtrl::LEFT.end.x, 1e-3f);
+}
+
+}  // namespace
