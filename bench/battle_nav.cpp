@@ -145,6 +145,12 @@ private:
     std::vector<Item> m_items;
 };
 
+engine::physics::WorldSettings physics_settings() {
+    engine::physics::WorldSettings ws;
+    if (const char* c = std::getenv("PL_BENCH_CELL")) ws.cell_size = static_cast<float>(std::atof(c));
+    return ws;
+}
+
 struct Battle {
     Crowd crowd;
     PhysicsWorld physics;
@@ -160,7 +166,7 @@ struct Battle {
     double crowd_s = 0, query_s = 0, target_s = 0;
     std::size_t hits = 0;
 
-    Battle(int count, const Mode& m, float gap) : crowd(field(), settings_for(m)), mode(m) {
+    Battle(int count, const Mode& m, float gap) : crowd(field(), settings_for(m)), physics(physics_settings()), mode(m) {
         AgentParams p;
         p.radius = kRadius;
         p.stopping_distance = kAttackRange;

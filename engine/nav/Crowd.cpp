@@ -114,9 +114,10 @@ void Crowd::push_params(const Slot& s) {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = s.stopped ? 0.0f : std::max(a.speed, 0.0f);
-    const bool steers = a.avoidance != Avoidance::None || a.separation_weight > 0.0f;
     p.collisionQueryRange =
-        p.radius * (steers ? m_settings.avoidance_query_factor : m_settings.collision_query_factor);
+        p.radius * (a.avoidance != Avoidance::None ? m_settings.avoidance_query_factor
+                    : a.separation_weight > 0.0f   ? m_settings.separation_query_factor
+                                                   : m_settings.collision_query_factor);
     p.pathOptimizationRange = p.radius * m_settings.path_optimization_factor;
     p.separationWeight = a.separation_weight;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;

@@ -65,6 +65,7 @@ struct CrowdSettings {
     // early (separation, avoidance) needs to see further. The range is the biggest single cost
     // of a dense crowd's step.
     float collision_query_factor = 2.5f;
+    float separation_query_factor = 4.0f;  // separation without avoidance: spreading out needs less
     float avoidance_query_factor = 6.0f;
     float path_optimization_factor = 30.0f;  // visibility shortcut range, in agent radii
     // A raycast per walking agent per step to cut corners the corridor does not need; about a
@@ -87,8 +88,10 @@ struct CrowdSettings {
     int collision_iterations = 4;  // push-apart passes per step
     // How readily a standing agent (arrived, or without a destination) gives way, against a
     // walking one's 1: when a walker runs into it, it takes give / (1 + give) of the overlap and
-    // the walker the rest. 1 splits evenly, as Detour does.
-    float standing_give = 0.1f;
+    // the walker the rest. 1 splits evenly, as Detour does; anything above 0 lets a column of
+    // walkers pressing on a standing line shove it (and open gaps in it) little by little.
+    // Two standing agents always split evenly.
+    float standing_give = 0.0f;
 };
 
 class Crowd {
@@ -225,7 +228,7 @@ private:
     std::size_t m_topology_cursor = 0;
     std::vector<std::uint32_t> m_active;      // slot indices
     std::vector<dtCrowdAgent*> m_agents;      // parallel to m_active
-    std::vector<float> m_px, m_pz;            // packed positions for the neighbour search
+    std::vector<float> m_px, m_pz, m_py, m_ph;  // packed positions and half heights for the neighbour search
     std::vector<std::uint32_t> m_cell_start;  // flat grid over the mesh bounds, counting-sorted
     std::vector<std::uint32_t> m_cell_items;
     std::vector<std::uint32_t> m_cell_of;

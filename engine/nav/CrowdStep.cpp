@@ -124,6 +124,8 @@ void Crowd::find_neighbours() {
     const std::size_t cells = static_cast<std::size_t>(m_grid_w) * static_cast<std::size_t>(m_grid_h);
     m_px.resize(n);
     m_pz.resize(n);
+    m_py.resize(n);
+    m_ph.resize(n);
     m_cell_of.resize(n);
     m_cell_start.assign(cells + 1, 0);
     m_cell_items.resize(n);
@@ -133,6 +135,8 @@ void Crowd::find_neighbours() {
         const dtCrowdAgent* ag = m_agents[k];
         m_px[k] = ag->npos[0];
         m_pz[k] = ag->npos[2];
+        m_py[k] = ag->npos[1];
+        m_ph[k] = ag->params.height * 0.5f;
         const std::uint32_t c = static_cast<std::uint32_t>(cz_of(m_pz[k]) * m_grid_w + cx_of(m_px[k]));
         m_cell_of[k] = c;
         ++m_cell_start[c + 1];
@@ -167,9 +171,7 @@ void Crowd::find_neighbours() {
                 const float dx = m_px[j] - x, dz = m_pz[j] - z;
                 const float d2 = dx * dx + dz * dz;
                 if (d2 >= r2) continue;
-                const dtCrowdAgent* other = m_agents[j];
-                if (std::abs(other->npos[1] - ag->npos[1]) >= (ag->params.height + other->params.height) * 0.5f)
-                    continue;
+                if (std::abs(m_py[j] - m_py[k]) >= m_ph[j] + m_ph[k]) continue;
                 // Insert into the nearest-K list.
                 int at = count;
                 while (at > 0 && dist[at - 1] > d2) --at;
@@ -340,7 +342,8 @@ void Crowd::resolve_collisions() {
                 const float reach = ag->params.radius + nei->params.radius;
                 if (d2 >= reach * reach) continue;
                 const float d = std::sqrt(d2);
-                const float share = m_mobility[k] / (m_mobility[k] + m_mobility[j]);
+                const float both = m_mobility[k] + m_mobility[j];
+                const float share = both > 0.0f ? m_mobility[k] / both : 0.5f;
                 const float depth = (reach - d) * share;
                 if (d < 0.0001f) {
                     // On top of each other: split sideways to the wish to move, opposite ways.

@@ -348,3 +348,39 @@ TEST(CrowdArmies, TwoThousandAgentsRetargetedEveryFrameAllStartMovingWithinASeco
 }
 
 }  // namespace
+
+namespace {
+
+// Troops walking up to a standing line (arrived troops, or ones without orders) must not walk
+// through it or shove it out of place: they stop against it and slide along it.
+TEST(CrowdPush, WalkersDoNotWalkThroughAStandingLine) {
+    auto mesh = navtest::build(navtest::field());
+    ASSERT_TRUE(mesh);
+    Crowd crowd(*mesh);
+    std::vector<AgentId> line, walkers;
+    std::vector<glm::vec3> placed;
+    for (int i = 0; i < 30; ++i) {
+        line.push_back(crowd.add({-17.4f + 1.2f * static_cast<float>(i), 0.0f, 50.0f}));
+        placed.push_back(crowd.position(line.back()));
+    }
+    for (int i = 0; i < 12; ++i) {
+        walkers.push_back(crowd.add({-1.5f + 1.5f * static_cast<float>(i % 3), 0.0f, 40.0f - 1.2f * static_cast<float>(i / 3)}));
+        ASSERT_TRUE(crowd.set_destination(walkers.back(), {0.0f, 0.0f, 60.0f}));
+    }
+    float closest = std::numeric_limits<float>::max(), shoved = 0.0f;
+    for (int f = 0; f < 240; ++f) {
+        crowd.step(kStep);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const glm::vec3 p = crowd.position(line[i]);
+            shoved = std::max(shoved, glm::distance(p, placed[i]));
+            for (AgentId w : walkers) closest = std::min(closest, glm::distance(p, crowd.position(w)));
+        }
+    }
+    EXPECT_GT(closest, 0.75f);  // two radii of 0.5 touch at 1.0
+    EXPECT_LT(shoved, 0.3f);
+    int behind = 0;
+    for (AgentId w : walkers) behind += crowd.position(w).z < 50.0f ? 1 : 0;
+    EXPECT_EQ(behind, 12);  // 4 s is too short to walk round a 36-unit line
+}
+
+}  // namespace
