@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "game/battle/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/CharTextVFXCtr.h"
 #include "game/battle/units/AtkComponent.h"
@@ -221,6 +222,7 @@ void BossBehavior::OnTakeDame(int dame, glm::vec3, bool) {
     mReportedDeath = true;
     SetAnimState(ANIME_STATE_DIE);
     if (mNavAgent) mNavAgent->set_enabled(false);
+    BattleTrace::Emit("boss_death", {{"boss", mID}});
     // Only a campaign battle waits for its boss; the castle-defence mode's bosses report nothing.
     if (engine().scenes().active_scene() == "GamePlaySence")
         if (engine::Entity* m = engine().find("BattlefieldMng"))
@@ -234,6 +236,8 @@ void BossBehavior::RemoveChar() {
 }
 
 void BossBehavior::Victory() {
+    // A dead boss still carries its tag while it falls; it stays down.
+    if (!IsAlive()) return;
     SetAnimState(ANIME_STATE_VICTORY);
     if (!mNavAgent) return;
     mNavAgent->set_stopping_distance(0.f);

@@ -366,6 +366,8 @@ void CharactorBehavior::RemoveChar() {
 }
 
 void CharactorBehavior::Victory() {
+    // A fallen troop still carries its side's tag until it is removed; it stays down.
+    if (!IsAlive()) return;
     SetAnimState(ANIME_STATE_VICTORY);
     if (mNavAgent) {
         mNavAgent->set_stopping_distance(0.f);
