@@ -1,10 +1,14 @@
 #include "game/menus/MenuMng.h"
 
 #include <memory>
+#include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "game/menus/MenuPage.h"
+#include "game/menus/MenuUIComponet.h"
 
 MenuMng::Slide MenuMng::SlideFor(E_MENU_TRANSITION_DIR dir, E_MENU_TRANSITION_TYPE type) {
     Slide s;
@@ -47,4 +51,136 @@ engine::Tween* MenuMng::PlayMenuTrasition(engine::Entity* menuElement, E_MENU_TR
                     node->set_anchored_position(end);
                     if (cb) cb();
                 });
+}
+
+// --- pages ---
+
+namespace {
+bool IsPage(eMenuDef m) {
+    return m == MENU_MAIN || m == MENU_TROOP || m == MENU_TROOP_SHOP || m == MENU_COMMANDER || m == MENU_FORM ||
+           m == MENU_INFINITY_BATTLE;
+}
+
+engine::Ref<MenuMng>& Live() {
+    static engine::Ref<MenuMng> live;
+    return live;
+}
+}  // namespace
+
+MenuMng* MenuMng::Instance() { return Live().get(); }
+
+void MenuMng::on_create() {
+    if (MenuMng* live = Instance(); live && live != this) {
+        mIsDuplicate = true;
+        engine().destroy_now(entity());
+        return;
+    }
+    Live() = engine::Ref<MenuMng>(this);
+    // Kept with its root: the main canvas, which holds every page this manager switches.
+    entity().transform().root()->entity().keep_across_scenes();
+}
+
+void MenuMng::on_destroy() {
+    if (!mIsDuplicate && Instance() == this) Live().reset();
+}
+
+void MenuMng::on_start() { EnterMenu(MENU_MAIN); }
+
+void MenuMng::tick() {
+    if (!FPS) return;
+    const float dt = engine().clock().unscaled_delta_time();
+    FPS->set_text(std::to_string(dt > 0.f ? static_cast<int>(1.f / dt) : 0));
+}
+
+eMenuDef MenuMng::CurrentMenuDef() const {
+    engine::Entity* cur = mCurrentMenu.get();
+    if (!cur) return MENU_COUNT;
+    const auto* ui = cur->get_component<MenuUIComponet>();
+    return ui ? ui->mMenuDef : MENU_COUNT;
+}
+
+engine::Entity* MenuMng::PageFor(eMenuDef menu) const {
+    switch (menu) {
+        case MENU_MAIN: return mMainMenu.get();
+        case MENU_TROOP: return mTroopMenu.get();
+        case MENU_TROOP_SHOP: return mShopMenu.get();
+        case MENU_COMMANDER: return mCommanderMenu.get();
+        case MENU_FORM: return mFormMenu.get();
+        case MENU_INFINITY_BATTLE: return mInfinityMenu.get();
+        default: return nullptr;
+    }
+}
+
+void MenuMng::PageEnter(engine::Entity* page) {
+    if (MenuPage* p = MenuPage::Of(page)) p->OnEnter();
+}
+
+void MenuMng::PageExit(engine::Entity* page) {
+    if (MenuPage* p = MenuPage::Of(page)) p->OnExit();
+}
+
+void MenuMng::OpenMenu(int id) {
+    if (id < 0 || id >= MENU_COUNT) {
+        engine::log::warn("OpenMenu: ", id, " is not a page number");
+        return;
+    }
+    EnterMenu(static_cast<eMenuDef>(id));
+}
+
+void MenuMng::EnterMenu(eMenuDef menu) {
+    if (menu == CurrentMenuDef()) return;
+    engine::Entity* page = PageFor(menu);
+    if (!page) {
+        // Panels are opened by their owners, never here. A page the scene lacks keeps the current
+        // page: its button is hidden, but a stray call must not leave the player on a blank screen.
+        if (IsPage(menu)) engine::log::warn("EnterMenu: page ", static_cast<int>(menu), " is not in this scene");
+        return;
+    }
+    switch (menu) {
+        case MENU_MAIN:
+            ExitCurrentMenu(MENU_MAIN);
+            mCurrentMenu = page;
+            PageEnter(page);
+            if (m3DWorld) m3DWorld->set_active(true);
+            break;
+        case MENU_TROOP:
+        case MENU_COMMANDER:
+            ExitCurrentMenu(menu);
+            mCurrentMenu = page;
+            PageEnter(page);
+            break;
+        case MENU_TROOP_SHOP:
+        case MENU_INFINITY_BATTLE:
+            // The sliding pages come in over the old one before it leaves.
+            PageEnter(page);
+            ExitCurrentMenu(menu);
+            mCurrentMenu = page;
+            PlayMenuTrasition(page, E_ANIM_VERTICAL_LTR, E_JUMP_IN, [] {});
+            break;
+        case MENU_FORM:
+            PageEnter(page);
+            ExitCurrentMenu(menu);
+            mCurrentMenu = page;
+            PlayMenuTrasition(page, E_ANIM_VERTICAL_RTL, E_JUMP_IN, [] {});
+            break;
+        default: break;
+    }
+}
+
+void MenuMng::ExitCurrentMenu(eMenuDef menu) {
+    engine::Entity* cur = mCurrentMenu.get();
+    const eMenuDef def = CurrentMenuDef();
+    if (!cur || def == menu) return;
+    switch (def) {
+        case MENU_MAIN:
+            PageExit(cur);
+            if (m3DWorld) m3DWorld->set_active(false);
+            break;
+        case MENU_TROOP:
+        case MENU_TROOP_SHOP:
+        case MENU_COMMANDER:
+        case MENU_FORM:
+        case MENU_INFINITY_BATTLE: PageExit(cur); break;
+        default: break;
+    }
 }

@@ -1,0 +1,29 @@
+#include "game/features/IdleChestCtrl.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Entity.h"
+#include "engine/fx/ParticleEffect.h"
+#include "game/menus/MainMenu.h"
+
+void IdleChestCtrl::OnOpen() {
+    if (auto* a = entity().get_component<engine::anim::Animator>()) {
+        // Every panel that closes over the map closes the chest, opened or not; a "Close" left
+        // waiting from such a return would shut the lid the moment it opens.
+        a->reset_trigger("Close");
+        a->set_trigger("Open");
+    }
+    call_after(&IdleChestCtrl::PlayOpenVFX, VFX_DELAY);
+}
+
+void IdleChestCtrl::PlayOpenVFX() {
+    if (auto* fx = mOpenVFX.get()) fx->play();
+    call_after(&IdleChestCtrl::OpenMenu, MENU_DELAY);
+}
+
+void IdleChestCtrl::OpenMenu() {
+    if (MainMenu* menu = mMainMenu.get()) menu->OnOpenIdleReward();
+}
+
+void IdleChestCtrl::OnClose() {
+    if (auto* a = entity().get_component<engine::anim::Animator>()) a->set_trigger("Close");
+}
