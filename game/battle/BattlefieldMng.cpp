@@ -46,6 +46,9 @@ void BattlefieldMng::OnBossDie(int /*bossid*/) {
 }
 
 void BattlefieldMng::CheckWinStatus() {
+    // Once an end is found the outcome stands: a tower falling during the 3.5 s before the end
+    // steps must not turn a victory into a defeat.
+    if (mIsStageEnded) return;
     auto noneAlive = [](const std::vector<engine::Ref<CharSpawner>>& list) {
         for (const auto& s : list)
             if (s && s->IsAlive()) return false;

@@ -14,6 +14,8 @@
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharactorBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
+#include "game/battle/units/templates/TroopTemplates.h"
+#include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
 
@@ -45,6 +47,16 @@ protected:
     void TearDown() override {
         eng.reset();
         std::filesystem::remove_all(mData);
+    }
+
+    // A new process state for the next case of a table: engine, data folder, profile.
+    void Fresh() {
+        if (!mFresh) {
+            mFresh = true;  // the first case uses the test's own set-up
+            return;
+        }
+        TearDown();
+        SetUp();
     }
 
     // Builds the battle scene for `stage` and runs its first frame (the battlefield is built then).
@@ -79,6 +91,21 @@ protected:
             if (e->get_component<CharactorBehavior>()) e->destroy();
         Step(1);
     }
+    // A troop standing still on the field (no walking, no attacking), for share counts and skills.
+    CharactorBehavior* PlaceChar(CharactorType side, glm::vec3 pos, int hp = 100000, int def = 0) {
+        const int id = side == CELL ? 0 : 100;
+        const TroopConfig* tc = ArmyConfig::Instance().GetTroopConfigById(id);
+        engine::Entity* e = eng->instantiate(tc->GetGamePrefabPath(), pos);
+        TroopTemplates::SetSide(*e, side);
+        auto* c = e->get_component<CharactorBehavior>();
+        c->SetUpAttribute(TroopAttribute(0, 0, hp, 1, def, 1.f, 1.5f, 0.f));
+        c->mTroopId = id;
+        c->mCommander = &Commander(side);
+        c->mAtkType = TROOP_ATK_SHORT;
+        c->SetupLevel(1);
+        c->SetAutoAtk(false);
+        return c;
+    }
     int SentCount(const std::string& event) {
         int n = 0;
         for (const auto& e : SendraMng::Instance().GetSentEvents())
@@ -86,6 +113,7 @@ protected:
         return n;
     }
 
+    bool mFresh = false;
     std::filesystem::path mData;
     std::unique_ptr<engine::Engine> eng;
     BattlefieldMng* mng = nullptr;
