@@ -1,14 +1,17 @@
 #include "game/cli/Commands.h"
 
 #include "engine/render/GalleryScene.h"
+#include "game/app/AppScenes.h"
 
 namespace cli {
 
-// The game's scene builders join here as they arrive ("MainGame" becomes the start scene then);
-// the window code only ever sees the catalogue.
+// The game's scene builders join here as they arrive; the window code only ever sees the catalogue.
 void AddPlayScenes(engine::SceneCatalogue& scenes) {
     engine::add_gallery_scenes(scenes);
-    scenes.set_start("gallery");
+    // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
+    // the gallery.
+    AppScenes::Add(scenes, "gallery");
+    scenes.set_start(AppScenes::StartScene());
 }
 
 }  // namespace cli

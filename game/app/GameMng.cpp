@@ -1,0 +1,289 @@
+#include "game/app/GameMng.h"
+
+#include <cctype>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/UrlOpener.h"
+#include "engine/io/Preferences.h"
+#include "engine/ui/Ui.h"
+#include "game/app/GameLinks.h"
+#include "game/app/SceneLoading.h"
+#include "game/battle/BattlefieldMng.h"
+#include "game/data/GlobalDefine.h"
+#include "game/data/PlayerProfile.h"
+#include "game/features/DailyMissionSystem.h"
+#include "game/menus/PopupMng.h"
+#include "game/menus/PortalCtrl.h"
+
+// The main map, the reward path and the troop pages are built beside this shell; each step below
+// that needs one of them joins as soon as its class is part of the game.
+#if __has_include("game/menus/MainMenu.h")
+#include "game/menus/MainMenu.h"
+#define PL_HAVE_MAIN_MENU 1
+#endif
+#if __has_include("game/menus/RewardPathMenu.h")
+#include "game/menus/RewardPathMenu.h"
+#define PL_HAVE_REWARD_PATH_MENU 1
+#endif
+#if __has_include("game/features/RewardPathSystem.h")
+#include "game/features/RewardPathSystem.h"
+#define PL_HAVE_REWARD_PATH_SYSTEM 1
+#endif
+#if __has_include("game/features/RouletteSystem.h")
+#include "game/features/RouletteSystem.h"
+#define PL_HAVE_ROULETTE_SYSTEM 1
+#endif
+#if __has_include("game/menus/TroopDetailMenu.h")
+#include "game/menus/TroopDetailMenu.h"
+#define PL_HAVE_TROOP_DETAIL_MENU 1
+#endif
+
+namespace {
+engine::Ref<GameMng>& Live() {
+    static engine::Ref<GameMng> live;
+    return live;
+}
+bool& FeaturesStarted() {
+    static bool started = false;
+    return started;
+}
+
+constexpr std::string_view kMainMenu = "MainMenu";
+constexpr std::string_view kRewardPassMenu = "RewardPassMenu";
+constexpr std::string_view kTroopDetailMenu = "TroopDetailMenu";
+constexpr std::string_view kMainCamera = "Main Camera";
+
+void AppendPercentEncoded(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' ||
+                           c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+}
+}  // namespace
+
+GameMng* GameMng::Instance() { return Live().get(); }
+
+bool GameMng::AreFeaturesStarted() { return FeaturesStarted(); }
+
+void GameMng::ResetProcessState() {
+    Live().reset();
+    FeaturesStarted() = false;
+}
+
+void GameMng::on_create() {
+    if (GameMng* live = Instance(); live && live != this) {
+        mIsDuplicate = true;
+        engine().destroy_now(entity());
+        return;
+    }
+    Live() = engine::Ref<GameMng>(this);
+    entity().keep_across_scenes();
+}
+
+void GameMng::on_enable() {
+    if (mIsDuplicate) return;
+    mSceneLoadedToken = std::make_unique<engine::Object>();
+    engine().scenes().on_loaded(*mSceneLoadedToken, [this](const std::string& scene) { OnSenceLoaded(scene); });
+}
+
+void GameMng::on_disable() {
+    if (mIsDuplicate) return;
+    engine::log::debug("OnDisable");
+    mSceneLoadedToken.reset();
+}
+
+void GameMng::on_start() {
+    // The display's vertical sync is the platform window's own setting (on by default there).
+    // The meta features keep their state in the process, so a second start would throw it away.
+    if (FeaturesStarted()) return;
+    FeaturesStarted() = true;
+#ifdef PL_HAVE_REWARD_PATH_SYSTEM
+    RewardPathSystem::Instance().InitReward();
+#endif
+    GameFeatures::DailyMissionSystem::Instance().InitMissionConfig();
+#ifdef PL_HAVE_ROULETTE_SYSTEM
+    RouletteSystem::Instance().InitRouletteConfig();
+#endif
+}
+
+void GameMng::on_destroy() {
+    if (!mIsDuplicate && Instance() == this) Live().reset();
+}
+
+// --- into the battles
+
+void GameMng::OnEnterGamePlay() {
+    if (mMainSenceCanvas) mMainSenceCanvas->set_active(false);
+    if (mMain3DWorld) mMain3DWorld->set_active(false);
+}
+
+void GameMng::LoadGamePlaySence() {
+    if (mLoadingScreen) mLoadingScreen->set_active(true);
+    mTargetGameScene = std::string(GAME_PLAY_SCENE);
+    StartLoadRoutine();
+}
+
+void GameMng::LoadInfinitiGameSence() {
+    OnEnterGamePlay();
+    if (mLoadingScreen) mLoadingScreen->set_active(true);
+    mTargetGameScene = std::string(INFINITY_SCENE);
+    StartLoadRoutine();
+}
+
+void GameMng::StartLoadRoutine() {
+    start_routine(SceneLoading::TrackedLoad(engine(), mTargetGameScene, [this] { return mLoadingSlider.get(); }));
+}
+
+// --- back from them
+
+void GameMng::OnBackFromBattle(int battleId) {
+    mBattleId = battleId;
+    if (engine::prefs().get_int(GlobalDefine::PREF_PLAYER_RATED_NEW, 0) == 0 && battleId % RATE_PROMPT_EVERY == 0)
+        start_routine(RateRoutine());
+}
+
+engine::Routine GameMng::RateRoutine() {
+    co_await engine::seconds(RATE_PROMPT_DELAY);
+    if (PopupMng* popups = PopupMng::Instance()) popups->ShowRateGame();
+}
+
+void GameMng::OnSenceLoaded(const std::string& scene) {
+    if (scene != MAIN_SCENE) return;
+    if (mIsFirstLoadSence) {
+        mIsFirstLoadSence = false;
+        return;
+    }
+    RebindMainScene();
+}
+
+engine::Entity* GameMng::MainCanvasChild(std::string_view name) const {
+    if (!mMainSenceCanvas) return nullptr;
+    engine::Transform* t = mMainSenceCanvas->transform().find(name);
+    if (!t) t = mMainSenceCanvas->transform().find_deep(name);
+    return t ? &t->entity() : nullptr;
+}
+
+void GameMng::RebindMainScene() {
+    if (mMainSenceCanvas) mMainSenceCanvas->set_active(true);
+    if (mMain3DWorld) mMain3DWorld->set_active(true);
+
+#ifdef PL_HAVE_MAIN_MENU
+    if (engine::Entity* menu = MainCanvasChild(kMainMenu))
+        if (auto* mainMenu = menu->get_component<MainMenu>()) {
+            mainMenu->OnEnter();
+            mainMenu->UpdateBattleInfor(mBattleId);
+        }
+#endif
+#ifdef PL_HAVE_REWARD_PATH_MENU
+    if (engine::Entity* path = MainCanvasChild(kRewardPassMenu))
+        if (auto* rewardPath = path->get_component<RewardPathMenu>()) rewardPath->UpdateUI();
+#endif
+
+    // The kept canvas still points at the camera of the scene that was just torn down.
+    if (mMainSenceCanvas)
+        if (auto* canvas = mMainSenceCanvas->get_component<engine::ui::Canvas>())
+            if (engine::Entity* cam = engine().find_any(kMainCamera)) canvas->world_camera = cam->get_component<engine::Camera>();
+
+    // The loading screen belongs to the scene, not to the kept objects.
+    if (engine::Entity* loading = engine().find_any(SceneLoading::LOADING_OBJECT))
+        if (engine::Transform* screen = loading->transform().find(SceneLoading::LOADING_SCREEN)) {
+            mLoadingScreen = &screen->entity();
+            if (engine::Transform* bar = screen->find(SceneLoading::LOADING_BAR))
+                mLoadingSlider = bar->entity().get_component<engine::ui::Slider>();
+        }
+}
+
+// --- links
+
+std::string GameMng::SupportMailUrl(std::string_view address) {
+    constexpr std::string_view kMailto = "mailto:";
+    if (address.size() >= kMailto.size()) {
+        std::string head(address.substr(0, kMailto.size()));
+        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (head == kMailto) address.remove_prefix(kMailto.size());
+    }
+    address = address.substr(0, address.find('?'));
+    std::string url(kMailto);
+    url += address;
+    url += "?subject=";
+    AppendPercentEncoded(url, MAIL_SUBJECT);
+    url += "&body=";
+    AppendPercentEncoded(url, MAIL_BODY);
+    return url;
+}
+
+void GameMng::SendMailToUs() {
+    const std::string address = GameLinks::Get(GameLinks::KEY_SUPPORT_MAIL);
+    if (address.empty()) return;  // already reported with the file and the key
+    engine().service<engine::UrlOpener>().open(SupportMailUrl(address));
+}
+
+void GameMng::RateUs() {
+    engine::prefs().set_int(GlobalDefine::PREF_PLAYER_RATED, 1);
+    GameLinks::OpenStorePage(engine());
+}
+
+// --- first-battle tutorial
+
+void GameMng::PlayBattleTut() {
+    engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 0);
+    OnEnterGamePlay();
+    if (BattlefieldMng* battlefield = BattlefieldMng::Instance()) battlefield->SetLevelID(TUT_STAGE);
+    LoadGamePlaySence();
+    call_after(&GameMng::AutoFinisTut, TUT_AUTO_FINISH_DELAY);
+}
+
+void GameMng::AutoFinisTut() { engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 1); }
+
+// --- portals and shop
+
+void GameMng::SetupPortals() {
+    if (!mPortalListObj) return;
+    const auto& portals = PlayerProfile::Instance().GetArmyProfile().GetListPortal();
+    engine::Transform& list = mPortalListObj->transform();
+    for (int i = 0; i < static_cast<int>(portals.size()); ++i) {
+        engine::Transform* child = list.child(i);
+        if (!child) {
+            engine::log::error("GameMng: the portal list \"", mPortalListObj->name(), "\" has ", list.child_count(),
+                               " children for ", portals.size(), " portals");
+            return;
+        }
+        if (auto* portal = child->entity().get_component<PortalCtrl>()) {
+            const PortalDef& def = portals[static_cast<std::size_t>(i)];
+            portal->InitData(def.mLevel, def.mSpeed, def.unlockCost);
+            portal->SetId(def.mID);
+        }
+    }
+}
+
+void GameMng::OnBuyGolum() {
+#ifdef PL_HAVE_TROOP_DETAIL_MENU
+    if (engine::Entity* e = MainCanvasChild(kTroopDetailMenu))
+        if (auto* menu = e->get_component<TroopDetailMenu>()) menu->OnUnlockGolum();
+#endif
+}
+
+void GameMng::OnBuyWarMachine() {
+#ifdef PL_HAVE_TROOP_DETAIL_MENU
+    if (engine::Entity* e = MainCanvasChild(kTroopDetailMenu))
+        if (auto* menu = e->get_component<TroopDetailMenu>()) menu->UnlockWarMachine();
+#endif
+}
+
+void GameMng::OnBuyDragon() {
+#ifdef PL_HAVE_TROOP_DETAIL_MENU
+    if (engine::Entity* e = MainCanvasChild(kTroopDetailMenu))
+        if (auto* menu = e->get_component<TroopDetailMenu>()) menu->UnlocDragon();
+#endif
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The intro's story: ten steps of a soldier reporting and the commander answering while the enemy
+// armies march in and the camera follows them, then the battle, then the button into the game.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class Image;
+class Slider;
+class Text;
+}  // namespace engine::ui
+
+class IntroVidCtrl : public engine::Behaviour {
+public:
+    static constexpr float MIN_LOADING_TIME = 1.5f;
+    static constexpr float INTRO_END_DELAY = 5.0f;
+    static constexpr float ASSEMBLE_TIME = 2.0f;
+    static constexpr int LAST_STEP = 9;
+
+    // One row of the story: who speaks (empty portrait and line: unchanged) and what happens.
+    struct StoryLine {
+        bool troopSpeaks;
+        std::string_view line;
+    };
+    static constexpr StoryLine STORY[] = {
+        {true, "My Lord, \nOrc army is comming, they want destroy our kingdom"},
+        {false, "Don't worry, \nWe prepared for that"},
+        {true, "My Lord, \nThere are something comes behind Orcs"},
+        {true, "That is the Dead Army! \nThey come too"},
+        {false, "Convene all commanders!!!"},
+        {true, "My Lord, \nThe Jugle-Force betrays us, they joined with Orc and Dead army"},
+        {false, "That will be the VARNHOLD. \n We'll destroy them all."},
+        {false, "Soldies, \n \n    ASSEMBLE!"},
+    };
+
+    // Scene-set parts.
+    engine::Ref<engine::ui::Text> mText;
+    engine::Ref<engine::ui::Image> mImage;
+    engine::Ref<engine::Entity> mPanel;
+    std::string TroopSprite;
+    std::string CommanderSprite;
+    engine::Ref<engine::Entity> mVideoCam;
+    engine::Ref<engine::Entity> mHumandArmy;
+    engine::Ref<engine::Entity> mOrcArmy;
+    engine::Ref<engine::Entity> mDeadArmy;
+    engine::Ref<engine::Entity> mJungleForce;
+    engine::Ref<engine::Entity> mHumanForm;
+    engine::Ref<engine::Entity> BattleBtn;
+    engine::Ref<engine::Entity> mSkipBtn;
+    engine::Ref<engine::Entity> mLoadingScreen;
+    engine::Ref<engine::ui::Slider> mLoadingSlider;
+    engine::Ref<engine::ui::Text> mLoadingText;
+    std::string mNextSenceName;  // "MainGame" when empty
+
+    void OnNextStep();
+    void OnSkipIntro();
+    void OnBattleClick();
+    void IntroEnded();
+
+    int GetStep() const { return mStep; }
+    bool IsLeaving() const { return mLeaving; }
+
+protected:
+    void on_start() override;
+
+private:
+    void ApplyStep(int step);
+    void ShowLine(int step);
+    void SetPanel(bool shown);
+    void MarchIn(engine::Entity* army, float x, float z, float armyTime, float camX, float camTime);
+    void SetArmyState(engine::Entity* army, int state);
+
+    int mStep = 0;
+    bool mLeaving = false;
+};

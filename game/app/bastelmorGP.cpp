@@ -1,0 +1,78 @@
+#include "game/app/bastelmorGP.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
+#include "game/app/SendraMng.h"
+#include "game/data/ArmyConfig.h"
+#include "game/data/BattleConfigMng.h"
+#include "game/data/GlobalDefine.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/eITEM_ID.h"
+#include "game/menus/PopupMng.h"
+
+namespace {
+engine::Ref<bastelmorGP>& Live() {
+    static engine::Ref<bastelmorGP> live;
+    return live;
+}
+}  // namespace
+
+bastelmorGP* bastelmorGP::Instance() { return Live().get(); }
+
+void bastelmorGP::on_create() {
+    if (bastelmorGP* live = Instance(); live && live != this) {
+        mIsDuplicate = true;
+        engine().destroy_now(entity());
+        return;
+    }
+    Live() = engine::Ref<bastelmorGP>(this);
+
+    // Before any object of the scene starts: every page reads the profile and the tables.
+    engine::log::info("LoadData profile ");
+    PlayerProfile::Instance().LoadData();
+    ArmyConfig::Instance().InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
+    ArmyConfig::Instance().InitFormData(GlobalDefine::FORM_CONFIG_FILE);
+    BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
+}
+
+void bastelmorGP::on_start() {
+    // The shop's set-up comes first here once the shop is part of the game.
+    SendraMng::Instance().Init();
+    MigrateLegacyCoins();
+    ShowLoadNotice();
+}
+
+void bastelmorGP::on_destroy() {
+    if (!mIsDuplicate && Instance() == this) Live().reset();
+}
+
+int bastelmorGP::MigrateLegacyCoins() {
+    const int coins = engine::prefs().get_int(GlobalDefine::PREF_USER_COIN, 0);
+    if (coins < 1) return 0;
+    PlayerProfile& profile = PlayerProfile::Instance();
+    Inventory& inventory = profile.GetInventoryProfile();
+    const bool hadRow = inventory.GetItemDefByID(ITEM_COIND) != nullptr;
+    const int before = inventory.GetQuantityById(ITEM_COIND);
+    inventory.AddItem(ITEM_COIND, coins);
+    // The key is cleared only once the coins are safely in the save, so a failed write moves them
+    // again at the next start instead of losing them.
+    if (!profile.SaveProfile()) {
+        engine::log::error("legacy coins: the profile could not be saved; \"", GlobalDefine::PREF_USER_COIN,
+                           "\" is kept for the next start");
+        // Taken back quietly: this is no spending of the player's.
+        if (hadRow) inventory.AdjustNumOfItem(ITEM_COIND, before);
+        return 0;
+    }
+    engine::prefs().set_int(GlobalDefine::PREF_USER_COIN, -1);
+    return coins;
+}
+
+bool bastelmorGP::ShowLoadNotice() {
+    PopupMng* popups = PopupMng::Instance();
+    if (!popups) return false;
+    std::optional<std::string> notice = PlayerProfile::TakeLoadNotice();
+    if (!notice) return false;
+    popups->ShowPopup(std::move(*notice), POPUP_CONFIRM, {}, {});
+    return true;
+}
