@@ -2,12 +2,17 @@
 
 #include "engine/render/GalleryScene.h"
 #include "game/app/AppScenes.h"
+#include "game/app/GameScenes.h"
+#include "game/menus/MainGameSenceBuilder.h"
 
 namespace cli {
 
 // The game's scene builders join here as they arrive; the window code only ever sees the catalogue.
 void AddPlayScenes(engine::SceneCatalogue& scenes) {
     engine::add_gallery_scenes(scenes);
+    // The battle scene, and a stage picker as "MainGame" that the main map replaces.
+    GameScenes::Add(scenes);
+    MainGameSenceBuilder::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
     // the gallery.
     AppScenes::Add(scenes, "gallery");

@@ -19,6 +19,12 @@
 #include "game/menus/MenuUIComponet.h"
 #include "game/menus/PopupMng.h"
 
+// The settings popup is built beside the main map; its button opens it once it is part of the game.
+#if __has_include("game/menus/SettingMenu.h")
+#include "game/menus/SettingMenu.h"
+#define PL_HAVE_SETTING_MENU 1
+#endif
+
 namespace ui = engine::ui;
 
 namespace {
@@ -209,6 +215,14 @@ void MainMenu::OpenRewardPassMenu() {
     if (EnterPanel(mRewardpPathMenu)) OnExit();
 }
 void MainMenu::OpenSettingMenu() {
+#ifdef PL_HAVE_SETTING_MENU
+    if (mSettingMenu)
+        if (auto* setting = mSettingMenu->get_component<SettingMenu>()) {
+            setting->OnEnter();
+            OnExit();
+            return;
+        }
+#endif
     if (EnterPanel(mSettingMenu)) OnExit();
 }
 void MainMenu::OnOpenIdleReward() { EnterPanel(mIdleReward); }
