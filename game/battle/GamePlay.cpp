@@ -99,7 +99,9 @@ void GamePlay::on_start() {
     if (engine::Entity* sp = engine().find("SoundPlayer")) mSoundMng = sp->get_component<SoundMng>();
     if (!mBattleMng)
         if (engine::Entity* m = engine().find("BattlefieldMng")) mBattleMng = m->get_component<BattlefieldMng>();
-    if (mBattleMng) mBattleMng->InitEnemySpawner();
+    // Only a battle scene has spawner places; a controller on a bare unit-test field just carries
+    // the values the spawners read.
+    if (mBattleMng && engine().find_any("SpawnerPosSetup")) mBattleMng->InitEnemySpawner();
     SetBonusText(mHPBonus.get(), 0.f, true);
     SetBonusText(mAtkBonus.get(), 0.f, true);
     SetBonusText(mDefBonus.get(), 0.f, true);
