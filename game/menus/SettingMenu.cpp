@@ -176,8 +176,20 @@ void SettingMenu::OnEnter() {
     if (MenuUIComponet* menu = Menu()) menu->OnEnter();
     entity().transform().set_as_last_sibling();
     UpdateUI();
-    if (engine::Time::time_scale() == 1.f && mPopupNode)
+    if (engine::Time::time_scale() == 1.f && mPopupNode) {
         MenuMng::PlayMenuTrasition(mPopupNode.get(), E_ANIM_VERTICAL_RTL, E_JUMP_IN, {});
+    } else {
+        PlaceAtHome();
+    }
+}
+
+// Opened without its slide, the panel must not stay where the last close slid it out to.
+void SettingMenu::PlaceAtHome() {
+    if (!mPopupNode) return;
+    if (auto* rt = engine::ui::RectTransform::of(*mPopupNode)) {
+        engine::tween::kill(*rt);
+        rt->set_anchored_position({0.f, 0.f});
+    }
 }
 
 void SettingMenu::OnSoundChange() {
@@ -210,6 +222,7 @@ void SettingMenu::BackToMainPage() {
 void SettingMenu::Close() {
     MenuUIComponet* menu = Menu();
     if (engine::Time::time_scale() != 1.f || !mPopupNode) {
+        PlaceAtHome();
         if (menu) menu->OnExit();
         return;
     }

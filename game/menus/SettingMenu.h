@@ -65,6 +65,7 @@ private:
     void SaveVolumes();
     void BackToMainPage();
     void Close();
+    void PlaceAtHome();
     void SetSignInLabel(const char* label);
     MenuUIComponet* Menu() const;
 
