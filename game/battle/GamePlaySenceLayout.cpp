@@ -24,16 +24,36 @@ Value Required(const Value& parent, std::string_view key) {
     return v;
 }
 
-int Count(const Value& owner, const std::string& key) {
+int Count(const Value& owner, const std::string& key, const std::string& digits) {
     int n = 0;
-    auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
-    if (ec != std::errc() || p != key.data() + key.size() || n < 1) owner[key].fault("spawner count must be a whole number >= 1");
+    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || p != digits.data() + digits.size() || n < 1) owner[key].fault("spawner count must be a whole number >= 1");
     return n;
 }
 }  // namespace
 
-GamePlaySenceLayout GamePlaySenceLayout::Load(std::string_view resource) {
-    return Parse(engine::resources::text(resource), std::string(resource) + ".json");
+GamePlaySenceLayout GamePlaySenceLayout::Load(std::string_view resource, std::string_view spawners) {
+    GamePlaySenceLayout L = Parse(engine::resources::text(resource), std::string(resource) + ".json");
+    L.ParseSpawners(engine::resources::text(spawners), std::string(spawners) + ".json");
+    return L;
+}
+
+void GamePlaySenceLayout::ParseSpawners(std::string_view text, const std::string& file) {
+    const engine::json::Document doc = engine::json::Document::parse(text, file);
+    const Value root = doc.root();
+    for (const char* side : {"Enemy", "Player"}) {
+        const Value s = Required(root, side);
+        if (!s.is_object()) s.fault("expected an object of layouts \"Spw_<n>\"");
+        for (auto it = s.node()->begin(); it != s.node()->end(); ++it) {
+            const std::string& key = it.key();
+            if (key.rfind("Spw_", 0) != 0) s[key].fault("a layout is named \"Spw_\" followed by its spawner count");
+            const int n = Count(s, key, key.substr(4));
+            const Value places = s[key];
+            if (static_cast<int>(places.size()) != n) places.fault("needs exactly " + std::to_string(n) + " places");
+            auto& out = spawner_layouts[side][n];
+            for (const Value& p : places.items()) out.push_back(Vec2(p));
+        }
+    }
 }
 
 GamePlaySenceLayout GamePlaySenceLayout::Parse(std::string_view text, const std::string& file) {
@@ -55,19 +75,6 @@ GamePlaySenceLayout GamePlaySenceLayout::Parse(std::string_view text, const std:
         std::vector<Box> boxes;
         for (const Value& b : set.items()) boxes.push_back({Vec2(Required(b, "pos")), Vec3(Required(b, "half"))});
         L.obstacle_sets.push_back(std::move(boxes));
-    }
-
-    const Value layouts = Required(root, "spawner_layouts");
-    for (const char* side : {"Enemy", "Player"}) {
-        const Value s = Required(layouts, side);
-        if (!s.is_object()) s.fault("expected an object of spawner counts");
-        for (auto it = s.node()->begin(); it != s.node()->end(); ++it) {
-            const int n = Count(s, it.key());
-            const Value places = s[it.key()];
-            if (static_cast<int>(places.size()) != n) places.fault("needs exactly " + it.key() + " places");
-            auto& out = L.spawner_layouts[side][n];
-            for (const Value& p : places.items()) out.push_back(Vec2(p));
-        }
     }
 
     const Value forms = Required(root, "forms");

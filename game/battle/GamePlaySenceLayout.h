@@ -44,7 +44,10 @@ struct GamePlaySenceLayout {
     glm::vec3 World(glm::vec2 xz) const { return {xz.x, ground_y, xz.y}; }
 
     static constexpr std::string_view RESOURCE = "Scenes/GamePlaySence";
+    static constexpr std::string_view SPAWNER_RESOURCE = "Scenes/SpawnerPosSetup";
     // Throws engine::ContentError naming the file and the key for anything missing or wrong.
-    static GamePlaySenceLayout Load(std::string_view resource = RESOURCE);
+    static GamePlaySenceLayout Load(std::string_view resource = RESOURCE, std::string_view spawners = SPAWNER_RESOURCE);
     static GamePlaySenceLayout Parse(std::string_view text, const std::string& file);
+    // The spawner places: {"Enemy": {"Spw_<n>": [[x, z] * n]}, "Player": {...}}.
+    void ParseSpawners(std::string_view text, const std::string& file);
 };
