@@ -1,6 +1,7 @@
 #include "game/battle/BattlefieldMng.h"
 
 #include "engine/core/Engine.h"
+#include "game/battle/BattleTrace.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharactorBehavior.h"
@@ -31,6 +32,7 @@ void BattlefieldMng::AddPlayerSpawner(CharSpawner* s) { mListSPlayerSpawners.emp
 void BattlefieldMng::OnSpawnerDie(CharSpawner* spawner) {
     ++mSpawnerDeathReports;
     if (spawner) {
+        BattleTrace::Emit("spawner_destroyed", {{"side", BattleTrace::Side(spawner->mSpawnType)}});
         spawner->SetDead();
         if (TheCommanderCtrl* c = spawner->GetCommander()) c->OnSpawnerDie();
     }

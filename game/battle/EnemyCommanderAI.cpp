@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/battle/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharactorBehavior.h"
@@ -134,6 +135,7 @@ void EnemyCommanderAI::OnSpawnerDie() {
 void EnemyCommanderAI::ReleaseBoss() {
     if (mIsReadyToReleaseBoss != 1 || mBossId == -1) return;
     mIsReadyToReleaseBoss = 2;
+    BattleTrace::Emit("boss_release", {{"boss", mBossId}, {"level", mBossLevel}});
     bool found = false;
     for (const EnemyBossPrefab& p : mListBossPrefab) {
         if (p.mID != mBossId) continue;

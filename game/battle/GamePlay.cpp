@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "game/app/AdsOveltaMng.h"
 #include "game/app/SendraMng.h"
 #include "game/battle/BattelResultCtrl.h"
+#include "game/battle/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/BoosterSystemCtrl.h"
@@ -150,6 +152,7 @@ void GamePlay::StartBattle() {
         engine::prefs().set_int(key, 1);
         SendraMng::Instance().LogSendraEvent(r.event, r.param, 1);
     }
+    BattleTrace::Emit("battle_start", {{"stage", stage}});
     if (mGPUICtrl) mGPUICtrl->OnBattleStart();
     if (mBattleMng) mBattleMng->StarBattle();
     SetActive(mBattleBtn, false);
@@ -353,6 +356,7 @@ void GamePlay::OnGameEnded(bool isVictory) {
         PlayerProfile::Instance().WinBattle(stage, stars);
         PlayerProfile::Instance().SaveProfile();
     }
+    BattleTrace::Emit("stage_end", {{"victory", isVictory}, {"stars", isVictory ? mCurrentBtlStar : 0}});
     if (mBattleMng) mBattleMng->ClearBattle();
 }
 
@@ -384,6 +388,7 @@ void GamePlay::OnUseKnightSkill(int id) {
     if (mSoundMng) mSoundMng->PlaySound(SOUND_ATK_SPD_BOOST);
     Mission(GameFeatures::MISSION_USE_SKILL);
     counter->StartCounter();
+    BattleTrace::Emit("skill", {{"name", id == 1 ? "knight_troops" : "knight_shield"}});
     if (id == 1) {
         if (mBattleMng) mBattleMng->PlayerActiceKnightSkill_1(KNIGHT_BURST);
     } else {
@@ -457,6 +462,7 @@ void GamePlay::OnUseMageSkill(glm::vec3 targetPos) {
             if (auto* fx = c->entity().get_component<engine::ParticleEffect>()) fx->play();
     }
     start_routine(lightning ? DoLightningDame() : DoFrozenDame());
+    BattleTrace::Emit("skill", {{"name", lightning ? "mage_lightning" : "mage_frost"}, {"x", engine::json::from_float(targetPos.x)}, {"z", engine::json::from_float(targetPos.z)}});
     if (mSoundMng) mSoundMng->PlaySound(SOUND_ATK_SPD_BOOST);
     Mission(GameFeatures::MISSION_USE_SKILL);
     if (CountDownBtnCtrl* counter = Counter(lightning ? mMageSkillLighning : mMageSkillFrozen, true)) counter->StartCounter();
@@ -505,6 +511,7 @@ void GamePlay::ActiveSpawnSpd() {
     Mission(GameFeatures::MISSION_USE_SKILL);
     ShowBanner(mCmdAtk, "SPAWN SPD +100%");
     counter->StartCounter();
+    BattleTrace::Emit("skill", {{"name", "spawn_speed"}});
     if (mBattleMng) mBattleMng->PlayerActiveSpawnSpd(GlobalDefine::SKILL_SPAWN_SPD_DURATION);
 }
 
@@ -515,6 +522,7 @@ void GamePlay::ActiveATKSPDBoot() {
     Mission(GameFeatures::MISSION_USE_SKILL);
     counter->StartCounter();
     ShowBanner(mCmdAtk, "SPD +50%");
+    BattleTrace::Emit("skill", {{"name", "attack_speed"}});
     mIsActiveAtkSpd = true;
     for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
         if (auto* c = e->get_component<CharactorBehavior>()) c->ActiveAtkSpdBoot(true);

@@ -1,8 +1,17 @@
 #include "game/cli/Commands.h"
 
 #include "engine/io/Resources.h"
+#include "engine/io/Storage.h"
+#include "game/app/GameScenes.h"
+#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/battle/sim/ReplayRecorder.h"
+#include "game/data/BattleConfigMng.h"
+#include "game/data/GlobalDefine.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
 #include <iostream>
 
 #ifdef PL_HAVE_SDL
@@ -21,6 +30,10 @@ struct PlayOptions {
     bool overlay = false;
     bool fullscreen = false;
     bool list = false;
+    int stage = 0;          // --stage: straight into that stage's battle
+    std::uint64_t seed = 0;  // --seed: 0 picks one (a recording keeps it)
+    std::string record;      // --record: the session as a replay file
+    bool autoplay = false;   // --autoplay: the built-in player plays (screenshots, demos)
 };
 
 int run_play(const PlayOptions& p) {
@@ -31,6 +44,16 @@ int run_play(const PlayOptions& p) {
         for (const auto& e : scenes.entries())
             std::cout << e.name << (e.name == scenes.start() ? " (start)" : "") << (e.about.empty() ? "" : "  " + e.about) << "\n";
         return 0;
+    }
+    if (p.stage > 0) {
+        if (!BattleConfigMng::Instance().IsInitDone()) BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
+        if (!BattleConfigMng::Instance().GetBattleById(p.stage)) {
+            std::cerr << "portal-legions play: there is no stage " << p.stage << " in " << GlobalDefine::BATTLE_CONFIG_FILE << "\n";
+            return 2;
+        }
+    } else if (!p.record.empty()) {
+        std::cerr << "portal-legions play: --record needs --stage N (a recording starts with its battle)\n";
+        return 2;
     }
     int w = 0, h = 0;
     char tail = 0;
@@ -49,6 +72,37 @@ int run_play(const PlayOptions& p) {
     if (!p.screenshot.empty()) {
         o.screenshot = p.screenshot;
         o.frames = p.frames;
+    }
+    // A seed of its own per session unless asked: a recording keeps whichever it was.
+    o.seed = p.seed != 0 ? p.seed : static_cast<std::uint64_t>(std::random_device{}()) | 1u;
+    if (p.stage > 0) o.scene = GamePlaySenceBuilder::SCENE;
+    GameScenes::SetAutoPlay(p.autoplay);
+    if (p.stage > 0) {
+        const int stage = p.stage;
+        o.on_engine = [stage](engine::Engine& e) { GameScenes::PrepareStage(e, stage); };
+    }
+    std::shared_ptr<ReplayRecorder> recorder;
+    if (!p.record.empty()) {
+        const int stage = p.stage;
+        const std::string file = p.record;
+        o.on_engine = [&recorder, stage](engine::Engine& e) {
+            // The save files as the battle finds them, before it changes any.
+            recorder = std::make_shared<ReplayRecorder>(stage, e, engine::storage().root());
+            GameScenes::PrepareStage(e, stage);
+        };
+        o.on_pointer = [&recorder](std::int64_t f, const engine::PointerEvent& ev) { if (recorder) recorder->OnPointer(f, ev); };
+        o.on_key = [&recorder](std::int64_t f, const engine::KeyEvent& ev) { if (recorder) recorder->OnKey(f, ev); };
+        o.on_resize = [&recorder](std::int64_t f, int rw, int rh) { if (recorder) recorder->OnResize(f, rw, rh); };
+        o.on_exit = [&recorder, file](engine::Engine& e) {
+            if (!recorder) return;
+            try {
+                recorder->Save(file, e);
+                std::cerr << file << ": recorded " << recorder->Finish(e).pointers.size() << " pointer events over "
+                          << e.clock().frame_count() << " frames\n";
+            } catch (const std::exception& ex) {
+                std::cerr << "portal-legions play: " << ex.what() << "\n";
+            }
+        };
     }
     return platform::sdl::run_app(o, scenes, std::cerr);
 #else
@@ -72,6 +126,10 @@ void RegisterPlay(CLI::App& app) {
     cmd->add_flag("--overlay", p.overlay, "Show the developer overlay from the start (F3 toggles it)");
     cmd->add_flag("--fullscreen", p.fullscreen, "Start full screen (F11 toggles it)");
     cmd->add_flag("--list-scenes", p.list, "List the scenes and exit");
+    cmd->add_option("--stage", p.stage, "Start straight in this campaign stage")->check(CLI::PositiveNumber);
+    cmd->add_option("--seed", p.seed, "Random seed of the session (default: a new one each time)");
+    cmd->add_option("--record", p.record, "Record the session (seed, canvas, input) as a replay for `sim --replay`");
+    cmd->add_flag("--autoplay", p.autoplay, "Let the built-in player play the battle (for screenshots and demos)");
     cmd->callback([] { std::exit(run_play(p)); });
 }
 

@@ -1,15 +1,117 @@
 #include "game/cli/Commands.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/Json.h"
+#include "game/battle/sim/BattleSim.h"
+#include "game/battle/sim/ReplayFile.h"
+
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace cli {
 
+namespace {
+
+struct SimOptions {
+    int stage = 0;
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    std::string trace;
+    std::string replay;
+    std::string record;
+    bool json = false;
+    bool watchAds = false;
+};
+
+int run_sim(const SimOptions& s) {
+    const char* who = "portal-legions sim: ";
+    std::optional<ReplayFile> replay;
+    try {
+        if (!s.replay.empty()) replay = ReplayFile::Load(s.replay);
+    } catch (const engine::ContentError& e) {
+        std::cerr << who << e.what() << "\n";
+        return 2;
+    }
+    if (!replay && s.stage < 1) {
+        std::cerr << who << "--stage N (1 or more) or --replay FILE is needed\n";
+        return 2;
+    }
+
+    // The player's folder when given; otherwise a fresh one that goes away afterwards.
+    std::filesystem::path dir = !s.dataDir.empty() ? s.dataDir : globals().dataDir;
+    bool temporary = false;
+    if (dir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "portal-legions-sim-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) {
+            std::cerr << who << "cannot make a temporary data folder in " << std::filesystem::temp_directory_path() << "\n";
+            return 1;
+        }
+        dir = tmpl;
+        temporary = true;
+    }
+    std::error_code ec;
+    if (replay && !temporary && std::filesystem::exists(dir, ec) && !std::filesystem::is_empty(dir, ec)) {
+        // The recording brings its own save files; a player's folder is never written over.
+        std::cerr << who << "--replay writes the recorded save files into the data folder, and " << dir
+                  << " is not empty; give an empty --data-dir or none\n";
+        return 2;
+    }
+    std::filesystem::create_directories(dir, ec);
+    globals().dataDir = dir.string();
+    ApplyGlobals();
+    engine::log::set_stderr_enabled(false);
+
+    BattleSimOptions o;
+    o.stage = s.stage;
+    o.seed = s.seed;
+    o.dataDir = dir;
+    o.watchAds = s.watchAds;
+    o.replay = replay ? &*replay : nullptr;
+    o.record = !s.record.empty();
+    int code = 0;
+    try {
+        const BattleSimResult r = BattleSim::Run(o);
+        if (!s.trace.empty()) {
+            std::ofstream out(s.trace, std::ios::binary | std::ios::trunc);
+            for (const auto& line : r.trace) out << line << "\n";
+            if (!out) {
+                std::cerr << who << s.trace << ": the trace could not be written\n";
+                code = 1;
+            }
+        }
+        if (r.recording) r.recording->Save(s.record);
+        if (s.json)
+            std::cout << r.ToJson().dump() << "\n";
+        else
+            std::cout << "stage " << (replay ? replay->stage : s.stage) << ", seed " << (replay ? replay->seed : s.seed) << "\n" << r.Summary();
+        if (!r.ended && code == 0) code = 3;  // the battle did not come to an end
+    } catch (const std::exception& e) {
+        std::cerr << who << e.what() << "\n";
+        code = 1;
+    }
+    if (temporary) std::filesystem::remove_all(dir, ec);
+    return code;
+}
+
+}  // namespace
+
 void RegisterSim(CLI::App& app) {
-    auto* cmd = app.add_subcommand("sim", "sim (arrives with a later build)");
-    cmd->callback([] {
-        std::cerr << "portal-legions sim: not available in this build yet\n";
-        std::exit(2);
-    });
+    static SimOptions s;
+    auto* cmd = app.add_subcommand("sim", "Play a campaign stage headless with the built-in player (or a recorded session)");
+    cmd->add_option("--stage", s.stage, "Stage id to play")->check(CLI::PositiveNumber);
+    cmd->add_option("--seed", s.seed, "Random seed (default 1): the same seed plays the same battle");
+    cmd->add_option("--data-dir", s.dataDir, "Save folder to play with (default: a fresh temporary one)");
+    cmd->add_option("--trace", s.trace, "Write the battle's events here, one JSON object a line");
+    cmd->add_option("--replay", s.replay, "Play a session recorded with `play --record` (or `sim --record`)");
+    cmd->add_option("--record", s.record, "Keep this session as a replay file");
+    cmd->add_flag("--json", s.json, "Print the outcome as one JSON object");
+    cmd->add_flag("--watch-ads", s.watchAds, "Watch the double-reward video to its end (default: no advertisement)");
+    cmd->callback([] { std::exit(run_sim(s)); });
 }
 
 }  // namespace cli

@@ -66,6 +66,7 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
         const glm::ivec2 drawable = window->drawable_size();
         cfg.screen_width = drawable.x;
         cfg.screen_height = drawable.y;
+        cfg.seed = o.seed;
         engine::Engine engine(cfg);
         engine.service<engine::AudioSystem>().set_backend(shooting ? std::make_unique<engine::SilentAudio>() : SdlAudio::open());
         if (!shooting) engine.service<engine::UrlOpener>().set_backend(std::make_unique<SdlUrlBackend>());
@@ -77,6 +78,7 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
         input.set_sizes(window_size(*window), drawable);
 
         scenes.install(engine);
+        if (o.on_engine) o.on_engine(engine);
         engine.scenes().load(start);
 
         FixedStepper stepper(engine.clock().fixed_step(), o.max_steps_per_frame);
@@ -91,18 +93,26 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
             events.clear();
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) input.translate(ev, events);
-            if (events.quit) break;
+            if (events.quit) {
+                if (o.on_exit) o.on_exit(engine);
+                break;
+            }
             if (events.resized) {
                 const glm::ivec2 d = window->drawable_size();
                 input.set_sizes(window_size(*window), d);
                 engine.set_screen_size(d.x, d.y);
+                if (o.on_resize) o.on_resize(engine.clock().frame_count() + 1, d.x, d.y);
             }
-            for (const auto& p : events.pointers) engine.input().queue(p);
+            for (const auto& p : events.pointers) {
+                engine.input().queue(p);
+                if (o.on_pointer) o.on_pointer(engine.clock().frame_count() + 1, p);
+            }
             for (const auto& k : events.keys) {
                 // The window's own keys; the game still sees them (Escape and Back are the game's).
                 if (k.down && k.key == engine::keys::F3) overlay = !overlay;
                 if (k.down && k.key == engine::keys::F11) window->set_fullscreen(!window->fullscreen());
                 engine.input().queue(k);
+                if (o.on_key) o.on_key(engine.clock().frame_count() + 1, k);
             }
 
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -137,6 +147,7 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
                 const auto s = renderer.last_frame();
                 err << o.screenshot.string() << ": scene " << start << ", " << s.draw_calls << " draw calls, " << s.instances
                     << " instances\n";
+                if (o.on_exit) o.on_exit(engine);
                 return 0;
             }
             window->swap();

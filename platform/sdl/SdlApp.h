@@ -5,7 +5,11 @@
 //   engine::SceneCatalogue scenes;   // filled by the game library
 //   platform::sdl::AppOptions o;     // o.scene = "gallery"; o.screenshot = "shot.png"; o.frames = 30;
 //   return platform::sdl::run_app(o, scenes, std::cerr);
+#include "engine/core/Engine.h"
 #include "engine/core/SceneCatalogue.h"
+
+#include <cstdint>
+#include <functional>
 
 #include <filesystem>
 #include <iosfwd>
@@ -23,6 +27,13 @@ struct AppOptions {
     int frames = 0;
     bool overlay = false;                // the dev overlay from the first frame (F3 toggles it)
     int max_steps_per_frame = 4;
+    std::uint64_t seed = 1;              // the engine's random seed (a recorded battle keeps it)
+    // Hooks for recording a session: the engine before the first scene loads and after the loop
+    // ends, and every input event the loop queues with the frame whose input phase applies it.
+    std::function<void(engine::Engine&)> on_engine, on_exit;
+    std::function<void(std::int64_t frame, const engine::PointerEvent&)> on_pointer;
+    std::function<void(std::int64_t frame, const engine::KeyEvent&)> on_key;
+    std::function<void(std::int64_t frame, int width, int height)> on_resize;
 };
 
 // Runs until the window closes (or the screenshot is written). Problems go to `err`, starting with

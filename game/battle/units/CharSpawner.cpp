@@ -5,7 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
+#include "game/battle/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/GamePlay.h"
@@ -208,6 +210,7 @@ void CharSpawner::ActiveSpawnBoot(float rate, float time) {
     if (SpdBootVFX)
         if (auto* fx = SpdBootVFX->get_component<engine::ParticleEffect>()) fx->play();
     mSpawBoot = rate;
+    BattleTrace::Emit(rate > 0.f ? "boost_start" : "spawner_retired", {{"side", BattleTrace::Side(mSpawnType)}, {"rate", engine::json::from_float(rate)}, {"duration", engine::json::from_float(time)}});
     if (rate > 0.f) {
         ScaleTo(transform(), 0.4f, 0.3f);
     } else {
@@ -222,6 +225,7 @@ void CharSpawner::ActiveSpawnBoot(float rate, float time) {
 }
 
 void CharSpawner::ResetSpawnBoot() {
+    if (mSpawBoot > 0.f) BattleTrace::Emit("boost_end", {{"side", BattleTrace::Side(mSpawnType)}});
     mSpawBoot = 0.f;
     if (mSpdBoostImg) mSpdBoostImg->entity().set_active(false);
     ScaleTo(transform(), 0.3f, 0.3f);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
+#include "game/battle/BattleTrace.h"
 #include "game/battle/EnemyCommanderAI.h"
 #include "game/battle/GamePlay.h"
 #include "game/battle/units/CharactorBehavior.h"
@@ -9,6 +10,12 @@
 #include "game/features/DailyMissionSystem.h"
 
 #include <string>
+
+// The troop id a trace line names (-1 for an object that is not a character).
+static int TroopIdOf(engine::Entity* troop) {
+    auto* c = troop ? troop->get_component<CharactorBehavior>() : nullptr;
+    return c ? c->GetTroopID() : -1;
+}
 
 const char* TheCommanderCtrl::FormsObjectName(CharactorType side) { return side == CELL ? "PlayerForms" : "EnemyForms"; }
 
@@ -47,6 +54,7 @@ void TheCommanderCtrl::AddTroop(engine::Entity* troop) {
         ++mTotalEnemyTroop;
     else
         ++mTotalPlayerTroop;
+    if (BattleTrace::Enabled()) BattleTrace::Emit("spawn", {{"side", BattleTrace::Side(mType)}, {"troop", TroopIdOf(troop)}});
     UpdateLabel();
     ++mTotalTroop;
     if (mIsActiveForm) {
@@ -72,6 +80,7 @@ void TheCommanderCtrl::ActiveFrom(int formId) {
     engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
         if (auto* c = e->get_component<CharactorBehavior>()) (c->mAtkType == TROOP_ATK_SHORT ? melee : ranged).push_back(e);
     });
+    BattleTrace::Emit("form_up", {{"side", BattleTrace::Side(mType)}, {"form", formId}});
     mIsActiveForm = true;
     mFormActiveId = formId;
     mListTroop.clear();
@@ -91,6 +100,7 @@ void TheCommanderCtrl::InsertTroopToForm(engine::Entity* charTroop, int troopInd
 }
 
 void TheCommanderCtrl::CommandAtk() {
+    BattleTrace::Emit("attack_order", {{"side", BattleTrace::Side(mType)}});
     mIsActiveForm = false;
     engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
         if (auto* c = e->get_component<CharactorBehavior>()) c->CommandAtk();
@@ -108,6 +118,7 @@ EnemyCommanderAI* TheCommanderCtrl::EnemyAI() const {
 }
 
 void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
+    if (BattleTrace::Enabled()) BattleTrace::Emit("death", {{"side", BattleTrace::Side(mType)}, {"troop", TroopIdOf(troop)}});
     for (auto& cb : mListTroopDieCB)
         if (cb) cb();
     ++mTotalTroopDead;
