@@ -9,6 +9,7 @@
 #include "game/battle/BattleTrace.h"
 #include "game/battle/GamePlaySenceBuilder.h"
 #include "game/battle/sim/AutoPlayer.h"
+#include "game/battle/sim/BattleTraceLog.h"
 #include "game/battle/sim/ReplayRecorder.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/data/PlayerProfile.h"
@@ -41,11 +42,6 @@ LocalAdsService::AdScript ScriptOf(const std::string& s) {
     if (s == "not_ready") return LocalAdsService::AdScript::NotReady;
     return LocalAdsService::AdScript::Skipped;
 }
-
-// Clears the sink however the run ends: it points into this run's locals.
-struct SinkGuard {
-    ~SinkGuard() { BattleTrace::SetSink({}); }
-};
 
 }  // namespace
 
@@ -116,26 +112,16 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
     std::optional<ReplayRecorder> recorder;
     if (o.record && !replay) recorder.emplace(stage, eng, o.dataDir);
 
-    // The trace: game seconds since the start button, milliseconds being plenty for a reader.
-    double start = -1.0;
-    SinkGuard guard;
-    BattleTrace::SetSink([&](std::string_view event, nlohmann::json fields) {
-        const double now = eng.clock().time();
-        if (event == "battle_start" && start < 0.0) start = now;
-        nlohmann::ordered_json line;
-        line["t"] = start < 0.0 ? 0.0 : std::round((now - start) * 1000.0) / 1000.0;
-        line["event"] = event;
-        for (auto& [k, v] : fields.items()) line[k] = v;
-        r.trace.push_back(line.dump());
-        if (event == "stage_end") {
-            r.ended = true;
-            r.victory = fields.value("victory", false);
-            r.stars = fields.value("stars", 0);
-            r.gameTime = start < 0.0 ? 0.0 : now - start;
-            r.troopsLost = DeadOf(eng, "TheCommander");
-            r.enemiesKilled = DeadOf(eng, "EnemyCommander");
-        }
-    });
+    BattleTraceLog trace(eng);
+    trace.mOnEvent = [&](std::string_view event, const nlohmann::json& fields) {
+        if (event != "stage_end") return;
+        r.ended = true;
+        r.victory = fields.value("victory", false);
+        r.stars = fields.value("stars", 0);
+        r.gameTime = trace.SinceStart();
+        r.troopsLost = DeadOf(eng, "TheCommander");
+        r.enemiesKilled = DeadOf(eng, "EnemyCommander");
+    };
 
     engine::SceneCatalogue scenes;
     GameScenes::Add(scenes);
@@ -191,6 +177,7 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
     for (const auto& [id, n] : after)
         if (const int d = n - before.at(id); d != 0) r.rewards[ItemName(id)] = d;
     if (recorder) r.recording = recorder->Finish(eng);
+    r.trace = trace.TakeLines();
     r.wallTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return r;
 }
