@@ -137,7 +137,7 @@ IntroVidCtrl* BuildIntro(engine::Engine& e, const std::string& fallbackNext) {
     EnsureSoundPlayers(e);
 
     // --- the field: the player's lines near the camera, the enemy line far up the field
-    engine::Entity* cam = MakeCamera(e, {0.f, 7.5f, -6.f}, {0.f, 0.f, 9.f}, {0.55f, 0.68f, 0.82f, 1.f});
+    engine::Entity* cam = MakeCamera(e, {0.f, 9.5f, -9.f}, {0.f, 0.f, 7.f}, {0.55f, 0.68f, 0.82f, 1.f});
     MakeSun(e);
     MakeProp(e, "Ground", "Models/Battlefield/Ground", {0.f, 0.f, 8.f}, {3.f, 1.f, 2.2f});
     MakeProp(e, "Tree L", "Models/Battlefield/PineTree", {-6.5f, 0.f, 2.f}, glm::vec3(1.4f));
@@ -179,13 +179,20 @@ IntroVidCtrl* BuildIntro(engine::Engine& e, const std::string& fallbackNext) {
     portraitImg->preserve_aspect = true;
     portraitImg->raycast_target = false;
 
-    engine::Entity* line = make_node(e, "Line", &panel->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-400.f, -110.f}, {170.f, 25.f}});
-    auto* lineText = line->add_component<Text>("", 52.f);
-    lineText->alignment = TextAnchor::MiddleLeft;
-    lineText->color = {0.25f, 0.15f, 0.07f, 1.f};
-    lineText->best_fit = true;
-    lineText->best_fit_min = 30.f;
-    lineText->best_fit_max = 54.f;
+    engine::Entity* line = make_node(e, "Line", &panel->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-380.f, -120.f}, {170.f, 30.f}});
+    auto* lineText = line->add_component<Text>("", 44.f);
+    lineText->set_enabled(false);  // drawn line by line below
+    std::vector<engine::Ref<Text>> lineRows;
+    constexpr int kRows = 4;
+    for (int i = 0; i < kRows; ++i) {
+        const float h = 1.f / kRows;
+        engine::Entity* row = make_node(e, "Line " + std::to_string(i), &line->transform(),
+                                        {{0.f, 1.f - h * static_cast<float>(i + 1)}, {1.f, 1.f - h * static_cast<float>(i)}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}});
+        auto* t = row->add_component<Text>("", 44.f);
+        t->alignment = TextAnchor::MiddleLeft;
+        t->color = {0.25f, 0.15f, 0.07f, 1.f};
+        lineRows.emplace_back(t);
+    }
 
     engine::Entity* hint = make_node(e, "TapHint", &panel->transform(), {{1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {420.f, 60.f}, {-40.f, 24.f}});
     auto* hintText = hint->add_component<Text>("Tap to continue", 34.f);
@@ -204,6 +211,7 @@ IntroVidCtrl* BuildIntro(engine::Engine& e, const std::string& fallbackNext) {
     engine::Entity* ctrlObj = e.create("IntroVidCtrl");
     auto* intro = ctrlObj->add_component<IntroVidCtrl>();
     intro->mText = lineText;
+    intro->mTextLines = lineRows;
     intro->mImage = portraitImg;
     intro->mPanel = panel;
     intro->TroopSprite = kTroopSprite;

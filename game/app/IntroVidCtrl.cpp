@@ -47,7 +47,42 @@ void IntroVidCtrl::OnNextStep() {
 void IntroVidCtrl::ShowLine(int step) {
     const StoryLine& s = STORY[step];
     if (mText) mText->set_text(std::string(s.line));
+    if (!mTextLines.empty()) {
+        const std::vector<std::string> lines = WrapLines(s.line, WRAP_CHARS);
+        for (std::size_t i = 0; i < mTextLines.size(); ++i)
+            if (mTextLines[i]) mTextLines[i]->set_text(i < lines.size() ? lines[i] : std::string());
+    }
     if (mImage) mImage->sprite = s.troopSpeaks ? TroopSprite : CommanderSprite;
+}
+
+std::vector<std::string> IntroVidCtrl::WrapLines(std::string_view text, std::size_t maxChars) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string line;
+        std::size_t i = 0;
+        while (i < para.size()) {
+            while (i < para.size() && para[i] == ' ') ++i;
+            std::size_t j = para.find(' ', i);
+            if (j == std::string_view::npos) j = para.size();
+            const std::string_view word = para.substr(i, j - i);
+            if (!word.empty()) {
+                if (!line.empty() && line.size() + 1 + word.size() > maxChars) {
+                    out.push_back(line);
+                    line.clear();
+                }
+                if (!line.empty()) line += ' ';
+                line += word;
+            }
+            i = j;
+        }
+        if (!line.empty()) out.push_back(line);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return out;
 }
 
 void IntroVidCtrl::SetPanel(bool shown) {

@@ -3,6 +3,7 @@
 // armies march in and the camera follows them, then the battle, then the button into the game.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
@@ -39,6 +40,10 @@ public:
 
     // Scene-set parts.
     engine::Ref<engine::ui::Text> mText;
+    // The text renderer draws one line per text: when set, these show mText's line broken at its
+    // line breaks and wrapped to WRAP_CHARS, and mText itself is not drawn.
+    std::vector<engine::Ref<engine::ui::Text>> mTextLines;
+    static constexpr std::size_t WRAP_CHARS = 26;
     engine::Ref<engine::ui::Image> mImage;
     engine::Ref<engine::Entity> mPanel;
     std::string TroopSprite;
@@ -60,6 +65,9 @@ public:
     void OnSkipIntro();
     void OnBattleClick();
     void IntroEnded();
+
+    // The line broken at its line breaks, then at spaces before `maxChars`; blank lines dropped.
+    static std::vector<std::string> WrapLines(std::string_view text, std::size_t maxChars);
 
     int GetStep() const { return mStep; }
     bool IsLeaving() const { return mLeaving; }

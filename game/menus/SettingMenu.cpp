@@ -69,7 +69,8 @@ Slider* MakeVolumeRow(engine::Engine& e, const char* name, engine::Transform* pa
     fillImg->type = ImageType::Sliced;
     fillImg->slice_border = glm::vec4(6.f);
     fillImg->raycast_target = false;
-    engine::Entity* handleArea = make_node(e, "Handle Slide Area", &bar->transform(), NodeSpec::stretch());
+    // Inset by half a knob, so the knob stays on the bar at both ends.
+    engine::Entity* handleArea = make_node(e, "Handle Slide Area", &bar->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-76.f, 0.f}, {0.f, 0.f}});
     engine::Entity* handle = make_node(e, "Handle", &handleArea->transform(), {.size = {76.f, 76.f}});
     auto* knob = handle->add_component<Image>("Sprites/UI/button_blue");
     knob->type = ImageType::Sliced;
@@ -93,7 +94,7 @@ SettingMenu* SettingMenu::Create(engine::Engine& e, engine::Transform* parent) {
         page->mMenuDef = MENU_SETTING;
         menu = root->add_component<SettingMenu>();
 
-        engine::Entity* node = make_node(e, "PopupNode", &root->transform(), {.size = {920.f, 1300.f}, .pos = {0.f, 30.f}});
+        engine::Entity* node = make_node(e, "PopupNode", &root->transform(), {.size = {920.f, 1120.f}, .pos = {0.f, 30.f}});
         auto* panel = node->add_component<Image>("Sprites/UI/panel_cream");
         panel->type = ImageType::Sliced;
         panel->slice_border = kSlice;
@@ -113,15 +114,15 @@ SettingMenu* SettingMenu::Create(engine::Engine& e, engine::Transform* parent) {
 
         Image* musicIcon = nullptr;
         Image* soundIcon = nullptr;
-        menu->mMusicSlider = MakeVolumeRow(e, "MusicRow", p, 370.f, "Music", menu->mMusicOnSprite, &musicIcon);
-        menu->mSoundSlider = MakeVolumeRow(e, "SoundRow", p, 150.f, "Sound effects", menu->mSoundOnSprite, &soundIcon);
+        menu->mMusicSlider = MakeVolumeRow(e, "MusicRow", p, 290.f, "Music", menu->mMusicOnSprite, &musicIcon);
+        menu->mSoundSlider = MakeVolumeRow(e, "SoundRow", p, 80.f, "Sound effects", menu->mSoundOnSprite, &soundIcon);
         menu->mMusicIcon = musicIcon;
         menu->mSoundIcon = soundIcon;
 
-        Button* mail = MakeButton(e, "MailBtn", p, {-195.f, -110.f}, "Sprites/UI/button_blue", "Support");
-        Button* rate = MakeButton(e, "RateBtn", p, {195.f, -110.f}, "Sprites/UI/button_orange", "Rate us");
-        Button* tut = MakeButton(e, "TutorialBtn", p, {-195.f, -280.f}, "Sprites/UI/button_green", "Tutorial");
-        Button* sign = MakeButton(e, "SignInBtn", p, {195.f, -280.f}, "Sprites/UI/button_blue", LABEL_LOG_IN);
+        Button* mail = MakeButton(e, "MailBtn", p, {-195.f, -140.f}, "Sprites/UI/button_blue", "Support");
+        Button* rate = MakeButton(e, "RateBtn", p, {195.f, -140.f}, "Sprites/UI/button_orange", "Rate us");
+        Button* tut = MakeButton(e, "TutorialBtn", p, {-195.f, -310.f}, "Sprites/UI/button_green", "Tutorial");
+        Button* sign = MakeButton(e, "SignInBtn", p, {195.f, -310.f}, "Sprites/UI/button_blue", LABEL_LOG_IN);
         menu->mButtonSigIn = &sign->entity();
         menu->mPopupNode = node;
 
