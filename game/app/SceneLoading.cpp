@@ -14,7 +14,7 @@ LoadingScreenParts BuildLoadingScreen(engine::Engine& e, bool shown) {
     parts.screen->add_component<Image>()->color = {0.09f, 0.11f, 0.16f, 1.f};
 
     engine::Entity* title = make_node(e, "Title", &parts.screen->transform(), {.size = {1000.f, 160.f}, .pos = {0.f, 220.f}});
-    auto* titleText = title->add_component<Text>("PORTAL LEGIONS", 110.f);
+    auto* titleText = title->add_component<Text>("PORTAL LEGIONS", 96.f);
     titleText->alignment = TextAnchor::MiddleCenter;
     titleText->bold = true;
     titleText->color = {1.f, 0.84f, 0.38f, 1.f};
