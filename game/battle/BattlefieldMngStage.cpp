@@ -86,7 +86,7 @@ void BattlefieldMng::InitEnemySpawner() {
             engine::Entity* level = engine().find_any(" GameLevel");
             for (int i = 0; i < n; ++i) {
                 engine::Entity* e = engine().instantiate(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH.data(),
-                                                         layout->child(i)->position(), glm::quat(1, 0, 0, 0),
+                                                         layout->child(i)->position(), std::nullopt,
                                                          level ? &level->transform() : nullptr);
                 auto* s = e->get_component<CharSpawner>();
                 if (!s) throw engine::ContentError(std::string(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH), "CharSpawner", "template has no spawner");
@@ -115,7 +115,7 @@ void BattlefieldMng::InitPlayerSpawner() {
     for (int i = 0; i < p; ++i) {
         const PortalDef& portal = portals[static_cast<std::size_t>(i)];
         engine::Entity* e = engine().instantiate(GlobalDefine::PLAYER_SPAWNER_PREFAB_PATH.data(), layout->child(i)->position(),
-                                                 glm::quat(1, 0, 0, 0), level ? &level->transform() : nullptr);
+                                                 std::nullopt, level ? &level->transform() : nullptr);
         auto* s = e->get_component<CharSpawner>();
         if (!s) throw engine::ContentError(std::string(GlobalDefine::PLAYER_SPAWNER_PREFAB_PATH), "CharSpawner", "template has no spawner");
         s->SetupAttribute(CharSpawnerAttribute(armies.front().ArmyId, armies.front().ArmyLevel, portal.mSpeed));

@@ -61,7 +61,7 @@ void BoosterSystemCtrl::GenRandomItem() {
             engine::log::error("BoosterSystemCtrl: no booster template ", BoosterItemCtrl::TemplatePath(type, level));
             continue;
         }
-        engine().instantiate(path, glm::vec3(0.f), glm::quat(1, 0, 0, 0), &row);
+        engine().instantiate(path, glm::vec3(0.f), std::nullopt, &row);
     }
 }
 
@@ -91,7 +91,7 @@ void BoosterSystemCtrl::ApplyBoost(BoosterItemCtrl* item) {
     if (mBoosterIcon) {
         const std::string path = GetBooster(item->mBoostType, item->mBoostLevel);
         if (!path.empty() && engine().has_template(path)) {
-            engine::Entity* copy = engine().instantiate(path, glm::vec3(0.f), glm::quat(1, 0, 0, 0), &mBoosterIcon->transform());
+            engine::Entity* copy = engine().instantiate(path, glm::vec3(0.f), std::nullopt, &mBoosterIcon->transform());
             if (copy->transform().child_count() > 0) {
                 engine::Transform* icon = copy->transform().child(0);
                 icon->set_parent(&mBoosterIcon->transform(), false);

@@ -11,7 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Ui.h"
 #include "game/app/AdsOveltaMng.h"
+#include "game/app/GameMng.h"
 #include "game/app/SendraMng.h"
 #include "game/battle/BattelResultCtrl.h"
 #include "game/battle/BattleTrace.h"
@@ -215,7 +217,7 @@ void GamePlay::PlayerActiveForm(int formId) {
     SetBonusText(mDefBonus.get(), static_cast<float>(a->mDefBonus), true);
     SetBonusText(mAtkSpdBonus.get(), static_cast<float>(a->mAtkSpdBonus), true);
     SetBonusText(mAtkRangeBonus.get(), a->mAtkRangeBonus, false);
-    ShowBanner(mCmdAssemble, "");
+    ShowBanner(mCmdAssemble, FORM_UP_TEXT);
 }
 
 void GamePlay::PlayerDeactiveForm() {
@@ -224,19 +226,23 @@ void GamePlay::PlayerDeactiveForm() {
     SetBonusText(mDefBonus.get(), 0.f, true);
     SetBonusText(mAtkSpdBonus.get(), 0.f, true);
     SetBonusText(mAtkRangeBonus.get(), 0.f, false);
-    ShowBanner(mCmdAtk, "");
+    ShowBanner(mCmdAtk, ATTACK_TEXT);
 }
 
 void GamePlay::ShowBanner(const std::string& templ, const std::string& text) {
     if (!mMainUI) return;
     engine::Entity* banner = nullptr;
     if (engine().has_template(templ)) {
-        banner = engine().instantiate(templ, glm::vec3(0.f), glm::quat(1, 0, 0, 0), &mMainUI->transform());
+        banner = engine().instantiate(templ, glm::vec3(0.f), std::nullopt, &mMainUI->transform());
     } else {
-        // Without a template (a headless test field) the banner is a bare labelled object.
+        // The scene brings no banner template: a plain headline across the upper field.
         engine().build([&] {
-            banner = engine().create("Banner", &mMainUI->transform());
-            banner->add_component<engine::ui::Text>();
+            namespace ui = engine::ui;
+            banner = ui::make_node(engine(), "Banner", &mMainUI->transform(),
+                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.f, 140.f}, {0.f, 420.f}});
+            auto* t = banner->add_component<ui::Text>("", 84.f);
+            t->alignment = ui::TextAnchor::MiddleCenter;
+            t->color = {1.f, 0.86f, 0.3f, 1.f};
         });
     }
     if (!text.empty())
@@ -316,8 +322,7 @@ void GamePlay::BackToHome() {
     if (BgMusicMng* music = BgMusicMng::Instance()) music->PlayBattleSound(false);
     engine::Time::set_time_scale(1.f);
     if (engine().scenes().has_scene("MainGame")) start_routine(TrackLoading(engine().scenes().load_async("MainGame")));
-    // The scene-flow manager that re-enters the main map hears of the stage when it exists there.
-    engine::log::info("GamePlay: back from stage ", stage);
+    if (GameMng* flow = GameMng::Instance()) flow->OnBackFromBattle(stage);
 }
 
 engine::Routine GamePlay::TrackLoading(std::shared_ptr<engine::AsyncLoad> op) {

@@ -117,6 +117,8 @@ public:
     static constexpr float FROST_DELAY = 0.85f, FROST_TIME = 5.f;
     static constexpr int KNIGHT_BURST = 4;
     static constexpr float BANNER_TIME = 1.f;
+    static constexpr const char* ATTACK_TEXT = "ATTACK!";
+    static constexpr const char* FORM_UP_TEXT = "FORM UP!";
     static constexpr float MAGE_RAY_LENGTH = 200.f;
     static constexpr float MAGE_TARGET_RAISE = 1.14f;
 

@@ -149,6 +149,28 @@ TEST_F(GamePlayTest, FormationButtonsFollowTheFormationsOwned) {
     EXPECT_TRUE(Commander(CELL).mIsActiveForm);
 }
 
+TEST_F(GamePlayTest, BannersShowTheirTextForOneSecond) {
+    Open(1, [](PlayerProfile& p) {
+        if (!p.GetArmyProfile().GetFormDefineById(0)) p.GetArmyProfile().UnlockForm(0);
+    });
+    gp->StartBattle();
+    Step(1);
+    auto banners = [&] {
+        std::vector<std::string> out;
+        for (engine::Transform* c : gp->mMainUI->transform().children())
+            if (c->entity().name() == "Banner" && !c->entity().is_destroying())
+                out.push_back(c->entity().get_component<engine::ui::Text>()->text);
+        return out;
+    };
+    gp->ActiveDefend(0);
+    EXPECT_EQ(banners(), std::vector<std::string>{GamePlay::FORM_UP_TEXT});
+    StepSeconds(1.1);
+    EXPECT_TRUE(banners().empty());
+    gp->ActiveSpawnSpd();
+    gp->ActiveAtack();
+    EXPECT_EQ(banners(), (std::vector<std::string>{"SPAWN SPD +100%", GamePlay::ATTACK_TEXT}));
+}
+
 TEST_F(GamePlayTest, PanelsSlideInFromTheirStartPositions) {
     Open(1);
     gp->StartBattle();
