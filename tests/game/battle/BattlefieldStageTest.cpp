@@ -71,7 +71,8 @@ TEST_F(BattlefieldStageTest, OpeningBurstIsSplitOverTheSpawnersAndThePlayersTroo
         const int n = static_cast<int>(mng->GetEnemySpawners().size());
         StepSeconds(0.65 + 0.25 * 20 + 0.2);
         EXPECT_EQ(Commander(VIRUS).mTotalTroop, BattlefieldMng::OpeningTroops(c.stage) / n * n) << "stage " << c.stage;
-        EXPECT_GE(Commander(CELL).mTotalTroop, c.expectedPlayer) << "stage " << c.stage;
+        // Portals produce their first troop only after their 6 s interval.
+        EXPECT_EQ(Commander(CELL).mTotalTroop, c.expectedPlayer) << "stage " << c.stage;
     }
 }
 
