@@ -168,7 +168,11 @@ void PhysicsWorld::refresh(std::uint32_t index) {
         update_scan_bits(index);
         return;
     }
-    h.flags |= kPending;
+    mark_pending(index);
+}
+
+void PhysicsWorld::mark_pending(std::uint32_t index) {
+    mHot[index].flags |= kPending;
     update_scan_bits(index);
     mPending.push_back(index);
     if (mPending.size() > 16 + mSlots.size() / 128) rebuild_index();
@@ -204,7 +208,7 @@ void PhysicsWorld::rebuild_index() {
             s.cells = mHash.range_of(mScan[i].box);
             mScan[i].cx0 = s.cells.x0;
             mScan[i].cz0 = s.cells.z0;
-            mFiling.emplace_back(i, s.cells);
+            mFiling.push_back({i, s.cells, static_cast<std::uint32_t>(std::countr_zero(h.bit))});
         }
         update_scan_bits(i);
     }
@@ -238,8 +242,13 @@ void PhysicsWorld::set_shape(ColliderId id, const Shape& localShape) {
 void PhysicsWorld::set_layer(ColliderId id, int layer) {
     check_layer(layer);
     const std::uint32_t index = index_of(id);
-    mHot[index].bit = layer_bit(layer);
-    update_scan_bits(index);
+    Hot& h = mHot[index];
+    if (h.bit == layer_bit(layer)) return;
+    h.bit = layer_bit(layer);
+    // The table files each collider in its layer's run, so another layer is another place in it,
+    // like a move to other cells.
+    if ((h.flags & (kPending | kLarge)) == 0) mark_pending(index);
+    else update_scan_bits(index);
 }
 void PhysicsWorld::set_flag(ColliderId id, std::uint32_t flag, bool on) {
     const std::uint32_t index = index_of(id);
@@ -290,24 +299,27 @@ void PhysicsWorld::for_candidates(const Aabb& box, LayerMask mask, QueryTriggers
     // A collider filed under several cells of the query (or met again through a bucket that two
     // cells share) is taken only in the first cell where its cells and the query's overlap. That
     // needs no per-query marks, and what is on the mLarge or mPending lists was taken above.
+    //
+    // The table hands over only the runs of the mask's layers: in a melee most of a cell is the
+    // asking troop's own army, which is then never read.
     const int k = triggers == QueryTriggers::Collide ? 0 : 1;
     std::size_t n = 0;
     for (std::int32_t z = q.z0; z <= q.z1; ++z)
-        for (std::int32_t x = q.x0; x <= q.x1; ++x) {
-            const auto bucket = mHash.bucket(x, z);
-            if (mCandidates.size() < n + bucket.size()) mCandidates.resize(2 * (n + bucket.size()));
-            std::uint32_t* out = mCandidates.data();
-            for (std::uint32_t index : bucket) {
-                const Scan& c = mScan[index];
-                const bool pass = ((c.bits[k] & mask) != 0) & (c.box.min.x <= box.max.x) &
-                                  (box.min.x <= c.box.max.x) & (c.box.min.z <= box.max.z) &
-                                  (box.min.z <= c.box.max.z) & (c.box.min.y <= box.max.y) &
-                                  (box.min.y <= c.box.max.y) & (std::max(c.cx0, q.x0) == x) &
-                                  (std::max(c.cz0, q.z0) == z);
-                out[n] = index;
-                n += pass ? 1u : 0u;
-            }
-        }
+        for (std::int32_t x = q.x0; x <= q.x1; ++x)
+            mHash.for_each_run(x, z, mask, [&](std::span<const std::uint32_t> run) {
+                if (mCandidates.size() < n + run.size()) mCandidates.resize(2 * (n + run.size()));
+                std::uint32_t* out = mCandidates.data();
+                for (std::uint32_t index : run) {
+                    const Scan& c = mScan[index];
+                    const bool pass = ((c.bits[k] & mask) != 0) & (c.box.min.x <= box.max.x) &
+                                      (box.min.x <= c.box.max.x) & (c.box.min.z <= box.max.z) &
+                                      (box.min.z <= c.box.max.z) & (c.box.min.y <= box.max.y) &
+                                      (box.min.y <= c.box.max.y) & (std::max(c.cx0, q.x0) == x) &
+                                      (std::max(c.cz0, q.z0) == z);
+                    out[n] = index;
+                    n += pass ? 1u : 0u;
+                }
+            });
     for (std::size_t i = 0; i < n; ++i) f(mCandidates[i]);
 }
 
@@ -411,7 +423,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
     float tEnter = 0.f;
     for (std::int64_t i = 0; i <= steps; ++i) {
         if (tEnter > maxD || (best && tEnter > best->distance)) break;
-        for (std::uint32_t index : mHash.bucket(cx, cz)) test(index);
+        mHash.for_each_run(cx, cz, mask, [&](std::span<const std::uint32_t> run) {
+            for (std::uint32_t index : run) test(index);
+        });
         if (tMaxX < tMaxZ) {
             tEnter = tMaxX;
             tMaxX += tDeltaX;

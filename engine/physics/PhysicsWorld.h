@@ -155,7 +155,7 @@ private:
         ColliderId id;          // so a hit is reported without the slot either
     };
     static constexpr std::uint32_t kAlive = 1, kEnabled = 2, kTrigger = 4;
-    static constexpr std::uint32_t kPending = 8;  // moved to other cells since the table was built
+    static constexpr std::uint32_t kPending = 8;  // moved to other cells or layer since the table was built
     static constexpr std::uint32_t kLarge = 16;   // on mLarge, not in the table
     static constexpr std::uint32_t kSphere = 32;  // world shape is a sphere, copied into Hot
 
@@ -175,6 +175,7 @@ private:
     void set_flag(ColliderId id, std::uint32_t flag, bool on);
     void refresh(std::uint32_t index);  // world shape, bounds and index filing from pose + shape
     void rebuild_index();
+    void mark_pending(std::uint32_t index);  // its table entries no longer speak for it
     void update_scan_bits(std::uint32_t index);
     bool touches(std::uint32_t index, const Sphere& q) const;
     static bool accepts(const Hot& h, LayerMask mask, QueryTriggers triggers) {
@@ -198,7 +199,7 @@ private:
     // grows past a few dozen, and at every step. A crowd crossing cell borders a few times per
     // frame thus costs one small rebuild per frame instead of editing buckets on every move.
     std::vector<std::uint32_t> mPending;
-    std::vector<std::pair<std::uint32_t, CellRange>> mFiling;  // rebuild scratch
+    std::vector<Filing> mFiling;  // rebuild scratch
     std::unordered_map<std::uint32_t, std::uint32_t> mSlotOf;  // id -> slot index
     std::uint32_t mNextId = 1;
 

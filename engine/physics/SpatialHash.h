@@ -7,6 +7,11 @@
 // The table is packed (one array of items sorted by bucket) and rebuilt in one pass rather than
 // edited in place: a query then reads a few short runs of one small array instead of chasing a
 // heap block per bucket, which is what decides its cost with thousands of troops on the field.
+//
+// Within a bucket the items are grouped by layer, one run per layer, and each bucket keeps the
+// set of layers it holds. Queries ask for a layer or two (the enemy's bodies), and in a melee a
+// troop's own army fills the cells around it: a query on a mask passes over the other layers'
+// runs, and over whole buckets holding none of its layers, without reading their items.
 #include "engine/physics/Shapes.h"
 
 #include <algorithm>
@@ -23,6 +28,13 @@ struct CellRange {
     std::int64_t count() const {
         return x1 < x0 || z1 < z0 ? 0 : std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1);
     }
+};
+
+// One item to file: under every cell of `cells`, in the run of `layer` (0..31).
+struct Filing {
+    std::uint32_t item = 0;
+    CellRange cells;
+    std::uint32_t layer = 0;
 };
 
 class SpatialHash {
@@ -45,21 +57,32 @@ public:
         return t - (c < static_cast<float>(t) ? 1 : 0);
     }
 
-    // Refiles everything: each item under every cell of its range.
-    void rebuild(std::span<const std::pair<std::uint32_t, CellRange>> items);
+    // Refiles everything: each item under every cell of its range, in its layer's run.
+    void rebuild(std::span<const Filing> items);
 
-    std::span<const std::uint32_t> bucket(std::int32_t cx, std::int32_t cz) const {
+    // Calls f(run) for each run of the cell's bucket whose layer is on the mask; a run is a span
+    // of items. Runs of other layers, and buckets with none of the mask's layers, cost nothing
+    // per item.
+    template <class F>
+    void for_each_run(std::int32_t cx, std::int32_t cz, LayerMask mask, F&& f) const {
         const std::uint32_t b = bucket_index(cx, cz);
-        return {mItems.data() + mStart[b], mItems.data() + mStart[b + 1]};
+        const Head& head = mHeads[b];
+        if ((head.layers & mask) == 0) return;
+        const std::uint32_t last = mHeads[b + 1].first_run;
+        for (std::uint32_t r = head.first_run; r < last; ++r)
+            if ((mRuns[r].layer & mask) != 0)
+                f(std::span<const std::uint32_t>{mItems.data() + mRuns[r].begin, mItems.data() + mRuns[r + 1].begin});
     }
 
-    // Every item filed under a cell of the range; an item can come more than once (it spans
-    // several cells, or two cells share a bucket), so callers deduplicate.
+    // Every item filed under a cell of the range on one of the mask's layers; an item can come
+    // more than once (it spans several cells, or two cells share a bucket), so callers deduplicate.
     template <class F>
-    void for_each(const CellRange& r, F&& f) const {
+    void for_each(const CellRange& r, LayerMask mask, F&& f) const {
         for (std::int32_t z = r.z0; z <= r.z1; ++z)
             for (std::int32_t x = r.x0; x <= r.x1; ++x)
-                for (std::uint32_t item : bucket(x, z)) f(item);
+                for_each_run(x, z, mask, [&](std::span<const std::uint32_t> run) {
+                    for (std::uint32_t item : run) f(item);
+                });
     }
 
 private:
@@ -69,12 +92,26 @@ private:
         return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mMask;
     }
 
+    struct Head {
+        std::uint32_t first_run = 0;  // bucket b's runs are mRuns[first_run .. next head's first_run)
+        LayerMask layers = 0;         // the layers of its runs
+    };
+    struct Run {
+        std::uint32_t begin = 0;  // run r's items are mItems[begin .. mRuns[r + 1].begin)
+        LayerMask layer = 0;      // its layer's bit; 0 on the closing run
+    };
+
     float mCell;
     float mInvCell;
     std::uint32_t mMask;
-    std::vector<std::uint32_t> mStart;  // bucket b holds mItems[mStart[b] .. mStart[b + 1])
+    std::vector<Head> mHeads;  // one per bucket and a closing one
+    std::vector<Run> mRuns;    // by bucket, then layer, and a closing one
     std::vector<std::uint32_t> mItems;
-    std::vector<std::uint32_t> mFill;  // rebuild scratch
+    // rebuild scratch
+    std::vector<std::uint32_t> mStart;   // bucket b's items start at mStart[b]
+    std::vector<std::uint32_t> mFill;
+    std::vector<std::uint32_t> mByLayer;  // the filings' order: by layer, stable
+    std::vector<std::uint8_t> mItemLayer;  // parallel to mItems
 };
 
 }  // namespace engine::physics

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -178,7 +179,8 @@ TEST(PhysicsWorldRaycast, CameraRayReachesTheGroundThroughAVolumeItStartsIn) {
 }
 
 // The index must never change an answer: random scenes of every shape, some of them large, some
-// disabled or triggers, moved and churned, queried by the index and by a plain scan.
+// disabled or triggers, moved, switched to other layers and churned, queried by the index and by a
+// plain scan, and the trigger contacts of each step checked against every pair.
 TEST(PhysicsWorldIndex, MatchesBruteForceOnRandomScenes) {
     for (const float cell : {1.f, 4.f, 17.f}) {
         std::mt19937 rng(1234u + static_cast<unsigned>(cell));
@@ -199,6 +201,7 @@ TEST(PhysicsWorldIndex, MatchesBruteForceOnRandomScenes) {
             d.layer = std::uniform_int_distribution<int>(0, 5)(rng);
             d.trigger = uni(0, 1) < 0.2f;
             d.enabled = uni(0, 1) < 0.9f;
+            d.trigger_mask = std::uniform_int_distribution<LayerMask>(0, 63)(rng);
             return d;
         };
         for (int i = 0; i < 400; ++i) live.push_back(w.add(randomDesc()));
@@ -232,6 +235,29 @@ TEST(PhysicsWorldIndex, MatchesBruteForceOnRandomScenes) {
                 const std::size_t at = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng);
                 w.remove(live[at]);
                 live[at] = w.add(randomDesc());
+            }
+            // Layer changes, some of them back and forth between two queries, and the odd switch.
+            for (int k = 0; k < 60; ++k) {
+                const ColliderId id = live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng)];
+                w.set_layer(id, std::uniform_int_distribution<int>(0, 5)(rng));
+                if (k % 10 == 0) w.set_enabled(id, !w.is_enabled(id));
+                if (k % 15 == 0) w.set_trigger(id, !w.is_trigger(id));
+            }
+            // Odd rounds step, which refiles the whole table; even rounds query it with pending moves.
+            if (round % 2 == 1) {
+                w.step();
+                for (ColliderId t : live) {
+                    if (!w.is_trigger(t) || !w.is_enabled(t)) continue;
+                    std::vector<ColliderId> expected;
+                    for (ColliderId o : live)
+                        if (o != t && w.is_enabled(o) && (w.trigger_mask(t) & layer_bit(w.layer(o))) != 0 &&
+                            overlaps(w.world_shape(t), w.world_shape(o)))
+                            expected.push_back(o);
+                    std::sort(expected.begin(), expected.end());
+                    const auto got = w.contacts(t);
+                    ASSERT_EQ(std::vector<ColliderId>(got.begin(), got.end()), expected)
+                        << "cell " << cell << " round " << round << " trigger " << t.value;
+                }
             }
         }
     }
