@@ -74,7 +74,9 @@ TEST_F(SkillTest, AreaBlowHitsEnemiesAroundItsPointAndNeverKnocksBossesBack) {
     EXPECT_EQ(enemy->mHP, 900);
     EXPECT_EQ(boss->mHP, bossHp - 100);
     StepSeconds(0.6f);
-    EXPECT_EQ(bossObj->transform().position(), bossPos);
+    // Standing bodies overlapping each other are nudged apart by the crowd by a few hundredths;
+    // a knock-back would push the boss half a unit or more.
+    EXPECT_LT(glm::distance(bossObj->transform().position(), bossPos), 0.1f);
 }
 
 TEST_F(SkillTest, HealerRegainsAFifthOfItsLevelHitPoints) {
