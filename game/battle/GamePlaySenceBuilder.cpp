@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/ui/Ui.h"
 #include "game/app/AdsOveltaMng.h"
 #include "game/battle/BattelResultCtrl.h"
@@ -79,7 +80,7 @@ engine::Entity* Popup(engine::Engine& e, const std::string& name, engine::Transf
     p->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.6f};  // dims and blocks the field behind
     engine::Entity* panel = ui::make_node(e, "Panel", &p->transform(), At({0.5f, 0.5f}, {820.f, 760.f}, {0.f, 0.f}));
     panel->add_component<ui::Image>("Sprites/UI/panel_blue");
-    Label(e, "Title", &panel->transform(), title, At({0.5f, 1.f}, {760.f, 120.f}, {0.f, -90.f}), 64.f);
+    Label(e, "Title", &panel->transform(), title, At({0.5f, 1.f}, {640.f, 90.f}, {0.f, -150.f}), 58.f);
     p->set_active(false);
     return p;
 }
@@ -183,6 +184,11 @@ GamePlay* GamePlaySenceBuilder::Build(engine::Engine& eng, const GamePlaySenceOp
         ground->transform().set_position({mid.x, L.ground_y - 0.5f, mid.y});
         auto* box = ground->add_component<engine::BoxCollider>();
         box->size = {L.ground_max.x - L.ground_min.x, 1.f, L.ground_max.y - L.ground_min.y};
+        // The ground model is 8 x 14 units; stretched over the field, its top at the ground's height.
+        engine::Entity* look = eng.create("GroundModel", &ground->transform());
+        look->transform().set_local_position({0.f, 0.5f, 0.f});
+        look->transform().set_local_scale({box->size.x / 8.f, 1.f, box->size.z / 14.f});
+        look->add_component<engine::ModelRenderer>("Models/Battlefield/Ground")->cast_shadow = false;
 
         engine::Entity* lanes = eng.create("Lanes");
         for (const auto& lane : L.lanes) {
@@ -197,6 +203,7 @@ GamePlay* GamePlaySenceBuilder::Build(engine::Engine& eng, const GamePlaySenceOp
                 engine::Entity* o = eng.create("Obstacle_" + std::to_string(i), &set->transform());
                 o->transform().set_position(L.World(b.pos) + glm::vec3(0.f, b.half.y, 0.f));
                 o->transform().set_local_scale(b.half * 2.f);
+                o->add_component<engine::ModelRenderer>("Models/Battlefield/Rocks")->cast_shadow = false;
             }
             set->set_active(false);
         }
@@ -284,7 +291,7 @@ GamePlay* GamePlaySenceBuilder::Build(engine::Engine& eng, const GamePlaySenceOp
         engine::Entity* bonus[5];
         for (int i = 0; i < 5; ++i) {
             const float y = 130.f - static_cast<float>(i) * 64.f;
-            Label(eng, std::string("Name_") + bonusNames[i], &left->transform(), bonusNames[i], At({0.f, 0.5f}, {120.f, 60.f}, {70.f, y}), 32.f);
+            Label(eng, std::string("Name_") + bonusNames[i], &left->transform(), bonusNames[i], At({0.f, 0.5f}, {120.f, 60.f}, {80.f, y}), 28.f);
             bonus[i] = Label(eng, std::string("Bonus_") + bonusNames[i], &left->transform(), "+0", At({1.f, 0.5f}, {130.f, 60.f}, {-70.f, y}), 34.f);
         }
 
@@ -306,7 +313,7 @@ GamePlay* GamePlaySenceBuilder::Build(engine::Engine& eng, const GamePlaySenceOp
         engine::Entity* battleBtn = ui::make_node(eng, "BattleStart", root, ui::NodeSpec::stretch());
         engine::Entity* boosterMenu = ui::make_node(eng, "BoosterMenu", &battleBtn->transform(), At({0.5f, 0.5f}, {900.f, 700.f}, {0.f, 100.f}));
         boosterMenu->add_component<ui::Image>("Sprites/UI/panel_cream");
-        Label(eng, "Title", &boosterMenu->transform(), "Choose a battle booster", At({0.5f, 1.f}, {860.f, 100.f}, {0.f, -70.f}), 52.f)
+        Label(eng, "Title", &boosterMenu->transform(), "Choose a battle booster", At({0.5f, 1.f}, {760.f, 70.f}, {0.f, -112.f}), 46.f)
             ->get_component<ui::Text>()->color = {0.2f, 0.15f, 0.1f, 1.f};
         engine::Entity* row = ui::make_node(eng, "BoostRow", &boosterMenu->transform(), At({0.5f, 0.5f}, {700.f, 380.f}, {0.f, 10.f}));
         row->add_component<ui::HorizontalLayoutGroup>()->spacing = 60.f;
@@ -315,7 +322,7 @@ GamePlay* GamePlaySenceBuilder::Build(engine::Engine& eng, const GamePlaySenceOp
         engine::Entity* playBtn = ButtonNode(eng, "Button_Play", &battleBtn->transform(), "Sprites/UI/button_green",
                                              At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 320.f}), "BATTLE!");
         playBtn->set_active(false);
-        engine::Entity* icon = ui::make_node(eng, "BoosterIcon", root, At({0.f, 1.f}, {120.f, 120.f}, {80.f, -190.f}));
+        engine::Entity* icon = ui::make_node(eng, "BoosterIcon", root, At({0.f, 1.f}, {120.f, 120.f}, {200.f, -170.f}));
 
         engine::Entity* pauseBtn = ButtonNode(eng, "Button_Pause", root, "Sprites/UI/icon_pause", At({0.f, 1.f}, {110.f, 110.f}, {70.f, -170.f}));
         engine::Entity* marker = ui::make_node(eng, "SkillTarget", root, At({0.f, 0.f}, {160.f, 160.f}, {0.f, 0.f}));

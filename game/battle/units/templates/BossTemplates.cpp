@@ -1,6 +1,7 @@
 #include "game/battle/units/templates/BossTemplates.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Canvas.h"
@@ -55,6 +56,8 @@ engine::Entity* Build(engine::Engine& e, int id) {
 
     auto* anim = root->add_component<engine::anim::Animator>(s.String("animator"));
     anim->machine().add_hook<CharactorAtkAnimCtrl>("Atk1");
+    // Drawn twice the size of a troop's scale so the stage's boss reads as one from the far end.
+    root->add_component<engine::ModelRenderer>("Models/Bosses/" + std::to_string(id))->scale = 2.f;
 
     auto* b = root->add_component<BossBehavior>();
     b->mID = id;

@@ -1,6 +1,7 @@
 #include "game/battle/units/templates/TowerTemplates.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/ui/Canvas.h"
@@ -73,6 +74,9 @@ engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, Charac
 
     engine::Entity* castle = e.create("Castle", &root->transform());
     castle->add_component<engine::anim::Animator>(s.String("castleAnimator"));
+    // Drawn as wide as the body the shells and swords hit (the model is 1.3 units across).
+    castle->add_component<engine::ModelRenderer>(player ? "Models/Towers/PlayerPortal" : "Models/Towers/EnemySpawner")->scale =
+        2.f * s.Float("colliderRadius") / (1.3f * kRestScale);
     tower->mCastleObj = castle;
     tower->mFireVFX = AddFx(e, *root, "FireVFX", "fire", {0.f, 7.f, 0.f}, 0.4f);
     tower->DeadVFX = AddFx(e, *root, "DeadVFX", "die", {0.f, 2.f, 0.f}, 1.2f);
@@ -89,7 +93,8 @@ engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, Charac
 
     engine::Entity* canvasObj = e.create("Canvas", &root->transform());
     canvasObj->transform().set_local_position({0.f, 10.f, 0.f});
-    canvasObj->transform().set_local_scale(glm::vec3(0.03f));
+    // Small enough that the labels of four spawners side by side do not run into each other.
+    canvasObj->transform().set_local_scale(glm::vec3(0.022f));
     canvasObj->add_component<engine::ui::RectTransform>()->set_size_delta({240.f, 120.f});
     auto* canvas = canvasObj->add_component<engine::ui::Canvas>();
     canvas->render_mode = engine::ui::RenderMode::WorldSpace;

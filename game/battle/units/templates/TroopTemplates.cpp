@@ -1,6 +1,7 @@
 #include "game/battle/units/templates/TroopTemplates.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Errors.h"
 #include "engine/fx/ParticleEffect.h"
@@ -88,6 +89,7 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         root->set_layer(side == CELL ? BattleLayers::CELL_UNIT : BattleLayers::VIRUS_UNIT);
 
         auto* anim = root->add_component<engine::anim::Animator>(s.get_string("animator", "Animators/TroopMelee"));
+        root->add_component<engine::ModelRenderer>("Models/Troops/" + std::to_string(m.id));
         anim->machine().add_hook<CharactorAtkAnimCtrl>("Atk1");
         anim->machine().add_hook<CharactorTakeDameAnimCtrl>("TakeDame");
 
