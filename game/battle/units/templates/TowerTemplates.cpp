@@ -93,8 +93,7 @@ engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, Charac
 
     engine::Entity* canvasObj = e.create("Canvas", &root->transform());
     canvasObj->transform().set_local_position({0.f, 10.f, 0.f});
-    // Small enough that the labels of four spawners side by side do not run into each other.
-    canvasObj->transform().set_local_scale(glm::vec3(0.022f));
+    canvasObj->transform().set_local_scale(glm::vec3(0.03f));
     canvasObj->add_component<engine::ui::RectTransform>()->set_size_delta({240.f, 120.f});
     auto* canvas = canvasObj->add_component<engine::ui::Canvas>();
     canvas->render_mode = engine::ui::RenderMode::WorldSpace;
