@@ -8,11 +8,13 @@
 
 namespace {
 bool gAutoPlay = false, gWatchAds = false;
+std::function<void(std::int64_t, const engine::PointerEvent&)> gOnEvent;
 }  // namespace
 
-void GameScenes::SetAutoPlay(bool on, bool watchAds) {
+void GameScenes::SetAutoPlay(bool on, bool watchAds, std::function<void(std::int64_t, const engine::PointerEvent&)> onEvent) {
     gAutoPlay = on;
     gWatchAds = watchAds;
+    gOnEvent = std::move(onEvent);
 }
 
 void GameScenes::PrepareStage(engine::Engine& e, int stage) {
@@ -24,7 +26,12 @@ void GameScenes::PrepareStage(engine::Engine& e, int stage) {
 
 void GameScenes::BuildBattle(engine::Engine& e) {
     GamePlaySenceBuilder::Build(e);
-    if (gAutoPlay) e.build([&] { e.create("AutoPlayer")->add_component<AutoPlayer>()->mWatchAds = gWatchAds; });
+    if (gAutoPlay)
+        e.build([&] {
+            auto* player = e.create("AutoPlayer")->add_component<AutoPlayer>();
+            player->mWatchAds = gWatchAds;
+            player->mOnEvent = gOnEvent;
+        });
 }
 
 void GameScenes::Add(engine::SceneCatalogue& scenes) {

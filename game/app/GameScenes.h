@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneCatalogue.h"
 
+#include <cstdint>
+#include <functional>
+
 class GameScenes {
 public:
     // "GamePlaySence" and the stage picker as "MainGame"; add the main map after it to replace the picker.
@@ -16,7 +19,9 @@ public:
     // Call it outside a frame, before loading "GamePlaySence".
     static void PrepareStage(engine::Engine& e, int stage);
     // Battle scenes built from now on get the AutoPlayer (scripted screenshots and demos).
-    static void SetAutoPlay(bool on, bool watchAds = false);
+    // `onEvent` hears the player's input (a recording of an auto-played window session).
+    static void SetAutoPlay(bool on, bool watchAds = false,
+                            std::function<void(std::int64_t frame, const engine::PointerEvent&)> onEvent = {});
 
     // The battle scene's builder.
     static void BuildBattle(engine::Engine& e);

@@ -91,6 +91,8 @@ int run_play(const PlayOptions& p) {
             GameScenes::PrepareStage(e, stage);
         };
         o.on_pointer = [&recorder](std::int64_t f, const engine::PointerEvent& ev) { if (recorder) recorder->OnPointer(f, ev); };
+        // The built-in player's touches belong to the session as much as the mouse's.
+        if (p.autoplay) GameScenes::SetAutoPlay(true, false, o.on_pointer);
         o.on_key = [&recorder](std::int64_t f, const engine::KeyEvent& ev) { if (recorder) recorder->OnKey(f, ev); };
         o.on_resize = [&recorder](std::int64_t f, int rw, int rh) { if (recorder) recorder->OnResize(f, rw, rh); };
         o.on_exit = [&recorder, file](engine::Engine& e) {
