@@ -6,7 +6,6 @@
 #include "game/app/GameScenes.h"
 #include "game/app/LocalAdsService.h"
 #include "game/app/SendraMng.h"
-#include "game/battle/BattleTrace.h"
 #include "game/battle/GamePlaySenceBuilder.h"
 #include "game/battle/sim/AutoPlayer.h"
 #include "game/battle/sim/BattleTraceLog.h"
