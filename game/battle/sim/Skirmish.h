@@ -1,0 +1,86 @@
+#pragma once
+// An open-field battle of a chosen size, for measuring the battle rather than playing a stage:
+// half the troops a side, every troop type of the side's table in turn, both armies formed up in a
+// formation of their own, then sent at each other. Each side has spawners behind its lines that
+// refill the ranks while the side is below its half, so a long run keeps its size; the troops are
+// made sturdier than in the campaign (hpScale) for the same reason. Everything else is the real
+// battle: the troops' target search, attack cycles, hits, knock-backs and combo skills, the spawners,
+// the crowd and the physics queries, stepped by the engine at its fixed step.
+//
+// The skirmish keeps its own temporary data folder (the spawners and the profile write their keys
+// there), so it never touches the player's saves.
+#include "engine/core/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class TheCommanderCtrl;
+class CharSpawner;
+
+struct SkirmishOptions {
+    int troops = 2000;           // in all, half a side (an odd one goes to the player)
+    std::uint64_t seed = 1;
+    bool bruteForce = false;     // answer every target question with the reference search
+    int hpScale = 10;            // troop hit points times this: the armies keep their size for longer
+    float formUpSeconds = 1.5f;  // in formation this long before the attack order
+    float gap = 14.f;            // between the two front lines at the start
+    bool spawners = true;        // spawners behind each side refill its ranks
+};
+
+struct SkirmishResult {
+    int troops = 0;
+    int frames = 0;
+    double frameMsMean = 0.0;
+    double frameMsP99 = 0.0;
+    double crowdMsMean = 0.0;  // the navigation crowd's share of the frame
+    double rssMb = 0.0;        // the process's peak resident memory
+    int aliveAtEnd = 0;        // living troops of both sides after the last frame
+    bool bruteForce = false;
+
+    nlohmann::ordered_json ToJson() const;
+};
+
+class Skirmish {
+public:
+    explicit Skirmish(const SkirmishOptions& options);
+    ~Skirmish();
+    Skirmish(const Skirmish&) = delete;
+    Skirmish& operator=(const Skirmish&) = delete;
+
+    // One frame at the fixed step; the wall time of the engine's step in ms.
+    double Step();
+    // Steps `frames` frames and reports on them.
+    SkirmishResult Run(int frames);
+
+    engine::Engine& Engine() { return *mEngine; }
+    double LastCrowdMs() const;
+    int Alive(bool player) const;
+    int AliveTotal() const { return Alive(true) + Alive(false); }
+    const SkirmishOptions& Options() const { return mOptions; }
+
+    // Peak resident memory of this process (VmHWM), in MB; 0 where /proc is missing.
+    static double PeakRssMb();
+    // The "model name" of the first processor in /proc/cpuinfo ("unknown" without one).
+    static std::string CpuModel();
+
+private:
+    void BuildField();
+    void PlaceArmy(bool player);
+    void ControlSpawners();
+
+    SkirmishOptions mOptions;
+    std::filesystem::path mDataDir;
+    std::filesystem::path mPreviousDataDir;
+    std::unique_ptr<engine::Engine> mEngine;
+    TheCommanderCtrl* mPlayer = nullptr;
+    TheCommanderCtrl* mEnemy = nullptr;
+    std::vector<CharSpawner*> mSpawners[2];  // [0] player, [1] enemy
+    int mPerSide[2] = {0, 0};
+    int mFormOf[2] = {0, 0};
+    float mHalfX = 40.f, mHalfZ = 40.f;
+    std::int64_t mAttackFrame = 0;
+};
