@@ -7,7 +7,14 @@
 
 void CountDownBtnCtrl::on_create() { mCounter = mDuration; }
 
-void CountDownBtnCtrl::on_start() {
+void CountDownBtnCtrl::on_start() { Settle(); }
+
+void CountDownBtnCtrl::Settle() {
+    // The scene sets mDuration after creation, so the counter starts full only once it is first
+    // used; a skill pressed in the frame its button first appears has begun its cooldown before
+    // on_start, and that cooldown must stand.
+    if (mSettled) return;
+    mSettled = true;
     mCounter = mDuration;
     mElapsed = mDuration;
 }
@@ -24,6 +31,7 @@ engine::ui::Image* CountDownBtnCtrl::Fill() {
 }
 
 void CountDownBtnCtrl::StartCounter() {
+    Settle();
     if (!IsReady()) return;
     mCounter = 0.f;
     mElapsed = 0.0;
@@ -31,6 +39,7 @@ void CountDownBtnCtrl::StartCounter() {
 }
 
 void CountDownBtnCtrl::ResetCounter() {
+    mSettled = true;
     if (auto* f = Fill()) f->set_fill_amount(1.f);
     mCounter = mDuration;
     mElapsed = mDuration;

@@ -13,7 +13,7 @@ public:
     float mCounter = 0.f;    // seconds elapsed; equal to mDuration when ready
     engine::Ref<engine::ui::Image> mFill;  // empty: the filled image on or under this button
 
-    bool IsReady() const { return mCounter == mDuration; }
+    bool IsReady() const { return !mSettled || mCounter == mDuration; }
     // Only when ready: the cooldown begins and the fill empties.
     void StartCounter();
     void ResetCounter();
@@ -27,4 +27,6 @@ private:
     engine::ui::Image* Fill();
     // Kept in double so that 600 frames of 1/60 s make exactly 10 s, not 9.99999.
     double mElapsed = 0.0;
+    bool mSettled = false;  // false until first used: ready, whatever mDuration was set to
+    void Settle();
 };

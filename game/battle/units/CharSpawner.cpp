@@ -118,6 +118,11 @@ void CharSpawner::SetSpawnStatus(bool active) {
 void CharSpawner::RestartGame() {
     entity().set_active(true);
     mIsStartSpawn = false;
+    // An opening burst or a tower's last burst still running, or the end of an old boost, belongs
+    // to the battle being thrown away: left alone they would spawn into (or cut short a boost of)
+    // the new one.
+    stop_all_routines();
+    cancel_call(&CharSpawner::ResetSpawnBoot);
     SetActive(mHpBar, false);
     SetActive(mLoadingBar, false);
     mIsAlive = true;

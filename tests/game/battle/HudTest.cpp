@@ -56,6 +56,31 @@ TEST(HudCountDown, TenSecondCooldownFillsAndIsReadyOnItsTenthSecond) {
     EXPECT_EQ(fill->fill_amount(), 1.f);
 }
 
+// The skill buttons sit in a HUD that is hidden until the fight starts, with their cooldowns set
+// after creation; a skill pressed in the frame the HUD appears begins its cooldown and keeps it.
+TEST(HudCountDown, CooldownStartedTheFrameItsButtonFirstShowsStands) {
+    engine::Engine engine;
+    engine::headless::Runner runner(engine);
+    engine::Entity* hud = nullptr;
+    CountDownBtnCtrl* cd = nullptr;
+    engine.build([&] {
+        hud = engine.create("GameplayUI");
+        cd = engine.create("SkillBtn", &hud->transform())->add_component<CountDownBtnCtrl>();
+        cd->mDuration = 30.f;
+        hud->set_active(false);
+    });
+    runner.run_frames(1);
+    hud->set_active(true);
+    ASSERT_TRUE(cd->IsReady());
+    cd->StartCounter();
+    EXPECT_FALSE(cd->IsReady());
+    runner.run_frames(60);
+    EXPECT_FALSE(cd->IsReady());
+    EXPECT_NEAR(cd->mCounter, 1.f, 1.f / 30.f);
+    runner.run_frames(29 * 60);
+    EXPECT_TRUE(cd->IsReady());
+}
+
 TEST(HudCountDown, PausedBattleHoldsTheCooldown) {
     engine::Engine engine;
     engine::headless::Runner runner(engine);

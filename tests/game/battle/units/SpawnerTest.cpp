@@ -117,6 +117,27 @@ TEST_F(SpawnerTest, OpeningBurstPlacesTroopsAt065090115) {
     EXPECT_EQ(Commander(VIRUS).mTotalTroop, 3);
 }
 
+TEST_F(SpawnerTest, RestartThrowsAwayARunningBurstAndTheOldBoostEnd) {
+    CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 100.f);
+    Step(1);
+    s->SpawnIntance(6);
+    s->IncontiniusSpawnChar(20);
+    s->ActiveSpawnBoot(2.f, 2.f);
+    StepSeconds(0.7f);  // the burst's first troop is out, the rest still to come
+    const int before = Commander(VIRUS).mTotalTroop;
+    ASSERT_GT(before, 0);
+    ASSERT_LT(before, 26);
+    s->RestartGame();
+    StepSeconds(1.f);
+    EXPECT_EQ(Commander(VIRUS).mTotalTroop, before);
+    // A boost of the new battle runs its own full time, not until the old boost's end.
+    s->ActiveSpawnBoot(3.f, 5.f);
+    StepSeconds(2.f);
+    EXPECT_FLOAT_EQ(s->mSpawBoot, 3.f);
+    StepSeconds(3.5f);
+    EXPECT_FLOAT_EQ(s->mSpawBoot, 0.f);
+}
+
 TEST_F(SpawnerTest, FallenTowerStopsTheTimerButNotARunningBurst) {
     CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 1.0f);
     Step(1);
