@@ -16,27 +16,38 @@
 // Budget: 2,000 troops, crowd + queries <= 3.5 ms per frame on one core, release build.
 // Run: bench_battle_nav --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// Measured on "AMD EPYC @ 2245.780 MHz" (15 logical CPUs, shared with other builds: load 13-35),
+// Measured on "AMD EPYC @ 2245.780 MHz" (15 logical CPUs, shared with other builds: load 11-17),
 // release, median of 5 runs (500 and 4,000: 3), ms per frame, crowd + queries = total:
 //
 //   2,000 troops                      march: crowd queries total   fight: crowd queries total  overlaps*
-//   push_only (default)                      1.85   1.16   3.01          1.55   2.04   3.57      0 / 8
-//   separation 2                             2.24   1.14   3.38          2.17   1.99   4.16      0 / 9
-//   separation + avoid_low near enemy (6u)   2.26   1.14   3.40          4.46   1.92   6.38      0 / 7
-//   separation + avoid_low                   5.06   0.97   6.03          5.36   1.47   6.84      0 / 0
-//   separation + avoid_medium                6.78   0.98   7.76          7.17   1.49   8.66      0 / 0
-//   separation + avoid_high                 10.27   1.04  11.31         13.96   1.66  15.62      0 / 1
-//   separation, corners every step           3.57   1.14   4.72
-//   Detour's update: push_only               4.53   1.20   5.73          3.21   2.60   5.80      0 / 775
-//   Detour's update: separation              5.13   1.15   6.28          2.64   4.93   7.56      0 / 13,365
-//   Detour's update: avoid_low               7.40   0.98   8.38                                   136 / -
-//   500 push_only: march 0.57 (separation 0.66; Detour's update 1.13)
-//   4,000 push_only: march 4.73 + 3.02 = 7.74, fight 3.73 + 4.94 = 8.67 (Detour's update: 13.4, 12.5)
+//   push_only (default)                      1.97   0.30   2.27          1.45   0.69   2.15      0 / 8
+//   separation 2                             2.76   0.35   3.11          2.54   0.81   3.34      0 / 9
+//   separation + avoid_low near enemy (6u)   2.56   0.33   2.89          5.17   0.76   5.93      0 / 7
+//   separation + avoid_low                   6.29   0.34   6.63          5.43   0.54   5.97      0 / 0
+//   separation + avoid_medium                7.76   0.33   8.09          7.78   0.58   8.36      0 / 0
+//   separation + avoid_high                 11.18   0.32  11.51         14.76   0.58  15.34      0 / 1
+//   separation, corners every step           3.75   0.30   4.06          2.94   0.81   3.75      0 / 7
+//   Detour's update: push_only               4.74   0.32   5.06          3.77   1.69   5.45      0 / 775
+//   Detour's update: separation              5.78   0.34   6.12          3.05   3.54   6.59      1 / 13,365
+//   Detour's update: avoid_low               8.41   0.33   8.74          6.26   1.31   7.59    110 / 3,760
+//   500 push_only: march 0.69 + 0.10 = 0.79, fight 0.30 + 0.19 = 0.49 (separation 0.63, 0.65;
+//     Detour's update 1.16, 0.97)
+//   4,000 push_only: march 5.00 + 0.83 = 5.83, fight 3.80 + 1.41 = 5.21 (separation 6.95, 6.53;
+//     Detour's update 11.45, 10.59)
 //   * troop pairs closer than one radius, march / fight
+//
+// The queries column is what filing each cell's colliders by layer bought: a query passes over
+// its own army's runs unread. Before it, side by side on the same machine, push_only measured
+// march 1.28 -> 0.29 ms of queries, fight 2.20 -> 0.76 (total 3.94 -> 2.37, over the budget
+// before); 4,000: march 2.85 -> 0.80, fight 4.50 -> 1.29; 500: 0.17 -> 0.06, 0.30 -> 0.19.
+// Instructions per overlap query in the 2,000 fight (callgrind): 8,700 before, 2,560 after;
+// with 4-unit cells 1,910 and 3-unit cells 1,790 (pose pushes and refiling a little dearer:
+// 0.80 M per frame at 6 units, 0.96 M at 3), PL_BENCH_CELL sets it here.
 //
 // Instructions in Crowd::step per frame, 2,000 marching (callgrind): Detour's update 69 M; ours
 // 20 M push-only, 25 M with separation, 55 M with separation when corners are found every step.
-// In the fight, queries cost more because every query finds its enemies (about 3 per query).
+// In the fight, queries cost more because every query finds its enemies (about 3 per query)
+// and the enemy's runs are no longer empty.
 // Avoidance is what keeps the last few overlaps away, at 2-4x the crowd's cost; push-only with
 // standing troops not giving way keeps overlaps at a handful in 2,000 and fits the budget, so it
 // is the default, with separation the cheap step up where looks matter more than 0.4 ms.

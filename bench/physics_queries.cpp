@@ -2,6 +2,15 @@
 // 100 x 260 battlefield, each moving a little every frame, each asking once per frame for the
 // colliders within its reach (2..8 units, as area blows and target checks do). One iteration is
 // one frame: the pose updates (which keep the index current) plus every agent's query.
+//
+// Instructions per frame (callgrind, release, "AMD EPYC"), before and after each cell's colliders
+// were filed in runs per layer, half the crowd on each of two layers and every query on the other:
+//   2,000: queries 5.03 M -> 4.21 M, pose pushes with refiling 1.14 M -> 1.33 M
+//   4,000: queries 16.5 M -> 12.7 M, pose pushes with refiling 2.35 M -> 2.68 M
+//   2,000 with weapon triggers: queries 7.26 M -> 4.30 M, trigger step 2.36 M -> 1.95 M,
+//     pose pushes 2.54 M -> 2.82 M
+// The spread crowd mixes the layers in every cell, so a query skips about half its candidates;
+// in a battle's formations, where a cell is mostly one army, it skips most (bench_battle_nav).
 #include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
