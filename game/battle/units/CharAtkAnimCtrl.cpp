@@ -86,7 +86,11 @@ void CharAtkAnimCtrl::SwitchBreath(bool on) {
     if (on) mParticleEffect->play();
     else mParticleEffect->stop();
     if (mPhysicObj)
-        if (auto* atk = mPhysicObj->get_component<AtkComponent>()) atk->ActiveAtk(on);
+        if (auto* atk = mPhysicObj->get_component<AtkComponent>()) {
+            // The breath burns with the troop's own damage (a boost or a level may have changed it).
+            if (on) atk->mDame = mDame;
+            atk->ActiveAtk(on);
+        }
 }
 
 void CharAtkAnimCtrl::ShootArrow() {

@@ -23,6 +23,7 @@
 #include "game/battle/units/CharactorTakeDameAnimCtrl.h"
 #include "game/battle/units/HealthBar.h"
 #include "game/battle/units/UnitCollider.h"
+#include "game/battle/units/WeaponSwing.h"
 #include "game/data/ArmyConfig.h"
 
 #include <map>
@@ -177,16 +178,25 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
                 case CHAR_HUMAN_DRAGON:
                 case CHAR_ORC_DARKE_FLY: {
                     a->mParticleEffect = AddFx(e, *root, "Breath", st.get_string("vfx", "fire_breath"), {0.f, 1.2f, 1.f}, 1.f, true);
+                    // The breath rests behind the mouth, where nothing in front can touch it, and
+                    // sweeps out to the strike point while it burns: a volume switched on where it
+                    // already touches would never report that touch, so a breath standing inside the
+                    // target's reach burnt only troops that walked into it.
+                    const float volRadius = st.get_float("volumeRadius", 1.6f);
                     engine::Entity* cone = e.create("BreathVolume", &root->transform());
-                    cone->transform().set_local_position(Vec3(st["volumeOffset"], {0.f, 1.f, 2.5f}));
                     auto* vol = cone->add_component<UnitCollider>();
-                    vol->shape = engine::physics::Sphere{{0.f, 0.f, 0.f}, st.get_float("volumeRadius", 1.6f)};
+                    vol->shape = engine::physics::Sphere{{0.f, 0.f, 0.f}, volRadius};
                     vol->layer = BattleLayers::WEAPON;
                     vol->trigger = true;
                     vol->trigger_mask = BattleLayers::BODY_MASK;
                     auto* w = cone->add_component<AtkComponent>();
                     w->mType = side;
                     w->mDiscartAtk = st.get_bool("volumeDiscartAtk", false);
+                    auto* swing = cone->add_component<WeaponSwing>();
+                    swing->mRestPos = Vec3(st["volumeRest"], {0.f, 1.f, -volRadius});
+                    swing->mStrikePos = Vec3(st["volumeStrike"], {0.f, 1.f, 2.5f});
+                    swing->mSwingTime = st.get_float("volumeSwingTime", 0.12f);
+                    cone->transform().set_local_position(swing->mRestPos);
                     a->mPhysicObj = cone;
                     break;
                 }
@@ -228,6 +238,20 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
             p->transform().set_local_position(Vec3(sk["damePos"], {0.f, 0.f, 1.f}));
             k->mDamePos = p;
             k->mSkillVFX = AddFx(e, *p, "SkillVfx", sk.get_string("vfx", "skill"), glm::vec3(0.f), 0.8f);
+
+            // The skill's charge, a thin bar under the health bar, so the player sees a combo coming.
+            engine::Entity* powerObj = e.create("PowerBar", &canvasObj->transform());
+            auto* powerRt = powerObj->add_component<engine::ui::RectTransform>();
+            powerRt->set_size_delta({100.f, 6.f});
+            powerRt->set_anchored_position({0.f, -11.f});
+            powerObj->add_component<engine::ui::Image>()->color = glm::vec4(0.08f, 0.08f, 0.12f, 0.8f);
+            auto* power = powerObj->add_component<engine::ui::Slider>();
+            power->set_interactable(false);
+            engine::Entity* powerFill = e.create("Fill", &powerObj->transform());
+            auto* powerFillRt = powerFill->add_component<engine::ui::RectTransform>();
+            powerFill->add_component<engine::ui::Image>()->color = glm::vec4(0.35f, 0.75f, 1.f, 1.f);
+            power->fill_rect = powerFillRt;
+            k->mPowerSlider = power;
         }
     });
     return root;

@@ -177,6 +177,40 @@ TEST_F(AtkStyleTest, BreathSwitchesItsVolumeOnlyWhenTheModelHasTheEffect) {
     EXPECT_FALSE(atk->mStartAtk);
 }
 
+// The breath sweeps out from behind the mouth while it burns, so the troops standing in front of
+// a dragon or a drake are touched afresh and burnt: its own target (before the direct hit lands)
+// and a bystander beside it that only the breath reaches.
+struct BreathCase {
+    int troopId;
+    glm::vec3 target, bystander;
+};
+class BreathTest : public AtkStyleTest, public ::testing::WithParamInterface<BreathCase> {};
+
+TEST_P(BreathTest, BreathBurnsStandingTroopsInFront) {
+    const BreathCase& bc = GetParam();
+    CharactorBehavior* target = Troop(200, 10000, 0, 0, VIRUS, bc.target);
+    CharactorBehavior* bystander = Troop(200, 10000, 0, 0, VIRUS, bc.bystander);
+    CharactorBehavior* breather = scene->PlaceTroop(bc.troopId, 1, CELL, {0.f, 0.f, 0.f});
+    const int dame = breather->mDame;
+    ASSERT_GT(dame, 0);
+    int frames = 0;
+    while (breather->mAnimState != ANIME_STATE_ATK && frames++ < 120) Step(1);
+    ASSERT_EQ(breather->mAnimState, ANIME_STATE_ATK);
+    ASSERT_EQ(breather->mTarget.get(), &target->entity());
+    // 0.25 s until the breath, then its sweep; the direct hit comes after the hit delay.
+    StepSeconds(0.38f);
+    ASSERT_TRUE(breather->mIsCanMakeDame);  // the direct hit is still pending
+    EXPECT_EQ(target->mHP, 10000 - dame);
+    EXPECT_EQ(bystander->mHP, 10000 - dame);
+    StepSeconds(0.5f);
+    EXPECT_EQ(target->mHP, 10000 - 2 * dame);  // breath and direct hit
+    EXPECT_EQ(bystander->mHP, 10000 - dame);   // one touch, one burn
+}
+
+INSTANTIATE_TEST_SUITE_P(DragonAndDrake, BreathTest,
+                         ::testing::Values(BreathCase{51, {0.f, 0.f, 5.f}, {1.2f, 0.f, 5.4f}},
+                                           BreathCase{203, {0.f, 0.f, 1.5f}, {0.9f, 0.f, 1.8f}}));
+
 TEST(AtkStateHooks, BoolOperatorsAndResetTimer) {
     auto ctl = engine::anim::Controller::parse(R"({
       "parameters": [ {"name": "go", "type": "trigger"}, {"name": "back", "type": "trigger"},
