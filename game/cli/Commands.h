@@ -30,5 +30,6 @@ int PlayDefault();
 void RegisterSim(CLI::App& app);
 void RegisterData(CLI::App& app);
 void RegisterCheckContent(CLI::App& app);
+void RegisterCampaign(CLI::App& app);  // the headless campaign loop from a first start
 
 }  // namespace cli

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     cli::RegisterSim(app);
     cli::RegisterData(app);
     cli::RegisterCheckContent(app);
+    cli::RegisterCampaign(app);
     CLI11_PARSE(app, argc, argv);
     if (app.get_subcommands().empty()) return cli::PlayDefault();  // the game window is the default
     return EXIT_SUCCESS;
