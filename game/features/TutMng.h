@@ -1,0 +1,69 @@
+#pragma once
+// A click-through tutorial: highlights the scene's listed elements one after the other, points at
+// each with a short instruction, and when the player taps the overlay presses the highlighted
+// element for them and moves on after a pause. One per scene: the first opening (main scene), the
+// first campaign battle ("FistBattleTutorial") and the first Infinity battle. Each runs until its
+// preference key says it was completed once.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "game/features/TutorialStep.h"
+#include "game/features/eTutorialType.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine::ui {
+class Text;
+class Button;
+}  // namespace engine::ui
+
+class TutMng : public engine::Behaviour {
+public:
+    engine::Ref<engine::Entity> mTutMenu;          // the overlay
+    engine::Ref<engine::Entity> mHighLighUI;       // highlight frame
+    engine::Ref<engine::Entity> mPointerUI;        // pointing hand
+    engine::Ref<engine::Entity> mFormBonusHLight;  // the formation-bonus display's highlight (first battle)
+    engine::Ref<engine::ui::Text> mText;           // its parent object is the text panel
+    std::vector<engine::Ref<engine::Entity>> mListUIObjStep;       // the elements to press, in order
+    std::vector<engine::Ref<engine::Entity>> mListUIObjStepClone;  // the elements still to press
+    eTutorialType mType = TUT_FIRST_OPEN;
+    std::int32_t mStep = 0;  // taps so far
+    engine::Ref<engine::Entity> mCurrentObjectUI;  // the element highlighted now
+    TutorialStep mTestStep;
+    // The overlay's tap area; it takes taps only while an element is highlighted, so a tap during
+    // a pause cannot skip ahead of the texts.
+    engine::Ref<engine::ui::Button> mTapArea;
+
+    static constexpr const char* FIRST_OPEN_STEP1_TEXT = "Open the magic portal to transform your troops";
+    static constexpr const char* FIRST_OPEN_STEP4_TEXT = "Let open a battle!";
+    static constexpr const char* BATTLE_DONE_TEXT = "Tutorial has Done.";
+    static constexpr const char* INFINITY_DONE_TEXT = "Tap to screen to speed up troops.";
+    static constexpr float BATTLE_DONE_HIDE_DELAY = 1.f;
+    static constexpr float INFINITY_DONE_HIDE_DELAY = 3.f;
+
+    // Bound to the overlay's tap area.
+    void OnUserClick();
+    // Stage 1 ended: the first-battle tutorial counts as done whatever step it was at.
+    void ForceFinishBattleTut();
+
+    void StartTut();
+    void ShowTutUI(bool isShowHighlight, bool isShowPointer, engine::Entity* UIObj);
+    void ShowNextStep();
+    void HideTutMenu();
+
+    static std::string_view PrefKey(eTutorialType type);
+    static std::string_view EventName(eTutorialType type);
+    // The instruction shown while the element of this step is highlighted, if any.
+    static std::optional<std::string_view> StepText(eTutorialType type, int step);
+    // Seconds from the tap at `step` to the next highlight.
+    static float PauseAfter(eTutorialType type, int step);
+
+protected:
+    void on_start() override;
+
+private:
+    void ShowTextPanel(bool show);
+    void SetTapEnabled(bool on);
+};
