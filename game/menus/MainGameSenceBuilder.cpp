@@ -156,10 +156,11 @@ engine::Entity* StageIcon(engine::Engine& e) {
 
 engine::Entity* EnemyEntry(engine::Engine& e) {
     engine::Entity* n = ui::make_node(e, "Enemy", nullptr, At({0.5f, 0.5f}, {150.f, 170.f}, {0.f, 0.f}));
-    ui::Image* mask = Picture(e, "Mask", &n->transform(), "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {140.f, 140.f}, {0.f, -70.f}));
+    // The portrait and the level below it share the entry's height without touching.
+    ui::Image* mask = Picture(e, "Mask", &n->transform(), "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {128.f, 128.f}, {0.f, -64.f}));
     mask->raycast_target = false;
     Picture(e, "Character", &mask->transform(), "Sprites/UI/troop_unknown", ui::NodeSpec::stretch(12.f))->raycast_target = false;
-    Label(e, "Text", &n->transform(), "1", At({0.5f, 0.f}, {150.f, 44.f}, {0.f, 22.f}), 36.f)->color = kGold;
+    Label(e, "Text", &n->transform(), "1", At({0.5f, 0.f}, {150.f, 40.f}, {0.f, 20.f}), 36.f)->color = kGold;
     return n;
 }
 
