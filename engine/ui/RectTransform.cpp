@@ -70,18 +70,24 @@ Canvas* RectTransform::root_canvas() const {
 
 UiRect RectTransform::local_rect() const {
     if (const Canvas* c = own_root_canvas(transform())) return root_canvas_rect(*c, this);
-    UiRect pr = parent_rect();
+    return rect_in(parent_rect());
+}
+
+UiRect RectTransform::rect_in(const UiRect& pr) const {
     glm::vec2 size = pr.size * (mAnchorMax - mAnchorMin) + mSizeDelta;
     return {-size * mPivot, size};
 }
+
+UiRect RectTransform::root_rect(const Canvas& c, const RectTransform* node) { return root_canvas_rect(c, node); }
 
 UiRect RectTransform::parent_rect() const {
     const Transform* p = transform().parent();
     return p ? rect_of_transform(*p) : UiRect{};
 }
 
-glm::vec2 RectTransform::anchor_reference() const {
-    UiRect pr = parent_rect();
+glm::vec2 RectTransform::anchor_reference() const { return anchor_reference(parent_rect()); }
+
+glm::vec2 RectTransform::anchor_reference(const UiRect& pr) const {
     glm::vec2 a = pr.min + pr.size * mAnchorMin;
     glm::vec2 b = pr.min + pr.size * mAnchorMax;
     return a + (b - a) * mPivot;
@@ -123,7 +129,11 @@ void RectTransform::set_size(glm::vec2 size) {
 
 void RectTransform::keep_anchored_position() {
     if (own_root_canvas(transform())) return;
-    glm::vec2 ref = anchor_reference();
+    keep_anchored_position(parent_rect());
+}
+
+void RectTransform::keep_anchored_position(const UiRect& parentRect) {
+    glm::vec2 ref = anchor_reference(parentRect);
     const Transform* parent = transform().parent();
     if (mHasRef && parent == mLastParent && ref != mLastRef) {
         glm::vec3 lp = transform().local_position();

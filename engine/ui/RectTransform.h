@@ -81,9 +81,17 @@ public:
 
 private:
     friend class UiSystem;
-    // Called by the UI pass: keeps the anchored position when the parent's rect changed.
+    // Called by the UI pass: keeps the anchored position when the parent's rect changed. The pass
+    // walks each tree from its canvas down and hands every node its parent's rect, so a node does
+    // not climb its ancestors again to find it.
     void keep_anchored_position();
+    void keep_anchored_position(const UiRect& parentRect);
     glm::vec2 anchor_reference() const;
+    glm::vec2 anchor_reference(const UiRect& parentRect) const;
+    // local_rect() for a parent rect already known (a node that carries no root canvas).
+    UiRect rect_in(const UiRect& parentRect) const;
+    // The rect a root canvas offers its children (its node may be null), as parent_rect() reads it.
+    static UiRect root_rect(const Canvas& c, const RectTransform* node);
 
     glm::vec2 mAnchorMin{0.5f};
     glm::vec2 mAnchorMax{0.5f};

@@ -113,17 +113,53 @@ void UiSystem::remove_selectable(Selectable* s) {
     mSelectables.erase(std::remove(mSelectables.begin(), mSelectables.end(), s), mSelectables.end());
 }
 
-std::vector<Canvas*> UiSystem::draw_order() const {
-    std::vector<Canvas*> out;
-    for (Canvas* c : mCanvases)
-        if (c->is_active_and_enabled() && c->is_batch_root() && c->root()->is_active_and_enabled()) out.push_back(c);
+UiSystem::CanvasHosts::CanvasHosts(const Engine& e) {
+    const auto& all = e.behaviours_of_type<Canvas>();
+    hosts.reserve(all.size());
+    for (Behaviour* b : all)
+        if (!b->is_destroying()) hosts.insert(&b->entity());
+}
+
+Canvas* UiSystem::CanvasHosts::root(Canvas* c) const {
+    // Canvas::root() asks every ancestor for a Canvas component; here only ancestors known to
+    // carry one are asked, which for a troop's health bar is none.
+    Canvas* top = c;
+    for (const Transform* t = c->transform().parent(); t; t = t->parent())
+        if (hosts.count(&t->entity()))
+            if (Canvas* p = t->entity().get_component<Canvas>()) top = p;
+    return top;
+}
+
+std::vector<Canvas*> UiSystem::draw_order() const { return batches(false); }
+
+std::vector<Canvas*> UiSystem::batches(bool raycastingOnly) const {
+    // The sort keys are read once per canvas: finding a canvas's root walks its parents, and a
+    // battle has a world canvas over every troop, so a root walk per comparison was most of a frame.
+    struct Key {
+        Canvas* c;
+        bool world;
+        int sort;
+        std::uint64_t id;
+    };
+    std::vector<Key> keys;
+    keys.reserve(mCanvases.size());
+    const CanvasHosts hosts(mEngine);
+    for (Canvas* c : mCanvases) {
+        if (!c->is_active_and_enabled()) continue;
+        Canvas* root = hosts.root(c);
+        if ((root != c && !c->override_sorting) || !root->is_active_and_enabled()) continue;
+        if (raycastingOnly && (!c->raycasts || !root->raycasts)) continue;
+        keys.push_back({c, root->render_mode == RenderMode::WorldSpace, c->sort_order, c->entity().id()});
+    }
     // World canvases lie under the screen ones; then sort order; then creation.
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        bool wa = a->is_world_space(), wb = b->is_world_space();
-        if (wa != wb) return wa;
-        if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
-        return a->entity().id() < b->entity().id();
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.world != b.world) return a.world;
+        if (a.sort != b.sort) return a.sort < b.sort;
+        return a.id < b.id;
     });
+    std::vector<Canvas*> out;
+    out.reserve(keys.size());
+    for (const Key& k : keys) out.push_back(k.c);
     return out;
 }
 
@@ -131,9 +167,9 @@ std::vector<RaycastHit> UiSystem::raycast_all(glm::vec2 px) const {
     std::vector<std::vector<RaycastHit>> screenBatches;
     std::vector<RaycastHit> worldHits;
     std::vector<int> worldSort;
-    for (Canvas* batch : draw_order()) {
+    // Canvases that take no pointer input cannot be hit: they are left out before the sort.
+    for (Canvas* batch : batches(true)) {
         Canvas* root = batch->root();
-        if (!batch->raycasts || !root->raycasts) continue;
         const bool world = root->render_mode == RenderMode::WorldSpace;
         glm::vec2 cp = world ? glm::vec2(0.f) : root->screen_to_canvas(px);
         Ray ray;
@@ -199,27 +235,50 @@ bool UiSystem::press_began_over_ui() const {
     return false;
 }
 
-void UiSystem::layout_tree(Transform& t) {
+UiSystem::LayoutRole UiSystem::role_of(Behaviour& b) {
+    // One lookup by the component's dynamic type instead of two dynamic_casts per component of
+    // every node: a battle lays out a health bar per troop twice a frame.
+    const std::type_info* type = &typeid(b);
+    auto it = mRoles.find(type);
+    if (it != mRoles.end()) return it->second;
+    const LayoutRole r = dynamic_cast<ContentSizeFitter*>(&b) ? LayoutRole::Fitter
+                         : dynamic_cast<LayoutGroup*>(&b)     ? LayoutRole::Group
+                                                              : LayoutRole::None;
+    mRoles.emplace(type, r);
+    return r;
+}
+
+void UiSystem::layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top) {
     Entity& e = t.entity();
     if (!e.active_self() || e.is_detached()) return;
-    if (RectTransform* rt = RectTransform::of(e)) rt->keep_anchored_position();
+    RectTransform* rt = RectTransform::of(e);
+    // The top of the walk is the root canvas, which keeps its own place.
+    if (rt && !top) rt->keep_anchored_position(parentRect);
+    bool hasGroup = false;
     for (auto& comp : e.components()) {
         Behaviour* b = comp.get();
         if (!b->enabled() || b->is_destroying()) continue;
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) f->apply();
+        const LayoutRole r = role_of(*b);
+        if (r == LayoutRole::Fitter) static_cast<ContentSizeFitter*>(b)->apply();
+        hasGroup = hasGroup || r == LayoutRole::Group;
     }
-    for (auto& comp : e.components()) {
-        Behaviour* b = comp.get();
-        if (!b->enabled() || b->is_destroying()) continue;
-        if (auto* g = dynamic_cast<LayoutGroup*>(b)) g->arrange();
-    }
-    for (Transform* c : t.children()) layout_tree(*c);
+    if (hasGroup)
+        for (auto& comp : e.components()) {
+            Behaviour* b = comp.get();
+            if (!b->enabled() || b->is_destroying()) continue;
+            if (role_of(*b) == LayoutRole::Group) static_cast<LayoutGroup*>(b)->arrange();
+        }
+    if (t.children().empty()) return;
+    // This node's rect after its fitters and groups had their say, as its children's parent rect.
+    const UiRect own = top ? RectTransform::root_rect(*top, rt) : rt ? rt->rect_in(parentRect) : UiRect{};
+    for (Transform* c : t.children()) layout_tree(*c, own, nullptr);
 }
 
 void UiSystem::update_layout() {
     auto canvases = mCanvases;  // layout code may not add canvases, but stay safe
+    const CanvasHosts hosts(mEngine);
     for (Canvas* c : canvases) {
-        if (!c->is_root() || !c->entity().active_in_hierarchy()) continue;
+        if (hosts.root(c) != c || !c->entity().active_in_hierarchy()) continue;
         if (c->render_mode == RenderMode::ScreenSpaceOverlay) {
             // Pinned at the canvas centre so widget world positions are canvas points.
             Transform& t = c->transform();
@@ -227,7 +286,7 @@ void UiSystem::update_layout() {
             t.set_rotation(glm::quat(1.f, 0.f, 0.f, 0.f));
             t.set_position(glm::vec3(c->canvas_size() * 0.5f, 0.f));
         }
-        layout_tree(c->transform());
+        layout_tree(c->transform(), UiRect{}, c);
     }
 }
 

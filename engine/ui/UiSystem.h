@@ -17,6 +17,9 @@
 
 #include <functional>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -72,6 +75,8 @@ public:
     Engine& engine() { return mEngine; }
 
 private:
+    // draw_order(), optionally only the batches that take pointer input.
+    std::vector<Canvas*> batches(bool raycastingOnly) const;
     struct FingerState {
         Ref<Behaviour> press;  // the handler that got the down
         Ref<Behaviour> drag;   // the handler that drags (may be the same)
@@ -88,7 +93,17 @@ private:
     void on_input_phase();
     void route(const PointerEvent& ev);
     void update_hover(FingerState& f, const PointerData& d, Behaviour* handler);
-    void layout_tree(Transform& t);
+    // The objects that carry a canvas, gathered once for a pass over all canvases.
+    struct CanvasHosts {
+        explicit CanvasHosts(const Engine& e);
+        Canvas* root(Canvas* c) const;  // what c->root() answers
+        std::unordered_set<const Entity*> hosts;
+    };
+    enum class LayoutRole : unsigned char { None, Fitter, Group };
+    LayoutRole role_of(Behaviour& b);
+    // `top`: the root canvas when t is its object (the start of the walk), else null.
+    void layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top);
+    std::unordered_map<const std::type_info*, LayoutRole> mRoles;
 
     Engine& mEngine;
     std::vector<Canvas*> mCanvases;

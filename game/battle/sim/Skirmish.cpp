@@ -4,6 +4,8 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharactorBehavior.h"
@@ -157,6 +159,15 @@ void Skirmish::BuildField() {
     mFormOf[1] = static_cast<int>((mOptions.seed / n + 1) % n);
 
     mEngine->build([&] {
+        // The screen canvas the floating damage numbers rise on, as the battle scene has it.
+        engine::Entity* main = mEngine->create("MainCanvas");
+        main->add_component<engine::ui::RectTransform>();
+        main->add_component<engine::ui::Canvas>();
+        engine::Entity* texts = mEngine->create("TextVFXCanvas", &main->transform());
+        auto* rt = texts->add_component<engine::ui::RectTransform>();
+        rt->set_anchors(glm::vec2(0.f), glm::vec2(1.f));
+        rt->set_size_delta(glm::vec2(0.f));
+
         engine::Entity* cam = mEngine->create("Main Camera");
         cam->set_tag("MainCamera");
         cam->add_component<engine::Camera>();

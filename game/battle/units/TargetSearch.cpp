@@ -29,6 +29,18 @@ engine::Entity* TargetSearch::BruteForce(const engine::Engine& engine, const glm
     return best;
 }
 
+bool TargetSearch::IsLiving(const Item& it) {
+    // A component on its way out no longer answers get_component: ask the full rule then.
+    if (it.kind == Kind::Other || it.body->is_destroying()) return IsCandidate(*it.e);
+    switch (it.kind) {
+        case Kind::Charactor: return static_cast<const CharactorBehavior*>(it.body)->mHP > 0;
+        case Kind::Tower: return static_cast<const TowerCtrl*>(it.body)->IsAlive();
+        case Kind::Boss: return static_cast<const BossBehavior*>(it.body)->mHP > 0;
+        case Kind::Other: break;
+    }
+    return false;
+}
+
 void TargetSearch::Build(Grid& g, const std::string& tag) {
     ++mRebuilds;
     g.frame = mEngine.clock().frame_count();
@@ -38,7 +50,18 @@ void TargetSearch::Build(Grid& g, const std::string& tag) {
     glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
     mEngine.for_each_with_tag(tag, [&](engine::Entity* e) {
         const glm::vec3 p = e->transform().position();
-        all.push_back({e, p, order++});
+        Item it{e, p, order++, Kind::Other, nullptr};
+        if (auto* c = e->get_component<CharactorBehavior>()) {
+            it.kind = Kind::Charactor;
+            it.body = c;
+        } else if (auto* t = e->get_component<TowerCtrl>()) {
+            it.kind = Kind::Tower;
+            it.body = t;
+        } else if (auto* b = e->get_component<BossBehavior>()) {
+            it.kind = Kind::Boss;
+            it.body = b;
+        }
+        all.push_back(it);
         lo = glm::min(lo, glm::vec2(p.x, p.z));
         hi = glm::max(hi, glm::vec2(p.x, p.z));
     });
@@ -92,9 +115,12 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
         for (std::uint32_t i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i) {
             const Item& it = g.items[i];
             engine::Entity* e = it.e;
-            if (e->is_detached() || !e->compare_tag(tag) || !e->active_in_hierarchy() || !IsCandidate(*e)) continue;
+            // The distance first: only a neighbour that would win is checked for being a candidate,
+            // and most neighbours in a melee lose on distance alone.
             const float d = glm::distance(from, e->transform().position());
-            if (d < bestDist || (d == bestDist && it.order < bestOrder)) {
+            if (!(d < bestDist || (d == bestDist && it.order < bestOrder))) continue;
+            if (e->is_detached() || !e->compare_tag(tag) || !e->active_in_hierarchy() || !IsLiving(it)) continue;
+            {
                 bestDist = d;
                 bestOrder = it.order;
                 best = e;

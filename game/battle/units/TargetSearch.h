@@ -42,11 +42,18 @@ public:
     std::uint64_t Rebuilds() const { return mRebuilds; }
 
 private:
+    // Which of the candidate rules applies to an object, found once per build: the question is
+    // asked about a hundred neighbours per troop per frame, and a component lookup per neighbour
+    // was most of its cost.
+    enum class Kind : std::uint8_t { Other, Charactor, Tower, Boss };
     struct Item {
         engine::Entity* e;
         glm::vec3 pos;
         std::uint32_t order;  // position in the tag list
+        Kind kind;
+        const engine::Behaviour* body;  // the component the rule reads, for Charactor / Tower / Boss
     };
+    static bool IsLiving(const Item& it);
     struct Grid {
         std::int64_t frame = -1;
         std::size_t entityCount = 0;
@@ -60,7 +67,9 @@ private:
 
     engine::Engine& mEngine;
     bool mBruteForce = false;
-    float mCellSize = 4.f;
+    // About two troop spacings: in a melee the nearest enemy stands within a cell or two, so the
+    // search reads few neighbours before no unread ring can hold a nearer one (bench_target_search).
+    float mCellSize = 2.f;
     std::uint64_t mRebuilds = 0;
     std::unordered_map<std::string, Grid> mGrids;
 };
