@@ -4,6 +4,7 @@
 #include "engine/io/Json.h"
 #include "game/battle/sim/BattleSim.h"
 #include "game/battle/sim/ReplayFile.h"
+#include "game/battle/sim/Skirmish.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +27,36 @@ struct SimOptions {
     std::string record;
     bool json = false;
     bool watchAds = false;
+    int skirmish = 0;  // > 0: an open-field battle of this many troops instead of a stage
+    int frames = 600;
+    bool bruteForce = false;
 };
+
+// `sim --skirmish N`: the measuring battle; it keeps its own temporary save folder.
+int run_skirmish(const SimOptions& s) {
+    SkirmishOptions o;
+    o.troops = s.skirmish;
+    o.seed = s.seed;
+    o.bruteForce = s.bruteForce;
+    try {
+        Skirmish battle(o);
+        const SkirmishResult r = battle.Run(s.frames);
+        if (s.json) {
+            std::cout << r.ToJson().dump() << "\n";
+        } else {
+            std::cout << "skirmish of " << r.troops << " troops, " << r.frames << " frames ("
+                      << (r.bruteForce ? "brute-force" : "grid") << " target search)\n"
+                      << "frame:    " << r.frameMsMean << " ms mean, " << r.frameMsP99 << " ms p99\n"
+                      << "crowd:    " << r.crowdMsMean << " ms mean\n"
+                      << "peak RSS: " << r.rssMb << " MB\n"
+                      << "alive:    " << r.aliveAtEnd << "\n";
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "portal-legions sim: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 int run_sim(const SimOptions& s) {
     const char* who = "portal-legions sim: ";
@@ -37,8 +67,8 @@ int run_sim(const SimOptions& s) {
         std::cerr << who << e.what() << "\n";
         return 2;
     }
-    if (!replay && s.stage < 1) {
-        std::cerr << who << "--stage N (1 or more) or --replay FILE is needed\n";
+    if (!replay && s.stage < 1 && s.skirmish < 1) {
+        std::cerr << who << "--stage N (1 or more), --replay FILE or --skirmish N is needed\n";
         return 2;
     }
 
@@ -65,6 +95,11 @@ int run_sim(const SimOptions& s) {
     globals().dataDir = dir.string();
     ApplyGlobals();
     engine::log::set_stderr_enabled(false);
+    if (s.skirmish > 0) {
+        const int code = run_skirmish(s);
+        if (temporary) std::filesystem::remove_all(dir, ec);
+        return code;
+    }
 
     BattleSimOptions o;
     o.stage = s.stage;
@@ -111,6 +146,11 @@ void RegisterSim(CLI::App& app) {
     cmd->add_option("--record", s.record, "Keep this session as a replay file");
     cmd->add_flag("--json", s.json, "Print the outcome as one JSON object");
     cmd->add_flag("--watch-ads", s.watchAds, "Watch the double-reward video to its end (default: no advertisement)");
+    auto* skirmish = cmd->add_option("--skirmish", s.skirmish, "An open-field battle of N troops in all (half a side) instead of a stage, for measuring")
+                         ->check(CLI::Range(2, 100000));
+    skirmish->excludes("--stage")->excludes("--replay")->excludes("--record");
+    cmd->add_option("--frames", s.frames, "Frames the skirmish is stepped (default 600)")->check(CLI::Range(1, 10000000))->needs(skirmish);
+    cmd->add_flag("--brute-force", s.bruteForce, "The skirmish's troops use the reference target search")->needs(skirmish);
     cmd->callback([] { std::exit(run_sim(s)); });
 }
 
