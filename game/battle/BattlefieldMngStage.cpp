@@ -19,6 +19,7 @@
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/features/TutMng.h"
 #include "game/menus/SoundMng.h"
 
 #include <algorithm>
@@ -220,7 +221,9 @@ void BattlefieldMng::ShowNewSkillUnlock() {
 void BattlefieldMng::OnNewSkillPopupClosed() { call_after(&BattlefieldMng::BattleEnded, SKILL_POPUP_CLOSE_DELAY); }
 
 void BattlefieldMng::BattleEnded() {
-    // Stage 1's tutorial is closed by its own controller, which comes with the tutorial.
+    if (mCurentLevelId == 1)
+        if (engine::Entity* t = engine().find("FistBattleTutorial"))
+            if (auto* tut = t->get_component<TutMng>()) tut->ForceFinishBattleTut();
     for (auto& s : mListSEnemySpawners)
         if (s) s->SetSpawnStatus(false);
     for (auto& s : mListSPlayerSpawners)

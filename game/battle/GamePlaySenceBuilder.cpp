@@ -28,8 +28,11 @@
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
+#include "game/data/PlayerProfile.h"
+#include "game/features/TutMng.h"
 #include "game/menus/PopupMng.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -102,6 +105,79 @@ void BuildNavMesh(engine::Engine& eng, const GamePlaySenceLayout& L, int obstacl
 }
 
 // The obstacle set a stage shows: stages after 20, set (id mod 10) when the layout has it.
+// The first battle's tutorial "FistBattleTutorial": an overlay whose tap presses, in turn, the
+// first booster, the first portal's troop choice and its first troop, the start button, the spawn
+// boost, the first formation and the attack order. The portal and its troop buttons live in the 3D
+// world, so the tutorial's own buttons for them are placed where the camera shows them.
+TutMng* BuildBattleTutorial(engine::Engine& eng, engine::Entity& mainUI, const engine::Camera& cam, const GamePlaySenceLayout& L,
+                            engine::Entity* boosterMenu, engine::Entity* playBtn, engine::Entity* spawnSpd, engine::Entity* bar,
+                            engine::Entity* bonusPanel) {
+    engine::Entity* obj = ui::make_node(eng, "FistBattleTutorial", &mainUI.transform(), ui::NodeSpec::stretch());
+    auto* tut = obj->add_component<TutMng>();
+    tut->mType = TUT_FIRST_BATTLE;
+    engine::Entity* menu = ui::make_node(eng, "TutMenu", &obj->transform(), ui::NodeSpec::stretch());
+    menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.25f};
+    auto* tap = menu->add_component<ui::Button>();
+    engine::Ref<TutMng> ref = tut;
+    tap->on_click.add([ref] { if (ref) ref->OnUserClick(); });
+    tut->mTutMenu = menu;
+    tut->mTapArea = tap;
+
+    // Where the first portal stands with the profile's portal count (its place in the layout).
+    glm::vec3 portal = L.World({0.f, 0.f});
+    const auto side = L.spawner_layouts.find("Player");
+    const int count = static_cast<int>(PlayerProfile::Instance().GetArmyProfile().GetListPortal().size());
+    if (side != L.spawner_layouts.end())
+        if (auto it = side->second.find(count); it != side->second.end() && !it->second.empty()) portal = L.World(it->second.front());
+    auto* canvas = mainUI.get_component<ui::Canvas>();
+    auto onScreen = [&](glm::vec3 world) {
+        const std::optional<glm::vec2> at = canvas ? canvas->world_to_canvas(world, &cam) : std::nullopt;
+        return at.value_or(glm::vec2(540.f, 960.f));
+    };
+    auto step = [&](const std::string& name, engine::Transform* parent, const ui::NodeSpec& spec) {
+        engine::Entity* b = ui::make_node(eng, name, parent, spec);
+        b->add_component<ui::Button>();  // no picture: pressed by the tutorial, never hit by a tap
+        return b;
+    };
+    const ui::NodeSpec corner{{0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {220.f, 220.f}, {0.f, 0.f}};
+    engine::Entity* chooseBoost = step("TutorialStepChoosBoost", &boosterMenu->transform(), At({0.5f, 0.5f}, {300.f, 360.f}, {-200.f, 20.f}));
+    ui::NodeSpec portalSpec = corner;
+    portalSpec.pos = onScreen(portal + glm::vec3(0.f, 3.5f, 0.f));
+    engine::Entity* step1 = step("TutorialStep1", &menu->transform(), portalSpec);
+    ui::NodeSpec troopSpec = corner;
+    troopSpec.size = {120.f, 120.f};
+    troopSpec.pos = onScreen(portal + glm::vec3(-0.95f, 4.1f, 0.f));
+    engine::Entity* step2 = step("TutorialStep2", &menu->transform(), troopSpec);
+    tut->mListUIObjStep = {chooseBoost, step1, step2, playBtn, spawnSpd, &bar->transform().child(1)->entity(),
+                           &bar->transform().child(0)->entity()};
+
+    engine::Entity* hl = ui::make_node(eng, "HighLight", &menu->transform());
+    auto* hlImg = hl->add_component<ui::Image>("Sprites/UI/portrait_frame");
+    hlImg->color = {1.f, 0.85f, 0.2f, 1.f};
+    hlImg->raycast_target = false;
+    tut->mHighLighUI = hl;
+    engine::Entity* hand = ui::make_node(eng, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, {1.f, 1.f}, {110.f, 110.f}, {0.f, 0.f}});
+    auto* handImg = hand->add_component<ui::Image>("Sprites/UI/icon_back");
+    handImg->raycast_target = false;
+    hand->transform().set_local_euler_angles({0.f, 0.f, -45.f});  // the arrow points down-right, at the corner
+    tut->mPointerUI = hand;
+    engine::Entity* panel = ui::make_node(eng, "TextPanel", &menu->transform(), At({0.5f, 1.f}, {900.f, 160.f}, {0.f, -330.f}));
+    auto* panelImg = panel->add_component<ui::Image>("Sprites/UI/panel_cream");
+    panelImg->raycast_target = false;
+    engine::Entity* text = Label(eng, "Text", &panel->transform(), "", ui::NodeSpec::stretch(24.f), 44.f);
+    text->get_component<ui::Text>()->color = {0.2f, 0.15f, 0.1f, 1.f};
+    tut->mText = text->get_component<ui::Text>();
+    panel->set_active(false);
+
+    engine::Entity* bonusHl = ui::make_node(eng, "FormBonusHighlight", &bonusPanel->transform(), ui::NodeSpec::stretch(-8.f));
+    auto* bonusImg = bonusHl->add_component<ui::Image>();
+    bonusImg->color = {1.f, 0.85f, 0.2f, 0.35f};
+    bonusImg->raycast_target = false;
+    bonusHl->set_active(false);
+    tut->mFormBonusHLight = bonusHl;
+    return tut;
+}
+
 int ObstacleSetFor(int stage, const GamePlaySenceLayout& L) {
     if (stage <= 20) return -1;
     const int k = stage % 10;
@@ -348,6 +424,10 @@ GamePlay* GamePlaySenceBuilder::Build(engine::Engine& eng, const GamePlaySenceOp
         engine::Entity* okBtn = ButtonNode(eng, "OK", skillPopup->transform().find("Panel"), "Sprites/UI/button_green",
                                            At({0.5f, 0.f}, {360.f, 120.f}, {0.f, 110.f}), "OK");
 
+        // Stage 1 teaches the battle; the tutorial itself decides from its key whether it is needed.
+        TutMng* tut = nullptr;
+        if (stage == 1) tut = BuildBattleTutorial(eng, *mainUI, *cam, L, boosterMenu, playBtn, spawnSpd, bar, left);
+
         engine::Entity* loading = ui::make_node(eng, "LoadingScreen", root, ui::NodeSpec::stretch());
         loading->add_component<ui::Image>()->color = {0.05f, 0.05f, 0.08f, 1.f};
         engine::Entity* loadText = Label(eng, "LoadingText", &loading->transform(), "Loading...", At({0.5f, 0.5f}, {600.f, 100.f}, {0.f, 60.f}), 56.f);
@@ -406,6 +486,12 @@ GamePlay* GamePlaySenceBuilder::Build(engine::Engine& eng, const GamePlaySenceOp
         gp->mMageLightningVFX = lightning;
         gp->mMageFrozenVFX = frost;
         gp->mEnemyLayer = BattleLayers::VIRUS_MASK;
+
+        if (tut) {
+            gp->TutorialStep1 = tut->mListUIObjStep[1]->get_component<ui::Button>();
+            gp->TutorialStep2 = tut->mListUIObjStep[2]->get_component<ui::Button>();
+            boosters->TutorialStepChoosBoost = tut->mListUIObjStep[0]->get_component<ui::Button>();
+        }
 
         engine::Ref<GamePlay> g = gp;
         engine::Ref<BoosterSystemCtrl> bs = boosters;

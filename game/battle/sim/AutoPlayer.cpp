@@ -15,6 +15,7 @@
 #include "game/battle/units/CharactorBehavior.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharactorType.h"
+#include "game/features/TutMng.h"
 
 #include <glm/geometric.hpp>
 #include <vector>
@@ -121,6 +122,14 @@ void AutoPlayer::Think() {
         mPhase = p;
         mPhaseStart = now;
     };
+    // The first battle's tutorial covers the screen until it is followed: tap through it (it
+    // chooses the booster and starts the fight itself), then play on from the fight.
+    if (engine::Entity* tutObj = Find(e, "FistBattleTutorial"))
+        if (auto* tut = tutObj->get_component<TutMng>(); tut && tut->mTutMenu && tut->mTutMenu->active_in_hierarchy()) {
+            if (tut->mTapArea && tut->mTapArea->is_interactable()) Tap(&tut->mTapArea->entity());
+            if (mPhase == Phase::Booster || mPhase == Phase::Start) next(Phase::Fight);
+            return;
+        }
     switch (mPhase) {
         case Phase::Booster: {
             engine::Entity* sys = Find(e, "BoosterSystem");

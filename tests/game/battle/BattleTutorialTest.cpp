@@ -1,0 +1,103 @@
+// The first battle's tutorial in the battle scene: only in stage 1, followed through the real HUD
+// (booster, portal troop choice, start, spawn boost, formation, attack), and ended by the end of
+// stage 1 whichever way it goes.
+#include "GamePlayFixture.h"
+
+#include "engine/io/Preferences.h"
+#include "engine/ui/Selectable.h"
+#include "game/battle/CountDownBtnCtrl.h"
+#include "game/data/GlobalDefine.h"
+#include "game/features/TutMng.h"
+
+namespace {
+
+class BattleTutorialTest : public GamePlayFixture {
+protected:
+    TutMng* Tutorial() {
+        engine::Entity* e = eng->find("FistBattleTutorial");
+        return e ? e->get_component<TutMng>() : nullptr;
+    }
+    // The player taps the overlay once it takes taps again.
+    void TapWhenReady(TutMng* t) {
+        for (int i = 0; i < 600 && !t->mTapArea->is_interactable(); ++i) Step(1);
+        ASSERT_TRUE(t->mTapArea->is_interactable());
+        t->mTapArea->press();
+        Step(1);
+    }
+    int FirstBattle() { return engine::prefs().get_int(GlobalDefine::PREF_FIRST_BATTLE, 0); }
+};
+
+TEST_F(BattleTutorialTest, OnlyStageOneCarriesItAndOnlyUntilItIsDone) {
+    Fresh();
+    Open(2);
+    EXPECT_EQ(Tutorial(), nullptr);
+    Fresh();
+    engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 1);
+    Open(1);
+    ASSERT_NE(Tutorial(), nullptr);
+    EXPECT_FALSE(Tutorial()->mTutMenu->active_self());
+    Fresh();
+    Open(1);  // a new player, or the settings' replay with the key back at 0
+    ASSERT_NE(Tutorial(), nullptr);
+    EXPECT_TRUE(Tutorial()->mTutMenu->active_self());
+    EXPECT_TRUE(Tutorial()->mCurrentObjectUI);
+}
+
+TEST_F(BattleTutorialTest, FollowingItPlaysTheOpeningOfTheFirstBattle) {
+    Open(1);
+    TutMng* t = Tutorial();
+    ASSERT_TRUE(t && t->mTutMenu->active_self());
+    CharSpawner* portal = mng->GetPlayerSpawners().front().get();
+    portal->OnPlayerTroopChange(1);  // whatever the portal makes, the tutorial picks troop 0
+
+    TapWhenReady(t);  // the booster
+    EXPECT_NE(gp->GetBooster(), nullptr);
+    TapWhenReady(t);  // the portal's troop choice opens
+    EXPECT_TRUE(portal->mTroopSelectionMenu->active_self());
+    TapWhenReady(t);  // its first troop
+    EXPECT_EQ(portal->mAttribute.CHAR_ID, 0);
+    TapWhenReady(t);  // start
+    EXPECT_TRUE(gp->mGameplayUI->active_self());
+    EXPECT_FALSE(gp->mBattleBtn->active_self());
+    TapWhenReady(t);  // the spawn boost
+    EXPECT_FALSE(gp->mRightPanelBtn_01->get_component<CountDownBtnCtrl>()->IsReady());
+    TapWhenReady(t);  // the first formation (still locked for a new player), its bonuses highlighted
+    EXPECT_TRUE(t->mFormBonusHLight->active_self());
+    EXPECT_EQ(FirstBattle(), 0);
+    TapWhenReady(t);  // attack
+    EXPECT_TRUE(gp->mBottomLayer->transform().child(0)->find("highlight")->entity().active_self());
+    EXPECT_EQ(FirstBattle(), 1);
+    StepSeconds(2.5);
+    EXPECT_FALSE(t->mTutMenu->active_self());
+}
+
+class BattleTutorialEndTest : public BattleTutorialTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BattleTutorialEndTest, EndOfStageOneEndsTheTutorial) {
+    const bool win = GetParam();
+    Open(1);
+    TutMng* t = Tutorial();
+    ASSERT_TRUE(t);
+    for (int i = 0; i < 4; ++i) TapWhenReady(t);  // up to the start
+    ASSERT_TRUE(gp->mGameplayUI->active_self());
+    if (win) {
+        ClearSide(VIRUS_TAG);
+        Commander(VIRUS).mTotalEnemyTroop = 0;
+        for (auto& s : mng->GetEnemySpawners()) mng->OnSpawnerDie(s.get());
+        if (!mng->IsStageEnded()) mng->OnBossDie(0);
+    } else {
+        const auto& p = mng->GetPlayerSpawners();
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) p[i]->SetDead();
+        mng->OnSpawnerDie(p.back().get());
+    }
+    ASSERT_TRUE(mng->IsStageEnded());
+    EXPECT_EQ(mng->IsPlayerWin(), win);
+    StepSeconds(3.6);
+    EXPECT_EQ(FirstBattle(), 1);
+    EXPECT_FALSE(t->mTutMenu->active_self());
+    EXPECT_EQ(t->mStep, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WinOrLose, BattleTutorialEndTest, ::testing::Bool());
+
+}  // namespace
