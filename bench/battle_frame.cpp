@@ -14,7 +14,7 @@
 // Budget (one core, release): 2,000 troops <= 5 ms a frame, crowd <= 3.5 ms, the rest <= 1.5 ms;
 // <= 300 MB at 2,000 troops.
 // Run: bench_battle_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-// PL_BENCH_FRAMES shortens the measured frames (instruction counts under callgrind).
+// PL_BENCH_FRAMES shortens the measured frames (instruction counts under callgrind, see measured_frame).
 #include "engine/core/Log.h"
 #include "game/battle/sim/Skirmish.h"
 
@@ -40,6 +40,10 @@ int measured_frames() {
     return env ? std::max(1, std::atoi(env)) : kFrames;
 }
 
+// One measured frame, kept out of line so callgrind can count only these:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measured_frame*' ...
+[[gnu::noinline]] double measured_frame(Skirmish& s) { return s.Step(); }
+
 void BM_BattleFrame(benchmark::State& state) {
     SkirmishOptions o;
     o.troops = static_cast<int>(state.range(0));
@@ -48,7 +52,7 @@ void BM_BattleFrame(benchmark::State& state) {
     double total = 0.0, crowd = 0.0;
     long living = 0;
     for (auto _ : state) {
-        const double ms = s.Step();
+        const double ms = measured_frame(s);
         total += ms;
         crowd += s.LastCrowdMs();
         living += s.AliveTotal();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine::ui::detail {
 
@@ -23,6 +25,30 @@ UiRect transform_rect(const glm::mat4& m, const UiRect& r) {
 
 namespace {
 
+// What the walk does with a component, found once per component type: the walk runs over every
+// node of every canvas for each pointer test and draw, and five dynamic_casts per component were
+// most of its time.
+enum class Part : unsigned char { None, Canvas, Group, Button, Mask };
+struct Roles {
+    Part part = Part::None;
+    bool graphic = false;
+};
+
+Roles roles_of(Behaviour& b) {
+    // Types do not change while the program runs, so the answers hold for every engine.
+    thread_local std::unordered_map<const std::type_info*, Roles> known;
+    const std::type_info* type = &typeid(b);
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    Roles r;
+    if (dynamic_cast<Canvas*>(&b)) r.part = Part::Canvas;
+    else if (dynamic_cast<CanvasGroup*>(&b)) r.part = Part::Group;
+    else if (dynamic_cast<Button*>(&b)) r.part = Part::Button;
+    else if (dynamic_cast<RectMask*>(&b)) r.part = Part::Mask;
+    r.graphic = dynamic_cast<Graphic*>(&b) != nullptr;
+    known.emplace(type, r);
+    return r;
+}
+
 void add_clip(WalkState& st, const UiRect& r) {
     st.clip = st.has_clip ? UiRect::intersect(st.clip, r) : r;
     st.has_clip = true;
@@ -33,13 +59,19 @@ void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::functio
     if (!e.active_self() || e.is_detached() || e.is_destroying()) return;
     if (!isBatchRoot) st.matrix = st.matrix * local_matrix(t);
     bool mask = false;
+    bool anyGraphic = false;
     for (auto& comp : e.components()) {
         Behaviour* b = comp.get();
         if (b->is_destroying()) continue;
-        if (auto* c = dynamic_cast<Canvas*>(b)) {
+        const Roles r = roles_of(*b);
+        anyGraphic = anyGraphic || r.graphic;
+        if (r.part == Part::Canvas) {
+            auto* c = dynamic_cast<Canvas*>(b);
             // A nested canvas overriding the sort is drawn as its own batch; a switched-off one hides.
             if (!isBatchRoot && (!c->enabled() || c->override_sorting)) return;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(b); g && g->enabled()) {
+        } else if (r.part == Part::Group) {
+            auto* g = dynamic_cast<CanvasGroup*>(b);
+            if (!g->enabled()) continue;
             if (g->ignore_parent_groups) {
                 st.alpha = g->alpha;
                 st.blocks = g->blocks_raycasts;
@@ -47,14 +79,19 @@ void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::functio
                 st.alpha *= g->alpha;
                 st.blocks = st.blocks && g->blocks_raycasts;
             }
-        } else if (auto* btn = dynamic_cast<Button*>(b); btn && btn->enabled()) {
-            st.bright *= btn->grey_level();
-        } else if (auto* m = dynamic_cast<RectMask*>(b); m && m->enabled()) {
-            mask = true;
+        } else if (r.part == Part::Button) {
+            auto* btn = dynamic_cast<Button*>(b);
+            if (btn->enabled()) st.bright *= btn->grey_level();
+        } else if (r.part == Part::Mask) {
+            if (dynamic_cast<RectMask*>(b)->enabled()) mask = true;
         }
     }
-    for (auto& comp : e.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->is_destroying()) visit(*g, st);
+    if (anyGraphic)
+        for (auto& comp : e.components())
+            if (!comp->is_destroying() && roles_of(*comp).graphic) {
+                auto* g = dynamic_cast<Graphic*>(comp.get());
+                if (g->enabled()) visit(*g, st);
+            }
     if (mask)
         if (const RectTransform* rt = RectTransform::of(e)) add_clip(st, transform_rect(st.matrix, rt->local_rect()));
     for (Transform* c : t.children()) visit_node(*c, st, false, visit);
