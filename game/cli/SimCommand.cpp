@@ -4,6 +4,7 @@
 #include "engine/io/Json.h"
 #include "game/battle/sim/BattleSim.h"
 #include "game/battle/sim/ReplayFile.h"
+#include "game/cli/SimCampaign.h"
 #include "game/battle/sim/Skirmish.h"
 
 #include <cstdlib>
@@ -151,7 +152,8 @@ void RegisterSim(CLI::App& app) {
     skirmish->excludes("--stage")->excludes("--replay")->excludes("--record");
     cmd->add_option("--frames", s.frames, "Frames the skirmish is stepped (default 600)")->check(CLI::Range(1, 10000000))->needs(skirmish);
     cmd->add_flag("--brute-force", s.bruteForce, "The skirmish's troops use the reference target search")->needs(skirmish);
-    cmd->callback([] { std::exit(run_sim(s)); });
+    AddSimCampaignOptions(cmd);
+    cmd->callback([] { std::exit(SimCampaignRequested() ? RunSimCampaign(s.seed, s.dataDir) : run_sim(s)); });
 }
 
 }  // namespace cli
