@@ -5,7 +5,8 @@
 //
 // One iteration is one 1/60 s frame, measured after a warm-up that covers the form-up and the
 // clash. Reported per frame (manual time = the engine's step): crowd_ms is NavWorld's step,
-// other_ms everything else; living is the mean number of living troops (both sides) over the
+// other_ms everything else; frame_cpu_ms is the thread's CPU time per frame (on a busy shared
+// machine the wall time also holds waits for a core); living is the mean number of living troops (both sides) over the
 // measured frames, which the spawners keep near the asked size.
 //
 // BM_BattlePeakRss/2000 runs the 2,000-troop battle in a fresh child process (this program started
@@ -49,11 +50,12 @@ void BM_BattleFrame(benchmark::State& state) {
     o.troops = static_cast<int>(state.range(0));
     Skirmish s(o);
     for (int i = 0; i < kWarmupFrames; ++i) s.Step();
-    double total = 0.0, crowd = 0.0;
+    double total = 0.0, crowd = 0.0, cpu = 0.0;
     long living = 0;
     for (auto _ : state) {
         const double ms = measured_frame(s);
         total += ms;
+        cpu += s.LastCpuMs();
         crowd += s.LastCrowdMs();
         living += s.AliveTotal();
         state.SetIterationTime(ms / 1000.0);
@@ -62,6 +64,7 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["frame_ms"] = total / n;
     state.counters["crowd_ms"] = crowd / n;
     state.counters["other_ms"] = (total - crowd) / n;
+    state.counters["frame_cpu_ms"] = cpu / n;
     state.counters["living"] = static_cast<double>(living) / n;
 }
 

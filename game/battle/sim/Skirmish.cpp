@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +57,7 @@ nlohmann::ordered_json SkirmishResult::ToJson() const {
     j["frame_ms_mean"] = Round3(frameMsMean);
     j["frame_ms_p99"] = Round3(frameMsP99);
     j["rss_mb"] = std::round(rssMb * 10.0) / 10.0;
+    j["frame_cpu_ms_mean"] = Round3(frameCpuMsMean);
     j["crowd_ms_mean"] = Round3(crowdMsMean);
     j["alive_at_end"] = aliveAtEnd;
     j["target_search"] = bruteForce ? "brute_force" : "grid";
@@ -262,9 +264,14 @@ double Skirmish::Step() {
         mEnemy->CommandAtk();
     }
     if (f % kControlEvery == 0) ControlSpawners();
+    timespec c0{}, c1{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     const auto t0 = std::chrono::steady_clock::now();
     mEngine->step();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    mLastCpuMs = static_cast<double>(c1.tv_sec - c0.tv_sec) * 1e3 + static_cast<double>(c1.tv_nsec - c0.tv_nsec) * 1e-6;
+    return wall;
 }
 
 SkirmishResult Skirmish::Run(int frames) {
@@ -274,16 +281,18 @@ SkirmishResult Skirmish::Run(int frames) {
     r.bruteForce = mOptions.bruteForce;
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(r.frames));
-    double crowd = 0.0;
+    double crowd = 0.0, cpu = 0.0;
     for (int i = 0; i < r.frames; ++i) {
         ms.push_back(Step());
         crowd += LastCrowdMs();
+        cpu += mLastCpuMs;
     }
     if (!ms.empty()) {
         double sum = 0.0;
         for (double v : ms) sum += v;
         r.frameMsMean = sum / static_cast<double>(ms.size());
         r.crowdMsMean = crowd / static_cast<double>(ms.size());
+        r.frameCpuMsMean = cpu / static_cast<double>(ms.size());
         std::sort(ms.begin(), ms.end());
         // The smallest frame time that 99 % of the frames do not exceed.
         const std::size_t rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(ms.size())));

@@ -37,6 +37,7 @@ struct SkirmishResult {
     double frameMsMean = 0.0;
     double frameMsP99 = 0.0;
     double crowdMsMean = 0.0;  // the navigation crowd's share of the frame
+    double frameCpuMsMean = 0.0;  // the thread's CPU time per frame
     double rssMb = 0.0;        // the process's peak resident memory
     int aliveAtEnd = 0;        // living troops of both sides after the last frame
     bool bruteForce = false;
@@ -53,6 +54,9 @@ public:
 
     // One frame at the fixed step; the wall time of the engine's step in ms.
     double Step();
+    // The CPU time this thread spent in the last Step, ms: on a shared machine the wall time also
+    // holds the waits for a core.
+    double LastCpuMs() const { return mLastCpuMs; }
     // Steps `frames` frames and reports on them.
     SkirmishResult Run(int frames);
 
@@ -83,4 +87,5 @@ private:
     int mFormOf[2] = {0, 0};
     float mHalfX = 40.f, mHalfZ = 40.f;
     std::int64_t mAttackFrame = 0;
+    double mLastCpuMs = 0.0;
 };

@@ -71,13 +71,14 @@ glm::vec3 TowerCtrl::FindTarget() {
     bool done = false;
     engine().for_each_with_tag(CELL_TAG, [&](engine::Entity* e) {
         if (done) return;
+        // Range before the component lookup: a tower with nobody near asks every frame, and the
+        // lookup for each of a big army's troops cost more than all its other work.
+        const glm::vec3 p = e->transform().position();
+        if (!(glm::distance(p, own) < mRange)) return;
         auto* c = e->get_component<CharactorBehavior>();
         if (!c || !c->IsAlive()) return;
-        const glm::vec3 p = e->transform().position();
-        if (glm::distance(p, own) < mRange) {
-            found = p;
-            done = true;
-        }
+        found = p;
+        done = true;
     });
     return found;
 }
