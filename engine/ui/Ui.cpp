@@ -14,9 +14,9 @@ RectTransform* add_node(Entity& e, const NodeSpec& s) {
     return rt;
 }
 
-Entity* make_node(Engine& engine, std::string name, Transform* parent, const NodeSpec& spec) {
+Entity* make_node(Engine& engine, std::string name, Transform* parent, const NodeSpec& nodeSpec) {
     Entity* e = engine.create(std::move(name), parent);
-    add_node(*e, spec);
+    add_node(*e, nodeSpec);
     return e;
 }
 

@@ -33,10 +33,10 @@ struct NodeSpec {
     static NodeSpec stretch(float margin = 0.f) { return {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-2.f * margin, -2.f * margin}, {0.f, 0.f}}; }
 };
 
-// Adds (or reuses) the node of an entity and lays it out by the spec.
-RectTransform* add_node(Entity& e, const NodeSpec& spec = {});
+// Adds (or reuses) the node of an entity and lays it out as described.
+RectTransform* add_node(Entity& e, const NodeSpec& nodeSpec = {});
 // A new entity with a node under `parent`.
-Entity* make_node(Engine& engine, std::string name, Transform* parent, const NodeSpec& spec = {});
+Entity* make_node(Engine& engine, std::string name, Transform* parent, const NodeSpec& nodeSpec = {});
 // A screen canvas (root node included).
 Entity* make_canvas(Engine& engine, std::string name, int sortOrder = 0, Transform* parent = nullptr);
 // A world canvas of `size` canvas units, `unitsPerWorld` canvas units to a world unit, under a

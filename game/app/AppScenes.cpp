@@ -101,9 +101,9 @@ engine::Entity* MakeArmy(engine::Engine& e, const char* name, glm::vec3 pos, con
     return army;
 }
 
-Button* MakeButton(engine::Engine& e, const char* name, engine::Transform* parent, const NodeSpec& spec, const char* sprite,
+Button* MakeButton(engine::Engine& e, const char* name, engine::Transform* parent, const NodeSpec& nodeSpec, const char* sprite,
                    const char* label, float fontSize) {
-    engine::Entity* b = make_node(e, name, parent, spec);
+    engine::Entity* b = make_node(e, name, parent, nodeSpec);
     auto* img = b->add_component<Image>(sprite);
     img->type = ImageType::Sliced;
     img->slice_border = kSlice;

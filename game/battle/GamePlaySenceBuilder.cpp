@@ -44,16 +44,16 @@ constexpr int GROUND_LAYER = 12;
 ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) { return {anchor, anchor, {0.5f, 0.5f}, size, pos}; }
 
 engine::Entity* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                      const ui::NodeSpec& spec, float size = 40.f) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                      const ui::NodeSpec& nodeSpec, float size = 40.f) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     auto* t = n->add_component<ui::Text>(text, size);
     t->alignment = ui::TextAnchor::MiddleCenter;
     return n;
 }
 
 engine::Entity* ButtonNode(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                           const ui::NodeSpec& spec, const std::string& caption = {}) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                           const ui::NodeSpec& nodeSpec, const std::string& caption = {}) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     n->add_component<ui::Image>(sprite);
     n->add_component<ui::Button>();
     if (!caption.empty()) Label(e, "Text", &n->transform(), caption, ui::NodeSpec::stretch(8.f), 38.f);
@@ -62,8 +62,8 @@ engine::Entity* ButtonNode(engine::Engine& e, const std::string& name, engine::T
 
 // A skill button whose cooldown counter sits on its first child (the hero skills) or on itself.
 engine::Entity* SkillButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& icon,
-                            const ui::NodeSpec& spec, float cooldown, bool counterOnChild) {
-    engine::Entity* n = ButtonNode(e, name, parent, icon, spec);
+                            const ui::NodeSpec& nodeSpec, float cooldown, bool counterOnChild) {
+    engine::Entity* n = ButtonNode(e, name, parent, icon, nodeSpec);
     engine::Entity* holder = n;
     if (counterOnChild) holder = ui::make_node(e, "Cooldown", &n->transform(), ui::NodeSpec::stretch());
     // The radial fill that grows back while the skill cools down.
@@ -134,8 +134,8 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, engine::Entity& mainUI, const e
         const std::optional<glm::vec2> at = canvas ? canvas->world_to_canvas(world, &cam) : std::nullopt;
         return at.value_or(glm::vec2(540.f, 960.f));
     };
-    auto step = [&](const std::string& name, engine::Transform* parent, const ui::NodeSpec& spec) {
-        engine::Entity* b = ui::make_node(eng, name, parent, spec);
+    auto step = [&](const std::string& name, engine::Transform* parent, const ui::NodeSpec& nodeSpec) {
+        engine::Entity* b = ui::make_node(eng, name, parent, nodeSpec);
         b->add_component<ui::Button>();  // no picture: pressed by the tutorial, never hit by a tap
         return b;
     };

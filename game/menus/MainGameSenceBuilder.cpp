@@ -65,8 +65,8 @@ ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, glm::vec2 pivot
 }
 
 ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                const ui::NodeSpec& spec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     auto* t = n->add_component<ui::Text>(text, size);
     t->alignment = align;
     t->bold = true;
@@ -75,8 +75,8 @@ ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* p
 }
 
 ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& spec, bool sliced = false) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                   const ui::NodeSpec& nodeSpec, bool sliced = false) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     auto* img = n->add_component<ui::Image>(sprite);
     if (sliced) {
         img->type = ui::ImageType::Sliced;
@@ -87,8 +87,8 @@ ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform
 }
 
 ui::Button* MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                       const ui::NodeSpec& spec, const std::string& caption = {}, float size = 44.f) {
-    ui::Image* img = Picture(e, name, parent, sprite, spec, true);
+                       const ui::NodeSpec& nodeSpec, const std::string& caption = {}, float size = 44.f) {
+    ui::Image* img = Picture(e, name, parent, sprite, nodeSpec, true);
     auto* b = img->entity().add_component<ui::Button>();
     if (!caption.empty()) Label(e, "Text", &img->transform(), caption, ui::NodeSpec::stretch(10.f), size);
     return b;

@@ -24,9 +24,9 @@ using namespace engine::ui;
 constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
 constexpr glm::vec4 kInk{0.25f, 0.15f, 0.07f, 1.f};
 
-Text* MakeLabel(engine::Engine& e, const char* name, engine::Transform* parent, const NodeSpec& spec, const std::string& text,
+Text* MakeLabel(engine::Engine& e, const char* name, engine::Transform* parent, const NodeSpec& nodeSpec, const std::string& text,
                 float size, glm::vec4 color, TextAnchor align = TextAnchor::MiddleCenter) {
-    engine::Entity* n = make_node(e, name, parent, spec);
+    engine::Entity* n = make_node(e, name, parent, nodeSpec);
     auto* t = n->add_component<Text>(text, size);
     t->alignment = align;
     t->color = color;

@@ -20,17 +20,17 @@ namespace ui = engine::ui;
 
 ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) { return {anchor, anchor, {0.5f, 0.5f}, size, pos}; }
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& spec,
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& nodeSpec,
                 float size) {
-    auto* t = ui::make_node(e, name, parent, spec)->add_component<ui::Text>(text, size);
+    auto* t = ui::make_node(e, name, parent, nodeSpec)->add_component<ui::Text>(text, size);
     t->alignment = ui::TextAnchor::MiddleCenter;
     t->raycast_target = false;
     return t;
 }
 
-engine::Entity* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& spec,
+engine::Entity* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& nodeSpec,
                        const std::string& caption, float textSize) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     n->add_component<ui::Image>(sprite);
     n->add_component<ui::Button>();
     Label(e, "Text", &n->transform(), caption, ui::NodeSpec::stretch(6.f), textSize);

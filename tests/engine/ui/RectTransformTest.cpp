@@ -7,7 +7,7 @@ namespace {
 
 struct RectCase {
     const char* what;
-    NodeSpec spec;
+    NodeSpec nodeSpec;
     // Expected canvas rect as a function of the canvas height H: min.x, min.y = a + b * H, w, h.
     float minX, minYConst, minYPerH, w, h;
 };
@@ -32,7 +32,7 @@ TEST_P(RectOnScreen, AnchorsPivotsAndSizesGiveTheCanvasRect) {
     const float scale = Canvas::scale_factor_for(screen);
     for (const RectCase& c : kRects) {
         SCOPED_TRACE(c.what);
-        Entity* e = f.node(c.what, f.root(), c.spec);
+        Entity* e = f.node(c.what, f.root(), c.nodeSpec);
         UiRect r = RectTransform::of(*e)->canvas_rect();
         float h = c.h < 0 ? H + c.h : c.h;  // negative: relative to the canvas height
         EXPECT_NEAR(r.min.x, c.minX, 1e-3f);
@@ -45,8 +45,8 @@ TEST_P(RectOnScreen, AnchorsPivotsAndSizesGiveTheCanvasRect) {
         EXPECT_NEAR(px.min.y, static_cast<float>(screen.y) - r.max().y * scale, 1e-2f);
         EXPECT_NEAR(px.size.y, r.size.y * scale, 1e-2f);
         // The anchored position reads back as set.
-        EXPECT_NEAR(RectTransform::of(*e)->anchored_position().x, c.spec.pos.x, 1e-3f);
-        EXPECT_NEAR(RectTransform::of(*e)->anchored_position().y, c.spec.pos.y, 1e-3f);
+        EXPECT_NEAR(RectTransform::of(*e)->anchored_position().x, c.nodeSpec.pos.x, 1e-3f);
+        EXPECT_NEAR(RectTransform::of(*e)->anchored_position().y, c.nodeSpec.pos.y, 1e-3f);
     }
 }
 
