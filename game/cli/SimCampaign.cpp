@@ -7,7 +7,10 @@
 
 #include <fstream>
 #include <iostream>
+#include <algorithm>
 #include <regex>
+#include <sstream>
+#include <vector>
 #include <system_error>
 
 #include <unistd.h>
@@ -22,11 +25,53 @@ struct CampaignCliOptions {
     int tries = 5;
     std::string out = "balance";
     bool keepGoing = false;
+    std::vector<std::string> redraw;
 };
 
 CampaignCliOptions& opts() {
     static CampaignCliOptions o;
     return o;
+}
+
+int WriteReport(const CampaignReport& report, const std::string& outDir) {
+    const char* who = "portal-legions sim --campaign: ";
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    int code = 0;
+    const std::filesystem::path csv = std::filesystem::path(outDir) / "balance.csv";
+    std::ofstream f(csv, std::ios::binary | std::ios::trunc);
+    f << report.Csv();
+    if (!f) {
+        std::cerr << who << csv.string() << ": the report could not be written\n";
+        code = 1;
+    }
+    const std::filesystem::path png = std::filesystem::path(outDir) / "balance.png";
+    if (!BalanceChart::WritePng(report, png)) {
+        std::cerr << who << png.string() << ": the chart could not be written\n";
+        code = 1;
+    }
+    return code;
+}
+
+int Redraw(const CampaignCliOptions& o) {
+    CampaignReport merged;
+    for (const std::string& file : o.redraw) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << "portal-legions sim --campaign: " << file << ": cannot be read\n";
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            for (const CampaignStageRow& r : CampaignReport::FromCsv(text.str()).rows) merged.rows.push_back(r);
+        } catch (const std::exception& e) {
+            std::cerr << "portal-legions sim --campaign: " << file << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
+    std::sort(merged.rows.begin(), merged.rows.end(), [](const CampaignStageRow& a, const CampaignStageRow& b) { return a.stage < b.stage; });
+    return WriteReport(merged, o.out);
 }
 
 }  // namespace
@@ -37,6 +82,7 @@ void AddSimCampaignOptions(CLI::App* sim) {
     sim->add_option("--stages", o.stages, "With --campaign: the stages A-B to play (default 1-150)");
     sim->add_option("--tries", o.tries, "With --campaign: attempts per stage (default 5)")->check(CLI::PositiveNumber);
     sim->add_option("--out", o.out, "With --campaign: folder for balance.csv and balance.png (default ./balance)");
+    sim->add_option("--redraw", o.redraw, "With --campaign: merge these balance.csv files (chunks of one run) into --out instead of playing");
     sim->add_flag("--keep-going", o.keepGoing, "With --campaign: play on past a stage lost on every try");
 }
 
@@ -45,6 +91,7 @@ bool SimCampaignRequested() { return opts().campaign; }
 int RunSimCampaign(std::uint64_t seed, const std::string& dataDir) {
     const char* who = "portal-legions sim --campaign: ";
     CampaignCliOptions& o = opts();
+    if (!o.redraw.empty()) return Redraw(o);
     std::smatch m;
     if (!std::regex_match(o.stages, m, std::regex(R"((\d{1,4})(?:-(\d{1,4}))?)"))) {
         std::cerr << who << "--stages wants A-B (e.g. 1-150), got \"" << o.stages << "\"\n";
@@ -91,18 +138,7 @@ int RunSimCampaign(std::uint64_t seed, const std::string& dataDir) {
     int code = 0;
     try {
         const CampaignReport report = Campaign::Run(c);
-        const std::filesystem::path csv = std::filesystem::path(o.out) / "balance.csv";
-        std::ofstream f(csv, std::ios::binary | std::ios::trunc);
-        f << report.Csv();
-        if (!f) {
-            std::cerr << who << csv.string() << ": the report could not be written\n";
-            code = 1;
-        }
-        const std::filesystem::path png = std::filesystem::path(o.out) / "balance.png";
-        if (!BalanceChart::WritePng(report, png)) {
-            std::cerr << who << png.string() << ": the chart could not be written\n";
-            code = 1;
-        }
+        code = WriteReport(report, o.out);
         if (!report.rows.empty() && !report.rows.back().won && code == 0) code = 4;  // the campaign stalled
     } catch (const std::exception& e) {
         std::cerr << who << e.what() << "\n";

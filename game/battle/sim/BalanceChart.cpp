@@ -240,7 +240,7 @@ std::vector<std::uint8_t> BalanceChart::Draw(const CampaignReport& report) {
         c.Fill(power.X(first) - 2, power.Y(rows[0].playerPower) - 2, power.X(first) + 2, power.Y(rows[0].playerPower) + 2, BLUE);
         c.Fill(power.X(first) - 2, power.Y(rows[0].enemyPower) - 2, power.X(first) + 2, power.Y(rows[0].enemyPower) + 2, RED);
     }
-    c.Text(WIDTH / 2 - 40, HEIGHT - 22, "STAGE", BLACK);
+    c.Text(right - Canvas::TextWidth("STAGE"), power.y1 + 22, "STAGE", BLACK);
     (void)GRAY;
     (void)PURPLE;
     return c.Take();

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -137,9 +139,9 @@ double Campaign::EnemyPower(int stage) {
 double Campaign::PlayerPower(int stage) {
     LoadTables();
     const ArmyProfile& army = PlayerProfile::Instance().GetArmyProfile();
-    double best = 0.0;
-    for (const ArmyDefine& a : army.GetListArmies())
-        if (a.ArmyLevel >= 1) best = std::max(best, TroopPower(a.ArmyId, a.ArmyLevel));
+    // Every portal makes the profile's first troop type, as the battlefield builds them.
+    const auto& armies = army.GetListArmies();
+    const double best = armies.empty() ? 0.0 : TroopPower(armies.front().ArmyId, armies.front().ArmyLevel);
     double sum = 0.0;
     for (const PortalDef& d : army.GetListPortal())
         if (stage - 1 >= d.mUnlockLevel) sum += best / std::max(0.1f, d.mSpeed);
@@ -199,4 +201,38 @@ std::string CampaignReport::Csv() const {
           << std::llround(r.playerPower) << "," << std::llround(r.enemyPower) << "," << r.coins << "," << r.cash << "," << (r.boss ? 1 : 0)
           << "\n";
     return s.str();
+}
+
+CampaignReport CampaignReport::FromCsv(const std::string& text) {
+    CampaignReport out;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (n == 1 || line.empty()) continue;  // the header
+        std::istringstream f(line);
+        std::vector<std::string> v;
+        for (std::string cell; std::getline(f, cell, ',');) v.push_back(cell);
+        if (v.size() < 10) throw std::runtime_error("line " + std::to_string(n) + ": 10 columns expected");
+        try {
+            CampaignStageRow r;
+            r.stage = std::stoi(v[0]);
+            r.tries = std::stoi(v[1]);
+            r.won = v[2] == "1";
+            r.stars = std::stoi(v[3]);
+            r.gameTime = std::stod(v[4]);
+            r.playerPower = std::stod(v[5]);
+            r.enemyPower = std::stod(v[6]);
+            r.coins = std::stoi(v[7]);
+            r.cash = std::stoi(v[8]);
+            r.boss = v[9] == "1";
+            r.firstTryLoss = r.tries > 1 || !r.won;
+            out.rows.push_back(r);
+        } catch (const std::logic_error&) {
+            throw std::runtime_error("line " + std::to_string(n) + ": a cell is not a number");
+        }
+    }
+    std::sort(out.rows.begin(), out.rows.end(), [](const CampaignStageRow& a, const CampaignStageRow& b) { return a.stage < b.stage; });
+    return out;
 }

@@ -23,7 +23,8 @@ struct CampaignOptions {
 
 // "Power" of a side: the sum over its spawners of hp × atk × attack speed of the troop it makes
 // at that troop's level, divided by the seconds between spawns (damage-times-toughness produced
-// per second). The player's open portals are all counted with his strongest owned troop.
+// per second). The player's portals open at this stage all make the profile's first troop type
+// (the battlefield builds them so).
 struct CampaignStageRow {
     int stage = 0;
     int tries = 0;  // attempts played (the last is the win unless won is false)
@@ -41,6 +42,9 @@ struct CampaignStageRow {
 struct CampaignReport {
     std::vector<CampaignStageRow> rows;
     std::string Csv() const;
+    // The rows of Csv()'s text, for redrawing a report merged from several runs; a line that does
+    // not parse throws std::runtime_error naming its number.
+    static CampaignReport FromCsv(const std::string& text);
 };
 
 class Campaign {

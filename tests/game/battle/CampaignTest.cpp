@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ TEST_F(CampaignTest, TwoStagesLeaveTwoRowsThatAgreeWithTheSave) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("stage,tries,won,stars,game_time,player_power,enemy_power,coins", 0), 0u);
     EXPECT_EQ(lines[2].rfind("2,", 0), 0u);
+    // A report merged from chunks is redrawn from these files: the text reads back to itself.
+    EXPECT_EQ(CampaignReport::FromCsv(report.Csv()).Csv(), report.Csv());
+    EXPECT_THROW(CampaignReport::FromCsv(lines[0] + "\n1,1,1,x,4,5,6,7,8,0\n"), std::runtime_error);
 
     const auto px = BalanceChart::Draw(report);
     EXPECT_EQ(px.size(), static_cast<std::size_t>(BalanceChart::WIDTH) * BalanceChart::HEIGHT * 3);
