@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <algorithm>
-#include <regex>
 #include <sstream>
+#include <string_view>
 #include <vector>
 #include <system_error>
 
@@ -92,14 +92,26 @@ int RunSimCampaign(std::uint64_t seed, const std::string& dataDir) {
     const char* who = "portal-legions sim --campaign: ";
     CampaignCliOptions& o = opts();
     if (!o.redraw.empty()) return Redraw(o);
-    std::smatch m;
-    if (!std::regex_match(o.stages, m, std::regex(R"((\d{1,4})(?:-(\d{1,4}))?)"))) {
+    // "A" or "A-B", each one to four digits.
+    auto number = [](std::string_view t, int& out) {
+        if (t.empty() || t.size() > 4) return false;
+        out = 0;
+        for (char ch : t) {
+            if (ch < '0' || ch > '9') return false;
+            out = out * 10 + (ch - '0');
+        }
+        return true;
+    };
+    CampaignOptions c;
+    const std::string_view range = o.stages;
+    const std::size_t dash = range.find('-');
+    const bool parsed = dash == std::string_view::npos
+                            ? number(range, c.firstStage) && number(range, c.lastStage)
+                            : number(range.substr(0, dash), c.firstStage) && number(range.substr(dash + 1), c.lastStage);
+    if (!parsed) {
         std::cerr << who << "--stages wants A-B (e.g. 1-150), got \"" << o.stages << "\"\n";
         return 2;
     }
-    CampaignOptions c;
-    c.firstStage = std::stoi(m[1]);
-    c.lastStage = m[2].matched ? std::stoi(m[2]) : c.firstStage;
     if (c.firstStage < 1 || c.lastStage < c.firstStage) {
         std::cerr << who << "--stages " << o.stages << " is not a range of stages from 1\n";
         return 2;
