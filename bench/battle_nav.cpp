@@ -51,6 +51,7 @@
 // Avoidance is what keeps the last few overlaps away, at 2-4x the crowd's cost; push-only with
 // standing troops not giving way keeps overlaps at a handful in 2,000 and fits the budget, so it
 // is the default, with separation the cheap step up where looks matter more than 0.4 ms.
+#include "bench/BenchField.h"
 #include "engine/core/Log.h"
 #include "engine/nav/Crowd.h"
 #include "engine/nav/NavMesh.h"
@@ -82,23 +83,7 @@ constexpr float kReach = 2.5f;  // an attack's overlap radius
 constexpr float kAttackRange = 1.2f;  // the troop's stopping distance
 constexpr int kFrames = 240;  // measured frames per run
 
-const NavMesh& field() {
-    static std::unique_ptr<NavMesh> mesh = [] {
-        NavMeshInput in;
-        in.ground = Ground::rectangle({-50.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 260.0f});
-        in.obstacles = {{{-20, 1, 90}, {6, 1, 2}, 0.3f},  {{20, 1, 130}, {8, 1, 2}, -0.2f},
-                        {{0, 1, 170}, {10, 1, 1.5f}, 0.0f}, {{-30, 1, 130}, {3, 1, 3}, 0.0f},
-                        {{35, 1, 60}, {2, 1, 6}, 0.0f},   {{-35, 1, 200}, {2, 1, 6}, 0.0f},
-                        {{10, 1, 110}, {1.5f, 1, 1.5f}, 0.7f}, {{-5, 1, 150}, {1.5f, 1, 1.5f}, 0.2f}};
-        NavMeshBuildResult r = NavMesh::build(in);
-        if (!r) {
-            engine::log::error(r.error);
-            std::abort();
-        }
-        return std::move(r.mesh);
-    }();
-    return *mesh;
-}
+const NavMesh& field() { return bench::field(); }
 
 struct Mode {
     const char* name;

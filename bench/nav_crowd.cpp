@@ -4,6 +4,7 @@
 // far end; on arrival each troop turns round, so the armies keep crossing through each other.
 // Every troop re-targets every frame (with a slowly drifting goal, as when chasing an enemy),
 // exactly as the game's troops do. One benchmark iteration = one 1/60 s frame.
+#include "bench/BenchField.h"
 #include "engine/core/Log.h"
 #include "engine/nav/Crowd.h"
 #include "engine/nav/NavMesh.h"
@@ -23,23 +24,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-const NavMesh& field() {
-    static std::unique_ptr<NavMesh> mesh = [] {
-        NavMeshInput in;
-        in.ground = Ground::rectangle({-50.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 260.0f});
-        in.obstacles = {{{-20, 1, 90}, {6, 1, 2}, 0.3f},  {{20, 1, 130}, {8, 1, 2}, -0.2f},
-                        {{0, 1, 170}, {10, 1, 1.5f}, 0.0f}, {{-30, 1, 130}, {3, 1, 3}, 0.0f},
-                        {{35, 1, 60}, {2, 1, 6}, 0.0f},   {{-35, 1, 200}, {2, 1, 6}, 0.0f},
-                        {{10, 1, 110}, {1.5f, 1, 1.5f}, 0.7f}, {{-5, 1, 150}, {1.5f, 1, 1.5f}, 0.2f}};
-        NavMeshBuildResult r = NavMesh::build(in);
-        if (!r) {
-            engine::log::error(r.error);
-            std::abort();
-        }
-        return std::move(r.mesh);
-    }();
-    return *mesh;
-}
+const NavMesh& field() { return bench::field(); }
 
 struct Mode {
     const char* name;
