@@ -15,7 +15,10 @@
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
 #include "game/menus/PopupMng.h"
+#include "game/menus/IapItemCtrl.h"
 #include "game/menus/PortalCtrl.h"
+#include "game/menus/ShopMng.h"
+#include "game/menus/TroopDetailMenu.h"
 
 // The main map, the reward path and the troop pages are built beside this shell; each step below
 // that needs one of them joins as soon as its class is part of the game.
@@ -34,10 +37,6 @@
 #if __has_include("game/features/RouletteSystem.h")
 #include "game/features/RouletteSystem.h"
 #define PL_HAVE_ROULETTE_SYSTEM 1
-#endif
-#if __has_include("game/menus/TroopDetailMenu.h")
-#include "game/menus/TroopDetailMenu.h"
-#define PL_HAVE_TROOP_DETAIL_MENU 1
 #endif
 
 namespace {
@@ -267,23 +266,30 @@ void GameMng::SetupPortals() {
     }
 }
 
-void GameMng::OnBuyGolum() {
-#ifdef PL_HAVE_TROOP_DETAIL_MENU
-    if (engine::Entity* e = MainCanvasChild(kTroopDetailMenu))
-        if (auto* menu = e->get_component<TroopDetailMenu>()) menu->OnUnlockGolum();
-#endif
+namespace {
+// The purchase is the unlock: without the panel in the scene the profile still gets the troop.
+void UnlockSpecialTroop(engine::Entity* panel, int troopId, void (TroopDetailMenu::*unlock)()) {
+    if (auto* menu = panel ? panel->get_component<TroopDetailMenu>() : nullptr) {
+        (menu->*unlock)();
+        return;
+    }
+    engine::log::warn("shop: no \"", kTroopDetailMenu, "\" on the main canvas; troop ", troopId, " unlocked in the profile only");
+    TroopDetailMenu::UnlockSpecialTroopInProfile(troopId);
 }
+}  // namespace
+
+void GameMng::OnBuyGolum() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 7, &TroopDetailMenu::OnUnlockGolum); }
 
 void GameMng::OnBuyWarMachine() {
-#ifdef PL_HAVE_TROOP_DETAIL_MENU
-    if (engine::Entity* e = MainCanvasChild(kTroopDetailMenu))
-        if (auto* menu = e->get_component<TroopDetailMenu>()) menu->UnlockWarMachine();
-#endif
+    UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 50, &TroopDetailMenu::UnlockWarMachine);
 }
 
-void GameMng::OnBuyDragon() {
-#ifdef PL_HAVE_TROOP_DETAIL_MENU
-    if (engine::Entity* e = MainCanvasChild(kTroopDetailMenu))
-        if (auto* menu = e->get_component<TroopDetailMenu>()) menu->UnlocDragon();
-#endif
+void GameMng::OnBuyDragon() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 51, &TroopDetailMenu::UnlocDragon); }
+
+void GameMng::MarkBeginnerPurchased() { engine::prefs().set_int(GlobalDefine::PREF_BEGINNER_PURCHASED, 1); }
+
+void GameMng::OnBeginnerPurchased() {
+    MarkBeginnerPurchased();
+    for (IapItemCtrl* offer : engine().find_objects_of_type<IapItemCtrl>(true))
+        if (offer->StorePackId == ShopMng::BEGINNER_PACK) offer->entity().set_active(false);
 }

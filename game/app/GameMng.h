@@ -50,6 +50,9 @@ public:
     void OnBuyGolum();
     void OnBuyWarMachine();
     void OnBuyDragon();
+    // The shop's beginner pack was bought: "BeginnerPurchased" := 1 and its offer is hidden.
+    void OnBeginnerPurchased();
+    static void MarkBeginnerPurchased();
     void OnPlayerProfileUpdate() {}
 
     bool IsFirstLoadSence() const { return mIsFirstLoadSence; }

@@ -3,13 +3,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "game/app/AdsOveltaMng.h"
 #include "game/app/SendraMng.h"
+#include "game/castle/ChestMenuCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
 #include "game/menus/PopupMng.h"
+#include "game/menus/ShopMng.h"
 
 namespace {
 engine::Ref<bastelmorGP>& Live() {
@@ -34,13 +37,57 @@ void bastelmorGP::on_create() {
     ArmyConfig::Instance().InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
     ArmyConfig::Instance().InitFormData(GlobalDefine::FORM_CONFIG_FILE);
     BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
+    // Read here already: a chest opened before the first frame draws with this stage's rates.
+    mLevel = engine::prefs().get_int(GlobalDefine::PREF_PLAYER_STAGE, 1);
 }
 
 void bastelmorGP::on_start() {
-    // The shop's set-up comes first here once the shop is part of the game.
+    ShopMng::Instance().InitShop();
     SendraMng::Instance().Init();
     MigrateLegacyCoins();
     ShowLoadNotice();
+
+    // The castle-defence mode's start, as far as its parts are in the scene.
+    mCoin = PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND);
+    mCash = engine::prefs().get_int(GlobalDefine::PREF_USER_CASH, 0);
+    mLevel = engine::prefs().get_int(GlobalDefine::PREF_PLAYER_STAGE, 1);
+    if (mCoinTxt) mCoinTxt->set_text(std::to_string(mCoin));
+    if (mCashTxt) mCashTxt->set_text(std::to_string(mCash));
+}
+
+ChestMenuCtrl* bastelmorGP::FindChestMenu() {
+    if (mChestMenu)
+        if (auto* chest = mChestMenu->get_component<ChestMenuCtrl>()) return chest;
+    if (auto* chest = engine().find_object_of_type<ChestMenuCtrl>(true)) return chest;
+    // Coins are already spent on the pack: a scene without the panel still gets the cards.
+    engine::log::warn("BuyChest: no chest panel in the scene; the cards are granted without being shown");
+    engine::Entity* obj = engine().create(std::string(ChestMenuCtrl::OBJECT_NAME));
+    auto* chest = obj->add_component<ChestMenuCtrl>();
+    ChestMenuCtrl::SetMainScenePools(*chest);
+    mChestMenu = obj;
+    return chest;
+}
+
+void bastelmorGP::OnBuyChest() {
+    FindChestMenu()->OnEnter(eChestType::CHEST_NORMAL, false);
+    SendraMng::Instance().LogSendraEvent("BuyChest", "Lvl", mLevel);
+    OnInventoryUpdate();
+}
+
+void bastelmorGP::OnInventoryUpdate() {
+    mCoin = PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND);
+    if (mCoinTxt) mCoinTxt->set_text(std::to_string(mCoin));
+}
+
+void bastelmorGP::OnBattleEnded() {
+    ++BattleCounter;
+    GameFeatures::AdsOveltaMng* ads = GameFeatures::AdsOveltaMng::Instance();
+    if (ads && ads->IsInterAdsReady() && BattleCounter >= SendraMng::Instance().mNumOflvlShowAds) {
+        BattleCounter = 0;
+        engine::Engine* eng = &engine();
+        ads->ShowInterAds([eng] { eng->clock().set_time_scale(1.f); });
+    }
+    SendraMng::Instance().LogCastleWinLvl(mLevel);
 }
 
 void bastelmorGP::on_destroy() {

@@ -6,6 +6,10 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/ui/Graphic.h"
+
+class ChestMenuCtrl;
 
 class bastelmorGP : public engine::Behaviour {
 public:
@@ -19,11 +23,34 @@ public:
     // there is no popup manager to show it.
     static bool ShowLoadNotice();
 
+    // Scene-set parts of the castle-defence mode that the main scene has so far; an empty one is
+    // skipped. The chest panel is found in the scene when it is not linked.
+    engine::Ref<engine::Entity> mChestMenu;
+    engine::Ref<engine::ui::Text> mCoinTxt, mCashTxt;
+
+    int GetLvl() const { return mLevel; }
+    int GetCoin() const { return mCoin; }
+    int GetBattleCounter() const { return BattleCounter; }
+
+    // The shop's chest pack: a normal chest, not from a battle.
+    void OnBuyChest();
+    // Re-reads the coins into the mode's display.
+    void OnInventoryUpdate();
+    // Back to the map after a castle battle: the interstitial count and the stage reports. The
+    // mode's panels and castles join with the mode.
+    void OnBattleEnded();
+
 protected:
     void on_create() override;
     void on_start() override;
     void on_destroy() override;
 
 private:
+    ChestMenuCtrl* FindChestMenu();
+
     bool mIsDuplicate = false;
+    int mCoin = 0;
+    int mCash = 0;
+    int mLevel = 1;
+    int BattleCounter = 0;
 };

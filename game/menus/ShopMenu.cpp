@@ -1,0 +1,166 @@
+#include "game/menus/ShopMenu.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/io/Preferences.h"
+#include "engine/ui/Ui.h"
+#include "game/data/GlobalDefine.h"
+#include "game/data/UpdateInventory.h"
+#include "game/menus/IapItemCtrl.h"
+#include "game/menus/MenuMng.h"
+#include "game/menus/MenuUIComponet.h"
+#include "game/menus/ShopMng.h"
+#include "game/menus/ShopOffers.h"
+
+namespace ui = engine::ui;
+
+void ShopMenu::OnEnter() {
+    HideBoughtOffers();
+    if (auto* c = entity().get_component<MenuUIComponet>()) {
+        c->OnEnter();
+    } else {
+        entity().set_active(true);
+    }
+}
+
+void ShopMenu::OnExit() {
+    engine::Ref<ShopMenu> self(this);
+    MenuMng::PlayMenuTrasition(&entity(), E_ANIM_VERTICAL_LTR, E_JUMP_OUT, [self] {
+        ShopMenu* menu = self.get();
+        if (!menu) return;
+        if (auto* c = menu->entity().get_component<MenuUIComponet>()) {
+            c->OnExit();
+        } else {
+            menu->entity().set_active(false);
+        }
+    });
+}
+
+IapItemCtrl* ShopMenu::GetOffer(std::string_view packId) const {
+    if (!mListOffers) return nullptr;
+    for (engine::Transform* t : mListOffers->transform().children())
+        if (auto* offer = t->entity().get_component<IapItemCtrl>())
+            if (offer->StorePackId == packId) return offer;
+    return nullptr;
+}
+
+void ShopMenu::HideBoughtOffers() {
+    // The beginner pack is sold once per player.
+    if (engine::prefs().get_int(GlobalDefine::PREF_BEGINNER_PURCHASED, 0) != 1) return;
+    if (IapItemCtrl* offer = GetOffer(ShopMng::BEGINNER_PACK)) offer->entity().set_active(false);
+}
+
+// --- the page
+
+namespace {
+constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
+constexpr glm::vec4 kOutline{0.f, 0.f, 0.f, 0.75f};
+constexpr glm::vec4 kGold{1.f, 0.86f, 0.35f, 1.f};
+
+ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) { return {anchor, anchor, {0.5f, 0.5f}, size, pos}; }
+
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
+                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
+    auto* t = n->add_component<ui::Text>(text, size);
+    t->alignment = align;
+    t->bold = true;
+    t->outline = kOutline;
+    t->raycast_target = false;
+    return t;
+}
+
+ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                   const ui::NodeSpec& nodeSpec, bool sliced = false) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
+    auto* img = n->add_component<ui::Image>(sprite);
+    if (sliced) {
+        img->type = ui::ImageType::Sliced;
+        img->slice_border = kSlice;
+    }
+    img->preserve_aspect = !sliced;
+    img->raycast_target = false;
+    return img;
+}
+
+// "60,000": prices are read at a glance.
+std::string Grouped(int n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+    return n < 0 ? "-" + digits : digits;
+}
+
+void OfferCard(engine::Engine& e, engine::Transform* list, const ShopOfferDef& def) {
+    engine::Entity* card = ui::make_node(e, std::string("Offer_") + def.storePackId, list, At({0.5f, 1.f}, {960.f, 250.f}, {0.f, 0.f}));
+    auto* offer = card->add_component<IapItemCtrl>();
+    offer->StorePackId = def.storePackId;
+    offer->OfflinePrice = def.offlinePrice;
+    engine::Transform* c = &card->transform();
+    Picture(e, "Plate", c, "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
+    ui::Image* frame = Picture(e, "IconFrame", c, "Sprites/UI/portrait_frame", At({0.f, 0.5f}, {200.f, 200.f}, {125.f, 0.f}));
+    Picture(e, "Icon", &frame->transform(), def.icon, ui::NodeSpec::stretch(22.f));
+    Label(e, "Title", c, def.title, At({0.f, 0.5f}, {420.f, 80.f}, {460.f, 45.f}), 54.f, ui::TextAnchor::MiddleLeft)->color = kGold;
+    Label(e, "Grants", c, def.grants, At({0.f, 0.5f}, {420.f, 70.f}, {460.f, -40.f}), 34.f, ui::TextAnchor::MiddleLeft);
+
+    engine::Entity* buy = ui::make_node(e, "BuyBtn", c, At({1.f, 0.5f}, {250.f, 130.f}, {-150.f, 0.f}));
+    auto* plate = buy->add_component<ui::Image>("Sprites/UI/button_green");
+    plate->type = ui::ImageType::Sliced;
+    plate->slice_border = kSlice;
+    Picture(e, "Coin", &buy->transform(), GlobalDefine::GetIconPathByID(ITEM_COIND), At({0.f, 0.5f}, {74.f, 74.f}, {48.f, 2.f}));
+    Label(e, "Price", &buy->transform(), Grouped(def.offlinePrice), At({0.5f, 0.5f}, {170.f, 80.f}, {32.f, 0.f}), 44.f);
+    buy->add_component<ui::Button>()->on_click.add([offer] { offer->OnBuy(); });
+}
+
+void Counters(engine::Engine& e, engine::Transform* page) {
+    engine::Entity* bar = ui::make_node(e, "PlayerInventory", page, At({0.5f, 1.f}, {1040.f, 120.f}, {0.f, -80.f}));
+    bar->set_tag(std::string(UpdateInventory::TAG));
+    auto* inv = bar->add_component<UpdateInventory>();
+    const auto counter = [&](const std::string& name, const std::string& icon, float x) {
+        ui::Image* plate = Picture(e, name, &bar->transform(), "Sprites/UI/panel_dark", At({0.5f, 0.5f}, {330.f, 96.f}, {x, 0.f}), true);
+        Picture(e, "Icon", &plate->transform(), icon, At({0.f, 0.5f}, {104.f, 104.f}, {20.f, 4.f}));
+        return Label(e, "Value", &plate->transform(), "0", At({0.5f, 0.5f}, {220.f, 80.f}, {40.f, 0.f}), 50.f);
+    };
+    inv->TxGold = counter("Coins", GlobalDefine::GetIconPathByID(ITEM_COIND), -60.f);
+    inv->TxGem = counter("Gems", GlobalDefine::GetIconPathByID(ITEM_CASH), 300.f);
+}
+}  // namespace
+
+ShopMenu* ShopMenu::Create(engine::Engine& e, engine::Transform* canvas) {
+    ShopMenu* menu = nullptr;
+    e.build([&] {
+        engine::Entity* root = ui::make_node(e, std::string(OBJECT_NAME), canvas, ui::NodeSpec::stretch());
+        root->add_component<ui::Image>()->color = {0.08f, 0.12f, 0.2f, 1.f};
+        root->add_component<MenuUIComponet>()->mMenuDef = MENU_TROOP_SHOP;
+        menu = root->add_component<ShopMenu>();
+        engine::Transform* r = &root->transform();
+
+        Counters(e, r);
+        engine::Entity* back = ui::make_node(e, "Back", r, At({0.f, 1.f}, {130.f, 130.f}, {100.f, -80.f}));
+        auto* backPlate = back->add_component<ui::Image>("Sprites/UI/button_orange");
+        backPlate->type = ui::ImageType::Sliced;
+        backPlate->slice_border = kSlice;
+        Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f));
+        back->add_component<ui::Button>()->on_click.add([] {
+            if (MenuMng* menus = MenuMng::Instance()) menus->OnBackToMain();
+        });
+        Label(e, "Title", r, "SHOP", At({0.5f, 1.f}, {700.f, 120.f}, {0.f, -230.f}), 84.f)->color = kGold;
+
+        engine::Entity* view = ui::make_node(e, "Viewport", r, {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-60.f, -420.f}, {0.f, -130.f}});
+        view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};  // drags between the cards
+        view->add_component<ui::RectMask>();
+        auto* scroll = view->add_component<ui::ScrollRect>();
+        scroll->horizontal = false;
+        engine::Entity* content = ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
+        auto* rows = content->add_component<ui::VerticalLayoutGroup>();
+        rows->spacing = 24.f;
+        rows->child_alignment = 1;
+        rows->padding.top = 10.f;
+        content->add_component<ui::ContentSizeFitter>()->vertical_fit = ui::ContentSizeFitter::Fit::PreferredSize;
+        scroll->content = ui::RectTransform::of(*content);
+        menu->mListOffers = content;
+        for (const ShopOfferDef& def : ShopPageOffers()) OfferCard(e, &content->transform(), def);
+        // MenuUIComponet hides the page when it starts; the menu manager shows it.
+    });
+    return menu;
+}
