@@ -10,6 +10,8 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/DailyMissionSystem.h"
+#include "game/menus/ShopMng.h"
+#include "game/menus/ShopOffers.h"
 
 namespace fs = std::filesystem;
 
@@ -270,6 +272,39 @@ struct Checker {
         }
     }
 
+    // The shop's packs, and the page's offers that need one.
+    void Shop() {
+        const std::string path(ShopMng::ConfigFilePath);
+        const std::string file = path + ".json";
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), file, &faults);
+            std::map<std::string, int> ids;
+            for (const ConfigNode& p : root["Packs"].Items()) {
+                const std::string id = p["storePackId"].String();
+                if (id.empty()) Fault(file, p.Path() + ".storePackId", "no pack id");
+                if (++ids[id] == 2) Fault(file, p.Path() + ".storePackId", "pack id \"" + id + "\" is used twice; only the first is sold");
+                const auto items = p["items"].Items();
+                if (ShopMng::IsSpecialPack(id) && !items.empty()) {
+                    Fault(file, p.Path() + ".items", "\"" + id + "\" grants only its special effect; these items are never given");
+                }
+                for (const ConfigNode& it : items) {
+                    const int item = it["id"].Int(-1);
+                    if (item < 0 || item >= ITEM_COUNT) Fault(file, it.Path() + ".id", "item " + std::to_string(item) + " does not exist");
+                    if (it["value"].Int() <= 0) Fault(file, it.Path() + ".value", "an amount must be above 0");
+                }
+            }
+            for (const ShopOfferDef& o : ShopPageOffers()) {
+                if (!ShopMng::IsSpecialPack(o.storePackId) && !ids.count(o.storePackId)) {
+                    Fault(file, "Packs", std::string("the shop page sells \"") + o.storePackId + "\", which has no pack here");
+                }
+            }
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(file, e.key(), e.reason());
+        }
+    }
+
     void ServiceSettings() {
         using GameFeatures::SocialManager;
         const std::string path(SocialManager::SETTINGS_RESOURCE);
@@ -304,6 +339,7 @@ std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
     c.Stages(enemyLayouts);
     c.Profile(playerLayouts);
     c.DailyMissions();
+    c.Shop();
     c.ServiceSettings();
 
     // The game loads its own tables afterwards; leave none of the check's behind.

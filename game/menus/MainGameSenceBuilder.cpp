@@ -31,7 +31,10 @@
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
 #include "game/menus/SideMenu.h"
+#include "game/menus/ShopMenu.h"
 #include "game/menus/SoundMng.h"
+#include "game/menus/TroopDetailMenu.h"
+#include "game/castle/ChestMenuCtrl.h"
 
 // The app shell (scene flow, loading screen, start-up steps, settings) is built beside the main
 // map; each part joins the scene as soon as it is part of the game.
@@ -428,7 +431,7 @@ MainMenu* MainGameSenceBuilder::Build(engine::Engine& eng, std::string_view layo
         (void)gameMngObj;
 #endif
 #ifdef PL_HAVE_BASTELMOR_GP
-        eng.create("bastelmorGP")->add_component<bastelmorGP>();
+        bastelmorGP* castleMode = eng.create("bastelmorGP")->add_component<bastelmorGP>();
 #endif
         if (!PopupMng::Instance()) PopupMng::Create(eng);
         if (!GameFeatures::AdsOveltaMng::Instance()) GameFeatures::AdsOveltaMng::Create(eng);
@@ -551,7 +554,8 @@ MainMenu* MainGameSenceBuilder::Build(engine::Engine& eng, std::string_view layo
         nav->get_component<ui::Image>()->slice_border = kSlice;
         const auto pageBtn = [&](const std::string& name, const std::string& icon, const std::string& caption, float x, int pageId,
                                  engine::Entity** badge) {
-            ui::Button* b = SideButton(eng, name, &nav->transform(), {0.5f, 0.5f}, {x, 14.f}, icon, caption, badge);
+            // High enough in the bar that the caption under the button stays on screen.
+            ui::Button* b = SideButton(eng, name, &nav->transform(), {0.5f, 0.5f}, {x, 34.f}, icon, caption, badge);
             MenuMng* m = menus;
             Bind(b, [m, pageId] { m->OpenMenu(pageId); });
             b->entity().set_active(false);  // the army pages come with their own menus
@@ -562,7 +566,7 @@ MainMenu* MainGameSenceBuilder::Build(engine::Engine& eng, std::string_view layo
         pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
         pageBtn("FormBtn", "Sprites/Formations/0", "Formations", -120.f, MENU_FORM, &formBadge);
         pageBtn("CommanderBtn", "Sprites/Commanders/0", "Heroes", 120.f, MENU_COMMANDER, nullptr);
-        pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
+        ui::Button* shopBtn = pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
         main->mTroopUpdateAlarm = troopBadge;
         main->mFormUpdateAlarm = formBadge;
         nav->set_active(false);  // nothing to show on it until the army pages exist
@@ -580,6 +584,22 @@ MainMenu* MainGameSenceBuilder::Build(engine::Engine& eng, std::string_view layo
         if (SettingMenu* setting = SettingMenu::Create(eng, c)) main->mSettingMenu = &setting->entity();
 #endif
         settings->entity().set_active(static_cast<bool>(main->mSettingMenu));
+
+        // The shop page, reached from the page bar; the other army pages keep their buttons hidden.
+        menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();
+        shopBtn->entity().set_active(true);
+        nav->set_active(true);
+        // The troop detail panel so far only takes the special troops the shop sells.
+        engine::Entity* detail = ui::make_node(eng, std::string(TroopDetailMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
+        detail->add_component<TroopDetailMenu>();
+        detail->set_active(false);
+        // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
+        ChestMenuCtrl* chestMenu = ChestMenuCtrl::Create(eng, c);
+#ifdef PL_HAVE_BASTELMOR_GP
+        castleMode->mChestMenu = &chestMenu->entity();
+#else
+        (void)chestMenu;
+#endif
 
         menus->mMainMenu = page;
         menus->m3DWorld = world;
@@ -624,4 +644,20 @@ void MainGameSenceBuilder::Add(engine::SceneCatalogue& scenes) {
     };
     scenes.add(BOSS_STAGE_PREVIEW, [preview](engine::Engine& e) { preview(e, true); }, "the main map with the first boss stage's popup open (for its look)");
     scenes.add(REWARD_PATH_PREVIEW, [preview](engine::Engine& e) { preview(e, false); }, "the main map with the reward path open (for its look)");
+    const auto opened = [](engine::Engine& e, bool chest) {
+        Build(e);
+        e.build([&] {
+            engine::Entity* opener = e.create("PanelPreview");
+            opener->add_component<OpenOnStart>()->open = [&e, chest] {
+                if (MenuMng* menus = MenuMng::Instance()) menus->EnterMenu(MENU_TROOP_SHOP);
+                // A rare chest, as the shop's chest pack does it but with the rarer pictures; its
+                // cards go to the profile like any chest's.
+                if (chest)
+                    if (auto* c = e.find_object_of_type<ChestMenuCtrl>(true)) c->OnEnter(eChestType::CHEST_RARE, false);
+            };
+        });
+    };
+    scenes.add(SHOP_PREVIEW, [opened](engine::Engine& e) { opened(e, false); }, "the main map with the shop page open (for its look)");
+    scenes.add(CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
+               "the shop page with a rare chest opening over it (for its look; its cards are kept)");
 }

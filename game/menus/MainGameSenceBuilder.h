@@ -19,6 +19,8 @@ public:
     // The same scene with a panel opened over the map once it has started, for looking at them.
     static constexpr const char* BOSS_STAGE_PREVIEW = "MainGame.BossStage";
     static constexpr const char* REWARD_PATH_PREVIEW = "MainGame.RewardPath";
+    static constexpr const char* SHOP_PREVIEW = "MainGame.Shop";
+    static constexpr const char* CHEST_PREVIEW = "MainGame.Chest";
 
     // Template paths of the lists' entries.
     static constexpr const char* STAGE_ICON = "MainGame/StageIcon";

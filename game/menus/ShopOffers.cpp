@@ -5,7 +5,7 @@
 namespace {
 // What the item packs grant is in "GameData/ShopConfig"; the wording here must say the same.
 constexpr std::array<ShopOfferDef, 7> kOffers{{
-    {"chest_pack_1", 400, "Troop Chest", "A normal chest: 4 troop cards", "Sprites/UI/chest_normal"},
+    {"chest_pack_1", 400, "Troop Chest", "4 troop cards", "Sprites/UI/chest_normal"},
     {"cash_pack_1", 2500, "Gem Pouch", "25 gems", "UI/ItemsIcon/icon_gem"},
     {"book_pack_1", 1800, "Book Bundle", "3 books", "UI/ItemsIcon/icon_book"},
     // Once per player: about 2,700 coins' worth at the page's other prices, half of it back in coins.

@@ -109,4 +109,23 @@ TEST_F(ContentCheckTest, BrokenMissionsAndServiceSettingsAreNamed) {
     EXPECT_TRUE(Has(faults, "GameData/Settings/services.json", "achievement_the_boss_killer", "missing")) << Dump(faults);
 }
 
+TEST_F(ContentCheckTest, BrokenShopPacksAreNamed) {
+    CopyShipped();
+    Resource("GameData/ShopConfig", R"({"Packs": [
+      {"storePackId": "cash_pack_1", "items": [{"id": 9, "value": 5}, {"id": 1, "value": 0}]},
+      {"storePackId": "cash_pack_1", "items": []},
+      {"storePackId": "golum_pack", "items": [{"id": 1, "value": 5}]},
+      {"storePackId": "", "items": [{"id": "x", "value": 1}]}
+    ]})");
+    const auto faults = ContentCheck::Run(Content());
+    const std::string f = "GameData/ShopConfig.json";
+    EXPECT_TRUE(Has(faults, f, "Packs[0].items[0].id", "item 9 does not exist")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, f, "Packs[0].items[1].value", "above 0")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, f, "Packs[1].storePackId", "used twice")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, f, "Packs[2].items", "never given")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, f, "Packs[3].storePackId", "no pack id")) << Dump(faults);
+    EXPECT_TRUE(Has(faults, f, "Packs[3].items[0].id", "")) << Dump(faults);  // not a number
+    EXPECT_TRUE(Has(faults, f, "Packs", "\"book_pack_1\", which has no pack")) << Dump(faults);
+}
+
 }  // namespace
