@@ -42,7 +42,8 @@ void bastelmorGP::on_create() {
 }
 
 void bastelmorGP::on_start() {
-    ShopMng::Instance().InitShop();
+    // Loaded once per process: every load of "MainGame" comes here, and the list is appended to.
+    if (!ShopMng::Instance().IsInitDone()) ShopMng::Instance().InitShop();
     SendraMng::Instance().Init();
     MigrateLegacyCoins();
     ShowLoadNotice();

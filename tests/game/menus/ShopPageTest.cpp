@@ -1,0 +1,76 @@
+// The shop page in the real main scene: reached from the page bar, one card per offer, and the
+// chest pack bought there opening the chest panel over it.
+#include "tests/game/menus/MainMapFixture.h"
+
+#include "engine/io/Preferences.h"
+#include "game/castle/CardCtrl.h"
+#include "game/castle/ChestMenuCtrl.h"
+#include "game/menus/IapItemCtrl.h"
+#include "game/menus/MenuMng.h"
+#include "game/menus/ShopMenu.h"
+#include "game/menus/ShopMng.h"
+#include "game/menus/ShopOffers.h"
+
+namespace {
+
+class ShopPageTest : public MainMapFixture {
+protected:
+    void SetUp() override {
+        MainMapFixture::SetUp();
+        ShopMng::ResetInstance();
+    }
+    void TearDown() override {
+        ShopMng::ResetInstance();
+        MainMapFixture::TearDown();
+    }
+};
+
+TEST_F(ShopPageTest, ThePageBarOpensTheShopAndABoughtChestIsShownAndClaimed) {
+    PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, 5000);
+    Build();
+    engine::Entity* shopBtn = Find("ShopBtn");
+    ASSERT_NE(shopBtn, nullptr);
+    ASSERT_TRUE(shopBtn->active_in_hierarchy());
+    shopBtn->get_component<engine::ui::Button>()->on_click.invoke();
+    EXPECT_EQ(MenuMng::Instance()->CurrentMenuDef(), MENU_TROOP_SHOP);
+    auto* shop = Find("ShopMenu")->get_component<ShopMenu>();
+    EXPECT_TRUE(shop->entity().active_self());
+    EXPECT_EQ(shop->mListOffers->transform().child_count(), static_cast<int>(ShopPageOffers().size()));
+
+    const int coins = PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND);
+    IapItemCtrl* chestOffer = shop->GetOffer(ShopMng::CHEST_PACK);
+    ASSERT_NE(chestOffer, nullptr);
+    ASSERT_TRUE(chestOffer->OnBuyOffline());
+    EXPECT_EQ(PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND), coins - *ShopOfferPrice(ShopMng::CHEST_PACK));
+    auto* chest = Find(ChestMenuCtrl::OBJECT_NAME)->get_component<ChestMenuCtrl>();
+    EXPECT_TRUE(chest->entity().active_in_hierarchy());
+    EXPECT_EQ(chest->TotalCards(), 4);
+    Frames(60 * 4);
+    int shown = 0;
+    for (engine::Transform* t : chest->mChestPanel->transform().children()) shown += t->entity().get_component<CardCtrl>() != nullptr;
+    EXPECT_EQ(shown, static_cast<int>(chest->TroopDict().size()));
+    ASSERT_TRUE(chest->mClaimBtn->active_in_hierarchy());
+    chest->mClaimBtn->get_component<engine::ui::Button>()->on_click.invoke();
+    EXPECT_FALSE(chest->entity().active_self());
+    EXPECT_EQ(MenuMng::Instance()->CurrentMenuDef(), MENU_TROOP_SHOP);  // back on the shop, no battle ended
+}
+
+TEST_F(ShopPageTest, TheBeginnerOfferGoesOnceBought) {
+    Build();
+    MenuMng::Instance()->OpenMenu(MENU_TROOP_SHOP);
+    auto* shop = Find("ShopMenu")->get_component<ShopMenu>();
+    IapItemCtrl* beginner = shop->GetOffer(ShopMng::BEGINNER_PACK);
+    ASSERT_NE(beginner, nullptr);
+    ASSERT_TRUE(beginner->entity().active_self());
+    PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, beginner->OfflinePrice);
+    const int cash = PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_CASH);
+    ASSERT_TRUE(beginner->OnBuyOffline());
+    EXPECT_FALSE(beginner->entity().active_self());
+    EXPECT_EQ(PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_CASH), cash + 10);
+    MenuMng::Instance()->OnBackToMain();
+    Frames(30);
+    MenuMng::Instance()->OpenMenu(MENU_TROOP_SHOP);
+    EXPECT_FALSE(beginner->entity().active_self());
+}
+
+}  // namespace
