@@ -100,22 +100,23 @@ void OfferCard(engine::Engine& e, engine::Transform* list, const ShopOfferDef& d
     Picture(e, "Plate", c, "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
     ui::Image* frame = Picture(e, "IconFrame", c, "Sprites/UI/portrait_frame", At({0.f, 0.5f}, {200.f, 200.f}, {125.f, 0.f}));
     Picture(e, "Icon", &frame->transform(), def.icon, ui::NodeSpec::stretch(22.f));
-    // Both texts end before the buy button; a long one shrinks to fit instead of running under it.
+    // Both texts end before the buy button: the title shrinks to fit, the contents are sized for
+    // the longest line the table has.
     ui::Text* title = Label(e, "Title", c, def.title, At({0.f, 0.5f}, {430.f, 80.f}, {465.f, 45.f}), 54.f, ui::TextAnchor::MiddleLeft);
     title->color = kGold;
     title->best_fit = true;
     title->best_fit_max = 54.f;
-    ui::Text* grants = Label(e, "Grants", c, def.grants, At({0.f, 0.5f}, {430.f, 70.f}, {465.f, -40.f}), 34.f, ui::TextAnchor::MiddleLeft);
-    grants->best_fit = true;
-    grants->best_fit_min = 18.f;
-    grants->best_fit_max = 34.f;
+    Label(e, "Grants", c, def.grants, At({0.f, 0.5f}, {430.f, 70.f}, {465.f, -40.f}), 27.f, ui::TextAnchor::MiddleLeft);
 
     engine::Entity* buy = ui::make_node(e, "BuyBtn", c, At({1.f, 0.5f}, {250.f, 130.f}, {-150.f, 0.f}));
     auto* plate = buy->add_component<ui::Image>("Sprites/UI/button_green");
     plate->type = ui::ImageType::Sliced;
     plate->slice_border = kSlice;
     Picture(e, "Coin", &buy->transform(), GlobalDefine::GetIconPathByID(ITEM_COIND), At({0.f, 0.5f}, {74.f, 74.f}, {48.f, 2.f}));
-    Label(e, "Price", &buy->transform(), Grouped(def.offlinePrice), At({0.5f, 0.5f}, {170.f, 80.f}, {32.f, 0.f}), 44.f);
+    ui::Text* price = Label(e, "Price", &buy->transform(), Grouped(def.offlinePrice), At({0.5f, 0.5f}, {150.f, 80.f}, {40.f, 0.f}), 44.f);
+    price->best_fit = true;
+    price->best_fit_min = 28.f;
+    price->best_fit_max = 44.f;
     buy->add_component<ui::Button>()->on_click.add([offer] { offer->OnBuy(); });
 }
 

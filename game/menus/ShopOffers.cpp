@@ -9,7 +9,7 @@ constexpr std::array<ShopOfferDef, 7> kOffers{{
     {"cash_pack_1", 2500, "Gem Pouch", "25 gems", "UI/ItemsIcon/icon_gem"},
     {"book_pack_1", 1800, "Book Bundle", "3 books", "UI/ItemsIcon/icon_book"},
     // Once per player: about 2,700 coins' worth at the page's other prices, half of it back in coins.
-    {"beginer_pack_1", 1000, "Beginner Pack", "10 gems, 2 books, 500 coins", "Sprites/UI/chest_rare"},
+    {"beginer_pack_1", 1000, "Beginner Pack", "10 gems, 2 books, 500 gold", "Sprites/UI/chest_rare"},
     {"golum_pack", 30000, "Golem", "Unlocks the Golem", "Sprites/Troops/7"},
     {"war_machine_package", 45000, "War Machine", "Unlocks the War Machine", "Sprites/Troops/50"},
     {"human_dragon", 60000, "Dragon", "Unlocks the Dragon", "Sprites/Troops/51"},
