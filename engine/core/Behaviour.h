@@ -78,8 +78,10 @@ protected:
     virtual void on_create() {}
     virtual void on_enable() {}
     virtual void on_start() {}
-    virtual void tick() {}
-    virtual void late_tick() {}
+    // The defaults note that the class has nothing to do each frame, and the engine stops asking:
+    // most components of a troop (its UI nodes, collider, renderer) never tick.
+    virtual void tick() { mNoTick = true; }
+    virtual void late_tick() { mNoLateTick = true; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
@@ -100,6 +102,8 @@ private:
     bool mStartQueued = false;
     bool mPendingDestroy = false;
     bool mDestroyed = false;
+    bool mNoTick = false;      // tick() is the default one
+    bool mNoLateTick = false;  // late_tick() is the default one
     std::uint64_t mOrder = 0;  // creation order across the process
     std::vector<std::uint64_t> mPendingCalls;  // scheduler keys of this behaviour's delayed calls
     std::vector<std::shared_ptr<RoutineState>> mRoutines;

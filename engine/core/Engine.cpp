@@ -30,6 +30,8 @@ Engine::~Engine() {
     mTags.clear();
     mTypeIndex.clear();
     mBehaviours.clear();
+    mTickers.clear();
+    mLateTickers.clear();
     // Children before parents, newest first, so no entity outlives a pointer it is holding.
     while (!mEntities.empty()) mEntities.pop_back();
     while (!mServices.empty()) mServices.pop_back();
@@ -132,6 +134,8 @@ void Engine::tag_changed(Entity& e, const std::string& oldTag) {
 void Engine::register_behaviour(Behaviour* b) {
     b->mOrder = mNextBehaviourOrder++;
     mBehaviours.push_back(b);
+    mTickers.push_back(b);
+    mLateTickers.push_back(b);
     for (auto& [type, entry] : mTypeIndex)
         if (entry.is(b)) entry.list.push_back(b);
 }
@@ -179,10 +183,12 @@ void Engine::destroy_behaviour(Behaviour& b) {
     b.cancel_all_calls();
     b.stop_all_routines();
     mTweens.kill_owned_by(&b);
+    mDeadBehaviours.push_back(&b);
     mNeedsCompaction = true;
 }
 
 void Engine::destroy_entity_tree(Entity& e) {
+    if (!e.mFreed) mFreedEntities.push_back(&e);
     e.mPendingDestroy = true;
     for (std::size_t i = 0; i < e.mComponents.size(); ++i) destroy_behaviour(*e.mComponents[i]);
     mTweens.kill_owned_by(&e);
@@ -196,6 +202,7 @@ void Engine::destroy_now(Entity& e) {
     // Leave every lookup first, then the callbacks, so nothing finds the copy while it goes.
     std::function<void(Entity&)> detach = [&](Entity& x) {
         x.mDetached = true;
+        x.mActiveInHierarchy = false;
         x.mPendingDestroy = true;
         for (Transform* c : x.transform().children()) detach(c->entity());
     };
@@ -220,29 +227,76 @@ void Engine::free_destroyed() {
     }
     if (!mNeedsCompaction) return;
     mNeedsCompaction = false;
+    // Only what was destroyed is looked at: the lists are in creation order, so each dead entry is
+    // found by a binary search instead of a pass over every object and component of the scene (a
+    // battle frees a few objects a frame out of tens of thousands).
+    std::vector<Entity*> freed = std::move(mFreedEntities);
+    mFreedEntities.clear();
+    std::vector<Behaviour*> deadBehaviours = std::move(mDeadBehaviours);
+    mDeadBehaviours.clear();
+    const auto byId = [](const Entity* a, const Entity* b) { return a->mId < b->mId; };
+    const auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->mOrder < b->mOrder; };
+    std::sort(freed.begin(), freed.end(), byId);
+    std::sort(deadBehaviours.begin(), deadBehaviours.end(), byOrder);
     // Unhook freed roots of subtrees from surviving parents before anything is freed.
-    for (auto& e : mEntities)
-        if (e->mFreed) {
-            Transform* p = e->transform().parent();
-            if (p && !p->entity().mFreed) e->transform().detach_from_parent();
+    for (Entity* e : freed) {
+        Transform* p = e->transform().parent();
+        if (p && !p->entity().mFreed) e->transform().detach_from_parent();
+    }
+    for (Entity* e : freed) {
+        if (e->mTag == "Untagged") continue;
+        auto it = mTags.find(e->mTag);
+        if (it == mTags.end()) continue;
+        auto& v = it->second;
+        auto pos = std::lower_bound(v.begin(), v.end(), e, byId);
+        if (pos != v.end() && *pos == e) v.erase(pos);
+    }
+    // Dead entries are nulled first (later searches start past them), then squeezed out at once.
+    const auto dropSorted = [&](std::vector<Behaviour*>& v) {
+        auto from = v.begin();
+        bool any = false;
+        for (Behaviour* b : deadBehaviours) {
+            auto pos = std::lower_bound(from, v.end(), b, byOrder);
+            if (pos == v.end()) break;
+            if (*pos == b) {
+                *pos = nullptr;
+                any = true;
+                from = pos + 1;
+            } else {
+                from = pos;
+            }
         }
-    for (auto& [tag, v] : mTags) v.erase(std::remove_if(v.begin(), v.end(), [](Entity* x) { return x->mFreed; }), v.end());
+        if (any) std::erase(v, nullptr);
+    };
+    dropSorted(mBehaviours);
+    dropSorted(mTickers);
+    dropSorted(mLateTickers);
+    for (auto& [type, entry] : mTypeIndex) dropSorted(entry.list);
     auto dead = [](Behaviour* b) { return !b || b->mDestroyed; };
-    mBehaviours.erase(std::remove_if(mBehaviours.begin(), mBehaviours.end(), dead), mBehaviours.end());
-    for (auto& [type, entry] : mTypeIndex) entry.list.erase(std::remove_if(entry.list.begin(), entry.list.end(), dead), entry.list.end());
     mStartQueue.erase(std::remove_if(mStartQueue.begin(), mStartQueue.end(), dead), mStartQueue.end());
     mBuildPending.erase(std::remove_if(mBuildPending.begin(), mBuildPending.end(), dead), mBuildPending.end());
     // Components destroyed alone leave their object.
-    for (auto& e : mEntities) {
-        if (e->mFreed) continue;
+    std::vector<Entity*> pruned;
+    for (Behaviour* b : deadBehaviours)
+        if (!b->mEntity->mFreed) pruned.push_back(b->mEntity);
+    std::sort(pruned.begin(), pruned.end(), byId);
+    pruned.erase(std::unique(pruned.begin(), pruned.end()), pruned.end());
+    for (Entity* e : pruned) {
         auto& comps = e->mComponents;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& b) { return b->mDestroyed; }), comps.end());
     }
     // Free the objects: children and parents go together, newest first.
     std::vector<std::unique_ptr<Entity>> doomed;
-    auto keep = std::stable_partition(mEntities.begin(), mEntities.end(), [](auto& e) { return !e->mFreed; });
-    for (auto it = keep; it != mEntities.end(); ++it) doomed.push_back(std::move(*it));
-    mEntities.erase(keep, mEntities.end());
+    doomed.reserve(freed.size());
+    auto from = mEntities.begin();
+    for (Entity* e : freed) {
+        from = std::lower_bound(from, mEntities.end(), e->mId, [](const std::unique_ptr<Entity>& x, std::uint64_t id) { return x && x->mId < id; });
+        if (from != mEntities.end() && from->get() == e) {
+            doomed.push_back(std::move(*from));
+            ++from;
+        }
+    }
+    std::erase(mEntities, nullptr);
     while (!doomed.empty()) doomed.pop_back();
 }
 
@@ -288,6 +342,23 @@ void Engine::run_starts() {
     }
 }
 
+void Engine::tick_all(std::vector<Behaviour*>& list, bool late) {
+    // Behaviours made during the loop wait for the next frame (they have not started yet anyway).
+    const std::size_t n = list.size();
+    bool dropped = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b->mStarted || b->mDestroyed || !b->is_active_and_enabled()) continue;
+        if (late) b->late_tick();
+        else b->tick();
+        if (late ? b->mNoLateTick : b->mNoTick) {
+            list[i] = nullptr;
+            dropped = true;
+        }
+    }
+    if (dropped) std::erase(list, nullptr);
+}
+
 void Engine::step() {
     gCurrent = this;
     mInFrame = true;
@@ -295,21 +366,13 @@ void Engine::step() {
     mInput.begin_frame();
     run_phase(Phase::Input);
     run_starts();
-    const std::size_t n = mBehaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = mBehaviours[i];
-        if (b->mStarted && !b->mDestroyed && b->is_active_and_enabled()) b->tick();
-    }
+    tick_all(mTickers, false);
     run_phase(Phase::Animation);
     mScheduler.run_due();
     mTweens.update(mClock.delta_time(), mClock.unscaled_delta_time());
     run_phase(Phase::Navigation);
     run_phase(Phase::Triggers);
-    const std::size_t m = mBehaviours.size();
-    for (std::size_t i = 0; i < m; ++i) {
-        Behaviour* b = mBehaviours[i];
-        if (b->mStarted && !b->mDestroyed && b->is_active_and_enabled()) b->late_tick();
-    }
+    tick_all(mLateTickers, true);
     run_phase(Phase::AfterLateTick);
     run_phase(Phase::EndOfFrame);
     free_destroyed();

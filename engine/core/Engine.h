@@ -127,6 +127,7 @@ private:
     void tag_changed(Entity& e, const std::string& oldTag);
     void run_phase(Phase p);
     void run_starts();
+    void tick_all(std::vector<Behaviour*>& list, bool late);
     void destroy_scene_objects();
 
     Clock mClock;
@@ -138,12 +139,18 @@ private:
 
     std::vector<std::unique_ptr<Entity>> mEntities;  // creation order
     std::vector<Behaviour*> mBehaviours;              // creation order; nulls compacted at frame end
+    // The behaviours whose tick (late tick) may do something, in creation order: one that turns out
+    // to have the default leaves its list, so the frame loops skip components that never tick.
+    std::vector<Behaviour*> mTickers;
+    std::vector<Behaviour*> mLateTickers;
     std::vector<Behaviour*> mStartQueue;
     std::vector<Behaviour*> mBuildPending;
     int mBuildDepth = 0;
     std::vector<Entity*> mDestroyQueue;
     std::vector<Behaviour*> mBehaviourDestroyQueue;
     bool mNeedsCompaction = false;
+    std::vector<Entity*> mFreedEntities;      // freed since the last compaction, each once
+    std::vector<Behaviour*> mDeadBehaviours;  // destroyed since the last compaction, each once
     std::unordered_map<std::string, std::vector<Entity*>> mTags;
     std::map<std::string, TemplateBuilder> mTemplates;
     std::uint64_t mNextEntityId = 1;

@@ -16,10 +16,12 @@ void Entity::set_tag(std::string tag) {
     mEngine->tag_changed(*this, old);
 }
 
-bool Entity::active_in_hierarchy() const {
-    for (const Transform* t = &mTransform; t; t = t->parent())
-        if (!t->entity().mActive || t->entity().mDetached) return false;
-    return true;
+void Entity::refresh_active_in_hierarchy() {
+    const Transform* p = mTransform.parent();
+    const bool now = mActive && !mDetached && (!p || p->entity().mActiveInHierarchy);
+    if (now == mActiveInHierarchy) return;  // the subtree below already agrees with this value
+    mActiveInHierarchy = now;
+    for (Transform* c : mTransform.children()) c->entity().refresh_active_in_hierarchy();
 }
 
 Entity* Entity::parent() const { return mTransform.parent() ? &mTransform.parent()->entity() : nullptr; }
@@ -28,11 +30,15 @@ void Entity::set_active(bool active) {
     if (active == mActive) return;
     bool was = active_in_hierarchy();
     mActive = active;
+    // The whole subtree is brought up to date before any callback runs, so a callback asking about
+    // an object further down sees the new state, as it would on a walk up the ancestors.
+    refresh_active_in_hierarchy();
     bool now = active_in_hierarchy();
     if (was != now) propagate_activation(now);
 }
 
 void Entity::on_parent_changed(bool wasActive) {
+    refresh_active_in_hierarchy();
     bool now = active_in_hierarchy();
     if (wasActive != now) propagate_activation(now);
 }
@@ -59,6 +65,7 @@ void Entity::attach_component(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->mEntity = this;
     mComponents.push_back(std::move(b));
+    ++mComponentVersion;
     mEngine->register_behaviour(raw);
     if (active_in_hierarchy()) mEngine->awake(raw);
 }

@@ -3,9 +3,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,26 @@ namespace engine {
 
 class Engine;
 class Behaviour;
+
+namespace detail {
+// dynamic_cast<T*>, answered once per dynamic type: a component lookup asks every component of an
+// object, and a failed dynamic_cast compares type names all the way up the hierarchy. The offset
+// of the T inside an object is fixed by its complete type, so it can be kept.
+template <class T, class B>
+T* component_cast(B* b) {
+    constexpr std::ptrdiff_t kNotAT = std::numeric_limits<std::ptrdiff_t>::min();
+    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+    const std::type_info* type = &typeid(*b);
+    auto it = known.find(type);
+    if (it == known.end()) {
+        T* t = dynamic_cast<T*>(b);
+        const std::ptrdiff_t off = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(b) : kNotAT;
+        it = known.emplace(type, off).first;
+    }
+    if (it->second == kNotAT) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(b) + it->second);
+}
+}  // namespace detail
 
 class Entity : public Object {
 public:
@@ -31,7 +55,9 @@ public:
     void set_layer(int layer) { mLayer = layer; }
 
     bool active_self() const { return mActive; }
-    bool active_in_hierarchy() const;
+    // Kept up to date on every change of an active flag, a parent or a detach, so the frame loop,
+    // the UI pass and the lookups ask one flag instead of climbing the ancestors each time.
+    bool active_in_hierarchy() const { return mActiveInHierarchy; }
     void set_active(bool active);
 
     Transform& transform() { return mTransform; }
@@ -51,6 +77,8 @@ public:
     template <class T>
     T* get_component_in_parent() const;
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return mComponents; }
+    // Grows with every component added: a lookup that found nothing stays unanswered until it moves.
+    std::uint32_t component_version() const { return mComponentVersion; }
 
     // Deferred: the object stays usable and findable until the end of the frame.
     void destroy();
@@ -70,6 +98,8 @@ private:
     void attach_component(std::unique_ptr<Behaviour> b);
     void on_parent_changed(bool wasActiveInHierarchy);
     void propagate_activation(bool nowActive);
+    // Recomputes the cached hierarchy activity of this object and, where it changed, its subtree.
+    void refresh_active_in_hierarchy();
 
     Engine* mEngine;
     std::uint64_t mId;
@@ -77,10 +107,12 @@ private:
     std::string mTag = "Untagged";
     int mLayer = 0;
     bool mActive = true;
+    bool mActiveInHierarchy = true;  // mActive and not detached, here and in every ancestor
     bool mPendingDestroy = false;
     bool mDetached = false;
     bool mKept = false;
     bool mFreed = false;
+    std::uint32_t mComponentVersion = 0;
     Transform mTransform;
     std::vector<std::unique_ptr<Behaviour>> mComponents;
 };
@@ -104,7 +136,7 @@ template <class T>
 T* Entity::get_component() const {
     for (auto& c : mComponents)
         if (!c->is_destroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::component_cast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -113,7 +145,7 @@ std::vector<T*> Entity::get_components() const {
     std::vector<T*> out;
     for (auto& c : mComponents)
         if (!c->is_destroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::component_cast<T>(c.get())) out.push_back(t);
     return out;
 }
 

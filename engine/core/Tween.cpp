@@ -90,6 +90,7 @@ bool Tween::advance(float scaledDt, float realDt) {
 
 Tween& TweenSystem::add(std::unique_ptr<Tween> t) {
     Tween& ref = *t;
+    ++mOwnerCount[t->mOwnerRaw];
     (mUpdating ? mAdded : mTweens).push_back(std::move(t));
     return ref;
 }
@@ -102,12 +103,20 @@ void TweenSystem::update(float scaledDt, float realDt) {
         if (!t.mDone) t.advance(scaledDt, realDt);
     }
     mUpdating = false;
-    mTweens.erase(std::remove_if(mTweens.begin(), mTweens.end(), [](auto& t) { return t->mDone; }), mTweens.end());
+    mTweens.erase(std::remove_if(mTweens.begin(), mTweens.end(),
+                                 [this](auto& t) {
+                                     if (!t->mDone) return false;
+                                     auto it = mOwnerCount.find(t->mOwnerRaw);
+                                     if (--it->second == 0) mOwnerCount.erase(it);
+                                     return true;
+                                 }),
+                  mTweens.end());
     for (auto& t : mAdded) mTweens.push_back(std::move(t));
     mAdded.clear();
 }
 
 int TweenSystem::kill_owned_by(const Object* owner, bool complete) {
+    if (!mOwnerCount.contains(owner)) return 0;
     int n = 0;
     auto killIn = [&](std::vector<std::unique_ptr<Tween>>& v) {
         for (auto& t : v)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -70,6 +71,9 @@ public:
 private:
     std::vector<std::unique_ptr<Tween>> mTweens;
     std::vector<std::unique_ptr<Tween>> mAdded;  // created while updating; join after this pass
+    // How many tweens of the lists above name each owner: every destroyed object asks for its
+    // tweens, and a battle destroys many objects a frame among hundreds of floating-text tweens.
+    std::unordered_map<const Object*, int> mOwnerCount;
     bool mUpdating = false;
 };
 
