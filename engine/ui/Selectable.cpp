@@ -31,8 +31,16 @@ SelectionState Selectable::state() const {
 void Selectable::refresh_tint() {
     if (transition != Transition::ColorTint) return;
     Graphic* g = target_graphic.get();
-    if (!g) g = entity().get_component<Graphic>();  // the image added after the button, too
-    if (!g) return;
+    if (!g) {
+        // The image added after the button, too; a miss holds until a component is added.
+        const std::uint32_t v = entity().component_version() + 1;
+        if (mNoGraphicAt == v) return;
+        g = entity().get_component<Graphic>();
+        if (!g) {
+            mNoGraphicAt = v;
+            return;
+        }
+    }
     glm::vec4 c = colors.normal;
     switch (state()) {
         case SelectionState::Normal: c = colors.normal; break;

@@ -88,6 +88,9 @@ protected:
 
 private:
     bool mInteractable = true;
+    // component_version() + 1 of the object when it last had no graphic to tint (0: not known):
+    // a health bar's slider has none, and is asked every frame.
+    std::uint32_t mNoGraphicAt = 0;
     bool mHovered = false;
     bool mPressed = false;
 };

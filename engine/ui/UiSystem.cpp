@@ -117,7 +117,9 @@ UiSystem::CanvasHosts::CanvasHosts(const Engine& e) {
     const auto& all = e.behaviours_of_type<Canvas>();
     hosts.reserve(all.size());
     for (Behaviour* b : all)
-        if (!b->is_destroying()) hosts.insert(&b->entity());
+        if (!b->is_destroying()) hosts.push_back(&b->entity());
+    std::sort(hosts.begin(), hosts.end());
+    hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
 }
 
 Canvas* UiSystem::CanvasHosts::root(Canvas* c) const {
@@ -125,7 +127,7 @@ Canvas* UiSystem::CanvasHosts::root(Canvas* c) const {
     // carry one are asked, which for a troop's health bar is none.
     Canvas* top = c;
     for (const Transform* t = c->transform().parent(); t; t = t->parent())
-        if (hosts.count(&t->entity()))
+        if (carries(&t->entity()))
             if (Canvas* p = t->entity().get_component<Canvas>()) top = p;
     return top;
 }
@@ -143,10 +145,14 @@ std::vector<Canvas*> UiSystem::batches(bool raycastingOnly) const {
     };
     std::vector<Key> keys;
     keys.reserve(mCanvases.size());
-    const CanvasHosts hosts(mEngine);
+    // Built on first need: a pointer test over a battle asks only about the few canvases that
+    // take input, and those are known before any root is looked for.
+    std::optional<CanvasHosts> hosts;
     for (Canvas* c : mCanvases) {
         if (!c->is_active_and_enabled()) continue;
-        Canvas* root = hosts.root(c);
+        if (raycastingOnly && !c->raycasts) continue;
+        if (!hosts) hosts.emplace(mEngine);
+        Canvas* root = hosts->root(c);
         if ((root != c && !c->override_sorting) || !root->is_active_and_enabled()) continue;
         if (raycastingOnly && (!c->raycasts || !root->raycasts)) continue;
         keys.push_back({c, root->render_mode == RenderMode::WorldSpace, c->sort_order, c->entity().id()});
@@ -235,15 +241,15 @@ bool UiSystem::press_began_over_ui() const {
     return false;
 }
 
-UiSystem::LayoutRole UiSystem::role_of(Behaviour& b) {
-    // One lookup by the component's dynamic type instead of two dynamic_casts per component of
+unsigned char UiSystem::role_of(Behaviour& b) {
+    // One lookup by the component's dynamic type instead of three dynamic_casts per component of
     // every node: a battle lays out a health bar per troop twice a frame.
     const std::type_info* type = &typeid(b);
     auto it = mRoles.find(type);
     if (it != mRoles.end()) return it->second;
-    const LayoutRole r = dynamic_cast<ContentSizeFitter*>(&b) ? LayoutRole::Fitter
-                         : dynamic_cast<LayoutGroup*>(&b)     ? LayoutRole::Group
-                                                              : LayoutRole::None;
+    unsigned char r = dynamic_cast<RectTransform*>(&b) ? RoleRect : RoleNone;
+    if (dynamic_cast<ContentSizeFitter*>(&b)) r |= RoleFitter;
+    else if (dynamic_cast<LayoutGroup*>(&b)) r |= RoleGroup;
     mRoles.emplace(type, r);
     return r;
 }
@@ -251,23 +257,35 @@ UiSystem::LayoutRole UiSystem::role_of(Behaviour& b) {
 void UiSystem::layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top) {
     Entity& e = t.entity();
     if (!e.active_self() || e.is_detached()) return;
-    RectTransform* rt = RectTransform::of(e);
+    // The node's rect is its first RectTransform; the roles are read once for all the passes below.
+    const auto& comps = e.components();
+    RectTransform* rt = nullptr;
+    unsigned char any = RoleNone;
+    for (auto& comp : comps) {
+        Behaviour* b = comp.get();
+        if (b->is_destroying()) continue;
+        const unsigned char r = role_of(*b);
+        if ((r & RoleRect) && !rt) rt = static_cast<RectTransform*>(b);
+        any |= r;
+    }
     // The top of the walk is the root canvas, which keeps its own place.
     if (rt && !top) rt->keep_anchored_position(parentRect);
-    bool hasGroup = false;
-    for (auto& comp : e.components()) {
-        Behaviour* b = comp.get();
-        if (!b->enabled() || b->is_destroying()) continue;
-        const LayoutRole r = role_of(*b);
-        if (r == LayoutRole::Fitter) static_cast<ContentSizeFitter*>(b)->apply();
-        hasGroup = hasGroup || r == LayoutRole::Group;
-    }
-    if (hasGroup)
-        for (auto& comp : e.components()) {
+    if (any & (RoleFitter | RoleGroup)) {
+        bool hasGroup = false;
+        for (auto& comp : comps) {
             Behaviour* b = comp.get();
             if (!b->enabled() || b->is_destroying()) continue;
-            if (role_of(*b) == LayoutRole::Group) static_cast<LayoutGroup*>(b)->arrange();
+            const unsigned char r = role_of(*b);
+            if (r & RoleFitter) static_cast<ContentSizeFitter*>(b)->apply();
+            hasGroup = hasGroup || (r & RoleGroup);
         }
+        if (hasGroup)
+            for (auto& comp : comps) {
+                Behaviour* b = comp.get();
+                if (!b->enabled() || b->is_destroying()) continue;
+                if (role_of(*b) & RoleGroup) static_cast<LayoutGroup*>(b)->arrange();
+            }
+    }
     if (t.children().empty()) return;
     // This node's rect after its fitters and groups had their say, as its children's parent rect.
     const UiRect own = top ? RectTransform::root_rect(*top, rt) : rt ? rt->rect_in(parentRect) : UiRect{};

@@ -15,6 +15,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <typeinfo>
@@ -93,17 +94,20 @@ private:
     void on_input_phase();
     void route(const PointerEvent& ev);
     void update_hover(FingerState& f, const PointerData& d, Behaviour* handler);
-    // The objects that carry a canvas, gathered once for a pass over all canvases.
+    // The objects that carry a canvas, gathered once for a pass over all canvases: a sorted list,
+    // which a battle's thousands of health-bar canvases fill far faster than a hash set.
     struct CanvasHosts {
         explicit CanvasHosts(const Engine& e);
         Canvas* root(Canvas* c) const;  // what c->root() answers
-        std::unordered_set<const Entity*> hosts;
+        bool carries(const Entity* e) const { return std::binary_search(hosts.begin(), hosts.end(), e); }
+        std::vector<const Entity*> hosts;
     };
-    enum class LayoutRole : unsigned char { None, Fitter, Group };
-    LayoutRole role_of(Behaviour& b);
+    // What the layout pass does with a component, as bits: it is the node's rect, a fitter, a group.
+    enum LayoutRole : unsigned char { RoleNone = 0, RoleRect = 1, RoleFitter = 2, RoleGroup = 4 };
+    unsigned char role_of(Behaviour& b);
     // `top`: the root canvas when t is its object (the start of the walk), else null.
     void layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top);
-    std::unordered_map<const std::type_info*, LayoutRole> mRoles;
+    std::unordered_map<const std::type_info*, unsigned char> mRoles;
 
     Engine& mEngine;
     std::vector<Canvas*> mCanvases;

@@ -314,3 +314,17 @@ TEST(WorldCanvas, HealthBarFacesTheCameraAndItsButtonsTakeTaps) {
     // 200 canvas units at 100 per world unit: two world units wide.
     EXPECT_NEAR(glm::length(list.items[0].world_corners[1] - list.items[0].world_corners[0]), 2.f, 1e-4f);
 }
+
+// A selectable without a graphic of its own is passed over each frame until one is added; then the
+// next pass tints it (the interactable state shows at once, with no other change on the object).
+TEST(SelectableTint, AGraphicAddedAfterAFrameWithoutOneIsTinted) {
+    UiFixture ui(1080, 1920);
+    Entity* b = ui.node("Button", ui.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 80}, {0, 0}});
+    auto* button = b->add_component<Button>();
+    button->set_interactable(false);
+    ui.runner.run_frames(2);
+    auto* img = b->add_component<Image>();
+    EXPECT_EQ(img->tint(), glm::vec4(1.f));
+    ui.runner.run_frames(1);
+    EXPECT_EQ(img->tint(), button->colors.disabled);
+}
