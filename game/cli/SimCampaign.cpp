@@ -25,6 +25,7 @@ struct CampaignCliOptions {
     int tries = 5;
     std::string out = "balance";
     bool keepGoing = false;
+    std::string saves;
     std::vector<std::string> redraw;
 };
 
@@ -84,6 +85,8 @@ void AddSimCampaignOptions(CLI::App* sim) {
     sim->add_option("--out", o.out, "With --campaign: folder for balance.csv and balance.png (default ./balance)");
     sim->add_option("--redraw", o.redraw, "With --campaign: merge these balance.csv files (chunks of one run) into --out instead of playing");
     sim->add_flag("--keep-going", o.keepGoing, "With --campaign: play on past a stage lost on every try");
+    sim->add_option("--keep-saves", o.saves,
+                    "With --campaign: copy the save folder as it stands before each stage into DIR/<stage>, to replay a stage from there");
 }
 
 bool SimCampaignRequested() { return opts().campaign; }
@@ -145,6 +148,7 @@ int RunSimCampaign(std::uint64_t seed, const std::string& dataDir) {
     ApplyGlobals();
     engine::log::set_stderr_enabled(false);
     c.dataDir = dir;
+    c.savesDir = o.saves;
     c.onProgress = [](const std::string& line) { std::cerr << line << std::endl; };
 
     int code = 0;

@@ -44,12 +44,35 @@ def spawner_count(s):
     return base
 
 
+# The level the enemy's troops stand at, stage by stage: it follows how far a player who spends what
+# the campaign pays (troop cards from the shop's chests, levels bought with coins) has levelled his
+# main troop by then, a level or so below it, since the enemy fields more spawners than the player
+# has portals and a boss every ten stages. Points in between are interpolated.
+LEVEL_CURVE = [(1, 1.0), (10, 1.6), (20, 2.6), (30, 3.6), (50, 5.4), (75, 7.6), (100, 9.2), (150, 11.6)]
+
+# Measured tuning on top of the curve: stage -> levels added, written by tools/balance/tune_stages.py
+# from where each stage tips for the campaign player (docs/balance/NOTES.md).
+TUNING_FILE = pathlib.Path(__file__).resolve().parent / "stage_tuning.json"
+LEVEL_TUNING = {}
+LEVEL_OFFSET = 0.0  # set by --offset
+
+
+def curve_level(s):
+    for (s0, l0), (s1, l1) in zip(LEVEL_CURVE, LEVEL_CURVE[1:]):
+        if s0 <= s <= s1:
+            return l0 + (l1 - l0) * (s - s0) / (s1 - s0)
+    return LEVEL_CURVE[-1][1]
+
+
 def troop_level(s, i):
-    # One level every ten stages; from the second chapter of ten on, the later spawners of a stage
-    # reach the next level a few stages early, so the step is spread over the chapter.
-    if s <= BOSS_EVERY:
-        return 1
-    return 1 + (s - 1 + 3 * i) // 10
+    # The later spawners of a stage stand a little higher, so a level arrives spawner by spawner; a
+    # boss stage is a step up, the stage after it a breather.
+    level = curve_level(s) + 0.35 * i + LEVEL_TUNING.get(s, 0.0) + LEVEL_OFFSET
+    if s % BOSS_EVERY == 0:
+        level += 0.6
+    elif s > BOSS_EVERY and s % BOSS_EVERY == 1:
+        level -= 0.4
+    return max(1, int(level))
 
 
 def spawn_interval(s, i):
@@ -106,10 +129,21 @@ def stage(s, rng):
 
 
 def main():
+    import argparse
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", type=pathlib.Path, default=OUT, help="file to write (default: the shipped table)")
+    ap.add_argument("--offset", type=float, default=0.0,
+                    help="levels added to every enemy spawner: for measuring where a stage tips, never shipped")
+    ap.add_argument("--tuning", type=pathlib.Path, default=TUNING_FILE, help="the per-stage tuning to apply")
+    args = ap.parse_args()
+    global LEVEL_OFFSET
+    LEVEL_OFFSET = args.offset
+    if args.tuning.exists():
+        LEVEL_TUNING.update({int(k): float(v) for k, v in json.loads(args.tuning.read_text()).items()})
     rng = random.Random(20240501)
     battles = [stage(s, rng) for s in range(1, STAGES + 1)]
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    OUT.write_text(json.dumps({"Battles": battles}, indent=1) + "\n", encoding="utf-8")
+    args.out.parent.mkdir(parents=True, exist_ok=True)
+    args.out.write_text(json.dumps({"Battles": battles}, indent=1) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

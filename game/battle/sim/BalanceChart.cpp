@@ -175,7 +175,7 @@ std::vector<std::uint8_t> BalanceChart::Draw(const CampaignReport& report) {
     const auto& rows = report.rows;
     const int first = rows.empty() ? 1 : rows.front().stage, last = rows.empty() ? 1 : rows.back().stage;
     c.Text(90, 12, "CAMPAIGN BALANCE, STAGES " + std::to_string(first) + "-" + std::to_string(last) +
-                       " (AUTO-PLAYER, NO PURCHASES). GRAY BAND = BOSS STAGE, RED X = NOT WON", BLACK, 3);
+                       " (AUTO-PLAYER, CAMPAIGN EARNINGS ONLY). GRAY = BOSS STAGE, RED X = NOT WON", BLACK, 3);
 
     const int left = 110, right = WIDTH - 30, h = 175, gap = 62;
     int top = 80;

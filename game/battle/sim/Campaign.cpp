@@ -1,13 +1,16 @@
 #include "game/battle/sim/Campaign.h"
 
+#include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "game/battle/sim/BattleSim.h"
+#include "game/castle/ChestMenuCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/RewardPathSystem.h"
+#include "game/menus/ShopOffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +34,39 @@ double TroopPower(int troopId, int level) {
     return a ? static_cast<double>(a->mHp) * a->mAtk * a->mAtkSpd : 0.0;
 }
 
-// Troop levels up first (they are what wins battles), then troop unlocks, then the initial troops
-// with the coins left; cash goes to the cheapest formation or portal step it covers.
+// What a troop type is worth on the field for its power on paper, as a player learns by fielding
+// them: measured with every type at level 3 on the portals of stages 21 and 35 (troops lost against
+// enemies killed), relative to the spearman. Range, charges and skills are what the paper misses.
+double FieldWorth(int troopId, int level) {
+    static constexpr double kWorth[] = {1.0, 2.58, 0.97, 1.22, 2.1, 0.46, 0.66, 1.0};
+    const double w = troopId >= 0 && troopId < 8 ? kWorth[troopId] : 1.0;
+    return w * TroopPower(troopId, level);
+}
+
+// The troop the player fights with: the unlocked type worth the most at its level (ties: the
+// lower id, the one the portals start with). Every portal and the initial troops are set to it, as a
+// player does from the portal's troop picker and the initial-troop chooser.
+int MainTroop() {
+    const ArmyProfile& army = PlayerProfile::Instance().GetArmyProfile();
+    int best = -1;
+    double bestPower = -1.0;
+    for (const ArmyDefine& a : army.GetListArmies()) {
+        if (a.ArmyLevel < 1 || a.ArmyId > 7) continue;  // the portal picker offers ids up to 7
+        const double power = FieldWorth(a.ArmyId, a.ArmyLevel);
+        if (power > bestPower || (power == bestPower && a.ArmyId < best)) best = a.ArmyId, bestPower = power;
+    }
+    return best;
+}
+
+void FieldMainTroop() {
+    const int main = MainTroop();
+    if (main < 0) return;
+    PlayerProfile& p = PlayerProfile::Instance();
+    for (const PortalDef& d : p.GetArmyProfile().GetListPortal())
+        if (engine::prefs().get_int(GlobalDefine::PortalSaveKey(d.mID), 0) != main) engine::prefs().set_int(GlobalDefine::PortalSaveKey(d.mID), main);
+    p.SetInitTroopID(main);
+}
+
 // The reward path's normal track, claimed as soon as the stars reach a step: the stages pay it.
 int ClaimRewardPath() {
     auto& path = GameFeatures::RewardPathSystem::Instance();
@@ -49,36 +83,64 @@ int ClaimRewardPath() {
     return claimed;
 }
 
-bool SpendOnce() {
+// The shop's chest pack as the shop page sells it: the price leaves the coins, then a normal chest
+// opens, whose cards go to the troops at once (the chest panel grants before it shows anything).
+bool BuyChest(ChestMenuCtrl* chest, int price) {
+    Inventory& inv = PlayerProfile::Instance().GetInventoryProfile();
+    if (!chest || price <= 0 || inv.GetQuantityById(ITEM_COIND) < price) return false;
+    inv.AddItem(ITEM_COIND, -price);
+    chest->OnEnter(eChestType::CHEST_NORMAL, false);
+    return true;
+}
+
+// One purchase a call, most useful first. Levels win battles, so level-ups come first; while no
+// troop has the cards for one, chests are bought, and while one has the cards but not the coins,
+// coins are kept for it. New troop types are unlocked as soon as a card of them shows up
+// (free), initial troops are bought while they are cheaper than two chests. Cash goes to the
+// cheapest formation or portal step it covers.
+bool SpendOnce(ChestMenuCtrl* chest, int chestPrice) {
     PlayerProfile& p = PlayerProfile::Instance();
     ArmyProfile& army = p.GetArmyProfile();
     Inventory& inv = p.GetInventoryProfile();
-    const int coins = inv.GetQuantityById(ITEM_COIND);
     for (ArmyDefine& a : army.GetListArmies()) {
-        const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(a.ArmyId);
-        if (!cfg) continue;
-        if (a.ArmyLevel >= 1) {
-            const TroopAttribute* next = cfg->GetConfigBylevel(a.ArmyLevel + 1);
-            // A careful player never lets the upgrade take more coins than he holds.
-            if (next && a.NumOfCards >= 5 * a.ArmyLevel && coins >= next->mUpgradeCost) {
-                const int id = a.ArmyId, need = 5 * a.ArmyLevel;
-                army.AddTroopCards(id, -need);
-                army.LevelUpTroop(id);
-                inv.AddItem(ITEM_COIND, -next->mUpgradeCost);
-                return true;
-            }
-        } else if (a.NumOfCards >= 1) {
+        if (a.ArmyLevel == 0 && a.NumOfCards >= 1 && a.ArmyId <= 7) {
             const int id = a.ArmyId;
             army.UnlockTroop(id);
             army.AddTroopCards(id, -1);
             return true;
         }
     }
-    if (const int price = p.GetNextLvlUpdateInitTroop(); coins > price) {
-        p.SetTotalInitTroop(p.GetTotalInitTroop() + 1);
-        inv.AddItem(ITEM_COIND, -price);
-        p.SetNextLvlInitTroop(price * 2);
-        return true;
+    const int coins = inv.GetQuantityById(ITEM_COIND);
+    // The level-up worth buying first: of the troops holding the cards for their next level, the
+    // one strongest after it (the troop fielded is the strongest, so the levels go where they show).
+    int bestId = -1, bestCost = 0;
+    double bestPower = 0.0;
+    for (const ArmyDefine& a : army.GetListArmies()) {
+        if (a.ArmyLevel < 1 || a.ArmyId > 7 || a.NumOfCards < 5 * a.ArmyLevel) continue;
+        const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(a.ArmyId);
+        const TroopAttribute* next = cfg ? cfg->GetConfigBylevel(a.ArmyLevel + 1) : nullptr;
+        if (!next) continue;
+        if (const double power = FieldWorth(a.ArmyId, a.ArmyLevel + 1); power > bestPower) bestPower = power, bestId = a.ArmyId, bestCost = next->mUpgradeCost;
+    }
+    bool savingForLevel = false;
+    if (bestId >= 0) {
+        if (coins >= bestCost) {
+            const int level = army.GetArmyDefineById(bestId)->ArmyLevel;
+            army.AddTroopCards(bestId, -5 * level);
+            army.LevelUpTroop(bestId);
+            inv.AddItem(ITEM_COIND, -bestCost);
+            return true;
+        }
+        savingForLevel = true;
+    }
+    if (!savingForLevel) {
+        if (const int price = p.GetNextLvlUpdateInitTroop(); price <= 2 * chestPrice && coins >= price) {
+            p.SetTotalInitTroop(p.GetTotalInitTroop() + 1);
+            inv.AddItem(ITEM_COIND, -price);
+            p.SetNextLvlInitTroop(price * 2);
+            return true;
+        }
+        if (BuyChest(chest, chestPrice)) return true;
     }
 
     const int cash = inv.GetQuantityById(ITEM_CASH);
@@ -118,10 +180,20 @@ bool SpendOnce() {
 
 }  // namespace
 
-int Campaign::SpendRewards() {
+int Campaign::SpendRewards(std::uint64_t chestSeed) {
     LoadTables();
+    // The chest panel lives in a world of its own, seeded for this spending, so what a stage's
+    // chests hold does not hang on how the battle before it used the generator.
+    engine::EngineConfig cfg;
+    cfg.seed = chestSeed;
+    engine::Engine eng(cfg);
+    engine::Entity* holder = eng.create("ChestMenu");
+    auto* chest = holder->add_component<ChestMenuCtrl>();
+    ChestMenuCtrl::SetMainScenePools(*chest);
+    const int chestPrice = ShopOfferPrice("chest_pack_1").value_or(0);
     int bought = ClaimRewardPath();
-    while (bought < 1000 && SpendOnce()) ++bought;
+    while (bought < 5000 && SpendOnce(chest, chestPrice)) ++bought;
+    FieldMainTroop();
     if (bought > 0) PlayerProfile::Instance().SaveProfile();
     return bought;
 }
@@ -139,12 +211,15 @@ double Campaign::EnemyPower(int stage) {
 double Campaign::PlayerPower(int stage) {
     LoadTables();
     const ArmyProfile& army = PlayerProfile::Instance().GetArmyProfile();
-    // Every portal makes the profile's first troop type, as the battlefield builds them.
-    const auto& armies = army.GetListArmies();
-    const double best = armies.empty() ? 0.0 : TroopPower(armies.front().ArmyId, armies.front().ArmyLevel);
+    // Each open portal makes the troop saved for it (the first troop type when none is), at the
+    // player's level of that troop, as the battlefield sets them up.
     double sum = 0.0;
-    for (const PortalDef& d : army.GetListPortal())
-        if (stage - 1 >= d.mUnlockLevel) sum += best / std::max(0.1f, d.mSpeed);
+    for (const PortalDef& d : army.GetListPortal()) {
+        if (stage - 1 < d.mUnlockLevel) continue;
+        const int id = engine::prefs().get_int(GlobalDefine::PortalSaveKey(d.mID), 0);
+        const ArmyDefine* a = army.GetArmyDefineById(id);
+        sum += TroopPower(id, a ? a->ArmyLevel : 1) / std::max(0.1f, d.mSpeed);
+    }
     return sum;
 }
 
@@ -159,6 +234,13 @@ CampaignReport Campaign::Run(const CampaignOptions& o) {
         reload();
         LoadTables();
         if (!BattleConfigMng::Instance().GetBattleById(stage)) break;
+        if (!o.savesDir.empty()) {
+            const std::filesystem::path to = o.savesDir / std::to_string(stage);
+            std::filesystem::create_directories(to);
+            for (const char* name : {"p.abx", "prefs.json"})
+                if (std::filesystem::exists(o.dataDir / name))
+                    std::filesystem::copy_file(o.dataDir / name, to / name, std::filesystem::copy_options::overwrite_existing);
+        }
         CampaignStageRow row;
         row.stage = stage;
         row.boss = BattleConfigMng::Instance().GetBattleById(stage)->HasBoss();
@@ -177,10 +259,14 @@ CampaignReport Campaign::Run(const CampaignOptions& o) {
             if (t == 1 && !row.won) row.firstTryLoss = true;
         }
         reload();
-        SpendRewards();
+        SpendRewards(o.seed * 7919u + static_cast<std::uint64_t>(stage));
         const Inventory& inv = PlayerProfile::Instance().GetInventoryProfile();
         row.coins = inv.GetQuantityById(ITEM_COIND);
         row.cash = inv.GetQuantityById(ITEM_CASH);
+        if (const int main = MainTroop(); main >= 0) {
+            row.mainTroop = main;
+            row.mainLevel = PlayerProfile::Instance().GetArmyProfile().GetArmyDefineById(main)->ArmyLevel;
+        }
         report.rows.push_back(row);
         if (o.onProgress) {
             std::ostringstream s;
@@ -195,11 +281,11 @@ CampaignReport Campaign::Run(const CampaignOptions& o) {
 
 std::string CampaignReport::Csv() const {
     std::ostringstream s;
-    s << "stage,tries,won,stars,game_time,player_power,enemy_power,coins,cash,boss\n";
+    s << "stage,tries,won,stars,game_time,player_power,enemy_power,coins,cash,boss,main_troop,main_level\n";
     for (const CampaignStageRow& r : rows)
         s << r.stage << "," << r.tries << "," << (r.won ? 1 : 0) << "," << r.stars << "," << std::round(r.gameTime * 10.0) / 10.0 << ","
           << std::llround(r.playerPower) << "," << std::llround(r.enemyPower) << "," << r.coins << "," << r.cash << "," << (r.boss ? 1 : 0)
-          << "\n";
+          << "," << r.mainTroop << "," << r.mainLevel << "\n";
     return s.str();
 }
 
@@ -227,6 +313,7 @@ CampaignReport CampaignReport::FromCsv(const std::string& text) {
             r.coins = std::stoi(v[7]);
             r.cash = std::stoi(v[8]);
             r.boss = v[9] == "1";
+            if (v.size() >= 12) r.mainTroop = std::stoi(v[10]), r.mainLevel = std::stoi(v[11]);  // older reports lack them
             r.firstTryLoss = r.tries > 1 || !r.won;
             out.rows.push_back(r);
         } catch (const std::logic_error&) {

@@ -18,13 +18,13 @@ struct CampaignOptions {
     // A stage lost on every try ends the run (the next one is locked in the game). Without it the
     // run plays on with the same profile, to show how far past the wall the curve goes.
     bool stopOnFailure = true;
+    std::filesystem::path savesDir;  // when set, the save folder before each stage is copied to savesDir/<stage>
     std::function<void(const std::string&)> onProgress;  // one line per stage
 };
 
 // "Power" of a side: the sum over its spawners of hp × atk × attack speed of the troop it makes
 // at that troop's level, divided by the seconds between spawns (damage-times-toughness produced
-// per second). The player's portals open at this stage all make the profile's first troop type
-// (the battlefield builds them so).
+// per second). The player's portals open at this stage make the troop saved for each portal.
 struct CampaignStageRow {
     int stage = 0;
     int tries = 0;  // attempts played (the last is the win unless won is false)
@@ -37,6 +37,8 @@ struct CampaignStageRow {
     bool boss = false;
     int coins = 0;  // held after the stage's spending
     int cash = 0;
+    int mainTroop = -1;  // the troop the player fields after the stage's spending, and its level
+    int mainLevel = 0;
 };
 
 struct CampaignReport {
@@ -52,9 +54,9 @@ public:
     static CampaignReport Run(const CampaignOptions& options);
 
     // The reward path's steps the stars reach are claimed, then the spending policy runs on the live
-    // profile (loaded from the data folder by the caller), saved when anything changed. Returns the
-    // number of claims and purchases.
-    static int SpendRewards();
+    // profile (loaded from the data folder by the caller), saved when anything changed; the chests
+    // it buys draw from chestSeed. Returns the number of claims and purchases.
+    static int SpendRewards(std::uint64_t chestSeed = 1);
     static double PlayerPower(int stage);
     static double EnemyPower(int stage);
 };

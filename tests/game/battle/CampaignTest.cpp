@@ -7,6 +7,7 @@
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
+#include "game/menus/ShopOffers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -100,14 +101,19 @@ TEST_F(CampaignTest, SpendingLevelsUpOnlyWithTheCardsAndTheCoins) {
     ASSERT_NE(spear, nullptr);
     ASSERT_NE(spear->GetConfigBylevel(2), nullptr);
     const int price = spear->GetConfigBylevel(2)->mUpgradeCost;
+    const int chest = ShopOfferPrice("chest_pack_1").value_or(0);
+    ASSERT_GT(chest, price) << "the cases below keep the coins under a chest's price";
     struct Case {
         int cards, coins;
         bool levels;
     };
-    for (const Case c : {Case{4, price + 1000, false}, Case{5, price - 1, false}, Case{7, price, true}}) {
+    // Four cards: no level, and too few coins for a chest. Five cards, a coin short: the coins are
+    // kept for the level (no chest either way). Seven cards and the price: the level, two cards left.
+    for (const Case c : {Case{4, chest - 1, false}, Case{5, price - 1, false}, Case{7, price, true}}) {
         SCOPED_TRACE("cards " + std::to_string(c.cards) + ", coins " + std::to_string(c.coins));
         Load();
         PlayerProfile& p = PlayerProfile::Instance();
+        for (ArmyDefine& a : p.GetArmyProfile().GetListArmies()) a.NumOfCards = 0;
         ArmyDefine* a = p.GetArmyProfile().GetArmyDefineById(0);
         ASSERT_NE(a, nullptr);
         ASSERT_EQ(a->ArmyLevel, 1);
@@ -121,6 +127,37 @@ TEST_F(CampaignTest, SpendingLevelsUpOnlyWithTheCardsAndTheCoins) {
         EXPECT_EQ(after->NumOfCards, c.levels ? c.cards - 5 : c.cards);
         EXPECT_EQ(p.GetInventoryProfile().GetQuantityById(ITEM_COIND), c.levels ? c.coins - price : c.coins);
     }
+}
+
+TEST_F(CampaignTest, CoinsWithNothingToLevelBuyChestsWhoseCardsReachTheTroops) {
+    Load();
+    Campaign::SpendRewards();
+    PlayerProfile& p = PlayerProfile::Instance();
+    ArmyProfile& army = p.GetArmyProfile();
+    for (ArmyDefine& a : army.GetListArmies()) a.NumOfCards = 0;
+    p.SetNextLvlInitTroop(1000000);
+    const int chest = ShopOfferPrice("chest_pack_1").value_or(0);
+    ASSERT_GT(chest, 0);
+    const auto unlocked = [&] {
+        int n = 0;
+        for (const ArmyDefine& a : army.GetListArmies()) n += a.ArmyLevel >= 1;
+        return n;
+    };
+    const int unlockedBefore = unlocked();
+    // One chest's worth and a little: four cards, too few for any level-up, each either held or
+    // spent on unlocking the troop it names.
+    p.GetInventoryProfile().AdjustNumOfItem(ITEM_COIND, chest + chest / 2);
+    Campaign::SpendRewards(42);
+    int cards = 0;
+    for (const ArmyDefine& a : army.GetListArmies()) cards += a.NumOfCards;
+    EXPECT_EQ(cards + (unlocked() - unlockedBefore), 4);
+    EXPECT_EQ(p.GetInventoryProfile().GetQuantityById(ITEM_COIND), chest / 2);
+    // The portals and the initial troops field the strongest troop the player has.
+    const int fielded = engine::prefs().get_int("PortalSave_0", -1);
+    const ArmyDefine* f = army.GetArmyDefineById(fielded);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(f->ArmyLevel, 1);
+    EXPECT_EQ(p.GetInitTroopID(), fielded);
 }
 
 }  // namespace
