@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, a transform and its behaviours.
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeMemo.h"
 
 #include <cstddef>
 #include <limits>
@@ -25,16 +26,13 @@ namespace detail {
 template <class T, class B>
 T* component_cast(B* b) {
     constexpr std::ptrdiff_t kNotAT = std::numeric_limits<std::ptrdiff_t>::min();
-    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
-    const std::type_info* type = &typeid(*b);
-    auto it = known.find(type);
-    if (it == known.end()) {
+    thread_local TypeMemo<std::ptrdiff_t> known;
+    const std::ptrdiff_t off = known.get(&typeid(*b), [b] {
         T* t = dynamic_cast<T*>(b);
-        const std::ptrdiff_t off = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(b) : kNotAT;
-        it = known.emplace(type, off).first;
-    }
-    if (it->second == kNotAT) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(b) + it->second);
+        return t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(b) : kNotAT;
+    });
+    if (off == kNotAT) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(b) + off);
 }
 }  // namespace detail
 

@@ -79,6 +79,12 @@ public:
     // Screen pixels, origin top-left, y down (what pointer events report). Screen canvases only.
     UiRect screen_rect() const;
 
+    // For the passes that walk a tree from its canvas down and so know each parent's rect:
+    // local_rect() for a parent rect already known (a node that carries no root canvas).
+    UiRect rect_in(const UiRect& parentRect) const;
+    // The rect a root canvas offers its children (its node may be null), as parent_rect() reads it.
+    static UiRect root_rect(const Canvas& c, const RectTransform* node);
+
 private:
     friend class UiSystem;
     // Called by the UI pass: keeps the anchored position when the parent's rect changed. The pass
@@ -88,10 +94,6 @@ private:
     void keep_anchored_position(const UiRect& parentRect);
     glm::vec2 anchor_reference() const;
     glm::vec2 anchor_reference(const UiRect& parentRect) const;
-    // local_rect() for a parent rect already known (a node that carries no root canvas).
-    UiRect rect_in(const UiRect& parentRect) const;
-    // The rect a root canvas offers its children (its node may be null), as parent_rect() reads it.
-    static UiRect root_rect(const Canvas& c, const RectTransform* node);
 
     glm::vec2 mAnchorMin{0.5f};
     glm::vec2 mAnchorMax{0.5f};

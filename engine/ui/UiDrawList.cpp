@@ -69,7 +69,7 @@ void collect_draw_items(Engine& engine, UiDrawList& out, const CollectOptions& o
             color.a *= st.alpha;
             if (color.a <= 0.f) return;
             if (auto* t = dynamic_cast<Text*>(&g); t && t->text.empty()) return;
-            const UiRect local = rt->local_rect();
+            const UiRect local = st.rect;
             const UiRect box = detail::transform_rect(st.matrix, local);
             if (st.has_clip && !box.overlaps(st.clip)) return;
 

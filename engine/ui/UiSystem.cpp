@@ -202,7 +202,7 @@ std::vector<RaycastHit> UiSystem::raycast_all(glm::vec2 px) const {
                 if (st.has_clip && !st.clip.contains(cp)) return;
                 local = glm::vec2(glm::inverse(st.matrix) * glm::vec4(cp, 0.f, 1.f));
             }
-            if (!rt->local_rect().contains(local)) return;
+            if (!st.rect.contains(local)) return;
             hits.push_back({&g, root, dist});
         });
         // Later in the walk is drawn later, so on top.
@@ -244,14 +244,12 @@ bool UiSystem::press_began_over_ui() const {
 unsigned char UiSystem::role_of(Behaviour& b) {
     // One lookup by the component's dynamic type instead of three dynamic_casts per component of
     // every node: a battle lays out a health bar per troop twice a frame.
-    const std::type_info* type = &typeid(b);
-    auto it = mRoles.find(type);
-    if (it != mRoles.end()) return it->second;
-    unsigned char r = dynamic_cast<RectTransform*>(&b) ? RoleRect : RoleNone;
-    if (dynamic_cast<ContentSizeFitter*>(&b)) r |= RoleFitter;
-    else if (dynamic_cast<LayoutGroup*>(&b)) r |= RoleGroup;
-    mRoles.emplace(type, r);
-    return r;
+    return mRoles.get(&typeid(b), [&b] {
+        unsigned char r = dynamic_cast<RectTransform*>(&b) ? RoleRect : RoleNone;
+        if (dynamic_cast<ContentSizeFitter*>(&b)) r |= RoleFitter;
+        else if (dynamic_cast<LayoutGroup*>(&b)) r |= RoleGroup;
+        return r;
+    });
 }
 
 void UiSystem::layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top) {
@@ -410,11 +408,14 @@ void UiSystem::on_input_phase() {
     update_layout();
     const auto events = mEngine.input().frame_events();  // a handler may queue more for next frame
     for (const PointerEvent& ev : events) route(ev);
-    mOverUi = false;
-    if (mCanvases.empty()) return;
-    if (raycast(mEngine.input().pointer_position()).graphic) mOverUi = true;
-    for (auto& [finger, f] : mFingers)
-        if (f.down && raycast(f.last_pos).graphic) mOverUi = true;
+}
+
+bool UiSystem::is_pointer_over_ui() const {
+    if (mCanvases.empty()) return false;
+    if (raycast(mEngine.input().pointer_position()).graphic) return true;
+    for (const auto& [finger, f] : mFingers)
+        if (f.down && raycast(f.last_pos).graphic) return true;
+    return false;
 }
 
 }  // namespace engine::ui

@@ -12,6 +12,7 @@
 //   auto& ui = engine.service<engine::ui::UiSystem>();
 //   if (input.pointer_down() && !ui.is_pointer_over_ui()) StartCameraDrag();
 #include "engine/core/Engine.h"
+#include "engine/core/TypeMemo.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -58,8 +59,9 @@ public:
     // The top-most one only (graphic null when none).
     RaycastHit raycast(glm::vec2 screenPixels) const;
 
-    // As of this frame's input phase: the pointer (mouse or any finger) is over a raycast target.
-    bool is_pointer_over_ui() const { return mOverUi; }
+    // The pointer (mouse or any held finger) is over a raycast target. Asked when needed rather than
+    // tested every frame: most frames nothing asks, and a battle HUD's pointer test is not cheap.
+    bool is_pointer_over_ui() const;
     // A press that began on the UI is still held (a drag that left its button still belongs to it).
     bool press_began_over_ui() const;
     bool is_point_over_ui(glm::vec2 screenPixels) const { return raycast(screenPixels).graphic != nullptr; }
@@ -107,13 +109,12 @@ private:
     unsigned char role_of(Behaviour& b);
     // `top`: the root canvas when t is its object (the start of the walk), else null.
     void layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top);
-    std::unordered_map<const std::type_info*, unsigned char> mRoles;
+    engine::detail::TypeMemo<unsigned char> mRoles;
 
     Engine& mEngine;
     std::vector<Canvas*> mCanvases;
     std::vector<Selectable*> mSelectables;
     std::map<int, FingerState> mFingers;
-    bool mOverUi = false;
     int mInputHook = 0;
     int mLateHook = 0;
 };

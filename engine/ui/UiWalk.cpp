@@ -1,6 +1,7 @@
 #include "engine/ui/UiWalk.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/TypeMemo.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -36,17 +37,16 @@ struct Roles {
 
 Roles roles_of(Behaviour& b) {
     // Types do not change while the program runs, so the answers hold for every engine.
-    thread_local std::unordered_map<const std::type_info*, Roles> known;
-    const std::type_info* type = &typeid(b);
-    if (auto it = known.find(type); it != known.end()) return it->second;
-    Roles r;
-    if (dynamic_cast<Canvas*>(&b)) r.part = Part::Canvas;
-    else if (dynamic_cast<CanvasGroup*>(&b)) r.part = Part::Group;
-    else if (dynamic_cast<Button*>(&b)) r.part = Part::Button;
-    else if (dynamic_cast<RectMask*>(&b)) r.part = Part::Mask;
-    r.graphic = dynamic_cast<Graphic*>(&b) != nullptr;
-    known.emplace(type, r);
-    return r;
+    thread_local engine::detail::TypeMemo<Roles> known;
+    return known.get(&typeid(b), [&b] {
+        Roles r;
+        if (dynamic_cast<Canvas*>(&b)) r.part = Part::Canvas;
+        else if (dynamic_cast<CanvasGroup*>(&b)) r.part = Part::Group;
+        else if (dynamic_cast<Button*>(&b)) r.part = Part::Button;
+        else if (dynamic_cast<RectMask*>(&b)) r.part = Part::Mask;
+        r.graphic = dynamic_cast<Graphic*>(&b) != nullptr;
+        return r;
+    });
 }
 
 void add_clip(WalkState& st, const UiRect& r) {
@@ -60,6 +60,7 @@ void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::functio
     if (!isBatchRoot) st.matrix = st.matrix * local_matrix(t);
     bool mask = false;
     bool anyGraphic = false;
+    const Canvas* ownCanvas = nullptr;
     for (auto& comp : e.components()) {
         Behaviour* b = comp.get();
         if (b->is_destroying()) continue;
@@ -67,6 +68,7 @@ void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::functio
         anyGraphic = anyGraphic || r.graphic;
         if (r.part == Part::Canvas) {
             auto* c = dynamic_cast<Canvas*>(b);
+            if (!ownCanvas) ownCanvas = c;
             // A nested canvas overriding the sort is drawn as its own batch; a switched-off one hides.
             if (!isBatchRoot && (!c->enabled() || c->override_sorting)) return;
         } else if (r.part == Part::Group) {
@@ -86,6 +88,14 @@ void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::functio
             if (dynamic_cast<RectMask*>(b)->enabled()) mask = true;
         }
     }
+    // The batch root's rect was found by its own lookup; below it a node's rect follows from its
+    // parent's, as RectTransform::local_rect() would find it by climbing.
+    if (!isBatchRoot) {
+        const RectTransform* rt = RectTransform::of(e);
+        if (ownCanvas && !st.canvas_above) st.rect = RectTransform::root_rect(*ownCanvas, rt);
+        else st.rect = rt ? rt->rect_in(st.rect) : UiRect{};
+        st.canvas_above = st.canvas_above || ownCanvas;
+    }
     if (anyGraphic)
         for (auto& comp : e.components())
             if (!comp->is_destroying() && roles_of(*comp).graphic) {
@@ -93,7 +103,7 @@ void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::functio
                 if (g->enabled()) visit(*g, st);
             }
     if (mask)
-        if (const RectTransform* rt = RectTransform::of(e)) add_clip(st, transform_rect(st.matrix, rt->local_rect()));
+        if (RectTransform::of(e)) add_clip(st, transform_rect(st.matrix, st.rect));
     for (Transform* c : t.children()) visit_node(*c, st, false, visit);
 }
 
@@ -122,6 +132,13 @@ void walk_batch(Canvas& batch, const std::function<void(Graphic&, const WalkStat
             if (const Canvas* c = e.get_component<Canvas>(); c && c->is_root()) break;
         }
     }
+    const Entity& be = batch.entity();
+    for (const Transform* t = batch.transform().parent(); t && !st.canvas_above; t = t->parent())
+        st.canvas_above = t->entity().get_component<Canvas>() != nullptr;
+    if (const RectTransform* rt = RectTransform::of(be)) st.rect = rt->local_rect();
+    else if (!st.canvas_above)
+        if (const Canvas* c = be.get_component<Canvas>()) st.rect = RectTransform::root_rect(*c, nullptr);
+    st.canvas_above = st.canvas_above || be.get_component<Canvas>() != nullptr;
     visit_node(batch.transform(), st, true, visit);
 }
 

@@ -19,6 +19,11 @@ struct WalkState {
     bool blocks = true;       // canvas groups' blocks_raycasts
     bool has_clip = false;
     UiRect clip;              // root canvas space (y up)
+    // The node's own rect, what RectTransform::local_rect() answers for its rect transform (empty
+    // for a plain object). Carried down the walk: asking each hit graphic for it climbed every
+    // ancestor, and the battle HUD is hit-tested every frame.
+    UiRect rect;
+    bool canvas_above = false;  // an ancestor of the node carries a canvas
 };
 
 // Calls visit(graphic, state) for every enabled graphic of the batch in draw order.

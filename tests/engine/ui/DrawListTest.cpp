@@ -128,3 +128,52 @@ TEST(DrawList, BestFitShrinksTextToItsBox) {
     EXPECT_LE(ui.measure_text(t->text, s, false).x, 200.f);
     EXPECT_GT(ui.measure_text(t->text, s + 1.f, false).x, 200.f);
 }
+
+// The walk works each node's rect out from its parent's on the way down; every drawn rect and every
+// hit must be the one the node itself reports, through stretched parents, a plain object without a
+// rect, a nested canvas, a masked view and a batch of its own.
+TEST(DrawList, WalkedRectsMatchEachNodesOwnRect) {
+    UiFixture f(540, 960);
+    Entity* panel = f.node("Panel", f.root(), NodeSpec::stretch(40.f));
+    panel->add_component<Image>("Panel");
+    Entity* row = f.node("Row", &panel->transform(), {{0.f, 0.2f}, {1.f, 0.6f}, {0.f, 0.5f}, {-20.f, 10.f}, {10.f, 0.f}});
+    row->add_component<Image>("Row");
+    row->add_component<RectMask>();
+    f.node("Cell", &row->transform(), {{0.25f, 0.f}, {0.75f, 1.f}, {0.5f, 0.5f}, {-8.f, -8.f}, {3.f, 0.f}})->add_component<Image>("Cell");
+    Entity* plain = f.engine.create("Plain");
+    plain->transform().set_parent(&row->transform(), false);
+    f.node("UnderPlain", &plain->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {60.f, 30.f}, {0.f, 0.f}})->add_component<Image>("UnderPlain");
+    Entity* inner = f.node("Inner", &panel->transform(), {{0.1f, 0.7f}, {0.9f, 0.95f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}});
+    inner->add_component<Canvas>();
+    f.node("InInner", &inner->transform(), NodeSpec::stretch(5.f))->add_component<Image>("InInner");
+    Entity* own = f.node("OwnBatch", &panel->transform(), {{0.5f, 0.f}, {1.f, 0.15f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}});
+    own->add_component<Canvas>()->override_sorting = true;
+    f.node("InOwn", &own->transform(), NodeSpec::stretch(2.f))->add_component<Image>("InOwn");
+    f.runner.step();
+
+    UiDrawList l;
+    collect_draw_items(f.engine, l);
+    auto& ui = f.engine.service<UiSystem>();
+    for (const char* name : {"Panel", "Row", "Cell", "UnderPlain", "InInner", "InOwn"}) {
+        SCOPED_TRACE(name);
+        const UiDrawItem* it = find_texture(l, name);
+        ASSERT_NE(it, nullptr);
+        Transform* t = f.root()->find_deep(name);
+        ASSERT_NE(t, nullptr);
+        const RectTransform* rt = RectTransform::of(t->entity());
+        EXPECT_EQ(it->rect.size, rt->local_rect().size);
+        const UiRect s = rt->screen_rect();
+        EXPECT_NEAR(it->screen.min.x, s.min.x, 1e-3f);
+        EXPECT_NEAR(it->screen.size.y, s.size.y, 1e-3f);
+    }
+    // The hit test reads the same rects: just inside the cell's corner is the cell, just outside
+    // is the row under it.
+    const UiRect cell = RectTransform::of(f.root()->find_deep("Cell")->entity())->screen_rect();
+    auto hit_name = [&](glm::vec2 px) {
+        RaycastHit h = ui.raycast(px);
+        return h.graphic ? h.graphic->entity().name() : std::string("none");
+    };
+    EXPECT_EQ(hit_name(cell.min + glm::vec2(0.5f)), "Cell");
+    EXPECT_EQ(hit_name({cell.min.x - 0.5f, cell.min.y + 0.5f}), "Row");
+    EXPECT_EQ(hit_name({cell.max().x + 0.5f, cell.max().y - 0.5f}), "Row");
+}
