@@ -9,11 +9,15 @@
 namespace engine {
 
 glm::vec3 Transform::local_euler_angles() const { return glm::degrees(glm::eulerAngles(mLocalRot)); }
-void Transform::set_local_euler_angles(const glm::vec3& d) { mLocalRot = glm::quat(glm::radians(d)); }
+void Transform::set_local_euler_angles(const glm::vec3& d) { set_local_rotation(glm::quat(glm::radians(d))); }
 
 glm::mat4 Transform::local_to_world() const {
+    const std::uint64_t now = sMoves.load(std::memory_order_relaxed);
+    if (mWorldStamp == now) return mWorld;
     glm::mat4 m = glm::translate(glm::mat4(1.f), mLocalPos) * glm::mat4_cast(mLocalRot) * glm::scale(glm::mat4(1.f), mLocalScale);
-    return mParent ? mParent->local_to_world() * m : m;
+    mWorld = mParent ? mParent->local_to_world() * m : m;
+    mWorldStamp = now;
+    return mWorld;
 }
 
 glm::mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
@@ -25,16 +29,16 @@ glm::vec3 Transform::position() const {
 
 void Transform::set_position(const glm::vec3& p) {
     if (!mParent) {
-        mLocalPos = p;
+        set_local_position(p);
         return;
     }
-    mLocalPos = glm::vec3(mParent->world_to_local() * glm::vec4(p, 1.f));
+    set_local_position(glm::vec3(mParent->world_to_local() * glm::vec4(p, 1.f)));
 }
 
 glm::quat Transform::rotation() const { return mParent ? mParent->rotation() * mLocalRot : mLocalRot; }
 
 void Transform::set_rotation(const glm::quat& q) {
-    mLocalRot = mParent ? glm::inverse(mParent->rotation()) * q : q;
+    set_local_rotation(mParent ? glm::inverse(mParent->rotation()) * q : q);
 }
 
 glm::vec3 Transform::euler_angles() const { return glm::degrees(glm::eulerAngles(rotation())); }
@@ -58,13 +62,14 @@ void Transform::look_at(const glm::vec3& target, const glm::vec3& worldUp) {
     set_rotation(glm::quatLookAtLH(dir, up));
 }
 
-void Transform::rotate(const glm::vec3& eulerDegrees) { mLocalRot = mLocalRot * glm::quat(glm::radians(eulerDegrees)); }
+void Transform::rotate(const glm::vec3& eulerDegrees) { set_local_rotation(mLocalRot * glm::quat(glm::radians(eulerDegrees))); }
 
 void Transform::detach_from_parent() {
     if (!mParent) return;
     auto& sib = mParent->mChildren;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     mParent = nullptr;
+    moved();
 }
 
 void Transform::set_parent(Transform* parent, bool worldPositionStays) {
@@ -76,12 +81,13 @@ void Transform::set_parent(Transform* parent, bool worldPositionStays) {
     glm::vec3 ws = lossy_scale();
     detach_from_parent();
     mParent = parent;
+    moved();
     if (parent) parent->mChildren.push_back(this);
     if (worldPositionStays) {
         set_position(wp);
         set_rotation(wr);
         glm::vec3 ps = parent ? parent->lossy_scale() : glm::vec3(1.f);
-        mLocalScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        set_local_scale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     mEntity->on_parent_changed(wasActive);
 }

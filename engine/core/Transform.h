@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +21,20 @@ public:
 
     // Local (relative to the parent).
     const glm::vec3& local_position() const { return mLocalPos; }
-    void set_local_position(const glm::vec3& p) { mLocalPos = p; }
+    void set_local_position(const glm::vec3& p) {
+        mLocalPos = p;
+        moved();
+    }
     const glm::quat& local_rotation() const { return mLocalRot; }
-    void set_local_rotation(const glm::quat& q) { mLocalRot = q; }
+    void set_local_rotation(const glm::quat& q) {
+        mLocalRot = q;
+        moved();
+    }
     const glm::vec3& local_scale() const { return mLocalScale; }
-    void set_local_scale(const glm::vec3& s) { mLocalScale = s; }
+    void set_local_scale(const glm::vec3& s) {
+        mLocalScale = s;
+        moved();
+    }
     glm::vec3 local_euler_angles() const;  // degrees
     void set_local_euler_angles(const glm::vec3& degrees);
 
@@ -70,6 +81,12 @@ private:
     friend class Entity;
     friend class Engine;
     void detach_from_parent();
+    // World matrices are kept until any transform anywhere moves or changes parent: a battle asks
+    // for the world positions of thousands of objects under a few parents between moves, and each
+    // answer climbed and multiplied the whole chain. One counter for all transforms keeps the
+    // bookkeeping of a move to a single increment; atomic because tests run engines on threads.
+    static inline std::atomic<std::uint64_t> sMoves{1};
+    static void moved() { sMoves.fetch_add(1, std::memory_order_relaxed); }
 
     Entity* mEntity;
     glm::vec3 mLocalPos{0.f};
@@ -77,6 +94,8 @@ private:
     glm::vec3 mLocalScale{1.f};
     Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
+    mutable std::uint64_t mWorldStamp = 0;  // sMoves when mWorld was computed; 0: never
+    mutable glm::mat4 mWorld{1.f};
 };
 
 }  // namespace engine
