@@ -84,7 +84,9 @@ private:
     // World matrices are kept until any transform anywhere moves or changes parent: a battle asks
     // for the world positions of thousands of objects under a few parents between moves, and each
     // answer climbed and multiplied the whole chain. One counter for all transforms keeps the
-    // bookkeeping of a move to a single increment; atomic because tests run engines on threads.
+    // bookkeeping of a move to a single increment; atomic so that engines on different threads
+    // stay sound. The kept matrix is written by a const read, so one transform must not be read
+    // from two threads at once (an engine and its objects belong to one thread anyway).
     static inline std::atomic<std::uint64_t> sMoves{1};
     static void moved() { sMoves.fetch_add(1, std::memory_order_relaxed); }
 
