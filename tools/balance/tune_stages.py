@@ -1,24 +1,27 @@
 #!/usr/bin/env python3
-"""Finds, stage by stage, how many enemy levels each campaign stage can take, and writes the level
-offsets that make the campaign's curve (tools/content/stage_tuning.json, read by gen_stages.py).
+"""Tunes the campaign's stages one after another against the campaign player, and writes the level
+offsets that make the shipped curve (tools/content/stage_tuning.json, read by gen_stages.py).
 
-It replays every stage from the save the campaign player had when he reached it (the folders that
-`portal-legions sim --campaign --keep-saves DIR` leaves) with the whole enemy shifted by a range of
-levels, a few seeds each, and keeps:
+The campaign is played as `portal-legions sim --campaign` plays it (same seeds, same spending), but
+before each stage is played, the stage is measured from the save the player has at that moment: it is
+replayed with the whole enemy shifted by a range of levels, a few seeds each, and the shift kept is
   - ordinary stages: half a level below the highest shift every seed still wins, so they are won,
     but not by a mile;
-  - hard stages (the boss of every ten and two more): the shift whose win rate is nearest one half,
-    among those won at least once in three, so a first try is often lost and a few tries win it.
+  - hard stages (the boss of every ten and two more): the highest shift still won by half the seeds,
+    so a first try is often lost and a few tries win it; when no stage of its ten has been lost at
+    the first try, the boss takes the hardest shift at which the player's first try is lost and a
+    later one of his five wins;
+then the stage is played for real, up to five tries; a stage not won is eased to the ordinary shift and
+played again from the same save. So no stage ever walls the player, and each is as hard as the
+player then is, not as a player of an earlier tuning was.
 
-    python3 tools/balance/tune_stages.py --saves SAVES --bin build/balance/portal-legions
+    python3 tools/balance/tune_stages.py --bin build/balance/portal-legions
 
-Then regenerate the table (python3 tools/content/gen_stages.py), play the campaign again and look
-at docs/balance/. The measurements are kept in --work (a CSV a line per battle), so a second run with
-the same saves only plays what is missing.
+Then: python3 tools/content/gen_stages.py, and `sim --campaign` plays the same campaign again (the
+report in docs/balance/ comes from that run, not from this one).
 """
 import argparse
 import concurrent.futures as cf
-import csv
 import json
 import os
 import pathlib
@@ -31,125 +34,185 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 GEN = ROOT / "tools" / "content" / "gen_stages.py"
 TUNING = ROOT / "tools" / "content" / "stage_tuning.json"
 
-COARSE = [-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5, 2.0, 2.5]
+COARSE = [-2.0, -1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0]
 FINE_STEP = 0.125
+SEED = 1  # the campaign's default --seed; try t of stage s plays SEED + 1000 s + t
+SPAWN_SCALES = [0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6, 0.55, 0.5]
+SPAWN = {}  # stage -> spawn-interval factor chosen
 
 
 def hard_stage(s):
     return s % 10 in (0, 4, 7)
 
 
-def content_for(offset, work, base_tuning):
-    """A copy of content/ whose stage table has every enemy shifted by offset on top of the tuning."""
-    d = work / f"content_{offset:+.3f}"
+def gen(out_table, offset=0.0, tuning=None, work=None, spawn_scale=1.0, spawn=None):
+    args = [sys.executable, str(GEN), "--offset", str(offset), "--spawn-scale", str(spawn_scale), "--out", str(out_table)]
+    t = work / f"tuning_{out_table.parents[2].name}.json"
+    t.write_text(json.dumps({"levels": tuning or {}, "spawn": SPAWN if spawn is None else spawn}))
+    args += ["--tuning", str(t)]
+    subprocess.run(args, check=True)
+
+
+def content_copy(work, name):
+    d = work / name
     if not d.exists():
         shutil.copytree(ROOT / "content", d)
-    table = d / "GameData" / "BattleConfig" / "BattleConfig.json"
-    subprocess.run([sys.executable, str(GEN), "--offset", str(offset), "--tuning", str(base_tuning), "--out", str(table)], check=True)
     return d
 
 
-def play(binary, content, saves, stage, seed, attempts=3):
-    # A battle that ends without an outcome (the process killed from outside, say) is played again.
-    for attempt in range(attempts):
-        try:
-            return play_once(binary, content, saves, stage, seed)
-        except RuntimeError as e:
-            if attempt == attempts - 1:
-                raise
-            print(f"  again: {e}", file=sys.stderr, flush=True)
-
-
-def play_once(binary, content, saves, stage, seed):
+def battle(binary, content, save, stage, seed):
     with tempfile.TemporaryDirectory() as w:
-        for f in (saves / str(stage)).iterdir():
-            shutil.copy(f, w)
-        out = subprocess.run([binary, "--content", str(content), "sim", "--stage", str(stage), "--seed", str(seed), "--data-dir", w, "--json"],
-                             capture_output=True, text=True)
-        if out.returncode != 0:
-            raise RuntimeError(f"stage {stage} seed {seed}: exit {out.returncode} {out.stderr.strip()[-300:]}")
-        return 1 if json.loads(out.stdout)["victory"] else 0
+        for f in save.iterdir():
+            if f.is_file():
+                shutil.copy(f, w)
+        for attempt in range(3):  # a battle killed from outside is played again
+            out = subprocess.run([binary, "--content", str(content), "sim", "--stage", str(stage), "--seed", str(seed), "--data-dir", w, "--json"],
+                                 capture_output=True, text=True)
+            if out.returncode in (0, 3):  # 3: no end within the time limit, not a win
+                return 1 if out.returncode == 0 and json.loads(out.stdout)["victory"] else 0
+        raise RuntimeError(f"stage {stage} seed {seed}: exit {out.returncode} {out.stderr.strip()[-300:]}")
 
 
-def measure(args, work, cache, jobs):
-    """jobs: (stage, offset, seed) triples; returns {(stage, offset): [wins...]} over the cache."""
-    todo = [j for j in jobs if j not in cache]
-    contents = {o: content_for(o, work, args.base_tuning) for o in sorted({j[1] for j in todo})}
-    done = 0
-    with cf.ThreadPoolExecutor(args.jobs) as pool, open(work / "battles.csv", "a", newline="") as f:
-        out = csv.writer(f)
-        futures = {pool.submit(play, args.bin, contents[o], args.saves, s, seed): (s, o, seed) for s, o, seed in todo}
-        for fut in cf.as_completed(futures):
-            key = futures[fut]
-            cache[key] = fut.result()
-            out.writerow([*key, cache[key]])
-            done += 1
-            if done % 50 == 0 or done == len(todo):
-                print(f"  {done}/{len(todo)} battles", file=sys.stderr, flush=True)
+def win_rates(pool, binary, contents, save, stage, offsets, seeds):
+    futures = {(o, s): pool.submit(battle, binary, contents[o], save, stage, s) for o in offsets for s in seeds}
+    return {o: sum(futures[(o, s)].result() for s in seeds) / len(seeds) for o in offsets}
 
 
-def rate(cache, stage, offset, seeds):
-    wins = [cache[(stage, offset, s)] for s in seeds if (stage, offset, s) in cache]
-    return sum(wins) / len(wins) if wins else None
+def patch(args):
+    """A ten whose stages were all won at the first try gets one hard stage (its boss first, then the
+    other hard ones): the hardest level and spawn-rate step at which the campaign player's first try
+    is lost and a later one of his five wins, from the save he had there (--saves of that run)."""
+    import csv
+    doc = json.loads(args.out.read_text())
+    levels, spawn = doc.get("levels", {}), doc.get("spawn", {})
+    rows = {int(r["stage"]): r for r in csv.DictReader(open(args.patch))}
+    table = pathlib.Path("GameData/BattleConfig/BattleConfig.json")
+    steps = [(dl, m) for dl in (0.0, 0.25, 0.5, 0.75, 1.0) for m in (1.0, 0.9, 0.8, 0.7, 0.6)]
+    copies = {k: content_copy(args.work, f"patch_{i}") for i, k in enumerate(steps)}
+    with cf.ThreadPoolExecutor(args.jobs) as pool:
+        for first in range(11, 151, 10):
+            block = [rows[s] for s in range(first, first + 10) if s in rows]
+            if any(r["tries"] != "1" or r["won"] != "1" for r in block):
+                continue
+            for stage in sorted(range(first, first + 10), key=lambda s: (not s % 10 == 0, not hard_stage(s), -s)):
+                base = float(levels.get(str(stage), 0.0))
+                for (dl, m), d in copies.items():
+                    factor = round(m * float(spawn.get(str(stage), 1.0)), 3)
+                    gen(d / table, 0.0, {**levels, str(stage): base + dl}, args.work, 1.0, {**spawn, str(stage): factor})
+                seeds = [SEED + 1000 * stage + t for t in range(1, args.tries + 1)]
+                save = args.saves / str(stage)
+                futures = {(k, sd): pool.submit(battle, args.bin, copies[k], save, stage, sd) for k in steps for sd in seeds}
+                found = None
+                for k in steps:  # easiest first; the last that qualifies is the hardest
+                    wins = [futures[(k, sd)].result() for sd in seeds]
+                    if not wins[0] and any(wins[1:]):
+                        found = k
+                if found:
+                    levels[str(stage)] = base + found[0]
+                    if found[1] != 1.0:
+                        spawn[str(stage)] = round(found[1] * float(spawn.get(str(stage), 1.0)), 3)  # as measured above
+                    print(f"stages {first}-{first + 9}: stage {stage} shift {levels[str(stage)]:+.3f}, spawn x{spawn.get(str(stage), 1.0)}", file=sys.stderr, flush=True)
+                    break
+            else:
+                print(f"stages {first}-{first + 9}: no stage found", file=sys.stderr, flush=True)
+    args.out.write_text(json.dumps({"levels": levels, "spawn": spawn}, indent=1) + "\n")
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--saves", type=pathlib.Path, required=True, help="the --keep-saves folder of a campaign run")
+    ap.add_argument("--patch", type=pathlib.Path, help="balance.csv of a campaign run: give its tens without a first-try loss one (needs --saves)")
+    ap.add_argument("--saves", type=pathlib.Path, help="the --keep-saves folder of that run")
     ap.add_argument("--bin", default=str(ROOT / "build" / "release" / "portal-legions"))
     ap.add_argument("--work", type=pathlib.Path, default=pathlib.Path(tempfile.gettempdir()) / "pl_tune")
-    ap.add_argument("--stages", default="10-150")
+    ap.add_argument("--first-tuned", type=int, default=10, help="stages before this one keep the bare curve")
+    ap.add_argument("--tries", type=int, default=5)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    ap.add_argument("--base-tuning", type=pathlib.Path, default=TUNING,
-                    help="the tuning the saves' campaign was played with; the offsets found are added to it")
     ap.add_argument("--out", type=pathlib.Path, default=TUNING)
     args = ap.parse_args()
-    first, last = (int(x) for x in args.stages.split("-"))
-    stages = [s for s in range(first, last + 1) if (args.saves / str(s)).is_dir()]
-    args.work.mkdir(parents=True, exist_ok=True)
-    cache = {}
-    if (args.work / "battles.csv").exists():
-        for s, o, seed, win in csv.reader(open(args.work / "battles.csv")):
-            cache[(int(s), float(o), int(seed))] = int(win)
+    if args.patch:
+        args.work.mkdir(parents=True, exist_ok=True)
+        SPAWN.update(json.loads(args.out.read_text()).get("spawn", {}))
+        return patch(args)
+    work = args.work
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    table = pathlib.Path("GameData/BattleConfig/BattleConfig.json")
 
-    coarse_seeds = [1, 2, 3]
-    print(f"coarse pass: {len(stages)} stages x {len(COARSE)} shifts x {len(coarse_seeds)} seeds", file=sys.stderr)
-    measure(args, args.work, cache, [(s, o, seed) for s in stages for o in COARSE for seed in coarse_seeds])
+    # Shifted copies of the bare curve, one per shift, for measuring; one copy with the tuning so far
+    # for playing.
+    contents = {}
+    for o in sorted(set(COARSE) | {o + k * FINE_STEP for o in COARSE for k in range(1, 4)}):
+        contents[o] = content_copy(work, f"shift_{o:+.3f}")
+        gen(contents[o] / table, o, {}, work)
+    play_content = content_copy(work, "play")
+    data = work / "data"
+    data.mkdir()
 
-    # The highest shift below which every seed wins; the first that loses is the tip.
-    tips = {}
-    for s in stages:
-        safe = COARSE[0] - 0.5
-        for o in COARSE:
-            if rate(cache, s, o, coarse_seeds) < 1.0:
-                break
-            safe = o
-        tips[s] = safe
-
-    fine_seeds = [1, 2, 3, 4, 5, 6]
-    fine = {}
-    for s in stages:
-        if hard_stage(s):
-            fine[s] = [tips[s] + k * FINE_STEP for k in range(0, 5)]  # from the last sure win up to the next coarse step
-    print(f"fine pass: {len(fine)} hard stages", file=sys.stderr)
-    measure(args, args.work, cache, [(s, o, seed) for s, offs in fine.items() for o in offs for seed in fine_seeds])
-
-    base = json.loads(args.base_tuning.read_text()) if args.base_tuning.exists() else {}
     tuning = {}
-    for s in stages:
-        if s in fine:
-            best, bestGap = tips[s], 1.0
-            for o in fine[s]:
-                r = rate(cache, s, o, fine_seeds)
-                if r is not None and r >= 1 / 3 and abs(r - 0.5) < bestGap:
-                    best, bestGap = o, abs(r - 0.5)
-            chosen = best
-        else:
-            chosen = tips[s] - 0.5
-        tuning[str(s)] = round(base.get(str(s), 0.0) + chosen, 3)
-    for s, v in base.items():
-        tuning.setdefault(s, v)
-    args.out.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))), indent=1) + "\n")
+    block_first_try_losses = 0
+    with cf.ThreadPoolExecutor(args.jobs) as pool:
+        for stage in range(1, 151):
+            if stage % 10 == 1:
+                block_first_try_losses = 0
+            save = work / "save_before"
+            if save.exists():
+                shutil.rmtree(save)
+            shutil.copytree(data, save)
+            ordinary = None
+            if stage >= args.first_tuned:
+                rates = win_rates(pool, args.bin, contents, save, stage, COARSE, [1, 2, 3])
+                tip = COARSE[0] - 0.5
+                for o in COARSE:
+                    if rates[o] < 1.0:
+                        break
+                    tip = o
+                ordinary = tip - 0.5
+                chosen = ordinary
+                if hard_stage(stage):
+                    fine = [tip + k * FINE_STEP for k in range(0, 4)] + [tip + 0.5]
+                    fine = [o for o in fine if o in contents]
+                    fr = win_rates(pool, args.bin, contents, save, stage, fine, [4, 5, 6, 7, 8, 9])
+                    for o in fine:
+                        if fr[o] >= 0.5:
+                            chosen = o
+                    if stage % 10 == 0 and block_first_try_losses == 0:
+                        # A ten with no stage lost at the first go gets its boss as that stage: the
+                        # hardest shift at which the player's own first try is lost and a later
+                        # one of his five wins.
+                        # Levels are coarse steps, so between the last level won and the next the
+                        # boss stage's spawn rate is raised.
+                        seeds = [SEED + 1000 * stage + t for t in range(1, args.tries + 1)]
+                        scaled = {}
+                        for m in SPAWN_SCALES:
+                            scaled[m] = content_copy(work, f"spawn_{m:.2f}")
+                            gen(scaled[m] / table, 0.0, {**tuning, str(stage): tip}, work, m)
+                        futures = {(m, sd): pool.submit(battle, args.bin, scaled[m], save, stage, sd) for m in SPAWN_SCALES for sd in seeds}
+                        for m in SPAWN_SCALES:
+                            wins = [futures[(m, sd)].result() for sd in seeds]
+                            if not wins[0] and any(wins[1:]):
+                                chosen, SPAWN[str(stage)] = tip, m
+                tuning[str(stage)] = chosen
+            # Play it as the campaign does; a stage the player cannot win is eased and played again.
+            for ease in (False, True):
+                if ease:
+                    tuning[str(stage)] = ordinary - 1.0
+                    SPAWN.pop(str(stage), None)
+                    shutil.rmtree(data)
+                    shutil.copytree(save, data)
+                gen(play_content / table, 0.0, tuning, work)
+                out = work / "row"
+                r = subprocess.run([args.bin, "--content", str(play_content), "sim", "--campaign", "--stages", f"{stage}-{stage}", "--tries", str(args.tries),
+                                    "--seed", str(SEED), "--data-dir", str(data), "--out", str(out)], capture_output=True, text=True)
+                row = (out / "balance.csv").read_text().splitlines()[1].split(",")
+                won, tries = row[2] == "1", int(row[1])
+                if won or ordinary is None or ease:
+                    break
+                print(f"stage {stage}: not won at {tuning[str(stage)]:+.3f}, eased", file=sys.stderr, flush=True)
+            if not won or tries > 1:
+                block_first_try_losses += 1
+            print(f"stage {stage}: shift {tuning.get(str(stage), 0.0):+.3f}, {'won' if won else 'LOST'} on try {tries}", file=sys.stderr, flush=True)
+    args.out.write_text(json.dumps({"levels": tuning, "spawn": SPAWN}, indent=1) + "\n")
     print(f"wrote {args.out}", file=sys.stderr)
 
 

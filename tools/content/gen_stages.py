@@ -50,11 +50,16 @@ def spawner_count(s):
 # has portals and a boss every ten stages. Points in between are interpolated.
 LEVEL_CURVE = [(1, 1.0), (10, 1.6), (20, 2.6), (30, 3.6), (50, 5.4), (75, 7.6), (100, 9.2), (150, 11.6)]
 
-# Measured tuning on top of the curve: stage -> levels added, written by tools/balance/tune_stages.py
-# from where each stage tips for the campaign player (docs/balance/NOTES.md).
+# Measured tuning on top of the curve, written by tools/balance/tune_stages.py from where each stage
+# tips for the campaign player (docs/balance/NOTES.md): {"levels": {stage: levels added},
+# "spawn": {stage: factor on its spawn intervals}}.
 TUNING_FILE = pathlib.Path(__file__).resolve().parent / "stage_tuning.json"
 LEVEL_TUNING = {}
 LEVEL_OFFSET = 0.0  # set by --offset
+# stage -> factor on its spawn intervals (below 1: the enemy spawns faster), from the same file; a
+# level is a coarse step, the spawn rate tunes between two levels.
+SPAWN_TUNING = {}
+SPAWN_SCALE = 1.0  # set by --spawn-scale
 
 
 def curve_level(s):
@@ -76,6 +81,10 @@ def troop_level(s, i):
 
 
 def spawn_interval(s, i):
+    return round(base_spawn_interval(s, i) * SPAWN_TUNING.get(s, 1.0) * SPAWN_SCALE, 2)
+
+
+def base_spawn_interval(s, i):
     # From 10 s at the first stage to 5.5 s at the last; a second, third... spawner is a bit slower
     # so that adding a spawner is a step, not a cliff.
     base = 10.0 - 4.5 * (s - 1) / (STAGES - 1)
@@ -134,12 +143,15 @@ def main():
     ap.add_argument("--out", type=pathlib.Path, default=OUT, help="file to write (default: the shipped table)")
     ap.add_argument("--offset", type=float, default=0.0,
                     help="levels added to every enemy spawner: for measuring where a stage tips, never shipped")
+    ap.add_argument("--spawn-scale", type=float, default=1.0, help="factor on every spawn interval: for measuring, never shipped")
     ap.add_argument("--tuning", type=pathlib.Path, default=TUNING_FILE, help="the per-stage tuning to apply")
     args = ap.parse_args()
-    global LEVEL_OFFSET
-    LEVEL_OFFSET = args.offset
+    global LEVEL_OFFSET, SPAWN_SCALE
+    LEVEL_OFFSET, SPAWN_SCALE = args.offset, args.spawn_scale
     if args.tuning.exists():
-        LEVEL_TUNING.update({int(k): float(v) for k, v in json.loads(args.tuning.read_text()).items()})
+        doc = json.loads(args.tuning.read_text())
+        LEVEL_TUNING.update({int(k): float(v) for k, v in doc.get("levels", {}).items()})
+        SPAWN_TUNING.update({int(k): float(v) for k, v in doc.get("spawn", {}).items()})
     rng = random.Random(20240501)
     battles = [stage(s, rng) for s in range(1, STAGES + 1)]
     args.out.parent.mkdir(parents=True, exist_ok=True)

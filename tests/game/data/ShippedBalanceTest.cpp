@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/data/GlobalDefine.h"
 
@@ -55,16 +56,23 @@ TEST_F(ShippedBalanceTest, OpeningStagesAreWinnableWithTheStartingProfile) {
 TEST_F(ShippedBalanceTest, CampaignRampsSmoothly) {
     const auto& stages = BattleConfigMng::Instance().GetListBattle();
     ASSERT_GE(stages.size(), 150u);
-    int prevLevel = 0, prevCoins = 0, bosses = 0;
+    // The stages are tuned one by one against the campaign player (tools/balance/tune_stages.py), so
+    // a single stage may sit below its neighbour; what must hold is the ramp over each ten stages:
+    // the enemy's mean spawner power (hp x atk x attack speed per second of spawning) never drops
+    // by much from one ten to the next, and the campaign ends far above where it starts.
+    std::vector<double> blockPower;
+    int prevCoins = 0, bosses = 0;
     for (const BattleConfig& b : stages) {
         SCOPED_TRACE(b.GetId());
-        // The lead spawner sets the stage's level (the stage after a boss drops a later one as a
-        // breather, so the highest level may dip, the lead never does).
         ASSERT_FALSE(b.GetListSpawner().empty());
-        const int lead = b.GetListSpawner().front().CHAR_LEVEL;
-        EXPECT_GE(lead, prevLevel);
-        EXPECT_LE(lead - prevLevel, 1);
-        prevLevel = lead;
+        double power = 0;
+        for (const auto& s : b.GetListSpawner()) {
+            const TroopAttribute& a = Stats(s.CHAR_ID, s.CHAR_LEVEL);
+            power += static_cast<double>(a.mHp) * a.mAtk * a.mAtkSpd / s.mSpeedSpawn;
+        }
+        const std::size_t block = static_cast<std::size_t>(b.GetId() - 1) / 10;
+        if (blockPower.size() <= block) blockPower.resize(block + 1, 0.0);
+        blockPower[block] += power / 10.0;
         const int coins = b.GetReward().GetBase(ITEM_COIND);
         if (!b.HasBoss()) {
             EXPECT_GE(coins, prevCoins);
@@ -74,6 +82,8 @@ TEST_F(ShippedBalanceTest, CampaignRampsSmoothly) {
         bosses += b.HasBoss();
     }
     EXPECT_EQ(bosses, static_cast<int>(stages.size()) / 10);
+    for (std::size_t i = 1; i < blockPower.size(); ++i) EXPECT_GE(blockPower[i], 0.7 * blockPower[i - 1]) << "stages " << 10 * i + 1 << "-" << 10 * i + 10;
+    EXPECT_GE(blockPower.back(), 100.0 * blockPower.front());
 }
 
 }  // namespace
