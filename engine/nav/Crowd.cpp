@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::nav {
 
@@ -104,6 +105,21 @@ bool Crowd::snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& 
     ref = r;
     out = v3(nearest);
     return true;
+}
+
+bool Crowd::snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const {
+    // Bit for bit, not ==: the cached answer must be the one the look-up would give.
+    if (!s.snap_known || std::memcmp(&s.snap_for, &s.destination, sizeof s.destination) != 0) {
+        s.snap_found = snap(s.destination, m_settings.spawn_search_extents, s.snap_ref, s.snap_point) ||
+                       snap(s.destination, m_settings.destination_search_extents, s.snap_ref, s.snap_point);
+        s.snap_for = s.destination;
+        s.snap_known = true;
+    }
+    if (s.snap_found) {
+        ref = s.snap_ref;
+        out = s.snap_point;
+    }
+    return s.snap_found;
 }
 
 void Crowd::push_params(const Slot& s) {
@@ -283,8 +299,7 @@ void Crowd::apply_destination(Slot& s) {
     }
     std::uint32_t ref = 0;
     glm::vec3 snapped;
-    if (!snap(s.destination, m_settings.spawn_search_extents, ref, snapped) &&
-        !snap(s.destination, m_settings.destination_search_extents, ref, snapped)) {
+    if (!snap_destination(s, ref, snapped)) {
         // Nothing walkable near the point: stand rather than walk toward an old target.
         if (!s.unreachable)
             log::warn("navigation: destination (", s.destination.x, ", ", s.destination.y, ", ", s.destination.z,

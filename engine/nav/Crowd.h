@@ -182,12 +182,20 @@ private:
         bool corners_stale = true;  // the corridor changed since the corners were found
         mutable std::uint64_t cache_stamp = 0;
         mutable float cached_remaining = 0.0f;
+        // The last destination's nearest polygon: a troop chasing a standing enemy asks for the same
+        // point every frame while its re-plan waits out the cooldown, and the mesh never changes.
+        bool snap_known = false;
+        bool snap_found = false;
+        glm::vec3 snap_for{0.0f};
+        std::uint32_t snap_ref = 0;
+        glm::vec3 snap_point{0.0f};
     };
 
     Slot* slot(AgentId id);
     const Slot* slot(AgentId id) const;
     dtCrowdAgent* agent(const Slot& s) const;
     bool snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& out) const;
+    bool snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const;
     int add_detour_agent(Slot& s, glm::vec3 position);
     void push_params(const Slot& s);
     void apply_destination(Slot& s);

@@ -151,6 +151,32 @@ TEST_F(CrowdTest, RetargetingEveryFrameKeepsThePathInsteadOfReplanning) {
     EXPECT_LE(glm::distance(crowd->position(chaser), moving), 1.05f);
 }
 
+TEST_F(CrowdTest, EachDestinationIsSnappedForItselfWhenRepeatedOrChanged) {
+    // The nearest polygon of a repeated destination is remembered; a changed one (on the mesh,
+    // off it, or back again) must never be answered with the point remembered before it.
+    const AgentId a = spawn({0.0f, 0.0f, 20.0f}, 0.5f);
+    const glm::vec3 first{-20.0f, 0.0f, 40.0f};
+    const glm::vec3 offMesh{0.0f, 0.0f, 1000.0f};
+    const glm::vec3 second{20.0f, 0.0f, 30.0f};
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(crowd->set_destination(a, first));
+        crowd->step(kStep);
+    }
+    EXPECT_FALSE(crowd->set_destination(a, offMesh));
+    EXPECT_FALSE(crowd->has_path(a));
+    EXPECT_FALSE(crowd->set_destination(a, offMesh));  // asked again: still nothing near it
+    for (int i = 0; i < 5; ++i) crowd->step(kStep);
+    ASSERT_TRUE(crowd->set_destination(a, second));
+    int frames = 0;
+    for (; frames < 900 && !crowd->arrived(a); ++frames) {
+        ASSERT_TRUE(crowd->set_destination(a, second));
+        crowd->step(kStep);
+    }
+    ASSERT_TRUE(crowd->arrived(a)) << "never arrived at the second point";
+    EXPECT_LT(glm::distance(crowd->position(a), second), 1.0f);
+    EXPECT_NEAR(crowd->remaining_distance(a), glm::distance(crowd->position(a), second), 0.05f);
+}
+
 TEST_F(CrowdTest, DisabledAgentNeverMovesAndIsNotInTheWay) {
     const AgentId a = spawn({0.0f, 0.0f, 50.0f});
     crowd->set_destination(a, {0.0f, 0.0f, 80.0f});
