@@ -15,6 +15,7 @@
 #include "game/data/ArmyConfig.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/PopupMng.h"
 
 namespace ui = engine::ui;
@@ -197,29 +198,16 @@ void ChestMenuCtrl::OnExit() {
 // --- the main scene's panel
 
 namespace {
-constexpr glm::vec4 kOutline{0.f, 0.f, 0.f, 0.75f};
-constexpr glm::vec4 kGold{1.f, 0.86f, 0.35f, 1.f};
+using MenuWidgets::At;
+using MenuWidgets::kGold;
 
-ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) { return {anchor, anchor, {0.5f, 0.5f}, size, pos}; }
-
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                const ui::NodeSpec& nodeSpec, float size) {
-    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
-    auto* t = n->add_component<ui::Text>(text, size);
-    t->alignment = ui::TextAnchor::MiddleCenter;
-    t->bold = true;
-    t->outline = kOutline;
-    t->raycast_target = false;
-    return t;
+// The panel's texts and pictures never take the pointer: only its claim button does.
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& nodeSpec,
+                float size) {
+    return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, ui::TextAnchor::MiddleCenter, MenuWidgets::Hit::Passes);
 }
-
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& nodeSpec) {
-    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
-    auto* img = n->add_component<ui::Image>(sprite);
-    img->preserve_aspect = true;
-    img->raycast_target = false;
-    return img;
+ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& nodeSpec) {
+    return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, false, MenuWidgets::Hit::Passes);
 }
 
 engine::Entity* TroopCard(engine::Engine& e) {

@@ -11,6 +11,7 @@
 #include "engine/io/Storage.h"
 #include "game/app/SendraMng.h"
 #include "game/data/GlobalDefine.h"
+#include "game/features/SavedConfigText.h"
 #include "game/data/PlayerProfile.h"
 
 namespace GameFeatures {
@@ -20,13 +21,6 @@ std::unique_ptr<DailyMissionSystem>& Slot() {
     return instance;
 }
 
-std::optional<DailyMissionConfig> ParseJson(std::string_view json) {
-    const auto j = engine::ordered_json::parse(json.begin(), json.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    DailyMissionConfig config;
-    engine::serial::from_json(j, config);
-    return config;
-}
 }  // namespace
 
 DailyMissionSystem& DailyMissionSystem::Instance() {
@@ -37,15 +31,9 @@ DailyMissionSystem& DailyMissionSystem::Instance() {
 
 void DailyMissionSystem::ResetInstance() { Slot() = std::make_unique<DailyMissionSystem>(); }
 
-std::optional<DailyMissionConfig> DailyMissionSystem::Decode(std::string_view fileText) {
-    const auto json = GlobalDefine::TryBase64Decode(fileText);
-    if (!json) return std::nullopt;
-    return ParseJson(*json);
-}
+std::optional<DailyMissionConfig> DailyMissionSystem::Decode(std::string_view fileText) { return DecodeConfigText<DailyMissionConfig>(fileText); }
 
-std::string DailyMissionSystem::Encode(const DailyMissionConfig& config) {
-    return GlobalDefine::Base64Encode(engine::serial::to_json_string(config));
-}
+std::string DailyMissionSystem::Encode(const DailyMissionConfig& config) { return EncodeConfigText(config); }
 
 void DailyMissionSystem::InitMissionConfig() {
     mHasList = engine::storage().exists(ConfigFilePath) ? LoadFromSave() : LoadFromResource();
@@ -97,7 +85,7 @@ bool DailyMissionSystem::LoadFromResource() {
         engine::log::error(e.what());
         return false;
     }
-    auto config = ParseJson(text);
+    auto config = ParseConfigJson<DailyMissionConfig>(text);
     if (!config) {
         engine::log::error(MISSION_RESOURCE, ".json: not a JSON object with \"mListMission\"; no daily missions");
         return false;

@@ -7,6 +7,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/data/GlobalDefine.h"
+#include "game/features/SavedConfigText.h"
 
 namespace GameFeatures {
 namespace {
@@ -15,13 +16,6 @@ std::unique_ptr<RouletteSystem>& Slot() {
     return instance;
 }
 
-std::optional<RouletteConfig> ParseJson(std::string_view json) {
-    const auto j = engine::ordered_json::parse(json.begin(), json.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    RouletteConfig config;
-    engine::serial::from_json(j, config);
-    return config;
-}
 }  // namespace
 
 RouletteSystem& RouletteSystem::Instance() {
@@ -32,15 +26,9 @@ RouletteSystem& RouletteSystem::Instance() {
 
 void RouletteSystem::ResetInstance() { Slot() = std::make_unique<RouletteSystem>(); }
 
-std::optional<RouletteConfig> RouletteSystem::Decode(std::string_view fileText) {
-    const auto json = GlobalDefine::TryBase64Decode(fileText);
-    if (!json) return std::nullopt;
-    return ParseJson(*json);
-}
+std::optional<RouletteConfig> RouletteSystem::Decode(std::string_view fileText) { return DecodeConfigText<RouletteConfig>(fileText); }
 
-std::string RouletteSystem::Encode(const RouletteConfig& config) {
-    return GlobalDefine::Base64Encode(engine::serial::to_json_string(config));
-}
+std::string RouletteSystem::Encode(const RouletteConfig& config) { return EncodeConfigText(config); }
 
 void RouletteSystem::InitRouletteConfig() {
     if (!engine::storage().exists(ConfigFilePath) || !LoadFromSave()) LoadFromResource();
@@ -90,7 +78,7 @@ void RouletteSystem::LoadFromResource() {
         engine::log::error(e.what(), "; the roulette starts from a new day's spins");
         return;
     }
-    if (auto config = ParseJson(text)) {
+    if (auto config = ParseConfigJson<RouletteConfig>(text)) {
         mSpinConfig = *config;
     } else {
         engine::log::error(CONFIG_RESOURCE, ".json: not a JSON object of the roulette counters; a new day's spins are used");

@@ -26,6 +26,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainSenceCanvasCtr.h"
 #include "game/menus/MenuMng.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/MenuUIComponet.h"
 #include "game/menus/PopupMng.h"
 #include "game/menus/RewardPathItem.h"
@@ -58,36 +59,8 @@
 namespace ui = engine::ui;
 
 namespace {
-constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
-constexpr glm::vec4 kOutline{0.f, 0.f, 0.f, 0.75f};
+using namespace MenuWidgets;
 constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.62f};
-constexpr glm::vec4 kGold{1.f, 0.86f, 0.35f, 1.f};
-
-ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, glm::vec2 pivot = {0.5f, 0.5f}) {
-    return {anchor, anchor, pivot, size, pos};
-}
-
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
-    auto* t = n->add_component<ui::Text>(text, size);
-    t->alignment = align;
-    t->bold = true;
-    t->outline = kOutline;
-    return t;
-}
-
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& nodeSpec, bool sliced = false) {
-    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
-    auto* img = n->add_component<ui::Image>(sprite);
-    if (sliced) {
-        img->type = ui::ImageType::Sliced;
-        img->slice_border = kSlice;
-    }
-    img->preserve_aspect = !sliced;
-    return img;
-}
 
 ui::Button* MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
                        const ui::NodeSpec& nodeSpec, const std::string& caption = {}, float size = 44.f) {

@@ -10,6 +10,7 @@
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponet.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/ShopMng.h"
 #include "game/menus/ShopOffers.h"
 
@@ -54,34 +55,18 @@ void ShopMenu::HideBoughtOffers() {
 // --- the page
 
 namespace {
-constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
-constexpr glm::vec4 kOutline{0.f, 0.f, 0.f, 0.75f};
-constexpr glm::vec4 kGold{1.f, 0.86f, 0.35f, 1.f};
+using MenuWidgets::At;
+using MenuWidgets::kGold;
+using MenuWidgets::kSlice;
 
-ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) { return {anchor, anchor, {0.5f, 0.5f}, size, pos}; }
-
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
-    auto* t = n->add_component<ui::Text>(text, size);
-    t->alignment = align;
-    t->bold = true;
-    t->outline = kOutline;
-    t->raycast_target = false;
-    return t;
+// Nothing on the page but its buttons takes the pointer.
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& nodeSpec,
+                float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
+    return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, align, MenuWidgets::Hit::Passes);
 }
-
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& nodeSpec, bool sliced = false) {
-    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
-    auto* img = n->add_component<ui::Image>(sprite);
-    if (sliced) {
-        img->type = ui::ImageType::Sliced;
-        img->slice_border = kSlice;
-    }
-    img->preserve_aspect = !sliced;
-    img->raycast_target = false;
-    return img;
+ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& nodeSpec,
+                   bool sliced = false) {
+    return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, MenuWidgets::Hit::Passes);
 }
 
 // "60,000": prices are read at a glance.

@@ -9,8 +9,8 @@ replayed with the whole enemy shifted by a range of levels, a few seeds each, an
     but not by a mile;
   - hard stages (the boss of every ten and two more): the highest shift still won by half the seeds,
     so a first try is often lost and a few tries win it; when no stage of its ten has been lost at
-    the first try, the boss takes the hardest shift at which the player's first try is lost and a
-    later one of his five wins;
+    the first try, the boss takes the hardest spawn-rate step (at its last level won) at which the
+    player's first try is lost and a later one of his five wins;
 then the stage is played for real, up to five tries; a stage not won is eased to the ordinary shift and
 played again from the same save. So no stage ever walls the player, and each is as hard as the
 player then is, not as a player of an earlier tuning was.

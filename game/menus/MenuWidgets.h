@@ -1,0 +1,30 @@
+#pragma once
+// The pieces the menu builders lay their pages out with: one look for every page's labels (bold,
+// outlined) and pictures (nine-sliced panels, aspect-kept icons), so the pages read as one game.
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/ui/Ui.h"
+
+namespace MenuWidgets {
+
+inline constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
+inline constexpr glm::vec4 kOutline{0.f, 0.f, 0.f, 0.75f};
+inline constexpr glm::vec4 kGold{1.f, 0.86f, 0.35f, 1.f};
+
+// Which graphics take the pointer: on a page of buttons, labels and icons that never do keep the
+// pointer test short and never steal a tap from the button under them.
+enum class Hit { Takes, Passes };
+
+inline engine::ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, glm::vec2 pivot = {0.5f, 0.5f}) {
+    return {anchor, anchor, pivot, size, pos};
+}
+
+engine::ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
+                        const engine::ui::NodeSpec& nodeSpec, float size, engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter,
+                        Hit hit = Hit::Takes);
+
+engine::ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                           const engine::ui::NodeSpec& nodeSpec, bool sliced = false, Hit hit = Hit::Takes);
+
+}  // namespace MenuWidgets
