@@ -1,6 +1,7 @@
 #include "game/battle/sim/Skirmish.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -61,6 +63,9 @@ nlohmann::ordered_json SkirmishResult::ToJson() const {
     j["crowd_ms_mean"] = Round3(crowdMsMean);
     j["alive_at_end"] = aliveAtEnd;
     j["target_search"] = bruteForce ? "brute_force" : "grid";
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stateHash));
+    j["state_hash"] = hex;
     return j;
 }
 
@@ -246,6 +251,30 @@ int Skirmish::Alive(bool player) const {
     return n;
 }
 
+std::uint64_t Skirmish::StateHash() const {
+    // FNV-1a over the raw bytes: a difference in the last bit of a position shows.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const char* tag : {CELL_TAG, VIRUS_TAG}) {
+        mEngine->for_each_with_tag(tag, [&](engine::Entity* e) {
+            const auto* c = e->get_component<CharactorBehavior>();
+            if (!c) return;
+            const glm::vec3 pos = e->transform().position();
+            const glm::quat rot = e->transform().rotation();
+            mix(&pos, sizeof pos);
+            mix(&rot, sizeof rot);
+            mix(&c->mHP, sizeof c->mHP);
+        });
+    }
+    const engine::Random::State r = engine::Random::state();
+    mix(&r.state, sizeof r.state);
+    mix(&r.inc, sizeof r.inc);
+    return h;
+}
+
 void Skirmish::ControlSpawners() {
     for (int s = 0; s < 2; ++s) {
         if (mSpawners[s].empty()) continue;
@@ -284,6 +313,8 @@ SkirmishResult Skirmish::Run(int frames) {
     double crowd = 0.0, cpu = 0.0;
     for (int i = 0; i < r.frames; ++i) {
         ms.push_back(Step());
+        const std::uint64_t frameHash = StateHash();
+        r.stateHash = (r.stateHash ^ frameHash) * 1099511628211ull + static_cast<std::uint64_t>(i);
         crowd += LastCrowdMs();
         cpu += mLastCpuMs;
     }

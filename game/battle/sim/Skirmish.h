@@ -41,6 +41,9 @@ struct SkirmishResult {
     double rssMb = 0.0;        // the process's peak resident memory
     int aliveAtEnd = 0;        // living troops of both sides after the last frame
     bool bruteForce = false;
+    // Every frame's StateHash folded in order: two runs with the same seed must print the same,
+    // whatever was changed in how the frame is computed.
+    std::uint64_t stateHash = 0;
 
     nlohmann::ordered_json ToJson() const;
 };
@@ -65,6 +68,9 @@ public:
     int Alive(bool player) const;
     int AliveTotal() const { return Alive(true) + Alive(false); }
     const SkirmishOptions& Options() const { return mOptions; }
+    // A digest of what the battle is at this moment: every troop's pose and hit points, in tag
+    // order, and the random state.
+    std::uint64_t StateHash() const;
 
     // Peak resident memory of this process (VmHWM), in MB; 0 where /proc is missing.
     static double PeakRssMb();
