@@ -13,7 +13,7 @@
 // Run: bench_target_search --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "engine/core/Log.h"
 #include "game/battle/sim/Skirmish.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TargetSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +50,7 @@ void BM_TargetSearch(benchmark::State& state) {
         askers.clear();
         for (const char* tag : {CELL_TAG, VIRUS_TAG})
             eng.for_each_with_tag(tag, [&](engine::Entity* e) {
-                if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive())
+                if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
                     askers.push_back({e->transform().position(), EnemyTag(c->mType)});
             });
         grid.assign(askers.size(), nullptr);

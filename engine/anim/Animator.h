@@ -6,12 +6,12 @@
 //
 //   // template builder
 //   auto* anim = troop->add_component<engine::anim::Animator>("Animators/Troop");
-//   anim->machine().add_hook<CharactorAtkAnimCtrl>("Atk1");
-//   // CharactorBehavior::on_create
+//   anim->machine().add_hook<CharacterAtkAnimCtrl>("Atk1");
+//   // CharacterBehavior::on_create
 //   if (auto* a = entity().get_component<engine::anim::Animator>())
-//       a->bind_event("OnTakeDameAnimDone", this, &CharactorBehavior::OnTakeDameAnimDone);
+//       a->bind_event("OnTakeDameAnimDone", this, &CharacterBehavior::OnTakeDamageAnimDone);
 //   // a hook reaching "the state machine's object"
-//   if (auto* a = engine::anim::Animator::of(machine)) a->entity().get_component<CharactorBehavior>();
+//   if (auto* a = engine::anim::Animator::of(machine)) a->entity().get_component<CharacterBehavior>();
 //
 // Animators are stepped in the order they were enabled; one enabled during the animation phase
 // (made by an event handler) starts stepping the next frame. A disabled animator keeps its state

@@ -24,7 +24,7 @@
 //   update. A hook that sets the very trigger the transition consumed keeps it set.
 // - A trigger stays set until a transition consumes it or it is reset: one set while no
 //   transition of the current state uses it waits, and fires as soon as one does (a "TakeDame"
-//   set while already in TakeDame re-enters it on the way back through Idle). Callers that mean
+//   set while already in TakeDamage re-enters it on the way back through Idle). Callers that mean
 //   "unless already there" check is_name() first, as the troops do.
 // - At most kMaxTransitionsPerUpdate transitions per update; a controller whose conditions bounce
 //   between states stops there for the frame instead of hanging the game.

@@ -28,7 +28,7 @@ std::string shape_problem(const ordered_json& j) {
                                    v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX);
                 if (!fits) return where + " is not a 32-bit integer";
             } else if (section[0] == 'f') {
-                // NaN and infinities are written as null, and so read back as null.
+                // NaN and infinityes are written as null, and so read back as null.
                 if (!v.is_number() && !v.is_null()) return where + " is not a number";
             } else if (!v.is_string()) {
                 return where + " is not a string";

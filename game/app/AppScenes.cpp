@@ -227,7 +227,7 @@ IntroVidCtrl* BuildIntro(engine::Engine& e, const std::string& fallbackNext) {
     intro->mLoadingScreen = loading.screen;
     intro->mLoadingSlider = loading.bar;
     intro->mLoadingText = loading.text;
-    intro->mNextSenceName = NextScene(e, fallbackNext);
+    intro->mNextSceneName = NextScene(e, fallbackNext);
 
     panelBtn->on_click.add([intro] { intro->OnNextStep(); });
     skip->on_click.add([intro] { intro->OnSkipIntro(); });
@@ -242,7 +242,7 @@ GameCtrl* BuildLoading(engine::Engine& e, const std::string& fallbackNext) {
     auto* ctrl = ctrlObj->add_component<GameCtrl>();
     ctrl->mLoadingSlider = loading.bar;
     ctrl->mLoadingText = loading.text;
-    ctrl->mNextSenceName = NextScene(e, fallbackNext);
+    ctrl->mNextSceneName = NextScene(e, fallbackNext);
     return ctrl;
 }
 

@@ -9,10 +9,10 @@
 #include "game/app/AppScenes.h"
 #include "game/app/GameMng.h"
 #include "game/app/GameScenes.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/app/SocialManager.h"
 #include "game/battle/BattlefieldMng.h"
-#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/battle/sim/AutoPlayer.h"
 #include "game/battle/sim/BattleTraceLog.h"
 #include "game/data/ArmyConfig.h"
@@ -21,8 +21,8 @@
 #include "game/features/DailyMissionSystem.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
-#include "game/menus/GameLevelInfor.h"
-#include "game/menus/MainGameSenceBuilder.h"
+#include "game/menus/GameLevelInfo.h"
+#include "game/menus/MainGameSceneBuilder.h"
 #include "game/menus/MainMenu.h"
 #include "platform/headless/HeadlessRunner.h"
 
@@ -95,7 +95,7 @@ public:
     // The kept main page (a later load's copy removes itself).
     MainMenu* Map() {
         GameMng* shell = GameMng::Instance();
-        engine::Entity* page = shell ? Under(shell->mMainSenceCanvas.get(), MainMenu::OBJECT_NAME) : nullptr;
+        engine::Entity* page = shell ? Under(shell->mMainSceneCanvas.get(), MainMenu::OBJECT_NAME) : nullptr;
         if (!page) page = mEngine->find_any(MainMenu::OBJECT_NAME);
         return page ? page->get_component<MainMenu>() : nullptr;
     }
@@ -135,8 +135,8 @@ public:
     // The PLAY button's popup: which stage it offers to fight.
     int PlayOffers() {
         MainMenu* m = Map();
-        if (!m || !m->mInforPopup) return 0;
-        GameLevelInfor* popup = m->mInforPopup.get();
+        if (!m || !m->mInfoPopup) return 0;
+        GameLevelInfo* popup = m->mInfoPopup.get();
         if (!Tap([&] { return Under(&m->entity(), "PlayNext"); })) return 0;
         if (!Tap([&] { return Under(&popup->entity(), "Fight"); })) return 0;  // shown and pressable
         return popup->GetLevelId();
@@ -174,7 +174,7 @@ nlohmann::ordered_json CampaignRunResult::ToJson() const {
 
 void CampaignRun::AddGameScenes(engine::SceneCatalogue& scenes) {
     GameScenes::Add(scenes);
-    MainGameSenceBuilder::Add(scenes);
+    MainGameSceneBuilder::Add(scenes);
     AppScenes::Add(scenes, "");
     scenes.set_start(AppScenes::StartScene());
 }
@@ -182,7 +182,7 @@ void CampaignRun::AddGameScenes(engine::SceneCatalogue& scenes) {
 void CampaignRun::ResetProcess() {
     GameMng::ResetProcessState();
     PlayerProfile::ResetInstance();
-    SendraMng::ResetInstance();
+    AnalyticsMng::ResetInstance();
     GameFeatures::SocialManager::ResetInstance();
     GameFeatures::DailyMissionSystem::ResetInstance();
     ArmyConfig::ResetInstance();
@@ -218,7 +218,7 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
 
         if (!s.Tap([&] { return s.Map() ? s.Map()->GetStageIcon(stage) : nullptr; }))
             return fail("the node of stage " + std::to_string(stage) + " could not be pressed");
-        GameLevelInfor* popup = s.Map()->mInforPopup.get();
+        GameLevelInfo* popup = s.Map()->mInfoPopup.get();
         if (!popup) return fail("the main map has no stage popup");
         if (!s.Tap([&] { return Under(&popup->entity(), "Fight"); })) return fail("the stage popup's fight button could not be pressed");
         r.steps.push_back("stage popup of stage " + std::to_string(popup->GetLevelId()) + ": fight pressed");
@@ -230,7 +230,7 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
             ended = true;
             r.victory = fields.value("victory", false);
         };
-        if (!s.RunUntilScene(GamePlaySenceBuilder::SCENE)) return fail("the battle scene did not come up");
+        if (!s.RunUntilScene(GamePlaySceneBuilder::SCENE)) return fail("the battle scene did not come up");
         BattlefieldMng* field = BattlefieldMng::Instance();
         r.battleEntered = field && field->GetLevelID() == stage;
         if (!r.battleEntered) return fail("the battle came up with another stage than the one pressed");

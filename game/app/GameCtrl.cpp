@@ -5,7 +5,7 @@
 #include "game/app/SceneLoading.h"
 
 void GameCtrl::on_start() {
-    if (mNextSenceName.empty()) mNextSenceName = std::string(GameMng::MAIN_SCENE);
+    if (mNextSceneName.empty()) mNextSceneName = std::string(GameMng::MAIN_SCENE);
     if (mLoadingSlider) mLoadingSlider->set_value(0.f);
-    start_routine(SceneLoading::HeldBackLoad(engine(), mNextSenceName, MIN_LOADING_TIME, mLoadingSlider, mLoadingText));
+    start_routine(SceneLoading::HeldBackLoad(engine(), mNextSceneName, MIN_LOADING_TIME, mLoadingSlider, mLoadingText));
 }

@@ -17,7 +17,7 @@ public:
 
     engine::Ref<engine::ui::Slider> mLoadingSlider;
     engine::Ref<engine::ui::Text> mLoadingText;
-    std::string mNextSenceName;  // "MainGame" when empty at start
+    std::string mNextSceneName;  // "MainGame" when empty at start
 
 protected:
     void on_start() override;

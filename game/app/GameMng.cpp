@@ -22,22 +22,10 @@
 
 // The main map, the reward path and the troop pages are built beside this shell; each step below
 // that needs one of them joins as soon as its class is part of the game.
-#if __has_include("game/menus/MainMenu.h")
 #include "game/menus/MainMenu.h"
-#define PL_HAVE_MAIN_MENU 1
-#endif
-#if __has_include("game/menus/RewardPathMenu.h")
 #include "game/menus/RewardPathMenu.h"
-#define PL_HAVE_REWARD_PATH_MENU 1
-#endif
-#if __has_include("game/features/RewardPathSystem.h")
 #include "game/features/RewardPathSystem.h"
-#define PL_HAVE_REWARD_PATH_SYSTEM 1
-#endif
-#if __has_include("game/features/RouletteSystem.h")
 #include "game/features/RouletteSystem.h"
-#define PL_HAVE_ROULETTE_SYSTEM 1
-#endif
 
 namespace {
 engine::Ref<GameMng>& Live() {
@@ -93,7 +81,7 @@ void GameMng::on_create() {
 void GameMng::on_enable() {
     if (mIsDuplicate) return;
     mSceneLoadedToken = std::make_unique<engine::Object>();
-    engine().scenes().on_loaded(*mSceneLoadedToken, [this](const std::string& scene) { OnSenceLoaded(scene); });
+    engine().scenes().on_loaded(*mSceneLoadedToken, [this](const std::string& scene) { OnSceneLoaded(scene); });
 }
 
 void GameMng::on_disable() {
@@ -107,13 +95,9 @@ void GameMng::on_start() {
     // The meta features keep their state in the process, so a second start would throw it away.
     if (FeaturesStarted()) return;
     FeaturesStarted() = true;
-#ifdef PL_HAVE_REWARD_PATH_SYSTEM
     RewardPathSystem::Instance().InitReward();
-#endif
     GameFeatures::DailyMissionSystem::Instance().InitMissionConfig();
-#ifdef PL_HAVE_ROULETTE_SYSTEM
     RouletteSystem::Instance().InitRouletteConfig();
-#endif
 }
 
 void GameMng::on_destroy() {
@@ -123,17 +107,17 @@ void GameMng::on_destroy() {
 // --- into the battles
 
 void GameMng::OnEnterGamePlay() {
-    if (mMainSenceCanvas) mMainSenceCanvas->set_active(false);
+    if (mMainSceneCanvas) mMainSceneCanvas->set_active(false);
     if (mMain3DWorld) mMain3DWorld->set_active(false);
 }
 
-void GameMng::LoadGamePlaySence() {
+void GameMng::LoadGamePlayScene() {
     if (mLoadingScreen) mLoadingScreen->set_active(true);
     mTargetGameScene = std::string(GAME_PLAY_SCENE);
     StartLoadRoutine();
 }
 
-void GameMng::LoadInfinitiGameSence() {
+void GameMng::LoadInfinityGameScene() {
     OnEnterGamePlay();
     if (mLoadingScreen) mLoadingScreen->set_active(true);
     mTargetGameScene = std::string(INFINITY_SCENE);
@@ -157,41 +141,37 @@ engine::Routine GameMng::RateRoutine() {
     if (PopupMng* popups = PopupMng::Instance()) popups->ShowRateGame();
 }
 
-void GameMng::OnSenceLoaded(const std::string& scene) {
+void GameMng::OnSceneLoaded(const std::string& scene) {
     if (scene != MAIN_SCENE) return;
-    if (mIsFirstLoadSence) {
-        mIsFirstLoadSence = false;
+    if (mIsFirstLoadScene) {
+        mIsFirstLoadScene = false;
         return;
     }
     RebindMainScene();
 }
 
 engine::Entity* GameMng::MainCanvasChild(std::string_view name) const {
-    if (!mMainSenceCanvas) return nullptr;
-    engine::Transform* t = mMainSenceCanvas->transform().find(name);
-    if (!t) t = mMainSenceCanvas->transform().find_deep(name);
+    if (!mMainSceneCanvas) return nullptr;
+    engine::Transform* t = mMainSceneCanvas->transform().find(name);
+    if (!t) t = mMainSceneCanvas->transform().find_deep(name);
     return t ? &t->entity() : nullptr;
 }
 
 void GameMng::RebindMainScene() {
-    if (mMainSenceCanvas) mMainSenceCanvas->set_active(true);
+    if (mMainSceneCanvas) mMainSceneCanvas->set_active(true);
     if (mMain3DWorld) mMain3DWorld->set_active(true);
 
-#ifdef PL_HAVE_MAIN_MENU
     if (engine::Entity* menu = MainCanvasChild(kMainMenu))
         if (auto* mainMenu = menu->get_component<MainMenu>()) {
             mainMenu->OnEnter();
-            mainMenu->UpdateBattleInfor(mBattleId);
+            mainMenu->UpdateBattleInfo(mBattleId);
         }
-#endif
-#ifdef PL_HAVE_REWARD_PATH_MENU
     if (engine::Entity* path = MainCanvasChild(kRewardPassMenu))
         if (auto* rewardPath = path->get_component<RewardPathMenu>()) rewardPath->UpdateUI();
-#endif
 
     // The kept canvas still points at the camera of the scene that was just torn down.
-    if (mMainSenceCanvas)
-        if (auto* canvas = mMainSenceCanvas->get_component<engine::ui::Canvas>())
+    if (mMainSceneCanvas)
+        if (auto* canvas = mMainSceneCanvas->get_component<engine::ui::Canvas>())
             if (engine::Entity* cam = engine().find_any(kMainCamera)) canvas->world_camera = cam->get_component<engine::Camera>();
 
     // The loading screen belongs to the scene, not to the kept objects.
@@ -239,11 +219,11 @@ void GameMng::PlayBattleTut() {
     engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 0);
     OnEnterGamePlay();
     if (BattlefieldMng* battlefield = BattlefieldMng::Instance()) battlefield->SetLevelID(TUT_STAGE);
-    LoadGamePlaySence();
-    call_after(&GameMng::AutoFinisTut, TUT_AUTO_FINISH_DELAY);
+    LoadGamePlayScene();
+    call_after(&GameMng::AutoFinishTut, TUT_AUTO_FINISH_DELAY);
 }
 
-void GameMng::AutoFinisTut() { engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 1); }
+void GameMng::AutoFinishTut() { engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 1); }
 
 // --- portals and shop
 
@@ -278,13 +258,13 @@ void UnlockSpecialTroop(engine::Entity* panel, int troopId, void (TroopDetailMen
 }
 }  // namespace
 
-void GameMng::OnBuyGolum() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 7, &TroopDetailMenu::OnUnlockGolum); }
+void GameMng::OnBuyGolem() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 7, &TroopDetailMenu::OnUnlockGolem); }
 
 void GameMng::OnBuyWarMachine() {
     UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 50, &TroopDetailMenu::UnlockWarMachine);
 }
 
-void GameMng::OnBuyDragon() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 51, &TroopDetailMenu::UnlocDragon); }
+void GameMng::OnBuyDragon() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 51, &TroopDetailMenu::UnlockDragon); }
 
 void GameMng::MarkBeginnerPurchased() { engine::prefs().set_int(GlobalDefine::PREF_BEGINNER_PURCHASED, 1); }
 

@@ -33,21 +33,21 @@ public:
 
     // Scene-set parts.
     engine::Ref<engine::Entity> mPortalListObj;
-    engine::Ref<engine::Entity> mMainSenceCanvas;
+    engine::Ref<engine::Entity> mMainSceneCanvas;
     engine::Ref<engine::Entity> mMain3DWorld;
     engine::Ref<engine::Entity> mLoadingScreen;
     engine::Ref<engine::ui::Slider> mLoadingSlider;
 
     void OnEnterGamePlay();
-    void LoadGamePlaySence();
-    void LoadInfinitiGameSence();
+    void LoadGamePlayScene();
+    void LoadInfinityGameScene();
     void OnBackFromBattle(int battleId);
     void SendMailToUs();
     void RateUs();
     void PlayBattleTut();
-    void AutoFinisTut();
+    void AutoFinishTut();
     void SetupPortals();
-    void OnBuyGolum();
+    void OnBuyGolem();
     void OnBuyWarMachine();
     void OnBuyDragon();
     // The shop's beginner pack was bought: "BeginnerPurchased" := 1 and its offer is hidden.
@@ -55,7 +55,7 @@ public:
     static void MarkBeginnerPurchased();
     void OnPlayerProfileUpdate() {}
 
-    bool IsFirstLoadSence() const { return mIsFirstLoadSence; }
+    bool IsFirstLoadScene() const { return mIsFirstLoadScene; }
     const std::string& GetTargetGameScene() const { return mTargetGameScene; }
     int GetBattleId() const { return mBattleId; }
 
@@ -77,11 +77,11 @@ protected:
 private:
     void StartLoadRoutine();
     engine::Routine RateRoutine();
-    void OnSenceLoaded(const std::string& scene);
+    void OnSceneLoaded(const std::string& scene);
     void RebindMainScene();
     engine::Entity* MainCanvasChild(std::string_view name) const;
 
-    bool mIsFirstLoadSence = true;
+    bool mIsFirstLoadScene = true;
     std::string mTargetGameScene;
     int mBattleId = -1;
     bool mIsDuplicate = false;

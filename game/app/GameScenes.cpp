@@ -1,7 +1,7 @@
 #include "game/app/GameScenes.h"
 
 #include "game/battle/BattlefieldMng.h"
-#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/battle/sim/AutoPlayer.h"
 #include "game/data/PlayerProfile.h"
 #include "game/menus/StagePickerCtrl.h"
@@ -25,7 +25,7 @@ void GameScenes::PrepareStage(engine::Engine& e, int stage) {
 }
 
 void GameScenes::BuildBattle(engine::Engine& e) {
-    GamePlaySenceBuilder::Build(e);
+    GamePlaySceneBuilder::Build(e);
     if (gAutoPlay)
         e.build([&] {
             auto* player = e.create("AutoPlayer")->add_component<AutoPlayer>();
@@ -35,7 +35,7 @@ void GameScenes::BuildBattle(engine::Engine& e) {
 }
 
 void GameScenes::Add(engine::SceneCatalogue& scenes) {
-    scenes.add(GamePlaySenceBuilder::SCENE, &GameScenes::BuildBattle, "the campaign battle (play --stage N opens one directly)");
+    scenes.add(GamePlaySceneBuilder::SCENE, &GameScenes::BuildBattle, "the campaign battle (play --stage N opens one directly)");
     // A later "MainGame" (the main map) replaces the picker.
     scenes.add(StagePickerCtrl::SCENE, &StagePickerCtrl::BuildScene, "the main scene: a plain stage picker");
 }

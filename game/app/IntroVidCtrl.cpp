@@ -7,7 +7,7 @@
 #include "game/app/CharIntroCtrl.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/menus/BgMusicMng.h"
 #include "game/menus/SoundMng.h"
@@ -34,7 +34,7 @@ void ForEachChild(engine::Entity* parent, F&& f) {
 }  // namespace
 
 void IntroVidCtrl::on_start() {
-    if (mNextSenceName.empty()) mNextSenceName = std::string(GameMng::MAIN_SCENE);
+    if (mNextSceneName.empty()) mNextSceneName = std::string(GameMng::MAIN_SCENE);
     ApplyStep(0);
     if (BgMusicMng* music = BgMusicMng::Instance()) music->PlayBattleSound(true);
 }
@@ -170,7 +170,7 @@ void IntroVidCtrl::IntroEnded() {
 }
 
 void IntroVidCtrl::OnSkipIntro() {
-    SendraMng::Instance().LogSendraEvent("SkipIntro", "SkipIntro", 1);
+    AnalyticsMng::Instance().LogEvent("SkipIntro", "SkipIntro", 1);
     OnBattleClick();
 }
 
@@ -182,5 +182,5 @@ void IntroVidCtrl::OnBattleClick() {
     if (mSkipBtn) mSkipBtn->set_active(false);
     if (mLoadingScreen) mLoadingScreen->set_active(true);
     if (BgMusicMng* music = BgMusicMng::Instance()) music->PlayBattleSound(false);
-    start_routine(SceneLoading::HeldBackLoad(engine(), mNextSenceName, MIN_LOADING_TIME, mLoadingSlider, mLoadingText));
+    start_routine(SceneLoading::HeldBackLoad(engine(), mNextSceneName, MIN_LOADING_TIME, mLoadingSlider, mLoadingText));
 }

@@ -59,7 +59,7 @@ public:
     engine::Ref<engine::Entity> mLoadingScreen;
     engine::Ref<engine::ui::Slider> mLoadingSlider;
     engine::Ref<engine::ui::Text> mLoadingText;
-    std::string mNextSenceName;  // "MainGame" when empty
+    std::string mNextSceneName;  // "MainGame" when empty
 
     void OnNextStep();
     void OnSkipIntro();

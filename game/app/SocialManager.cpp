@@ -77,7 +77,7 @@ void SocialManager::SignOut() {
     nlohmann::json j = Load();
     j["player"] = {{"name", "Local Player"}, {"signedIn", false}};
     Save(j);
-    mLogedIn = false;
+    mLoggedIn = false;
     engine::prefs().set_int(GlobalDefine::PREF_LOGIN_GPS, 0);
     engine::log::info("Signed out");
 }
@@ -85,7 +85,7 @@ void SocialManager::SignOut() {
 void SocialManager::AuthCallBack(bool success) {
     if (success) {
         engine::log::info("Authenticate success !");
-        mLogedIn = true;
+        mLoggedIn = true;
         engine::prefs().set_int(GlobalDefine::PREF_LOGIN_GPS, 1);
     } else {
         engine::log::info("Authenticate fail !");
@@ -93,7 +93,7 @@ void SocialManager::AuthCallBack(bool success) {
     }
 }
 
-void SocialManager::UnlockAchievenment(std::string_view id) {
+void SocialManager::UnlockAchievement(std::string_view id) {
     ++GetInstance().mAchievementReports;
     nlohmann::json j = Load();
     j["achievements"][std::string(id)] = 100.0;

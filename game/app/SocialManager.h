@@ -33,9 +33,9 @@ public:
     // Signs the local player out ("LoginGPS" = 0), so the settings button can toggle.
     void SignOut();
     void AuthCallBack(bool success);
-    bool IsLogedIn() const { return mLogedIn; }
+    bool IsLoggedIn() const { return mLoggedIn; }
 
-    static void UnlockAchievenment(std::string_view id);
+    static void UnlockAchievement(std::string_view id);
     static void IncrementAchievement(std::string_view /*id*/, int /*stepToIncrement*/) {}
     static void AddScoreToLeaderBoard(std::string_view leaderBoardID, std::int64_t score);
     static void ShowAchievementUI();
@@ -49,7 +49,7 @@ public:
     int GetAchievementReports() const { return mAchievementReports; }
 
 private:
-    bool mLogedIn = false;
+    bool mLoggedIn = false;
     int mLeaderboardReports = 0;
     int mAchievementReports = 0;
 };

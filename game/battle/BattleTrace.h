@@ -18,7 +18,7 @@ public:
     static void Emit(std::string_view event, nlohmann::json fields = nlohmann::json::object()) {
         if (Sink& s = Slot()) s(event, std::move(fields));
     }
-    static const char* Side(int charactorType) { return charactorType == 0 ? "player" : "enemy"; }
+    static const char* Side(int characterType) { return characterType == 0 ? "player" : "enemy"; }
 
 private:
     static Sink& Slot() {

@@ -4,7 +4,7 @@
 #include "game/battle/BattleTrace.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 
 namespace {
@@ -67,14 +67,14 @@ void BattlefieldMng::CheckWinStatus() {
         if (mIsBossDie) {
             hidePause();
             for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
-                if (auto* c = e->get_component<CharactorBehavior>()) c->Victory();
+                if (auto* c = e->get_component<CharacterBehavior>()) c->Victory();
         }
     }
     if (playerGone) {
         mIsPlayerWin = false;
         hidePause();
         for (engine::Entity* e : engine().find_all_with_tag(VIRUS_TAG)) {
-            if (auto* c = e->get_component<CharactorBehavior>()) c->Victory();
+            if (auto* c = e->get_component<CharacterBehavior>()) c->Victory();
             else if (auto* b = e->get_component<BossBehavior>()) b->Victory();
         }
     }

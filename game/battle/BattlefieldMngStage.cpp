@@ -6,14 +6,14 @@
 #include "engine/core/Random.h"
 #include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
-#include "game/app/SendraMng.h"
-#include "game/battle/BattelResultCtrl.h"
+#include "game/app/AnalyticsMng.h"
+#include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/EnemyCommanderAI.h"
 #include "game/battle/GamePlay.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
@@ -92,12 +92,12 @@ void BattlefieldMng::InitEnemySpawner() {
                 auto* s = e->get_component<CharSpawner>();
                 if (!s) throw engine::ContentError(std::string(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH), "CharSpawner", "template has no spawner");
                 s->SetupAttribute(list[static_cast<std::size_t>(i)]);
-                s->AsignBattlefield(this);
+                s->AssignBattlefield(this);
                 s->mSpawnType = VIRUS;
                 mListSEnemySpawners.emplace_back(s);
             }
         }
-        if (mEnemyCommanderAI) mEnemyCommanderAI->SetBossInfor(mBattleConfig.mBossId, mBattleConfig.mBossLevel);
+        if (mEnemyCommanderAI) mEnemyCommanderAI->SetBossInfo(mBattleConfig.mBossId, mBattleConfig.mBossLevel);
     } else {
         engine::log::warn("BattlefieldMng: no stage record for stage ", mCurentLevelId);
     }
@@ -120,7 +120,7 @@ void BattlefieldMng::InitPlayerSpawner() {
         auto* s = e->get_component<CharSpawner>();
         if (!s) throw engine::ContentError(std::string(GlobalDefine::PLAYER_SPAWNER_PREFAB_PATH), "CharSpawner", "template has no spawner");
         s->SetupAttribute(CharSpawnerAttribute(armies.front().ArmyId, armies.front().ArmyLevel, portal.mSpeed));
-        s->AsignBattlefield(this);
+        s->AssignBattlefield(this);
         s->mSpawnType = CELL;
         s->SetPortalId(portal.mID);
         mListSPlayerSpawners.emplace_back(s);
@@ -137,7 +137,7 @@ void BattlefieldMng::StarBattle() {
     for (auto& s : mListSEnemySpawners) {
         if (!s) continue;
         s->SetSpawnStatus(true);
-        s->SpawnIntance(opening / n);
+        s->SpawnInstance(opening / n);
     }
     for (auto& s : mListSPlayerSpawners)
         if (s && s->IsUnlocked()) s->SetSpawnStatus(true);
@@ -169,7 +169,7 @@ engine::Routine BattlefieldMng::SpawnInitalTroop() {
         const int k = engine::Random::range(-15, 15);
         const glm::vec3 at = first->transform().position();
         engine::Entity* troop = engine().instantiate(cfg->GetGamePrefabPath(), {static_cast<float>(k) / 10.f, at.y, at.z});
-        auto* c = troop->get_component<CharactorBehavior>();
+        auto* c = troop->get_component<CharacterBehavior>();
         if (!c) continue;
         c->SetUpAttribute(*attr);
         c->mTroopId = cfg->GetId();
@@ -184,7 +184,7 @@ engine::Routine BattlefieldMng::SpawnInitalTroop() {
         if (troop->compare_tag(CELL_TAG))
             if (GamePlay* gp = FindGamePlay(engine())) {
                 if (gp->mBattleBoost) c->SetBooster(gp->mBattleBoost.get());
-                if (gp->mIsActiveAtkSpd) c->ActiveAtkSpdBoot(true);
+                if (gp->mIsActiveAtkSpd) c->ActiveAtkSpdBoost(true);
             }
     }
 }
@@ -235,7 +235,7 @@ void BattlefieldMng::BattleEnded() {
     } else {
         if (gp) gp->OnGameEnded(false);
         SetActive(mDefeatBattlePoup, true);
-        SendraMng::Instance().LogLvlLoseEvent(mCurentLevelId);
+        AnalyticsMng::Instance().LogLvlLoseEvent(mCurentLevelId);
     }
     if (mEnemyCommanderAI) mEnemyCommanderAI->OnBattleEnded();
 }
@@ -258,7 +258,7 @@ void BattlefieldMng::RestartBattle() {
     for (auto& s : mListSPlayerSpawners)
         if (s && s->IsUnlocked()) s->RestartGame();
     ResetUI();
-    if (mEnemyCommanderAI) mEnemyCommanderAI->OnBattelRestart();
+    if (mEnemyCommanderAI) mEnemyCommanderAI->OnBattleRestart();
     mIsPlayerWin = false;
     mIsBossDie = false;
     mIsStageEnded = false;
@@ -275,9 +275,9 @@ void BattlefieldMng::PlayerGiveup() {
 
 void BattlefieldMng::ClearBattle() {
     for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
-        if (e->get_component<CharactorBehavior>()) e->destroy();
+        if (e->get_component<CharacterBehavior>()) e->destroy();
     for (engine::Entity* e : engine().find_all_with_tag(VIRUS_TAG))
-        if (e->get_component<CharactorBehavior>() || e->get_component<BossBehavior>()) e->destroy();
+        if (e->get_component<CharacterBehavior>() || e->get_component<BossBehavior>()) e->destroy();
 }
 
 void BattlefieldMng::SetupUI() {
@@ -292,27 +292,27 @@ void BattlefieldMng::ResetUI() {
 
 void BattlefieldMng::PlayerActiveSpawnSpd(float durationTime) {
     for (auto& s : mListSPlayerSpawners)
-        if (s && s->IsUnlocked()) s->ActiveSpawnBoot(1.f, durationTime);
+        if (s && s->IsUnlocked()) s->ActiveSpawnBoost(1.f, durationTime);
 }
 
 void BattlefieldMng::PlayerActiceKnightSkill_1(int numOfTroops) {
     for (auto& s : mListSPlayerSpawners)
-        if (s) s->IncontiniusSpawnChar(numOfTroops);
+        if (s) s->ContinuousSpawnChar(numOfTroops);
 }
 
 void BattlefieldMng::EnemyActiveSpawnSpd(float rate, float time) {
     for (auto& s : mListSEnemySpawners)
-        if (s) s->ActiveSpawnBoot(rate, time);
+        if (s) s->ActiveSpawnBoost(rate, time);
 }
 
 void BattlefieldMng::EnemyReduceSpeed() {
     for (auto& s : mListSEnemySpawners)
-        if (s) s->ActiveSpawnBoot(-0.65f, 0.f);
+        if (s) s->ActiveSpawnBoost(-0.65f, 0.f);
 }
 
 void BattlefieldMng::OpenResultPopup() {
     if (!mWinBattlePoup) return;
-    if (auto* r = mWinBattlePoup->get_component<BattelResultCtrl>())
+    if (auto* r = mWinBattlePoup->get_component<BattleResultCtrl>())
         r->OnEnter();
     else
         mWinBattlePoup->set_active(true);

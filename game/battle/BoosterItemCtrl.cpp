@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Selectable.h"
-#include "game/app/AdsOveltaMng.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AdsMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/menus/BgMusicMng.h"
 
@@ -12,10 +12,10 @@ std::string BoosterItemCtrl::TemplatePath(eBoosterType type, eBoosterLevel level
 }
 
 void BoosterItemCtrl::on_start() {
-    mOveltaAds = GameFeatures::AdsOveltaMng::Instance();
+    mAds = GameFeatures::AdsMng::Instance();
     auto* btn = entity().get_component<engine::ui::Button>();
     if (btn) btn->on_click.add([this] { OnBoostSlected(); });
-    const bool ready = mOveltaAds && mOveltaAds->IsRewardAdsReady();
+    const bool ready = mAds && mAds->IsRewardAdsReady();
     if (ready) {
         if (btn) btn->set_interactable(true);
         if (mDisablePanel) mDisablePanel->set_active(false);
@@ -30,8 +30,8 @@ void BoosterItemCtrl::OnBoostSlected() {
         ApplyBoost();
         return;
     }
-    if (!mOveltaAds) return;
-    mOveltaAds->ShowRewardVideo([self = engine::Ref<BoosterItemCtrl>(this)](bool status, int reward) {
+    if (!mAds) return;
+    mAds->ShowRewardVideo([self = engine::Ref<BoosterItemCtrl>(this)](bool status, int reward) {
         if (self) self->ShowAdsCallback(status, reward);
     });
 }
@@ -44,7 +44,7 @@ void BoosterItemCtrl::ShowAdsCallback(bool res, int /*value*/) {
 void BoosterItemCtrl::DoApplyBoostOnMainThread() {
     if (mIsAdsReward) {
         ApplyBoost();
-        SendraMng::Instance().LogSendraEvent("SelectHighBoost", "BoostType", static_cast<int>(mBoostType));
+        AnalyticsMng::Instance().LogEvent("SelectHighBoost", "BoostType", static_cast<int>(mBoostType));
     }
     if (BgMusicMng* music = BgMusicMng::Instance()) music->ResumseSound();
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace GameFeatures {
-class AdsOveltaMng;
+class AdsMng;
 }
 
 class BoosterItemCtrl : public engine::Behaviour {
@@ -18,7 +18,7 @@ public:
     eBoosterLevel mBoostLevel = BOOST_LEVEL_LOW;
     engine::Ref<engine::Entity> mDisablePanel;
     float mBoostValue = 0.f;  // a fraction of the stat, or range units for BOOST_ARCHER_RANGE
-    engine::Ref<GameFeatures::AdsOveltaMng> mOveltaAds;
+    engine::Ref<GameFeatures::AdsMng> mAds;
     bool mIsAdsReward = false;
 
     void OnBoostSlected();

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 
 #include <optional>
 
@@ -48,7 +48,7 @@ void CharTextVFXCtr::OnShowText(const std::string& txt, int textSize, glm::vec3 
     auto* text = obj->get_component_in_children<engine::ui::Text>(true);
     text->set_text(txt);
     text->font_size = static_cast<float>(textSize);
-    if (auto* c = entity().get_component<CharactorBehavior>())
+    if (auto* c = entity().get_component<CharacterBehavior>())
         if (c->mType == CELL) text->color = glm::vec4(1.f);
     if (txt.find('+') != std::string::npos) text->color = glm::vec4(0.f, 1.f, 0.f, 1.f);
     const float endY = obj->transform().local_position().y + 100.f;

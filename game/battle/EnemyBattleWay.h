@@ -3,7 +3,7 @@
 // while, then the attack order.
 struct EnemyBattleWay {
     float mWaitTime = 0.f;      // seconds before the way starts
-    float mBootSpawnSpd = 0.f;  // spawn boost rate: the spawners' timers run at 1 + rate times speed
+    float mBoostSpawnSpd = 0.f;  // spawn boost rate: the spawners' timers run at 1 + rate times speed
     int mFormId = -1;           // formation 0..3 to form up in; anything else means none
     float mDefTime = 0.f;       // seconds the boost and the formation last before the attack
 };

@@ -5,7 +5,7 @@
 #include "game/battle/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ int EnemyCommanderAI::WaysForStage(int id) {
     return 6;
 }
 
-void EnemyCommanderAI::SetBossInfor(int id, int level) {
+void EnemyCommanderAI::SetBossInfo(int id, int level) {
     mBossId = id;
     mBossLevel = level;
 }
@@ -66,10 +66,10 @@ void EnemyCommanderAI::ApplyStrategy() {
 float EnemyCommanderAI::CaculateWinRate() const {
     int enemy = 0, player = 0;
     engine().for_each_with_tag(VIRUS_TAG, [&](engine::Entity* e) {
-        if (e->get_component<CharactorBehavior>()) ++enemy;
+        if (e->get_component<CharacterBehavior>()) ++enemy;
     });
     engine().for_each_with_tag(CELL_TAG, [&](engine::Entity* e) {
-        if (e->get_component<CharactorBehavior>()) ++player;
+        if (e->get_component<CharacterBehavior>()) ++player;
     });
     if (enemy + player == 0) return 0.f;
     return static_cast<float>(enemy) / static_cast<float>(enemy + player);
@@ -88,7 +88,7 @@ void EnemyCommanderAI::ActiveDefForm() {
     }
     // The spawners schedule the end of their boost before this object schedules the attack, so at
     // the shared due time the boost is over first.
-    if (mBattleMng) mBattleMng->EnemyActiveSpawnSpd(way.mBootSpawnSpd, way.mDefTime);
+    if (mBattleMng) mBattleMng->EnemyActiveSpawnSpd(way.mBoostSpawnSpd, way.mDefTime);
     mIsSpeedupSpawn = true;
     call_after(&EnemyCommanderAI::WayWarmupTimeEnd, way.mDefTime);
 }
@@ -148,7 +148,7 @@ void EnemyCommanderAI::ReleaseBoss() {
 
 void EnemyCommanderAI::OnBattleEnded() { cancel_all_calls(); }
 
-void EnemyCommanderAI::OnBattelRestart() {
+void EnemyCommanderAI::OnBattleRestart() {
     mIsAllSpawnerDead = false;
     mNumOfTroopInFormDie = 0;
     mIsAlltroopDef = false;

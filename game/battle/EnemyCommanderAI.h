@@ -39,11 +39,11 @@ public:
     int mTotalAliveSpawner = 0;
     bool mIsAllSpawnerDead = false;
 
-    void SetBossInfor(int id, int level);
+    void SetBossInfo(int id, int level);
     void OnBattleStart(int id);
     void SetTotalSpawner(int total);
     void OnBattleEnded();
-    void OnBattelRestart();
+    void OnBattleRestart();
     void OnTroopDie();
     void OnSpawnerDie();
     void OnTroopInformDie();

@@ -12,10 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsOveltaMng.h"
+#include "game/app/AdsMng.h"
 #include "game/app/GameMng.h"
-#include "game/app/SendraMng.h"
-#include "game/battle/BattelResultCtrl.h"
+#include "game/app/AnalyticsMng.h"
+#include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"
@@ -26,7 +26,7 @@
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
@@ -83,7 +83,7 @@ std::string GamePlay::BonusText(float value, bool isPersen) {
     return "+" + s + (isPersen ? "%" : "");
 }
 
-int GamePlay::FrozenDame(float distance, float radius) {
+int GamePlay::FrozenDamage(float distance, float radius) {
     if (radius <= 0.f) return 1000;
     return static_cast<int>(distance / radius * 1000.f) + 1000;
 }
@@ -152,7 +152,7 @@ void GamePlay::StartBattle() {
         const std::string key = GlobalDefine::FirstLvlKey(stage);
         if (engine::prefs().get_int(key, 0) != 0) continue;
         engine::prefs().set_int(key, 1);
-        SendraMng::Instance().LogSendraEvent(r.event, r.param, 1);
+        AnalyticsMng::Instance().LogEvent(r.event, r.param, 1);
     }
     BattleTrace::Emit("battle_start", {{"stage", stage}});
     if (mGPUICtrl) mGPUICtrl->OnBattleStart();
@@ -177,7 +177,7 @@ void GamePlay::ShowDefendForm() {
     if (mDefendFormMenu) mDefendFormMenu->set_active(!mDefendFormMenu->active_self());
 }
 
-void GamePlay::HidenDefendForm() { SetActive(mDefendFormMenu, false); }
+void GamePlay::HideDefendForm() { SetActive(mDefendFormMenu, false); }
 
 void GamePlay::SetHighlight(int child) {
     if (!mBottomLayer) return;
@@ -267,7 +267,7 @@ void GamePlay::SetupFunctionForTut(CharSpawner* charSpawner) {
 void GamePlay::OnSoundSettingChange(float volume) {
     for (const char* tag : {CELL_TAG, VIRUS_TAG})
         for (engine::Entity* e : engine().find_all_with_tag(tag))
-            if (auto* c = e->get_component<CharactorBehavior>()) c->SetSoundVolume(volume);
+            if (auto* c = e->get_component<CharacterBehavior>()) c->SetSoundVolume(volume);
 }
 
 // --- restart, pause, leaving
@@ -312,9 +312,9 @@ void GamePlay::ResumeGame() {
 
 void GamePlay::BackToHome() {
     GameFeatures::DailyMissionSystem::Instance().SaveData();
-    if (auto* ads = GameFeatures::AdsOveltaMng::Instance()) {
+    if (auto* ads = GameFeatures::AdsMng::Instance()) {
         ads->InCreaseGameSession();
-        if (ads->GetGameSessionCount() >= SendraMng::Instance().mNumOflvlShowAds) ads->ReSetGameSession();
+        if (ads->GetGameSessionCount() >= AnalyticsMng::Instance().mNumOflvlShowAds) ads->ReSetGameSession();
     }
     const int stage = mBattleMng ? mBattleMng->GetLevelID() : 0;
     if (mBattleMng) mBattleMng->PlayerGiveup();
@@ -345,7 +345,7 @@ void GamePlay::OnGameEnded(bool isVictory) {
         const int stage = mBattleMng ? mBattleMng->GetLevelID() : 0;
         const BattleConfig* cfg = BattleConfigMng::Instance().GetBattleById(stage);
         const RewardConfig reward = cfg ? cfg->GetReward() : RewardConfig{};
-        if (mBattleResultPopup) mBattleResultPopup->SetDetailInfor(cfg && cfg->HasBoss() ? 1 : 0, killed, lost);
+        if (mBattleResultPopup) mBattleResultPopup->SetDetailInfo(cfg && cfg->HasBoss() ? 1 : 0, killed, lost);
         PlayerProfile& profile = PlayerProfile::Instance();
         if (profile.GetBattleSaveByID(stage)) {
             mGameSessionRewardCash = 0;
@@ -398,7 +398,7 @@ void GamePlay::OnUseKnightSkill(int id) {
         if (mBattleMng) mBattleMng->PlayerActiceKnightSkill_1(KNIGHT_BURST);
     } else {
         for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
-            if (auto* c = e->get_component<CharactorBehavior>()) c->ActiveIgnoreDame();
+            if (auto* c = e->get_component<CharacterBehavior>()) c->ActiveIgnoreDamage();
     }
 }
 
@@ -466,7 +466,7 @@ void GamePlay::OnUseMageSkill(glm::vec3 targetPos) {
         for (engine::Transform* c : vfx->transform().children())
             if (auto* fx = c->entity().get_component<engine::ParticleEffect>()) fx->play();
     }
-    start_routine(lightning ? DoLightningDame() : DoFrozenDame());
+    start_routine(lightning ? DoLightningDamage() : DoFrozenDamage());
     BattleTrace::Emit("skill", {{"name", lightning ? "mage_lightning" : "mage_frost"}, {"x", engine::json::from_float(targetPos.x)}, {"z", engine::json::from_float(targetPos.z)}});
     if (mSoundMng) mSoundMng->PlaySound(SOUND_ATK_SPD_BOOST);
     Mission(GameFeatures::MISSION_USE_SKILL);
@@ -475,7 +475,7 @@ void GamePlay::OnUseMageSkill(glm::vec3 targetPos) {
     SetActive(mSkillTargetObj, false);
 }
 
-engine::Routine GamePlay::DoLightningDame() {
+engine::Routine GamePlay::DoLightningDamage() {
     co_await engine::seconds(LIGHTNING_FIRST);
     float radius = -1.f;
     for (int i = 0; i < LIGHTNING_STRIKES; ++i) {
@@ -487,25 +487,25 @@ engine::Routine GamePlay::DoLightningDame() {
         }
         const glm::vec3 centre = mMageLightningVFX->transform().position();
         for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(centre, radius, mEnemyLayer))
-            if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive())
-                c->OnTakeDame(LIGHTNING_DAME, glm::vec3(0.f), false, 99);
+            if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
+                c->OnTakeDamage(LIGHTNING_DAMAGE, glm::vec3(0.f), false, 99);
     }
 }
 
-engine::Routine GamePlay::DoFrozenDame() {
+engine::Routine GamePlay::DoFrozenDamage() {
     co_await engine::seconds(FROST_DELAY);
     if (!mMageFrozenVFX) co_return;
     auto* r = mMageFrozenVFX->get_component<VFXRangeTest>();
     const float radius = r ? r->range : 0.f;
     const glm::vec3 centre = mMageFrozenVFX->transform().position();
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(centre, radius, mEnemyLayer)) {
-        auto* c = e->get_component<CharactorBehavior>();
+        auto* c = e->get_component<CharacterBehavior>();
         if (!c || !c->IsAlive()) continue;
         c->ActiveFrozenEffect(FROST_TIME);
         const glm::vec3 pos = c->transform().position();
         const glm::vec3 toCentre = centre - pos;
         const float len = glm::length(toCentre);
-        c->OnTakeDame(FrozenDame(len, radius), len > 0.f ? toCentre / len : glm::vec3(0.f), true, 99);
+        c->OnTakeDamage(FrozenDamage(len, radius), len > 0.f ? toCentre / len : glm::vec3(0.f), true, 99);
     }
 }
 
@@ -520,7 +520,7 @@ void GamePlay::ActiveSpawnSpd() {
     if (mBattleMng) mBattleMng->PlayerActiveSpawnSpd(GlobalDefine::SKILL_SPAWN_SPD_DURATION);
 }
 
-void GamePlay::ActiveATKSPDBoot() {
+void GamePlay::ActiveATKSPDBoost() {
     CountDownBtnCtrl* counter = Counter(mRightPanelBtn_02, false);
     if (mIsActiveAtkSpd || !counter || !counter->IsReady()) return;
     if (mSoundMng) mSoundMng->PlaySound(SOUND_ATK_SPD_BOOST);
@@ -530,12 +530,12 @@ void GamePlay::ActiveATKSPDBoot() {
     BattleTrace::Emit("skill", {{"name", "attack_speed"}});
     mIsActiveAtkSpd = true;
     for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
-        if (auto* c = e->get_component<CharactorBehavior>()) c->ActiveAtkSpdBoot(true);
+        if (auto* c = e->get_component<CharacterBehavior>()) c->ActiveAtkSpdBoost(true);
     call_after(&GamePlay::DeactiveAtkSpd, GlobalDefine::SKILL_SPD_DURATION);
 }
 
 void GamePlay::DeactiveAtkSpd() {
     mIsActiveAtkSpd = false;
     for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
-        if (auto* c = e->get_component<CharactorBehavior>()) c->ActiveAtkSpdBoot(false);
+        if (auto* c = e->get_component<CharacterBehavior>()) c->ActiveAtkSpdBoost(false);
 }

@@ -20,7 +20,7 @@ class Button;
 }  // namespace ui
 }  // namespace engine
 
-class BattelResultCtrl;
+class BattleResultCtrl;
 class BattlefieldMng;
 class BoosterItemCtrl;
 class CharSpawner;
@@ -44,7 +44,7 @@ public:
     std::string mCmdAssemble = "UI/Banner";  // banner template (form-up)
     engine::Ref<engine::Entity> mPlayerHero;
     engine::Ref<engine::Entity> mRightPanelBtn_01, mRightPanelBtn_02;  // each with its cooldown counter
-    engine::Ref<BattelResultCtrl> mBattleResultPopup;
+    engine::Ref<BattleResultCtrl> mBattleResultPopup;
     engine::Ref<engine::ui::Button> TutorialStep1, TutorialStep2;
     engine::Ref<engine::ui::Text> mLevelTxt;
     engine::Ref<engine::Entity> mLoadingScreen, mLoadingSlider, mLoadingText;
@@ -73,7 +73,7 @@ public:
     void ResumeGame();
     void BackToHome();
     void ShowDefendForm();
-    void HidenDefendForm();
+    void HideDefendForm();
     void ActiveDefend(int id);
     void ActiveAtack();
 
@@ -96,11 +96,11 @@ public:
     void OnChooseMageSkill(int id);
     void OnUseMageSkill(glm::vec3 targetPos);
     void ActiveSpawnSpd();
-    void ActiveATKSPDBoot();
+    void ActiveATKSPDBoost();
     void DeactiveAtkSpd();
     void UnlockTroopSpdSkill();
-    engine::Routine DoLightningDame();
-    engine::Routine DoFrozenDame();
+    engine::Routine DoLightningDamage();
+    engine::Routine DoFrozenDamage();
 
     // Stars of a victory from the troops lost against the enemies killed.
     static int ComputeStars(int troopsLost, int enemiesKilled);
@@ -109,9 +109,9 @@ public:
     // "+10%", "+1.5", "+0%": the bonus label text.
     static std::string BonusText(float value, bool isPersen);
     // Frost damage at a distance from the blast's centre.
-    static int FrozenDame(float distance, float radius);
+    static int FrozenDamage(float distance, float radius);
 
-    static constexpr int LIGHTNING_DAME = 850;
+    static constexpr int LIGHTNING_DAMAGE = 850;
     static constexpr int LIGHTNING_STRIKES = 4;
     static constexpr float LIGHTNING_FIRST = 0.5f, LIGHTNING_INTERVAL = 0.5f;
     static constexpr float FROST_DELAY = 0.85f, FROST_TIME = 5.f;

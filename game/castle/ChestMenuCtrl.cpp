@@ -9,8 +9,8 @@
 #include "engine/core/Tween.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/SendraMng.h"
-#include "game/app/bastelmorGP.h"
+#include "game/app/AnalyticsMng.h"
+#include "game/app/CastleDefenceMng.h"
 #include "game/castle/CardCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/GlobalDefine.h"
@@ -27,7 +27,7 @@ bool Contains(const std::vector<int>& pool, int id) { return std::find(pool.begi
 }  // namespace
 
 int ChestMenuCtrl::CastleStage() {
-    if (bastelmorGP* gp = bastelmorGP::Instance()) return gp->GetLvl();
+    if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) return gp->GetLvl();
     return engine::prefs().get_int(GlobalDefine::PREF_PLAYER_STAGE, 1);
 }
 
@@ -148,7 +148,7 @@ void ChestMenuCtrl::DrawCard() {
 }
 
 void ChestMenuCtrl::UpdateProfile() {
-    SendraMng::Instance().LogSendraEvent("OpenChest", "ChestType", static_cast<int>(mCurrentChestType));
+    AnalyticsMng::Instance().LogEvent("OpenChest", "ChestType", static_cast<int>(mCurrentChestType));
     PlayerProfile& profile = PlayerProfile::Instance();
     for (const auto& [id, count] : mTroopDict) profile.GetArmyProfile().AddTroopCards(id, count);
     if (!profile.SaveProfile()) engine::log::error("chest: the profile could not be saved; the cards stay in memory");
@@ -187,7 +187,7 @@ engine::Routine ChestMenuCtrl::GenerateTroopCards() {
 
 void ChestMenuCtrl::OnExit() {
     if (FromBattle)
-        if (bastelmorGP* gp = bastelmorGP::Instance()) gp->OnBattleEnded();
+        if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) gp->OnBattleEnded();
     entity().set_active(false);
     if (engine::prefs().get_int(GlobalDefine::PREF_PLAYER_RATED, 0) == 0 && mCurrentChestType == eChestType::CHEST_RARE) {
         if (engine::Entity* obj = engine().find_any(PopupMng::OBJECT_NAME))

@@ -70,7 +70,7 @@ public:
 
     // The pools the main scene's chest panel uses.
     static void SetMainScenePools(ChestMenuCtrl& chest);
-    // The castle-defence stage the rates depend on: the live bastelmorGP's, else the saved
+    // The castle-defence stage the rates depend on: the live CastleDefenceMng's, else the saved
     // "PlayerStage" (default 1), where the controller reads it from.
     static int CastleStage();
 

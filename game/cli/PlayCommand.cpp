@@ -3,7 +3,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/app/GameScenes.h"
-#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/battle/sim/ReplayRecorder.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
@@ -75,7 +75,7 @@ int run_play(const PlayOptions& p) {
     }
     // A seed of its own per session unless asked: a recording keeps whichever it was.
     o.seed = p.seed != 0 ? p.seed : static_cast<std::uint64_t>(std::random_device{}()) | 1u;
-    if (p.stage > 0) o.scene = GamePlaySenceBuilder::SCENE;
+    if (p.stage > 0) o.scene = GamePlaySceneBuilder::SCENE;
     GameScenes::SetAutoPlay(p.autoplay);
     if (p.stage > 0) {
         const int stage = p.stage;

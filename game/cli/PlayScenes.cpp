@@ -3,7 +3,7 @@
 #include "engine/render/GalleryScene.h"
 #include "game/app/AppScenes.h"
 #include "game/app/GameScenes.h"
-#include "game/menus/MainGameSenceBuilder.h"
+#include "game/menus/MainGameSceneBuilder.h"
 
 namespace cli {
 
@@ -12,7 +12,7 @@ void AddPlayScenes(engine::SceneCatalogue& scenes) {
     engine::add_gallery_scenes(scenes);
     // The battle scene, and a stage picker as "MainGame" that the main map replaces.
     GameScenes::Add(scenes);
-    MainGameSenceBuilder::Add(scenes);
+    MainGameSceneBuilder::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
     // the gallery.
     AppScenes::Add(scenes, "gallery");

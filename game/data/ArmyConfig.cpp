@@ -58,7 +58,7 @@ void ArmyConfig::InitTroopData(std::string_view filePath, std::vector<ContentFau
         TroopConfig troop;
         // "UnlockCost" is optional: a value that is not a number reads as 0 without complaint.
         const ConfigNode unlock = file["UnlockCost"];
-        troop.SetupBaseInfor(file["id"].Int(), static_cast<ArmyType>(file["Type"].Int()), file["name"].String(),
+        troop.SetupBaseInfo(file["id"].Int(), static_cast<ArmyType>(file["Type"].Int()), file["name"].String(),
                              file["description"].String(), file["spritePath"].String(), file["GOPath"].String(),
                              unlock.IsNumber() ? unlock.Int() : 0);
         if (!troop.SetupDictionary(file)) {

@@ -50,7 +50,7 @@ const std::vector<PrefKeyDef>& GlobalDefine::PreferenceKeys() {
     static const std::vector<PrefKeyDef> keys{
         {PREF_FIRST_OPEN, P::Int, true, 0, 0.f, "", false},
         {PREF_FIRST_BATTLE, P::Int, true, 0, 0.f, "", false},
-        {PREF_FIRST_INFINITI_BATTLE, P::Int, true, 0, 0.f, "", false},
+        {PREF_FIRST_INFINITY_BATTLE, P::Int, true, 0, 0.f, "", false},
         {PREF_IS_DONE_INTRO, P::Int, false, 0, 0.f, "", false},
         {PREF_FIRST_LVL_PREFIX, P::Int, true, 0, 0.f, "", true},
         {PREF_PORTAL2_UNLOCK, P::Int, true, 0, 0.f, "", false},

@@ -55,7 +55,7 @@ public:
     // --- preference keys ---
     static constexpr std::string_view PREF_FIRST_OPEN = "FirstOpen";
     static constexpr std::string_view PREF_FIRST_BATTLE = "FirstBattle";
-    static constexpr std::string_view PREF_FIRST_INFINITI_BATTLE = "FirstInfinitiBattle";
+    static constexpr std::string_view PREF_FIRST_INFINITY_BATTLE = "FirstInfinitiBattle";
     static constexpr std::string_view PREF_IS_DONE_INTRO = "IsDoneIntro";
     static constexpr std::string_view PREF_FIRST_LVL_PREFIX = "FirsLvl_";
     static constexpr std::string_view PREF_PORTAL2_UNLOCK = "portal2_Unlock";

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/app/SocialManager.h"
 #include "game/data/GlobalDefine.h"
 
@@ -146,11 +146,11 @@ void PlayerProfile::WinBattle(int id, int star) {
     }
     mListWinBattle.emplace_back(id, star);
     mCurrentBattleID = id + 1;
-    if (id >= MAX_LVL_EVENT_STAGE) SendraMng::Instance().LogSendraEvent("Max_Lvl", "lvl100", 1);
+    if (id >= MAX_LVL_EVENT_STAGE) AnalyticsMng::Instance().LogEvent("Max_Lvl", "lvl100", 1);
     const int total = GetTotalBattleSaveStar();
     SocialManager::AddScoreToLeaderBoard(SocialManager::leaderboard_star_challenge(), total);
-    if (total >= BOSS_KILLER_STARS) SocialManager::UnlockAchievenment(SocialManager::achievement_the_boss_killer());
-    SendraMng::Instance().LogLvlUnlockEvent(id);
+    if (total >= BOSS_KILLER_STARS) SocialManager::UnlockAchievement(SocialManager::achievement_the_boss_killer());
+    AnalyticsMng::Instance().LogLvlUnlockEvent(id);
 }
 
 const BattleSave* PlayerProfile::GetBattleSaveByID(int id) const {

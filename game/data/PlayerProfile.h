@@ -59,8 +59,8 @@ public:
     void SetCurrentHero(int id) { mCurrentHero = id; }
     int GetCurrentHero() const { return mCurrentHero; }
 
-    void SetHegistInfiniti(int level) { mHegistInfinitiBattle = level; }
-    int GetHegistInfiniti() const { return mHegistInfinitiBattle; }
+    void SetHighestInfinity(int level) { mHegistInfinitiBattle = level; }
+    int GetHighestInfinity() const { return mHegistInfinitiBattle; }
 
     void SetInitTroopID(int id) { mCurrentInitiTroopId = id; }
     int GetInitTroopID() const { return mCurrentInitiTroopId; }

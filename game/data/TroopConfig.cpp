@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-void TroopConfig::SetupBaseInfor(int id, ArmyType type, std::string name, std::string desc, std::string spritePath,
+void TroopConfig::SetupBaseInfo(int id, ArmyType type, std::string name, std::string desc, std::string spritePath,
                                  std::string goPath, int unlockCost) {
     mId = id;
     mType = type;

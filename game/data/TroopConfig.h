@@ -13,7 +13,7 @@ class TroopConfig {
 public:
     static constexpr int MAX_GENERATED_LEVEL = 30;
 
-    void SetupBaseInfor(int id, ArmyType type, std::string name, std::string desc, std::string spritePath,
+    void SetupBaseInfo(int id, ArmyType type, std::string name, std::string desc, std::string spritePath,
                         std::string goPath, int unlockCost);
 
     // Reads one troop file's "levelConfig" (a later entry for a level replaces an earlier one), then

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/SavedConfigText.h"
 #include "game/data/PlayerProfile.h"
@@ -119,7 +119,7 @@ void DailyMissionSystem::OnMissionRewardClaimed(int misionID) {
     for (DailyMission& m : mMissionConfig.mListMission) {
         if (m.mId != misionID) continue;
         m.mClaimed = true;
-        SendraMng::Instance().LogUserPlayDoneDailyMission(m.mInvenItemID, m.mNumber);
+        AnalyticsMng::Instance().LogUserPlayDoneDailyMission(m.mInvenItemID, m.mNumber);
         PlayerProfile& profile = PlayerProfile::Instance();
         profile.GetInventoryProfile().AddItem(m.mInvenItemID, m.mNumber);
         profile.SaveProfile();

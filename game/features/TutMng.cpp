@@ -5,7 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ std::string_view TutMng::PrefKey(eTutorialType type) {
     switch (type) {
         case TUT_FIRST_OPEN: return GlobalDefine::PREF_FIRST_OPEN;
         case TUT_FIRST_BATTLE: return GlobalDefine::PREF_FIRST_BATTLE;
-        case TUT_INFINITI_BATTLE: return GlobalDefine::PREF_FIRST_INFINITI_BATTLE;
+        case TUT_INFINITY_BATTLE: return GlobalDefine::PREF_FIRST_INFINITY_BATTLE;
     }
     return GlobalDefine::PREF_FIRST_OPEN;
 }
@@ -52,7 +52,7 @@ std::string_view TutMng::EventName(eTutorialType type) {
     switch (type) {
         case TUT_FIRST_OPEN: return "TUT_FirstOpen";
         case TUT_FIRST_BATTLE: return "TUT_FirstBattle";
-        case TUT_INFINITI_BATTLE: return "TUT_Infinity";
+        case TUT_INFINITY_BATTLE: return "TUT_Infinity";
     }
     return "TUT_FirstOpen";
 }
@@ -72,7 +72,7 @@ std::optional<std::string_view> TutMng::StepText(eTutorialType type, int step) {
                 default: break;
             }
             break;
-        case TUT_INFINITI_BATTLE:
+        case TUT_INFINITY_BATTLE:
             switch (step) {
                 case 0: return "Choose your initial troops for the battle";
                 case 1: return "Roll to get more new troops.";
@@ -141,7 +141,7 @@ void TutMng::OnUserClick() {
         ShowTextPanel(false);
         if (mListUIObjStepClone.empty()) {
             engine::prefs().set_int(PrefKey(mType), 1);
-            SendraMng::Instance().LogSendraEvent(EventName(mType), "TUT", 1);
+            AnalyticsMng::Instance().LogEvent(EventName(mType), "TUT", 1);
             if (mType == TUT_FIRST_OPEN) HideTutMenu();
         }
         SetActive(mHighLighUI, false);
@@ -165,7 +165,7 @@ void TutMng::ShowNextStep() {
         return;
     }
     switch (mType) {
-        case TUT_INFINITI_BATTLE:
+        case TUT_INFINITY_BATTLE:
             if (mText) {
                 mText->set_text(INFINITY_DONE_TEXT);
                 if (engine::Entity* panel = mText->entity().parent())

@@ -3,5 +3,5 @@
 enum eTutorialType {
     TUT_FIRST_OPEN = 0,
     TUT_FIRST_BATTLE = 1,
-    TUT_INFINITI_BATTLE = 2,
+    TUT_INFINITY_BATTLE = 2,
 };

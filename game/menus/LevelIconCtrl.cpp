@@ -3,5 +3,5 @@
 #include "game/menus/LevelMenu.h"
 
 void LevelIconCtrl::OnClick() {
-    if (LevelMenu* menu = mLevelMenu.get()) menu->ShowLeveInfor(mLevelId);
+    if (LevelMenu* menu = mLevelMenu.get()) menu->ShowLevelInfo(mLevelId);
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/BattleConfigMng.h"
-#include "game/menus/GameLevelInfor.h"
+#include "game/menus/GameLevelInfo.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/MainMenu.h"
 
@@ -36,13 +36,13 @@ void LevelMenu::Init() {
     }
 }
 
-void LevelMenu::ShowLeveInfor(int leveId) {
-    if (GameLevelInfor* popup = mInforPopup.get()) popup->ShowPopup(leveId);
+void LevelMenu::ShowLevelInfo(int leveId) {
+    if (GameLevelInfo* popup = mInfoPopup.get()) popup->ShowPopup(leveId);
 }
 
 void LevelMenu::BackToMain() {
     OnExit();
-    if (GameLevelInfor* popup = mInforPopup.get()) popup->entity().set_active(false);
+    if (GameLevelInfo* popup = mInfoPopup.get()) popup->entity().set_active(false);
     if (engine::Entity* canvas = engine().find_any("MainCanVas"))
         if (engine::Transform* t = canvas->transform().find(MainMenu::OBJECT_NAME))
             if (auto* menu = t->entity().get_component<MainMenu>()) menu->BackToMainMenu();

@@ -6,20 +6,20 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
 
-class GameLevelInfor;
+class GameLevelInfo;
 
 class LevelMenu : public engine::Behaviour {
 public:
     static constexpr int ROW_SIZE = 3;
 
-    engine::Ref<GameLevelInfor> mInforPopup;
+    engine::Ref<GameLevelInfo> mInfoPopup;
     std::string mLevelListPrefab;  // template: a row of three buttons with LevelIconCtrl and "Text_1"
     engine::Ref<engine::Entity> mContentView;
 
     void Init();
     void OnEnter() { entity().set_active(true); }
     void OnExit() { entity().set_active(false); }
-    void ShowLeveInfor(int leveId);
+    void ShowLevelInfo(int leveId);
     void BackToMain();
 
 protected:

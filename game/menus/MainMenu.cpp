@@ -15,21 +15,18 @@
 #include "game/data/PlayerProfile.h"
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
-#include "game/menus/GameLevelInfor.h"
-#include "game/menus/MenuUIComponet.h"
+#include "game/menus/GameLevelInfo.h"
+#include "game/menus/MenuUIComponent.h"
 #include "game/menus/PopupMng.h"
 
 // The settings popup is built beside the main map; its button opens it once it is part of the game.
-#if __has_include("game/menus/SettingMenu.h")
 #include "game/menus/SettingMenu.h"
-#define PL_HAVE_SETTING_MENU 1
-#endif
 
 namespace ui = engine::ui;
 
 namespace {
 void ShowPage(engine::Entity& page, bool shown) {
-    if (auto* c = page.get_component<MenuUIComponet>()) {
+    if (auto* c = page.get_component<MenuUIComponent>()) {
         shown ? c->OnEnter() : c->OnExit();
     } else {
         page.set_active(shown);
@@ -94,7 +91,7 @@ void MainMenu::InitBattleList() {
             rt->set_anchors({0.f, 0.5f}, {0.f, 0.5f});
             rt->set_anchored_position({ICON_SPACING * (static_cast<float>(k) - 0.5f), wave});
         }
-        if (auto* b = icon->get_component<ui::Button>()) b->on_click.add([this, id] { ShowLevelInfor(id); });
+        if (auto* b = icon->get_component<ui::Button>()) b->on_click.add([this, id] { ShowLevelInfo(id); });
         if (engine::Entity* lvl = Child(*icon, "LvlText"))
             if (auto* t = lvl->get_component<ui::Text>()) t->set_text(std::to_string(id));
         if (stage.HasBoss() && !mBossSprite.empty())
@@ -127,7 +124,7 @@ void MainMenu::UpdateUI() {
     if (engine::Entity* icon = GetStageIcon(profile.GetCurrentBattleID())) SetIconState(*icon, true, NEXT_TINT);
 }
 
-void MainMenu::UpdateBattleInfor(int battleId) {
+void MainMenu::UpdateBattleInfo(int battleId) {
     mChangedBtlId = battleId;
     UpdateUI();
     UpdateRewardPathUI();
@@ -188,8 +185,8 @@ void MainMenu::OpenStagesMenu(bool isOpen) {
     if (mWorldObj) mWorldObj->set_active(false);
 }
 
-void MainMenu::ShowLevelInfor(int levelId) {
-    GameLevelInfor* popup = mInforPopup.get();
+void MainMenu::ShowLevelInfo(int levelId) {
+    GameLevelInfo* popup = mInfoPopup.get();
     if (!popup) return;
     popup->OnEnter();
     popup->ShowPopup(levelId);
@@ -215,21 +212,19 @@ void MainMenu::OpenRewardPassMenu() {
     if (EnterPanel(mRewardpPathMenu)) OnExit();
 }
 void MainMenu::OpenSettingMenu() {
-#ifdef PL_HAVE_SETTING_MENU
     if (mSettingMenu)
         if (auto* setting = mSettingMenu->get_component<SettingMenu>()) {
             setting->OnEnter();
             OnExit();
             return;
         }
-#endif
     if (EnterPanel(mSettingMenu)) OnExit();
 }
 void MainMenu::OnOpenIdleReward() { EnterPanel(mIdleReward); }
-void MainMenu::OnOpenInfinitiBattlepopup() { EnterPanel(mInfinitiBattlePopup); }
+void MainMenu::OnOpenInfinityBattlepopup() { EnterPanel(mInfinityBattlePopup); }
 
 void MainMenu::OpenLeaderBoard() {
-    if (GameFeatures::SocialManager::GetInstance().IsLogedIn()) {
+    if (GameFeatures::SocialManager::GetInstance().IsLoggedIn()) {
         GameFeatures::SocialManager::ShowLeaderBoardUI();
     } else if (PopupMng* popups = PopupMng::Instance()) {
         popups->ShowPopup("Please sign in to Game Services first to see the leaderboard.", POPUP_CONFIRM, nullptr, nullptr);

@@ -12,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/menus/MenuPage.h"
 
-class GameLevelInfor;
+class GameLevelInfo;
 class PlayerProfile;
 
 class MainMenu : public engine::Behaviour, public MenuPage {
@@ -37,8 +37,8 @@ public:
     engine::Ref<engine::Entity> mListBattleContent;
     std::string mBattleIconPrefab;              // template path of one stage icon
     engine::Ref<engine::Entity> mRewardpPathMenu, mDailyMissionMenu, mRouletteMenu, mSettingMenu, mIdleReward,
-        mInfinitiBattlePopup;
-    engine::Ref<GameLevelInfor> mInforPopup;
+        mInfinityBattlePopup;
+    engine::Ref<GameLevelInfo> mInfoPopup;
     std::string mBossSprite;
     engine::Ref<engine::ui::Slider> mRewardPathSlider;
     engine::Ref<engine::ui::Text> mRewardPathProcessTxt;
@@ -54,8 +54,8 @@ public:
     void OnExit() override;
     void BackToMainMenu();
     void OpenStagesMenu(bool isOpen);
-    void ShowLevelInfor(int levelId);
-    void UpdateBattleInfor(int battleId);
+    void ShowLevelInfo(int levelId);
+    void UpdateBattleInfo(int battleId);
     void UpdateUI();
     void UpdateRewardPathUI();
 
@@ -64,7 +64,7 @@ public:
     void OpenRewardPassMenu();
     void OpenSettingMenu();
     void OnOpenIdleReward();
-    void OnOpenInfinitiBattlepopup();
+    void OnOpenInfinityBattlepopup();
     void OpenLeaderBoard();
 
     // Developer operations.

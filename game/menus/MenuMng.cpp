@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "game/menus/MenuPage.h"
-#include "game/menus/MenuUIComponet.h"
+#include "game/menus/MenuUIComponent.h"
 
 MenuMng::Slide MenuMng::SlideFor(E_MENU_TRANSITION_DIR dir, E_MENU_TRANSITION_TYPE type) {
     Slide s;
@@ -28,7 +28,7 @@ MenuMng::Slide MenuMng::SlideFor(E_MENU_TRANSITION_DIR dir, E_MENU_TRANSITION_TY
     return s;
 }
 
-engine::Tween* MenuMng::PlayMenuTrasition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir,
+engine::Tween* MenuMng::PlayMenuTransition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir,
                                           E_MENU_TRANSITION_TYPE type, TransitionDoneCallback finisCallback) {
     if (!menuElement) return nullptr;
     auto* rt = engine::ui::RectTransform::of(*menuElement);
@@ -95,7 +95,7 @@ void MenuMng::tick() {
 eMenuDef MenuMng::CurrentMenuDef() const {
     engine::Entity* cur = mCurrentMenu.get();
     if (!cur) return MENU_COUNT;
-    const auto* ui = cur->get_component<MenuUIComponet>();
+    const auto* ui = cur->get_component<MenuUIComponent>();
     return ui ? ui->mMenuDef : MENU_COUNT;
 }
 
@@ -155,13 +155,13 @@ void MenuMng::EnterMenu(eMenuDef menu) {
             PageEnter(page);
             ExitCurrentMenu(menu);
             mCurrentMenu = page;
-            PlayMenuTrasition(page, E_ANIM_VERTICAL_LTR, E_JUMP_IN, [] {});
+            PlayMenuTransition(page, E_ANIM_VERTICAL_LTR, E_JUMP_IN, [] {});
             break;
         case MENU_FORM:
             PageEnter(page);
             ExitCurrentMenu(menu);
             mCurrentMenu = page;
-            PlayMenuTrasition(page, E_ANIM_VERTICAL_RTL, E_JUMP_IN, [] {});
+            PlayMenuTransition(page, E_ANIM_VERTICAL_RTL, E_JUMP_IN, [] {});
             break;
         default: break;
     }

@@ -25,7 +25,7 @@ public:
     // callback's job. A new slide of the same element replaces the one in progress: its callback
     // is dropped, so a panel reopened while it was closing is not hidden by the old close.
     // Returns the tween (nullptr when the element is not a UI node and nothing moved).
-    static engine::Tween* PlayMenuTrasition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir,
+    static engine::Tween* PlayMenuTransition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir,
                                             E_MENU_TRANSITION_TYPE type, TransitionDoneCallback finisCallback);
 
     struct Slide {
@@ -40,7 +40,7 @@ public:
     // The surviving manager, or nullptr.
     static MenuMng* Instance();
 
-    // Scene-set: the six pages (each carries a MenuUIComponet and its page behaviour; an empty
+    // Scene-set: the six pages (each carries a MenuUIComponent and its page behaviour; an empty
     // one is a page this build does not have yet, and entering it is ignored) and the scenery
     // shown behind the main map only.
     engine::Ref<engine::Entity> mMainMenu, mTroopMenu, mShopMenu, mCommanderMenu, mFormMenu, mInfinityMenu;

@@ -4,7 +4,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/app/GameLinks.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 
 namespace {
@@ -74,9 +74,9 @@ void PopupMng::Wire() {
         if (auto* b = mCancleBtn->get_component<engine::ui::Button>()) b->on_click.add([this] { OnCancleClick(); });
 }
 
-void PopupMng::ShowPopup(std::string infor, ePopupType type, ButtonClickCallback okcb, ButtonClickCallback canclecb) {
+void PopupMng::ShowPopup(std::string info, ePopupType type, ButtonClickCallback okcb, ButtonClickCallback canclecb) {
     Wire();  // a popup asked for in the same frame the manager was made
-    if (mTextInfor) mTextInfor->set_text(std::move(infor));
+    if (mTextInfo) mTextInfo->set_text(std::move(info));
     const bool option = type == POPUP_OPTION;
     if (mCancleBtn) mCancleBtn->set_active(option);
     if (mOkBtn) {
@@ -115,7 +115,7 @@ void PopupMng::HideRateGame() {
 void PopupMng::OnRateGameClick() {
     // The castle-defence stage counter is kept in "PlayerStage" between its battles.
     const int lvl = engine::prefs().get_int(GlobalDefine::PREF_PLAYER_STAGE, 1);
-    SendraMng::Instance().LogSendraEvent("ClickRateGame", "Lvl", lvl);
+    AnalyticsMng::Instance().LogEvent("ClickRateGame", "Lvl", lvl);
     HideRateGame();
     engine::prefs().set_int(GlobalDefine::PREF_PLAYER_RATED, 1);
     GameLinks::OpenStorePage(engine());
@@ -141,7 +141,7 @@ void PopupMng::Build() {
     infoTxt->best_fit = true;
     infoTxt->best_fit_min = 28.f;
     infoTxt->best_fit_max = 50.f;
-    mTextInfor = infoTxt;
+    mTextInfo = infoTxt;
     mOkBtn = &MakeButton(e, "OkBtn", &panel->transform(), "Sprites/UI/button_green", "OK", {kOkAloneX, -185.f})->entity();
     mCancleBtn = &MakeButton(e, "CancleBtn", &panel->transform(), "Sprites/UI/button_red", "CANCEL", {-kOkBesideCancelX, -185.f})->entity();
     mPopup = popup;

@@ -31,11 +31,11 @@ public:
     engine::Ref<engine::Entity> mOkBtn;
     engine::Ref<engine::Entity> mCancleBtn;
     engine::Ref<engine::Entity> mPopup;
-    engine::Ref<engine::ui::Text> mTextInfor;
+    engine::Ref<engine::ui::Text> mTextInfo;
     engine::Ref<engine::Entity> mRatePopup;
 
     // A second call while a popup is up replaces its text, buttons and callbacks.
-    void ShowPopup(std::string infor, ePopupType type, ButtonClickCallback okcb, ButtonClickCallback canclecb);
+    void ShowPopup(std::string info, ePopupType type, ButtonClickCallback okcb, ButtonClickCallback canclecb);
     void OnOkClick();
     void OnCancleClick();
     bool IsPopupShown() const;

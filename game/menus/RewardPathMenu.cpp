@@ -10,7 +10,7 @@
 #include "game/features/RewardPathSystem.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuMng.h"
-#include "game/menus/MenuUIComponet.h"
+#include "game/menus/MenuUIComponent.h"
 #include "game/menus/RewardPathItem.h"
 
 using namespace GameFeatures;
@@ -82,20 +82,20 @@ void RewardPathMenu::UpdateUI() {
 }
 
 void RewardPathMenu::OnEnter() {
-    if (auto* c = entity().get_component<MenuUIComponet>()) {
+    if (auto* c = entity().get_component<MenuUIComponent>()) {
         c->OnEnter();
     } else {
         entity().set_active(true);
     }
-    MenuMng::PlayMenuTrasition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_LTR, E_JUMP_IN, nullptr);
+    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_LTR, E_JUMP_IN, nullptr);
 }
 
 void RewardPathMenu::OnExit() {
     engine::Ref<RewardPathMenu> self(this);
-    MenuMng::PlayMenuTrasition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_LTR, E_JUMP_OUT, [self] {
+    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_LTR, E_JUMP_OUT, [self] {
         RewardPathMenu* menu = self.get();
         if (!menu) return;
-        if (auto* c = menu->entity().get_component<MenuUIComponet>()) {
+        if (auto* c = menu->entity().get_component<MenuUIComponent>()) {
             c->OnExit();
         } else {
             menu->entity().set_active(false);

@@ -9,14 +9,11 @@
 #include "game/data/GlobalDefine.h"
 #include "game/menus/BgMusicMng.h"
 #include "game/menus/MenuMng.h"
-#include "game/menus/MenuUIComponet.h"
+#include "game/menus/MenuUIComponent.h"
 #include "game/menus/SoundMng.h"
 
 // The main map joins as soon as it is part of the game.
-#if __has_include("game/menus/MainMenu.h")
 #include "game/menus/MainMenu.h"
-#define PL_HAVE_MAIN_MENU 1
-#endif
 
 namespace {
 using namespace engine::ui;
@@ -90,7 +87,7 @@ SettingMenu* SettingMenu::Create(engine::Engine& e, engine::Transform* parent) {
         engine::Entity* root = make_node(e, OBJECT_NAME, parent, NodeSpec::stretch());
         // Dims the page under it and keeps its touches away from it.
         root->add_component<Image>()->color = {0.f, 0.f, 0.f, 0.6f};
-        auto* page = root->add_component<MenuUIComponet>();
+        auto* page = root->add_component<MenuUIComponent>();
         page->mMenuDef = MENU_SETTING;
         menu = root->add_component<SettingMenu>();
 
@@ -138,7 +135,7 @@ SettingMenu* SettingMenu::Create(engine::Engine& e, engine::Transform* parent) {
     return menu;
 }
 
-MenuUIComponet* SettingMenu::Menu() const { return entity().get_component<MenuUIComponet>(); }
+MenuUIComponent* SettingMenu::Menu() const { return entity().get_component<MenuUIComponent>(); }
 
 void SettingMenu::on_start() { Init(); }
 
@@ -169,16 +166,16 @@ void SettingMenu::UpdateUI() {
         if (mSoundSlider) mSoundSlider->set_value_without_notify(v);
         if (mSoundIcon) mSoundIcon->sprite = v != 0.f ? mSoundOnSprite : mSoundOffSprite;
     }
-    SetSignInLabel(GameFeatures::SocialManager::GetInstance().IsLogedIn() ? LABEL_LOG_OUT : LABEL_LOG_IN);
+    SetSignInLabel(GameFeatures::SocialManager::GetInstance().IsLoggedIn() ? LABEL_LOG_OUT : LABEL_LOG_IN);
 }
 
 void SettingMenu::OnEnter() {
     Init();
-    if (MenuUIComponet* menu = Menu()) menu->OnEnter();
+    if (MenuUIComponent* menu = Menu()) menu->OnEnter();
     entity().transform().set_as_last_sibling();
     UpdateUI();
     if (engine::Time::time_scale() == 1.f && mPopupNode) {
-        MenuMng::PlayMenuTrasition(mPopupNode.get(), E_ANIM_VERTICAL_RTL, E_JUMP_IN, {});
+        MenuMng::PlayMenuTransition(mPopupNode.get(), E_ANIM_VERTICAL_RTL, E_JUMP_IN, {});
     } else {
         PlaceAtHome();
     }
@@ -213,22 +210,20 @@ void SettingMenu::SaveVolumes() {
 }
 
 void SettingMenu::BackToMainPage() {
-#ifdef PL_HAVE_MAIN_MENU
     if (engine::Entity* canvas = engine().find_any("MainCanVas"))
         if (engine::Transform* t = canvas->transform().find("MainMenu"))
             if (auto* mainMenu = t->entity().get_component<MainMenu>()) mainMenu->BackToMainMenu();
-#endif
 }
 
 void SettingMenu::Close() {
-    MenuUIComponet* menu = Menu();
+    MenuUIComponent* menu = Menu();
     if (engine::Time::time_scale() != 1.f || !mPopupNode) {
         PlaceAtHome();
         if (menu) menu->OnExit();
         return;
     }
-    engine::Ref<MenuUIComponet> ref(menu);
-    MenuMng::PlayMenuTrasition(mPopupNode.get(), E_ANIM_VERTICAL_RTL, E_JUMP_OUT, [ref] {
+    engine::Ref<MenuUIComponent> ref(menu);
+    MenuMng::PlayMenuTransition(mPopupNode.get(), E_ANIM_VERTICAL_RTL, E_JUMP_OUT, [ref] {
         if (ref) ref->OnExit();
     });
 }
@@ -252,7 +247,7 @@ void SettingMenu::RateUs() {
 void SettingMenu::BattleTut() {
     // The tutorial leaves the main map at once; what the sliders were set to is kept as on a close.
     SaveVolumes();
-    if (MenuUIComponet* menu = Menu()) menu->OnExit();
+    if (MenuUIComponent* menu = Menu()) menu->OnExit();
     BackToMainPage();
     if (GameMng* shell = GameMng::Instance()) shell->PlayBattleTut();
 }

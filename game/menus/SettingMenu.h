@@ -20,7 +20,7 @@ class Text;
 
 class SoundMng;
 class BgMusicMng;
-class MenuUIComponet;
+class MenuUIComponent;
 
 class SettingMenu : public engine::Behaviour {
 public:
@@ -67,7 +67,7 @@ private:
     void Close();
     void PlaceAtHome();
     void SetSignInLabel(const char* label);
-    MenuUIComponet* Menu() const;
+    MenuUIComponent* Menu() const;
 
     engine::Ref<SoundMng> mSoundMng;
     engine::Ref<BgMusicMng> mBgMusicMng;

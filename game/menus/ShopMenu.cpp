@@ -9,7 +9,7 @@
 #include "game/data/UpdateInventory.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/MenuMng.h"
-#include "game/menus/MenuUIComponet.h"
+#include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/ShopMng.h"
 #include "game/menus/ShopOffers.h"
@@ -18,7 +18,7 @@ namespace ui = engine::ui;
 
 void ShopMenu::OnEnter() {
     HideBoughtOffers();
-    if (auto* c = entity().get_component<MenuUIComponet>()) {
+    if (auto* c = entity().get_component<MenuUIComponent>()) {
         c->OnEnter();
     } else {
         entity().set_active(true);
@@ -27,10 +27,10 @@ void ShopMenu::OnEnter() {
 
 void ShopMenu::OnExit() {
     engine::Ref<ShopMenu> self(this);
-    MenuMng::PlayMenuTrasition(&entity(), E_ANIM_VERTICAL_LTR, E_JUMP_OUT, [self] {
+    MenuMng::PlayMenuTransition(&entity(), E_ANIM_VERTICAL_LTR, E_JUMP_OUT, [self] {
         ShopMenu* menu = self.get();
         if (!menu) return;
-        if (auto* c = menu->entity().get_component<MenuUIComponet>()) {
+        if (auto* c = menu->entity().get_component<MenuUIComponent>()) {
             c->OnExit();
         } else {
             menu->entity().set_active(false);
@@ -124,7 +124,7 @@ ShopMenu* ShopMenu::Create(engine::Engine& e, engine::Transform* canvas) {
     e.build([&] {
         engine::Entity* root = ui::make_node(e, std::string(OBJECT_NAME), canvas, ui::NodeSpec::stretch());
         root->add_component<ui::Image>()->color = {0.08f, 0.12f, 0.2f, 1.f};
-        root->add_component<MenuUIComponet>()->mMenuDef = MENU_TROOP_SHOP;
+        root->add_component<MenuUIComponent>()->mMenuDef = MENU_TROOP_SHOP;
         menu = root->add_component<ShopMenu>();
         engine::Transform* r = &root->transform();
 
@@ -153,7 +153,7 @@ ShopMenu* ShopMenu::Create(engine::Engine& e, engine::Transform* canvas) {
         scroll->content = ui::RectTransform::of(*content);
         menu->mListOffers = content;
         for (const ShopOfferDef& def : ShopPageOffers()) OfferCard(e, &content->transform(), def);
-        // MenuUIComponet hides the page when it starts; the menu manager shows it.
+        // MenuUIComponent hides the page when it starts; the menu manager shows it.
     });
     return menu;
 }

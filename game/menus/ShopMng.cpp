@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/app/GameMng.h"
-#include "game/app/bastelmorGP.h"
+#include "game/app/CastleDefenceMng.h"
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/PlayerProfile.h"
 #include "game/menus/TroopDetailMenu.h"
@@ -62,12 +62,12 @@ const ShopPackDefine* ShopMng::GetPackById(std::string_view packID) const {
 }
 
 bool ShopMng::IsSpecialPack(std::string_view packId) {
-    return packId == CHEST_PACK || packId == GOLUM_PACK || packId == WAR_MACHINE_PACK || packId == DRAGON_PACK;
+    return packId == CHEST_PACK || packId == GOLEM_PACK || packId == WAR_MACHINE_PACK || packId == DRAGON_PACK;
 }
 
 void ShopMng::OnPackPurchased(std::string_view packId) {
     if (packId == CHEST_PACK) {
-        if (bastelmorGP* gp = bastelmorGP::Instance()) {
+        if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) {
             gp->OnBuyChest();
         } else if (engine::Engine* eng = engine::Engine::current()) {
             // Outside the main scene (a headless run): the chest is still opened and its cards kept.
@@ -80,14 +80,14 @@ void ShopMng::OnPackPurchased(std::string_view packId) {
         }
         return;
     }
-    if (packId == GOLUM_PACK || packId == WAR_MACHINE_PACK || packId == DRAGON_PACK) {
+    if (packId == GOLEM_PACK || packId == WAR_MACHINE_PACK || packId == DRAGON_PACK) {
         GameMng* game = GameMng::Instance();
-        const int troop = packId == GOLUM_PACK ? 7 : packId == WAR_MACHINE_PACK ? 50 : 51;
+        const int troop = packId == GOLEM_PACK ? 7 : packId == WAR_MACHINE_PACK ? 50 : 51;
         if (!game) {
             // No app shell (a headless run): the troop is the purchase, so it is unlocked anyway.
             TroopDetailMenu::UnlockSpecialTroopInProfile(troop);
-        } else if (packId == GOLUM_PACK) {
-            game->OnBuyGolum();
+        } else if (packId == GOLEM_PACK) {
+            game->OnBuyGolem();
         } else if (packId == WAR_MACHINE_PACK) {
             game->OnBuyWarMachine();
         } else {
@@ -110,7 +110,7 @@ void ShopMng::OnPackPurchased(std::string_view packId) {
     PlayerProfile& profile = PlayerProfile::Instance();
     for (const ShopPackDefine::ShopItem& item : pack->mListItem) {
         profile.GetInventoryProfile().AddItem(item.mItemId, item.mValue);
-        if (bastelmorGP* gp = bastelmorGP::Instance()) gp->OnInventoryUpdate();
+        if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) gp->OnInventoryUpdate();
     }
     if (!PlayerProfile::Instance().SaveProfile()) engine::log::error("shop: the profile could not be saved after granting \"", packId, "\"");
 }

@@ -14,7 +14,7 @@ class ShopMng {
 public:
     static constexpr std::string_view ConfigFilePath = "GameData/ShopConfig";
     static constexpr std::string_view CHEST_PACK = "chest_pack_1";
-    static constexpr std::string_view GOLUM_PACK = "golum_pack";
+    static constexpr std::string_view GOLEM_PACK = "golum_pack";
     static constexpr std::string_view WAR_MACHINE_PACK = "war_machine_package";
     static constexpr std::string_view DRAGON_PACK = "human_dragon";
     static constexpr std::string_view BEGINNER_PACK = "beginer_pack_1";

@@ -8,7 +8,7 @@
 
 void SideMenu::tick() {
     UpdateDailyNotification();
-    UpdateRouleteNotification();
+    UpdateRouletteNotification();
     UpdateRankingNotification();
 }
 
@@ -33,4 +33,4 @@ void SideMenu::ShowBadge(engine::Entity* badge, int count) {
 
 void SideMenu::UpdateDailyNotification() { ShowBadge(DailyNotification.get(), CountClaimableMissions()); }
 
-void SideMenu::UpdateRouleteNotification() { ShowBadge(RouleteNotification.get(), CountSpins()); }
+void SideMenu::UpdateRouletteNotification() { ShowBadge(RouletteNotification.get(), CountSpins()); }

@@ -8,11 +8,11 @@ class SideMenu : public engine::Behaviour {
 public:
     // Badge objects, each with a text child.
     engine::Ref<engine::Entity> DailyNotification;
-    engine::Ref<engine::Entity> RouleteNotification;
+    engine::Ref<engine::Entity> RouletteNotification;
     engine::Ref<engine::Entity> RankingNotification;
 
     void UpdateDailyNotification();
-    void UpdateRouleteNotification();
+    void UpdateRouletteNotification();
     void UpdateRankingNotification() {}
 
     // What the badges count.

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsOveltaMng.h"
+#include "game/app/AdsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
@@ -65,7 +65,7 @@ void StagePickerCtrl::BuildScene(engine::Engine& e) {
     e.build([&] {
         if (!BattlefieldMng::Instance()) e.create("BattlefieldMng")->add_component<BattlefieldMng>();
         if (!PopupMng::Instance()) PopupMng::Create(e);
-        if (!GameFeatures::AdsOveltaMng::Instance()) GameFeatures::AdsOveltaMng::Create(e);
+        if (!GameFeatures::AdsMng::Instance()) GameFeatures::AdsMng::Create(e);
 
         engine::Entity* cam = e.create("Main Camera");
         cam->set_tag("MainCamera");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 
@@ -11,7 +11,7 @@ bool TroopDetailMenu::UnlockSpecialTroopInProfile(int id) {
     PlayerProfile& profile = PlayerProfile::Instance();
     ArmyProfile& army = profile.GetArmyProfile();
     const bool existed = army.GetArmyDefineById(id) != nullptr;
-    SendraMng::Instance().LogUserUnlockTroop(id);
+    AnalyticsMng::Instance().LogUserUnlockTroop(id);
     if (!existed) army.AddTroopCards(id, 0);  // the entry, at level 0 with no card
     army.UnlockTroop(id);
     if (!profile.SaveProfile()) engine::log::error("troop ", id, ": unlocked, but the profile could not be saved");

@@ -18,9 +18,9 @@ public:
     // Scene-set texts; an empty one is skipped.
     engine::Ref<engine::ui::Text> mName, mLevelTxt, mDescTxt;
 
-    void OnUnlockGolum() { UnlockSpecialTroop(7); }
+    void OnUnlockGolem() { UnlockSpecialTroop(7); }
     void UnlockWarMachine() { UnlockSpecialTroop(50); }
-    void UnlocDragon() { UnlockSpecialTroop(51); }
+    void UnlockDragon() { UnlockSpecialTroop(51); }
     // Unlocks a troop without taking cards or currency, saves, and redraws the panel for it.
     void UnlockSpecialTroop(int id);
     // Fills the panel with a troop.

@@ -4,7 +4,7 @@
 enum eMenuDef : int {
     MENU_MAIN = 0,
     MENU_STAGE = 1,
-    MENU_LEVEL_INFOR = 2,
+    MENU_LEVEL_INFO = 2,
     MENU_TROOP = 3,
     MENU_TROOP_DETAIL = 4,
     MENU_TROOP_SHOP = 5,

@@ -6,15 +6,15 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/LocalAdsService.h"
-#include "game/battle/BattelResultCtrl.h"
+#include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/battle/CountDownBtnCtrl.h"
 #include "game/battle/VFXRangeTest.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 #include "game/features/TutMng.h"
 
 #include <glm/geometric.hpp>
@@ -43,10 +43,10 @@ bool Ready(engine::Entity* button) {
     return Shown(button) && c && c->IsReady();
 }
 
-std::vector<CharactorBehavior*> Living(engine::Engine& e, const char* tag) {
-    std::vector<CharactorBehavior*> out;
+std::vector<CharacterBehavior*> Living(engine::Engine& e, const char* tag) {
+    std::vector<CharacterBehavior*> out;
     e.for_each_with_tag(tag, [&](engine::Entity* x) {
-        if (auto* c = x->get_component<CharactorBehavior>(); c && c->IsAlive()) out.push_back(c);
+        if (auto* c = x->get_component<CharacterBehavior>(); c && c->IsAlive()) out.push_back(c);
     });
     return out;
 }
@@ -195,8 +195,8 @@ void AutoPlayer::Think() {
                 if (Tap(Under(defeat, "Panel/Home"))) next(Phase::Done);
                 return;
             }
-            engine::Entity* popup = Find(e, std::string(BattelResultCtrl::OBJECT_NAME).c_str());
-            auto* result = popup ? popup->get_component<BattelResultCtrl>() : nullptr;
+            engine::Entity* popup = Find(e, std::string(BattleResultCtrl::OBJECT_NAME).c_str());
+            auto* result = popup ? popup->get_component<BattleResultCtrl>() : nullptr;
             if (!result || result->RevealStage() < 6) return;
             engine::Entity* ads = Find(e, "OveltaAds");
             auto* video = ads ? ads->get_component<LocalAdsService>() : nullptr;
@@ -246,10 +246,10 @@ bool AutoPlayer::AimMage(engine::Entity* button) {
     glm::vec2 target{0.f};
     const glm::vec2 screen = e.screen_size();
     auto& ui = e.service<engine::ui::UiSystem>();
-    for (CharactorBehavior* a : enemies) {
+    for (CharacterBehavior* a : enemies) {
         const glm::vec3 pa = a->transform().position();
         int n = 0;
-        for (CharactorBehavior* b : enemies)
+        for (CharacterBehavior* b : enemies)
             if (glm::distance(pa, b->transform().position()) <= r) ++n;
         if (n <= best) continue;
         const glm::vec3 s = cam->world_to_screen(pa);

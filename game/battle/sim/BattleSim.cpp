@@ -5,8 +5,8 @@
 #include "engine/io/Preferences.h"
 #include "game/app/GameScenes.h"
 #include "game/app/LocalAdsService.h"
-#include "game/app/SendraMng.h"
-#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/app/AnalyticsMng.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/battle/sim/AutoPlayer.h"
 #include "game/battle/sim/BattleTraceLog.h"
 #include "game/battle/sim/ReplayRecorder.h"
@@ -98,7 +98,7 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
     engine::set_data_dir(o.dataDir);
     // A fresh process's singletons: a second run in one process starts from the same state.
     PlayerProfile::ResetInstance();
-    SendraMng::ResetInstance();
+    AnalyticsMng::ResetInstance();
     GameFeatures::DailyMissionSystem::ResetInstance();
 
     engine::EngineConfig cfg;
@@ -126,7 +126,7 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
     GameScenes::Add(scenes);
     scenes.install(eng);
     GameScenes::PrepareStage(eng, stage);
-    eng.scenes().load(GamePlaySenceBuilder::SCENE);
+    eng.scenes().load(GamePlaySceneBuilder::SCENE);
     const std::map<int, int> before = Holdings();
 
     std::vector<std::string> ads;

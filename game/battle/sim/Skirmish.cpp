@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TargetSearch.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/TowerCtrl.h"
@@ -41,7 +41,7 @@ constexpr int kSpawnersPerSide = 3;
 constexpr int kControlEvery = 15;        // frames between looks at the sides' sizes
 
 // The troop types of one side, in table order: the human troops for the player, the rest for the enemy.
-std::vector<int> TroopIdsOf(CharactorType side) {
+std::vector<int> TroopIdsOf(CharacterType side) {
     std::vector<int> ids;
     for (const TroopConfig& t : ArmyConfig::Instance().GetTroops())
         if (TroopTemplates::ModelSide(t.GetId()) == side && t.GetConfigBylevel(1)) ids.push_back(t.GetId());
@@ -182,7 +182,7 @@ void Skirmish::BuildField() {
         cam->transform().look_at({0.f, 0.f, 0.f});
 
         for (int s = 0; s < 2; ++s) {
-            const CharactorType side = s == 0 ? CELL : VIRUS;
+            const CharacterType side = s == 0 ? CELL : VIRUS;
             engine::Entity* parent = mEngine->create(TheCommanderCtrl::FormsObjectName(side));
             const float front = mOptions.gap * 0.5f * (s == 0 ? -1.f : 1.f);
             for (int f = 0; f < forms; ++f) {
@@ -206,7 +206,7 @@ void Skirmish::BuildField() {
 
 void Skirmish::PlaceArmy(bool player) {
     const int s = player ? 0 : 1;
-    const CharactorType side = player ? CELL : VIRUS;
+    const CharacterType side = player ? CELL : VIRUS;
     TheCommanderCtrl& commander = player ? *mPlayer : *mEnemy;
     const std::vector<int> ids = TroopIdsOf(side);
     if (ids.empty()) throw std::runtime_error("skirmish: the troop table has no troop for the " + std::string(player ? "player" : "enemy"));
@@ -220,7 +220,7 @@ void Skirmish::PlaceArmy(bool player) {
         a.mHp *= mOptions.hpScale;
         engine::Entity* e = mEngine->instantiate(tc->GetGamePrefabPath(), TheCommanderCtrl::SlotPosition(form, k, side));
         TroopTemplates::SetSide(*e, side);
-        auto* c = e->get_component<CharactorBehavior>();
+        auto* c = e->get_component<CharacterBehavior>();
         c->SetUpAttribute(a);
         c->mTroopId = tc->GetId();
         c->mCommander = &commander;
@@ -246,7 +246,7 @@ void Skirmish::PlaceArmy(bool player) {
 int Skirmish::Alive(bool player) const {
     int n = 0;
     mEngine->for_each_with_tag(player ? CELL_TAG : VIRUS_TAG, [&](engine::Entity* e) {
-        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive()) ++n;
+        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive()) ++n;
     });
     return n;
 }
@@ -260,7 +260,7 @@ std::uint64_t Skirmish::StateHash() const {
     };
     for (const char* tag : {CELL_TAG, VIRUS_TAG}) {
         mEngine->for_each_with_tag(tag, [&](engine::Entity* e) {
-            const auto* c = e->get_component<CharactorBehavior>();
+            const auto* c = e->get_component<CharacterBehavior>();
             if (!c) return;
             const glm::vec3 pos = e->transform().position();
             const glm::quat rot = e->transform().rotation();

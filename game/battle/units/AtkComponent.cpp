@@ -1,7 +1,7 @@
 #include "game/battle/units/AtkComponent.h"
 
 #include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TowerCtrl.h"
 #include "game/battle/units/UnitCollider.h"
 
@@ -24,13 +24,13 @@ void AtkComponent::OnTriggerEnter(engine::Entity& other) {
     const glm::vec3 own = transform().position();
     const glm::vec3 theirs = other.transform().position();
     // Each kind is checked on its own: an object could in principle carry more than one.
-    if (auto* c = other.get_component<CharactorBehavior>(); c && c->mType != mType && c->IsAlive()) {
+    if (auto* c = other.get_component<CharacterBehavior>(); c && c->mType != mType && c->IsAlive()) {
         glm::vec3 d = own - theirs;
         d.y = 0.f;
-        c->OnTakeDame(mDame, d, mDiscartAtk, 85);
+        c->OnTakeDamage(mDamage, d, mDiscardAtk, 85);
     }
     if (auto* b = other.get_component<BossBehavior>(); b && b->mType != mType && b->mHP > 0)
-        b->OnTakeDame(mDame, own - theirs, false);
+        b->OnTakeDamage(mDamage, own - theirs, false);
     // Towers are hit whichever side they belong to.
-    if (auto* t = other.get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDame(mDame);
+    if (auto* t = other.get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mDamage);
 }

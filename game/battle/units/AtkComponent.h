@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 
 class AtkComponent : public engine::Behaviour {
 public:
-    CharactorType mType = CELL;  // the owner's side
+    CharacterType mType = CELL;  // the owner's side
     bool mStartAtk = false;
-    bool mDiscartAtk = false;
+    bool mDiscardAtk = false;
     engine::Ref<engine::Entity> mTrailFVX;  // optional
-    int mDame = 0;
+    int mDamage = 0;
 
     void ActiveAtk(bool status);
     // A collider of `other` entered the volume.

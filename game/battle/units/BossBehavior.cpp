@@ -8,7 +8,7 @@
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharAtkAnimCtrl.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/TowerCtrl.h"
 
@@ -27,7 +27,7 @@ void BossBehavior::SetLevel(int level) {
     if (mLevelTxt) mLevelTxt->set_text(std::to_string(level));
     for (int i = 1; i < level; ++i) {
         mHP += static_cast<int>(static_cast<float>(mHP) * 1.25f);
-        mDame += static_cast<int>(static_cast<float>(mDame) * 1.25f);
+        mDamage += static_cast<int>(static_cast<float>(mDamage) * 1.25f);
         mDef += static_cast<int>(static_cast<float>(mDef) * 0.95f);
         ATK_COUNTDOWN -= 0.5f;
     }
@@ -36,12 +36,12 @@ void BossBehavior::SetLevel(int level) {
 
 void BossBehavior::SetUpAttribute(const TroopAttribute& attribute) {
     mHP = attribute.mHp;
-    mDame = attribute.mAtk;
+    mDamage = attribute.mAtk;
     mDef = attribute.mDef;
     mAtkSpd = attribute.mAtkSpd;
     mAtkRange = attribute.mAtkRange;
     mMoveSpd = attribute.mMoveSpd;
-    if (mDameMaker) mDameMaker->mDame = mDame;
+    if (mDamageMaker) mDamageMaker->mDamage = mDamage;
     mDefaltAttribute = attribute;
 }
 
@@ -54,7 +54,7 @@ void BossBehavior::SetCommander(TheCommanderCtrl* c) { mCommander = c; }
 
 void BossBehavior::on_create() {
     if (auto* a = entity().get_component<engine::anim::Animator>())
-        a->bind_event("OnTakeDameAnimDone", this, &BossBehavior::OnTakeDameAnimDone);
+        a->bind_event("OnTakeDameAnimDone", this, &BossBehavior::OnTakeDamageAnimDone);
 }
 
 void BossBehavior::on_start() {
@@ -71,9 +71,9 @@ void BossBehavior::on_start() {
     mIsActiveAutoAtk = true;
     FindTarget();
     if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd);
-    if (auto* anim = entity().get_component<CharAtkAnimCtrl>()) anim->mDame = mDame;
+    if (auto* anim = entity().get_component<CharAtkAnimCtrl>()) anim->mDamage = mDamage;
     if (mAtkComponent)
-        if (auto* atk = mAtkComponent->get_component<AtkComponent>()) atk->mDame = mDame;
+        if (auto* atk = mAtkComponent->get_component<AtkComponent>()) atk->mDamage = mDamage;
 }
 
 void BossBehavior::tick() {
@@ -93,7 +93,7 @@ void BossBehavior::FindTarget() {
     engine::Entity* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     engine().for_each_with_tag(EnemyTag(mType), [&](engine::Entity* e) {
-        if (auto* c = e->get_component<CharactorBehavior>()) {
+        if (auto* c = e->get_component<CharacterBehavior>()) {
             if (c->mHP <= 0) return;
         } else if (auto* t = e->get_component<TowerCtrl>()) {
             if (!t->IsAlive()) return;
@@ -120,7 +120,7 @@ void BossBehavior::AutoAtk() {
     mAtkTimer = std::min(mAtkTimer + engine::Time::delta_time(), ATK_COUNTDOWN);
     if (!mTarget || !mNavAgent) return;
     if (mNavAgent->remaining_distance() <= mNavAgent->stopping_distance()) {
-        if (mAnimState == ANIME_STATE_ATK || mAnimState == ANIME_STATE_TAKE_DAME) return;
+        if (mAnimState == ANIME_STATE_ATK || mAnimState == ANIME_STATE_TAKE_DAMAGE) return;
         if (mAtkTimer == ATK_COUNTDOWN) {
             const glm::vec3 t = mTarget->transform().position();
             const glm::vec3 own = transform().position();
@@ -135,7 +135,7 @@ void BossBehavior::AutoAtk() {
     }
 }
 
-void BossBehavior::SetAnimState(CharactorAnimationState state) {
+void BossBehavior::SetAnimState(CharacterAnimationState state) {
     if (!mAnimator) return;
     mAnimState = state;
     auto& a = *mAnimator;
@@ -154,7 +154,7 @@ void BossBehavior::SetAnimState(CharactorAnimationState state) {
                 if (mNavAgent) mNavAgent->set_speed(0.f);
             }
             break;
-        case ANIME_STATE_TAKE_DAME:
+        case ANIME_STATE_TAKE_DAMAGE:
             if (!a.is_name("TakeDame")) a.set_trigger("TakeDame");
             break;
         case ANIME_STATE_DIE:
@@ -177,8 +177,8 @@ bool BossBehavior::TargetInRange() const {
 }
 
 void BossBehavior::OnAtkAnimStart() {
-    if (mIsUseNewDameMaker) {
-        call_after(&BossBehavior::UseNewTakeDame, mDelayTimeDameMaker);
+    if (mIsUseNewDamageMaker) {
+        call_after(&BossBehavior::UseNewTakeDamage, mDelayTimeDamageMaker);
     } else {
         if (mAtkComponent)
             if (auto* atk = mAtkComponent->get_component<AtkComponent>()) atk->ActiveAtk(true);
@@ -192,12 +192,12 @@ void BossBehavior::OnStartVFX() {
     if (mHP > 0 && mVFX_ATK) mVFX_ATK->play();
 }
 
-void BossBehavior::UseNewTakeDame() {
-    const glm::vec3 center = mDameObj ? mDameObj->transform().position() : transform().position();
+void BossBehavior::UseNewTakeDamage() {
+    const glm::vec3 center = mDamageObj ? mDamageObj->transform().position() : transform().position();
     // The boss's own area hit strikes troops only, never towers.
-    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRangeDame, mCellLayer))
-        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive())
-            c->OnTakeDame(mDame, center - e->transform().position(), true, 99);
+    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRangeDamage, mCellLayer))
+        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
+            c->OnTakeDamage(mDamage, center - e->transform().position(), true, 99);
 }
 
 void BossBehavior::OnAtkAnimationDone() {
@@ -208,16 +208,16 @@ void BossBehavior::OnAtkAnimationDone() {
     mAnimState = ANIME_STATE_IDLE;
 }
 
-void BossBehavior::OnTakeDameAnimDone() { mAnimState = ANIME_STATE_IDLE; }
+void BossBehavior::OnTakeDamageAnimDone() { mAnimState = ANIME_STATE_IDLE; }
 
-void BossBehavior::OnTakeDame(int dame, glm::vec3, bool) {
+void BossBehavior::OnTakeDamage(int damage, glm::vec3, bool) {
     const bool wasAlive = mHP > 0;
     // A boss is never healed: a hit of 0 or less still costs it a point.
-    const int taken = std::max(1, dame - mDef);
+    const int taken = std::max(1, damage - mDef);
     mHP = std::max(0, mHP - taken);
     if (mHPBar) mHPBar->set_value(static_cast<float>(mHP));
     if (auto* txt = entity().get_component<CharTextVFXCtr>())
-        txt->OnShowText("-" + std::to_string(taken), TowerCtrl::DameTextSize(taken), transform().position());
+        txt->OnShowText("-" + std::to_string(taken), TowerCtrl::DamageTextSize(taken), transform().position());
     if (mHP > 0 || !wasAlive || mReportedDeath) return;
     mReportedDeath = true;
     SetAnimState(ANIME_STATE_DIE);

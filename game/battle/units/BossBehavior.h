@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-#include "game/battle/units/CharactorType.h"
-#include "game/battle/units/CharactorAnimationState.h"
-#include "game/battle/units/CharactorEffectDef.h"
+#include "game/battle/units/CharacterType.h"
+#include "game/battle/units/CharacterAnimationState.h"
+#include "game/battle/units/CharacterEffectDef.h"
 class AtkComponent;
 class TheCommanderCtrl;
 
@@ -26,7 +26,7 @@ class BossBehavior : public engine::Behaviour {
 public:
     int mID = 0;
     int mHP = 0;
-    int mDame = 0;
+    int mDamage = 0;
     int mDef = 0;
     float mAtkSpd = 1.f;
     float mAtkRange = 2.f;
@@ -35,45 +35,45 @@ public:
     engine::Ref<engine::NavMeshAgent> mNavAgent;
     engine::Ref<engine::anim::Animator> mAnimator;
     engine::Ref<engine::Entity> mTarget;
-    CharactorAnimationState mAnimState = ANIME_STATE_IDLE;
-    CharactorType mType = VIRUS;
+    CharacterAnimationState mAnimState = ANIME_STATE_IDLE;
+    CharacterType mType = VIRUS;
     engine::Ref<engine::ui::Slider> mHPBar;
     bool mIsActiveAutoAtk = true;
-    engine::Ref<AtkComponent> mDameMaker;  // optional
+    engine::Ref<AtkComponent> mDamageMaker;  // optional
     float ATK_COUNTDOWN = 2.f;
     float mAtkTimer = 0.f;
     engine::Ref<engine::Entity> mAtkComponent;  // optional
     engine::Ref<engine::ParticleEffect> mVFX_ATK;  // optional
     float mDelayVFXTime = 0.f;
     int mLevel = 0;
-    bool mIsUseNewDameMaker = false;
-    engine::Ref<engine::Entity> mDameObj;
-    float mHitRangeDame = 2.f;
-    float mDelayTimeDameMaker = 0.f;
+    bool mIsUseNewDamageMaker = false;
+    engine::Ref<engine::Entity> mDamageObj;
+    float mHitRangeDamage = 2.f;
+    float mDelayTimeDamageMaker = 0.f;
     engine::physics::LayerMask mCellLayer = 0;
 
     void SetLevel(int level);
     void SetUpAttribute(const TroopAttribute& attribute);
     void SetupLevel(int level);
-    void OnTakeDame(int dame, glm::vec3 direction, bool discartAtk);
+    void OnTakeDamage(int damage, glm::vec3 direction, bool discardAtk);
     void OnAtkAnimStart();
     void OnAtkAnimationDone();
-    void UseNewTakeDame();
+    void UseNewTakeDamage();
     void OnStartVFX();
     void RemoveChar();
-    void OnTakeDameAnimDone();
+    void OnTakeDamageAnimDone();
     void Victory();
     bool IsAlive() const { return mHP > 0; }
     void SetAutoAtk(bool on) { mIsActiveAutoAtk = on; }
-    CharactorType GetCharType() const { return mType; }
-    void SetAnimState(CharactorAnimationState state);
+    CharacterType GetCharType() const { return mType; }
+    void SetAnimState(CharacterAnimationState state);
     void FindTarget();
     void AutoAtk();
     eTroopAtkType GetAtkType() const { return mAtkType; }
     void SetAtkType(eTroopAtkType t) { mAtkType = t; }
     TheCommanderCtrl* GetCommander() const;
     void SetCommander(TheCommanderCtrl* c);
-    void ApplyEffect(CharactorEffectDef, int, float) {}
+    void ApplyEffect(CharacterEffectDef, int, float) {}
 
 protected:
     void on_create() override;

@@ -6,7 +6,7 @@
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TowerCtrl.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr double kOwlFirstStrike = 0.65;
 constexpr double kOwlStrikeGap = 0.2;
 constexpr float kOwlStrikeRadius = 1.55f;
 
-bool IsBreath(CharaterAnimDef d) { return d == CHAR_HUMAN_DRAGON || d == CHAR_ORC_DARKE_FLY; }
+bool IsBreath(CharacterAnimDef d) { return d == CHAR_HUMAN_DRAGON || d == CHAR_ORC_DARKE_FLY; }
 }  // namespace
 
 void CharAtkAnimCtrl::on_destroy() {
@@ -88,14 +88,14 @@ void CharAtkAnimCtrl::SwitchBreath(bool on) {
     if (mPhysicObj)
         if (auto* atk = mPhysicObj->get_component<AtkComponent>()) {
             // The breath burns with the troop's own damage (a boost or a level may have changed it).
-            if (on) atk->mDame = mDame;
+            if (on) atk->mDamage = mDamage;
             atk->ActiveAtk(on);
         }
 }
 
 void CharAtkAnimCtrl::ShootArrow() {
     const glm::vec3 own = transform().position();
-    const glm::vec3 spawn = mSpawBulletPos ? mSpawBulletPos->transform().position() : own;
+    const glm::vec3 spawn = mSpawnBulletPos ? mSpawnBulletPos->transform().position() : own;
     engine::Entity* arrow = engine().instantiate(mAtkObjPrefab, own);
     auto& t = arrow->transform();
     // Aimed from the archer at the target, then tipped level (pitch 90) the way the arrow model lies.
@@ -113,7 +113,7 @@ void CharAtkAnimCtrl::ShootBall(bool isShell) {
         engine::log::warn("CharAtkAnimCtrl: ", entity().name(), " has no projectile template");
         return;
     }
-    const glm::vec3 spawn = mSpawBulletPos ? mSpawBulletPos->transform().position() : transform().position();
+    const glm::vec3 spawn = mSpawnBulletPos ? mSpawnBulletPos->transform().position() : transform().position();
     engine::Entity* ball = engine().instantiate(mAtkObjPrefab, spawn);
     mTarget.y += kBallRaise;
     engine::Ref<CharAtkAnimCtrl> self(this);
@@ -134,15 +134,15 @@ void CharAtkAnimCtrl::OnBallImpact(bool isShell) {
     auto& physics = BattlePhysics::Of(engine());
     if (isShell) {
         for (engine::Entity* e : physics.OverlapSphere(center, kShellRadius, mHumanLayer))
-            if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive())
-                c->OnTakeDame(mDame, center - e->transform().position(), true, 99);
+            if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
+                c->OnTakeDamage(mDamage, center - e->transform().position(), true, 99);
         return;
     }
     for (engine::Entity* e : physics.OverlapSphere(center, kFireBallRadius, mEnemyLayer)) {
         const glm::vec3 dir = center - e->transform().position();
-        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive()) c->OnTakeDame(mDame, dir, true, 15);
-        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDame(mDame, dir, false);
-        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDame(mDame);
+        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive()) c->OnTakeDamage(mDamage, dir, true, 15);
+        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
+        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mDamage);
     }
 }
 
@@ -158,7 +158,7 @@ void CharAtkAnimCtrl::TankFire() {
         mTankChargingVfx->stop();
         mTankChargingVfx->entity().set_active(false);
     }
-    HumanTankDame();
+    HumanTankDamage();
     call_after(&CharAtkAnimCtrl::ReAttachTankFire, kTankReattachDelay);
 }
 
@@ -168,13 +168,13 @@ void CharAtkAnimCtrl::ReAttachTankFire() {
     mTankFireVfx->transform().set_local_position(kTankFireLocalPos);
 }
 
-void CharAtkAnimCtrl::HumanTankDame() {
+void CharAtkAnimCtrl::HumanTankDamage() {
     const glm::vec3 own = transform().position();
     const glm::vec3 center = mHumanTankAtkPos ? mHumanTankAtkPos->transform().position() : own;
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, kTankBlastRadius, mEnemyLayer)) {
         const glm::vec3 dir = own - e->transform().position();
-        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive()) c->OnTakeDame(mDame, dir, false, 1);
-        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDame(mDame, dir, false);
+        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive()) c->OnTakeDamage(mDamage, dir, false, 1);
+        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
     }
 }
 
@@ -189,7 +189,7 @@ engine::Routine CharAtkAnimCtrl::OwlBattleAtk() {
         if (auto* fx = point.get_component<engine::ParticleEffect>()) fx->play();
         const glm::vec3 p = point.transform().position();
         for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(p, kOwlStrikeRadius, mEnemyLayer))
-            if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive())
-                c->OnTakeDame(mDame, p - e->transform().position(), true, 99);
+            if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
+                c->OnTakeDamage(mDamage, p - e->transform().position(), true, 99);
     }
 }

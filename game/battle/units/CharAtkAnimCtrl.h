@@ -6,7 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Shapes.h"
-#include "game/battle/units/CharaterAnimDef.h"
+#include "game/battle/units/CharacterAnimDef.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -16,13 +16,13 @@ public:
     engine::Ref<engine::ParticleEffect> mParticleEffect;  // breath
     engine::Ref<engine::Entity> mPhysicObj;               // breath: carries the burning AtkComponent
     std::string mAtkObjPrefab;                            // template path of the projectile
-    engine::Ref<engine::Entity> mSpawBulletPos;
+    engine::Ref<engine::Entity> mSpawnBulletPos;
     float delayTimeFormAnimStart = 0.f;
-    CharaterAnimDef mDefine = CHAR_HUMAN_ARCHER;
+    CharacterAnimDef mDefine = CHAR_HUMAN_ARCHER;
     std::string ExploseVFXPrefab;                         // template path of the impact effect
     engine::physics::LayerMask mHumanLayer = 0;
     engine::physics::LayerMask mEnemyLayer = 0;
-    int mDame = 0;
+    int mDamage = 0;
     engine::Ref<engine::ParticleEffect> mTankChargingVfx;
     engine::Ref<engine::Entity> mTankFireVfx;
     engine::Ref<engine::Entity> mHumanTankAtkPos;
@@ -36,7 +36,7 @@ public:
     void PlayVFX();
     void TankFire();
     void ReAttachTankFire();
-    void HumanTankDame();
+    void HumanTankDamage();
     engine::Routine OwlBattleAtk();
     void SpawnBullet() {}
 

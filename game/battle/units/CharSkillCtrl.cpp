@@ -4,7 +4,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TowerCtrl.h"
 
 namespace {
@@ -36,7 +36,7 @@ void CharSkillCtrl::OnHit() {
     if (mHitCounter < mNumOfHitToCastSkill) return;
     mHitCounter = 0;
     // Set directly: the skill drives its own triggers, and the troop starts no attack meanwhile.
-    if (auto* c = entity().get_component<CharactorBehavior>()) c->mAnimState = ANIME_STATE_SKILL_COMBO;
+    if (auto* c = entity().get_component<CharacterBehavior>()) c->mAnimState = ANIME_STATE_SKILL_COMBO;
     ActiveSkill();
 }
 
@@ -45,7 +45,7 @@ void CharSkillCtrl::ActiveSkill() {
         mAnimator->set_bool("activeCombo", true);
         mAnimator->set_trigger("atkCom1");
     }
-    if (auto* c = entity().get_component<CharactorBehavior>(); c && c->mNavAgent) c->mNavAgent->set_speed(0.f);
+    if (auto* c = entity().get_component<CharacterBehavior>(); c && c->mNavAgent) c->mNavAgent->set_speed(0.f);
 }
 
 void CharSkillCtrl::OnSkillAnimStar() { start_routine(DoCastSkill()); }
@@ -54,53 +54,53 @@ engine::Routine CharSkillCtrl::DoCastSkill() {
     co_await engine::seconds(mDelaySkillTIme);
     if (mSkillVFX) mSkillVFX->play();
     // The skill sound plays on the castle-defence mode's sound player, which only the main scene has.
-    auto* c = entity().get_component<CharactorBehavior>();
+    auto* c = entity().get_component<CharacterBehavior>();
     const int troop = c ? c->GetTroopID() : -1;
     if (troop == kFrostTroop) {
         mIsActiveFrozen = true;
-        call_after(&CharSkillCtrl::CaculateDame, mDelayTimeToDame);
+        call_after(&CharSkillCtrl::CaculateDamage, mDelayTimeToDamage);
     } else if (troop == kBurstTroop) {
         const float t = c->GetAtkTime();
         c->SetAtkTime(t / 3.f);
         start_routine(ResetCharATKTime(t));
         mIsIgnoreCounter = true;
     } else if (troop == kHealerTroop) {
-        call_after(&CharSkillCtrl::Healing, mDelayTimeToDame);
+        call_after(&CharSkillCtrl::Healing, mDelayTimeToDamage);
     } else {
-        call_after(&CharSkillCtrl::CaculateDame, mDelayTimeToDame);
+        call_after(&CharSkillCtrl::CaculateDamage, mDelayTimeToDamage);
     }
 }
 
 engine::Routine CharSkillCtrl::ResetCharATKTime(float time) {
     co_await engine::seconds(kBurstTime);
-    if (auto* c = entity().get_component<CharactorBehavior>()) c->SetAtkTime(time);
+    if (auto* c = entity().get_component<CharacterBehavior>()) c->SetAtkTime(time);
     mIsIgnoreCounter = false;
 }
 
-void CharSkillCtrl::CaculateDame() {
+void CharSkillCtrl::CaculateDamage() {
     const glm::vec3 own = transform().position();
-    const glm::vec3 center = mDamePos ? mDamePos->transform().position() : own;
-    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mDameRange, mEnemyLayer)) {
-        if (auto* c = e->get_component<CharactorBehavior>(); c && c->IsAlive()) {
-            c->OnTakeDame(mSkillDame, own - e->transform().position(), true, 99);
+    const glm::vec3 center = mDamagePos ? mDamagePos->transform().position() : own;
+    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mDamageRange, mEnemyLayer)) {
+        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive()) {
+            c->OnTakeDamage(mSkillDamage, own - e->transform().position(), true, 99);
             if (mIsActiveFrozen) c->ActiveFrozenEffect(kFrozenTime);
         }
-        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDame(mSkillDame, glm::vec3(0.f), false);
-        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDame(mSkillDame);
+        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mSkillDamage, glm::vec3(0.f), false);
+        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mSkillDamage);
     }
 }
 
 void CharSkillCtrl::Healing() {
-    auto* c = entity().get_component<CharactorBehavior>();
+    auto* c = entity().get_component<CharacterBehavior>();
     if (!c || !c->IsAlive()) return;
     const int heal = static_cast<int>(static_cast<float>(c->GetDefaultAttribute().mHp) * kHealShare);
-    c->OnTakeDame(-heal, glm::vec3(0.f), false, 0);
+    c->OnTakeDamage(-heal, glm::vec3(0.f), false, 0);
 }
 
 void CharSkillCtrl::OnSkillAnimDone() {
     if (mAnimator) mAnimator->set_bool("activeCombo", false);
     if (mPowerSlider) mPowerSlider->set_value(static_cast<float>(mHitCounter));
-    if (auto* c = entity().get_component<CharactorBehavior>()) {
+    if (auto* c = entity().get_component<CharacterBehavior>()) {
         if (c->mNavAgent) c->mNavAgent->set_speed(c->mMoveSpd);
         c->mAnimState = ANIME_STATE_IDLE;
     }

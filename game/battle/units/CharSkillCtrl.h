@@ -13,24 +13,24 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 
 class CharSkillCtrl : public engine::Behaviour {
 public:
-    CharactorType mType = CELL;
-    int mSkillDame = 1;
+    CharacterType mType = CELL;
+    int mSkillDamage = 1;
     engine::Ref<engine::anim::Animator> mAnimator;
     int mNumOfHitToCastSkill = 5;
     int mHitCounter = 0;
     engine::Ref<engine::ui::Slider> mPowerSlider;
     engine::Ref<engine::ParticleEffect> mSkillVFX;  // optional
-    float mDelayTimeToDame = 0.2f;
+    float mDelayTimeToDamage = 0.2f;
     std::shared_ptr<const engine::AudioClip> mSkillAudio;  // optional
     float mDelaySkillTIme = 0.1f;
     bool mIsIgnoreCounter = false;
     bool mIsActiveFrozen = false;
-    engine::Ref<engine::Entity> mDamePos;
-    float mDameRange = 1.f;
+    engine::Ref<engine::Entity> mDamagePos;
+    float mDamageRange = 1.f;
     engine::physics::LayerMask mEnemyLayer = 0;
 
     void OnHit();
@@ -38,10 +38,10 @@ public:
     engine::Routine DoCastSkill();
     void OnSkillAnimStar();
     void OnSkillAnimDone();
-    void CaculateDame();
+    void CaculateDamage();
     void Healing();
     engine::Routine ResetCharATKTime(float time);
-    void SetSkillDame(int d) { mSkillDame = d; }
+    void SetSkillDamage(int d) { mSkillDamage = d; }
 
 protected:
     void on_create() override;

@@ -11,7 +11,7 @@
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/GamePlay.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/TowerCtrl.h"
 #include "game/data/ArmyConfig.h"
@@ -59,10 +59,10 @@ void CharSpawner::SetupAttribute(const CharSpawnerAttribute& attribute) {
     SetActive(mLoadingBar, false);
 }
 
-void CharSpawner::AsignBattlefield(BattlefieldMng* battlefield) {
+void CharSpawner::AssignBattlefield(BattlefieldMng* battlefield) {
     mBattle = battlefield;
     // Called before the spawner starts, so the tower is looked up here rather than waited for.
-    if (auto* t = entity().get_component<TowerCtrl>()) t->SetBattel(battlefield);
+    if (auto* t = entity().get_component<TowerCtrl>()) t->SetBattle(battlefield);
 }
 
 TheCommanderCtrl* CharSpawner::GetCommander() const { return mMyCommander.get(); }
@@ -122,7 +122,7 @@ void CharSpawner::RestartGame() {
     // to the battle being thrown away: left alone they would spawn into (or cut short a boost of)
     // the new one.
     stop_all_routines();
-    cancel_call(&CharSpawner::ResetSpawnBoot);
+    cancel_call(&CharSpawner::ResetSpawnBoost);
     SetActive(mHpBar, false);
     SetActive(mLoadingBar, false);
     mIsAlive = true;
@@ -132,7 +132,7 @@ void CharSpawner::RestartGame() {
         if (engine::Entity* p = mCurrentTroopImg->parent()) p->set_active(true);
     }
     if (auto* t = entity().get_component<TowerCtrl>()) t->Restart();
-    mSpawBoot = 0.f;
+    mSpawnBoost = 0.f;
     mTimer = 0.f;
     engine::tween::kill(transform());
     transform().set_local_scale(glm::vec3(0.3f));
@@ -155,7 +155,7 @@ void CharSpawner::tick() {
     if (mSpawnTimerBar && mAttribute.mSpeedSpawn > 0.f)
         mSpawnTimerBar->set_value(std::clamp(mTimer / mAttribute.mSpeedSpawn, 0.f, 1.f));
     const float dt = engine::Time::delta_time();
-    mTimer = mTimer + dt + dt * mSpawBoot;
+    mTimer = mTimer + dt + dt * mSpawnBoost;
 }
 
 engine::Entity* CharSpawner::SpawnChar() {
@@ -169,7 +169,7 @@ engine::Entity* CharSpawner::SpawnChar() {
     const int k = engine::Random::range(-15, 15);
     const glm::vec3 pos = transform().position() + glm::vec3(static_cast<float>(k) / 10.f, 0.f, 0.f);
     engine::Entity* troop = engine().instantiate(cfg->GetGamePrefabPath(), pos);
-    auto* c = troop->get_component<CharactorBehavior>();
+    auto* c = troop->get_component<CharacterBehavior>();
     if (!c) {
         engine::log::error("CharSpawner: template ", cfg->GetGamePrefabPath(), " has no CharactorBehavior");
         return troop;
@@ -184,12 +184,12 @@ engine::Entity* CharSpawner::SpawnChar() {
     if (mMyCommander) mMyCommander->AddTroop(troop);
     if (troop->compare_tag(CELL_TAG)) {
         if (mGP->mBattleBoost) c->SetBooster(mGP->mBattleBoost.get());
-        if (mGP->mIsActiveAtkSpd) c->ActiveAtkSpdBoot(true);
+        if (mGP->mIsActiveAtkSpd) c->ActiveAtkSpdBoost(true);
     }
     return troop;
 }
 
-void CharSpawner::SpawnIntance(int totalTroops) { start_routine(DoSpawnInstance(totalTroops)); }
+void CharSpawner::SpawnInstance(int totalTroops) { start_routine(DoSpawnInstance(totalTroops)); }
 
 engine::Routine CharSpawner::DoSpawnInstance(int totalTroop) {
     if (totalTroop <= 0) co_return;
@@ -200,7 +200,7 @@ engine::Routine CharSpawner::DoSpawnInstance(int totalTroop) {
     }
 }
 
-void CharSpawner::IncontiniusSpawnChar(int number) { start_routine(GenChar(number)); }
+void CharSpawner::ContinuousSpawnChar(int number) { start_routine(GenChar(number)); }
 
 engine::Routine CharSpawner::GenChar(int numer) {
     for (int i = 0; i < numer; ++i) {
@@ -209,12 +209,12 @@ engine::Routine CharSpawner::GenChar(int numer) {
     }
 }
 
-void CharSpawner::ActiveSpawnBoot(float rate, float time) {
+void CharSpawner::ActiveSpawnBoost(float rate, float time) {
     // One boost or slow-down at a time; a retired spawner stays retired.
-    if (mSpawBoot != 0.f) return;
-    if (SpdBootVFX)
-        if (auto* fx = SpdBootVFX->get_component<engine::ParticleEffect>()) fx->play();
-    mSpawBoot = rate;
+    if (mSpawnBoost != 0.f) return;
+    if (SpdBoostVFX)
+        if (auto* fx = SpdBoostVFX->get_component<engine::ParticleEffect>()) fx->play();
+    mSpawnBoost = rate;
     BattleTrace::Emit(rate > 0.f ? "boost_start" : "spawner_retired", {{"side", BattleTrace::Side(mSpawnType)}, {"rate", engine::json::from_float(rate)}, {"duration", engine::json::from_float(time)}});
     if (rate > 0.f) {
         ScaleTo(transform(), 0.4f, 0.3f);
@@ -226,12 +226,12 @@ void CharSpawner::ActiveSpawnBoot(float rate, float time) {
         });
         mIsAlive = false;
     }
-    if (time > 0.f) call_after(&CharSpawner::ResetSpawnBoot, time);
+    if (time > 0.f) call_after(&CharSpawner::ResetSpawnBoost, time);
 }
 
-void CharSpawner::ResetSpawnBoot() {
-    if (mSpawBoot > 0.f) BattleTrace::Emit("boost_end", {{"side", BattleTrace::Side(mSpawnType)}});
-    mSpawBoot = 0.f;
+void CharSpawner::ResetSpawnBoost() {
+    if (mSpawnBoost > 0.f) BattleTrace::Emit("boost_end", {{"side", BattleTrace::Side(mSpawnType)}});
+    mSpawnBoost = 0.f;
     if (mSpdBoostImg) mSpdBoostImg->entity().set_active(false);
     ScaleTo(transform(), 0.3f, 0.3f);
 }

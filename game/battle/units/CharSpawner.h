@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 class BattlefieldMng;
 class GamePlay;
 class TheCommanderCtrl;
@@ -30,13 +30,13 @@ public:
     CharSpawnerAttribute mAttribute;
     engine::Ref<BattlefieldMng> mBattle;
     bool mIsStartSpawn = false;
-    float mSpawBoot = 0.f;
+    float mSpawnBoost = 0.f;
     engine::Ref<GamePlay> mGP;
     engine::Ref<engine::ui::Slider> mSpawnTimerBar;
     engine::Ref<TowerCtrl> mTower;
-    CharactorType mSpawnType = VIRUS;
+    CharacterType mSpawnType = VIRUS;
     engine::Ref<engine::Entity> mListTroopUIContent;
-    engine::Ref<engine::Entity> SpdBootVFX;
+    engine::Ref<engine::Entity> SpdBoostVFX;
     engine::Ref<engine::Entity> mTroopImg;
     engine::Ref<engine::Entity> mLockImg;
     std::int32_t mPortalId = 0;
@@ -44,18 +44,18 @@ public:
     bool mIsUnlocked = true;
 
     void SetupAttribute(const CharSpawnerAttribute& attribute);
-    void AsignBattlefield(BattlefieldMng* battlefield);
+    void AssignBattlefield(BattlefieldMng* battlefield);
     void SetPortalId(int id) { mPortalId = id; }
     void SetUnLockStatus(bool isUnlocked, int unclockLvl);
     bool IsUnlocked() const { return mIsUnlocked; }
     void SetSpawnStatus(bool active);
     void RestartGame();
-    void SpawnIntance(int totalTroops);
+    void SpawnInstance(int totalTroops);
     engine::Routine DoSpawnInstance(int totalTroop);
-    void IncontiniusSpawnChar(int number);
+    void ContinuousSpawnChar(int number);
     engine::Routine GenChar(int numer);
-    void ActiveSpawnBoot(float rate, float time);
-    void ResetSpawnBoot();
+    void ActiveSpawnBoost(float rate, float time);
+    void ResetSpawnBoost();
     void SetDead() { mIsAlive = false; }
     bool IsAlive() const { return mIsAlive; }
     TheCommanderCtrl* GetCommander() const;

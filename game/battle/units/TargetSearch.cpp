@@ -1,7 +1,7 @@
 #include "game/battle/units/TargetSearch.h"
 
 #include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TowerCtrl.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <limits>
 
 bool TargetSearch::IsCandidate(const engine::Entity& e) {
-    if (auto* c = e.get_component<CharactorBehavior>()) return c->mHP > 0;
+    if (auto* c = e.get_component<CharacterBehavior>()) return c->mHP > 0;
     if (auto* t = e.get_component<TowerCtrl>()) return t->IsAlive();
     if (auto* b = e.get_component<BossBehavior>()) return b->mHP > 0;
     return false;
@@ -33,7 +33,7 @@ bool TargetSearch::IsLiving(const Item& it) {
     // A component on its way out no longer answers get_component: ask the full rule then.
     if (it.kind == Kind::Other || it.body->is_destroying()) return IsCandidate(*it.e);
     switch (it.kind) {
-        case Kind::Charactor: return static_cast<const CharactorBehavior*>(it.body)->mHP > 0;
+        case Kind::Character: return static_cast<const CharacterBehavior*>(it.body)->mHP > 0;
         case Kind::Tower: return static_cast<const TowerCtrl*>(it.body)->IsAlive();
         case Kind::Boss: return static_cast<const BossBehavior*>(it.body)->mHP > 0;
         case Kind::Other: break;
@@ -51,8 +51,8 @@ void TargetSearch::Build(Grid& g, const std::string& tag) {
     mEngine.for_each_with_tag(tag, [&](engine::Entity* e) {
         const glm::vec3 p = e->transform().position();
         Item it{e, p, order++, Kind::Other, nullptr};
-        if (auto* c = e->get_component<CharactorBehavior>()) {
-            it.kind = Kind::Charactor;
+        if (auto* c = e->get_component<CharacterBehavior>()) {
+            it.kind = Kind::Character;
             it.body = c;
         } else if (auto* t = e->get_component<TowerCtrl>()) {
             it.kind = Kind::Tower;

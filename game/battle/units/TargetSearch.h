@@ -45,13 +45,13 @@ private:
     // Which of the candidate rules applies to an object, found once per build: the question is
     // asked about a hundred neighbours per troop per frame, and a component lookup per neighbour
     // was most of its cost.
-    enum class Kind : std::uint8_t { Other, Charactor, Tower, Boss };
+    enum class Kind : std::uint8_t { Other, Character, Tower, Boss };
     struct Item {
         engine::Entity* e;
         glm::vec3 pos;
         std::uint32_t order;  // position in the tag list
         Kind kind;
-        const engine::Behaviour* body;  // the component the rule reads, for Charactor / Tower / Boss
+        const engine::Behaviour* body;  // the component the rule reads, for Character / Tower / Boss
     };
     static bool IsLiving(const Item& it);
     struct Grid {

@@ -5,7 +5,7 @@
 #include "game/battle/BattleTrace.h"
 #include "game/battle/EnemyCommanderAI.h"
 #include "game/battle/GamePlay.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
 
@@ -13,11 +13,11 @@
 
 // The troop id a trace line names (-1 for an object that is not a character).
 static int TroopIdOf(engine::Entity* troop) {
-    auto* c = troop ? troop->get_component<CharactorBehavior>() : nullptr;
+    auto* c = troop ? troop->get_component<CharacterBehavior>() : nullptr;
     return c ? c->GetTroopID() : -1;
 }
 
-const char* TheCommanderCtrl::FormsObjectName(CharactorType side) { return side == CELL ? "PlayerForms" : "EnemyForms"; }
+const char* TheCommanderCtrl::FormsObjectName(CharacterType side) { return side == CELL ? "PlayerForms" : "EnemyForms"; }
 
 void TheCommanderCtrl::on_start() {
     mListTroop.clear();
@@ -40,7 +40,7 @@ void TheCommanderCtrl::UpdateLabel() {
     }
 }
 
-glm::vec3 TheCommanderCtrl::SlotPosition(engine::Entity& form, int k, CharactorType side) {
+glm::vec3 TheCommanderCtrl::SlotPosition(engine::Entity& form, int k, CharacterType side) {
     const int c = form.transform().child_count();
     if (c == 0) return form.transform().position();
     glm::vec3 p = form.transform().child(k % c)->position();
@@ -78,7 +78,7 @@ void TheCommanderCtrl::AddTroop(engine::Entity* troop) {
 void TheCommanderCtrl::ActiveFrom(int formId) {
     std::vector<engine::Entity*> melee, ranged;
     engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
-        if (auto* c = e->get_component<CharactorBehavior>()) (c->mAtkType == TROOP_ATK_SHORT ? melee : ranged).push_back(e);
+        if (auto* c = e->get_component<CharacterBehavior>()) (c->mAtkType == TROOP_ATK_SHORT ? melee : ranged).push_back(e);
     });
     BattleTrace::Emit("form_up", {{"side", BattleTrace::Side(mType)}, {"form", formId}});
     mIsActiveForm = true;
@@ -96,14 +96,14 @@ void TheCommanderCtrl::InsertTroopToForm(engine::Entity* charTroop, int troopInd
     if (!form) return;
     const glm::vec3 place = SlotPosition(*form, troopIndex, mType);
     if (charTroop)
-        if (auto* c = charTroop->get_component<CharactorBehavior>()) c->CommandDefend(place, troopIndex, formID);
+        if (auto* c = charTroop->get_component<CharacterBehavior>()) c->CommandDefend(place, troopIndex, formID);
 }
 
 void TheCommanderCtrl::CommandAtk() {
     BattleTrace::Emit("attack_order", {{"side", BattleTrace::Side(mType)}});
     mIsActiveForm = false;
     engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
-        if (auto* c = e->get_component<CharactorBehavior>()) c->CommandAtk();
+        if (auto* c = e->get_component<CharacterBehavior>()) c->CommandAtk();
     });
     // The battle screen's formation texts and attack banner follow the player's order.
     if (mType == CELL)
@@ -138,9 +138,9 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
         for (std::size_t i = static_cast<std::size_t>(troopIndex + c); i < mListTroop.size(); i += static_cast<std::size_t>(c)) {
             engine::Entity* next = mListTroop[i].get();
             if (!next || next == troop) continue;
-            auto* nc = next->get_component<CharactorBehavior>();
+            auto* nc = next->get_component<CharacterBehavior>();
             glm::vec3 place{0.f};
-            if (auto* dead = troop ? troop->get_component<CharactorBehavior>() : nullptr) place = dead->GetPosInForm();
+            if (auto* dead = troop ? troop->get_component<CharacterBehavior>() : nullptr) place = dead->GetPosInForm();
             if (nc) nc->CommandDefend(place, troopIndex, nc->mCurrentFormID);
             mListTroop[i].reset();
             mListTroop[static_cast<std::size_t>(troopIndex)] = next;
@@ -184,12 +184,12 @@ int TheCommanderCtrl::GetTotalAliveTroop() const {
     int n = 0;
     for (const auto& r : mListTroop)
         if (r)
-            if (auto* c = r->get_component<CharactorBehavior>(); c && c->IsAlive()) ++n;
+            if (auto* c = r->get_component<CharacterBehavior>(); c && c->IsAlive()) ++n;
     return n;
 }
 
 void TheCommanderCtrl::UpdateAtkSpdForAllTroop(float rate) {
     for (const auto& r : mListTroop)
         if (r)
-            if (auto* c = r->get_component<CharactorBehavior>()) c->UpdateAtkSpd(rate);
+            if (auto* c = r->get_component<CharacterBehavior>()) c->UpdateAtkSpd(rate);
 }

@@ -4,7 +4,7 @@
 // and the death reports (formation refill, the enemy AI's relays, the registered callbacks).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -14,13 +14,13 @@ namespace engine::ui {
 class Text;
 }
 
-class CharactorBehavior;
+class CharacterBehavior;
 
 using TroopDieCallback = std::function<void()>;
 
 class TheCommanderCtrl : public engine::Behaviour {
 public:
-    CharactorType mType = CELL;                     // scene
+    CharacterType mType = CELL;                     // scene
     engine::Ref<engine::Entity> mFormSetup;         // the side's start-up formation
     std::vector<engine::Ref<engine::Entity>> mListTroop;  // while in formation, entry k stands in slot k
     std::vector<int> mListTroopStatus;
@@ -54,9 +54,9 @@ public:
 
     // Where troop number k of the roster stands in a formation: slot k mod c, one unit further
     // back per row (toward -z for the player, +z for the enemy).
-    static glm::vec3 SlotPosition(engine::Entity& form, int k, CharactorType side);
+    static glm::vec3 SlotPosition(engine::Entity& form, int k, CharacterType side);
     // The formations' parent object of a side: "PlayerForms" or "EnemyForms".
-    static const char* FormsObjectName(CharactorType side);
+    static const char* FormsObjectName(CharacterType side);
     static constexpr const char* LABEL_SUFFIX = "/100";
 
 protected:

@@ -7,13 +7,13 @@
 #include "game/battle/CharTextVFXCtr.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 
 #include <algorithm>
 #include <string>
 
-int TowerCtrl::DameTextSize(int dame) {
-    const int size = static_cast<int>(static_cast<float>(dame) / 999.f * 30.f) + 30;
+int TowerCtrl::DamageTextSize(int damage) {
+    const int size = static_cast<int>(static_cast<float>(damage) / 999.f * 30.f) + 30;
     return std::clamp(size, 30, 45);
 }
 
@@ -46,7 +46,7 @@ void TowerCtrl::Restart() {
     if (mHPBar) mHPBar->entity().set_active(true);
 }
 
-void TowerCtrl::SetBattel(BattlefieldMng* b) { mBattlefield = b; }
+void TowerCtrl::SetBattle(BattlefieldMng* b) { mBattlefield = b; }
 
 void TowerCtrl::tick() {
     if (!mStartGame || mHp <= 0) return;
@@ -75,7 +75,7 @@ glm::vec3 TowerCtrl::FindTarget() {
         // lookup for each of a big army's troops cost more than all its other work.
         const glm::vec3 p = e->transform().position();
         if (!(glm::distance(p, own) < mRange)) return;
-        auto* c = e->get_component<CharactorBehavior>();
+        auto* c = e->get_component<CharacterBehavior>();
         if (!c || !c->IsAlive()) return;
         found = p;
         done = true;
@@ -97,16 +97,16 @@ void TowerCtrl::Explose() {
         if (auto* fx = mExploseVFX->get_component<engine::ParticleEffect>()) fx->play();
         if (auto* au = mExploseVFX->get_component<engine::AudioSource>(); au && au->clip) au->play();
     }
-    CalculateDame();
+    CalculateDamage();
 }
 
-void TowerCtrl::CalculateDame() {
+void TowerCtrl::CalculateDamage() {
     if (!mExploseVFX) return;
     const glm::vec3 center = mExploseVFX->transform().position();
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRange, mCellLayer)) {
-        auto* c = e->get_component<CharactorBehavior>();
+        auto* c = e->get_component<CharacterBehavior>();
         if (!c || !c->IsAlive()) continue;
-        c->OnTakeDame(mDame, center - e->transform().position(), true, 99);
+        c->OnTakeDamage(mDamage, center - e->transform().position(), true, 99);
     }
 }
 
@@ -115,14 +115,14 @@ void TowerCtrl::CastleTrigger(const char* trigger) {
     if (auto* a = mCastleObj->get_component<engine::anim::Animator>()) a->set_trigger(trigger);
 }
 
-void TowerCtrl::OnTakeDame(int dame) {
+void TowerCtrl::OnTakeDamage(int damage) {
     if (!mIsAlive) return;
-    mHp = std::max(0, mHp - dame);
+    mHp = std::max(0, mHp - damage);
     if (mHPBar) mHPBar->set_value(static_cast<float>(mHp));
     if (mHpText) mHpText->set_text(std::to_string(mHp));
     CastleTrigger("takeDame");
     if (auto* txt = entity().get_component<CharTextVFXCtr>())
-        txt->OnShowText("-" + std::to_string(dame), DameTextSize(dame), transform().position());
+        txt->OnShowText("-" + std::to_string(damage), DamageTextSize(damage), transform().position());
     if (mHp > 0) return;
     // The fall is reported exactly once: mIsAlive closes the door on every later hit.
     mIsAlive = false;

@@ -27,7 +27,7 @@ public:
     engine::physics::LayerMask mCellLayer = 0;
     bool mIsAlive = true;
     engine::Ref<BattlefieldMng> mBattlefield;
-    int mDame = 0;
+    int mDamage = 0;
     float mHitRange = 2.f;
     float mTimer = 0.f;
     int mHp = 0;
@@ -40,17 +40,17 @@ public:
     void StartGame();
     void StartLvl(int lvl);
     void Restart();
-    void SetBattel(BattlefieldMng* b);
+    void SetBattle(BattlefieldMng* b);
     bool IsAlive() const { return mHp > 0; }
-    void OnTakeDame(int dame);
+    void OnTakeDamage(int damage);
 
     void Fire(glm::vec3 pos);
     void Explose();
-    void CalculateDame();
+    void CalculateDamage();
     glm::vec3 FindTarget();
 
-    // Font size of the floating damage number a hit of `dame` shows on a tower or boss.
-    static int DameTextSize(int dame);
+    // Font size of the floating damage number a hit of `damage` shows on a tower or boss.
+    static int DamageTextSize(int damage);
 
 protected:
     void on_start() override;

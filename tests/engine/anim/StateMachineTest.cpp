@@ -194,7 +194,7 @@ TEST_F(TroopMachine, AnyStateTransitionInterruptsAnAttackExitBeforeEnter) {
     EXPECT_TRUE(journal.matching("OnAtkHit").empty()) << "the interrupted attack never reached its hit";
 }
 
-TEST_F(TroopMachine, TakeDameLeavesAfterItsClipWithTheEventBeforeTheExitHook) {
+TEST_F(TroopMachine, TakeDamageLeavesAfterItsClipWithTheEventBeforeTheExitHook) {
     frames(1);
     sm.set_trigger("TakeDame");
     frames(30);  // 0.5 s clip
@@ -326,7 +326,7 @@ TEST_F(TroopMachine, EventHandlerMayChangeParametersSeenAtOnce) {
         if (h == "OnAtkHit") sm.set_trigger("TakeDame");
     });
     sm.set_trigger("Atk1");
-    frames(1, 5.f);  // the hit at 0.5 s interrupts the attack at once; TakeDame plays out after
+    frames(1, 5.f);  // the hit at 0.5 s interrupts the attack at once; TakeDamage plays out after
     EXPECT_EQ(journal.matching("1 e"),
               (std::vector<std::string>{"1 enter Idle", "1 exit Idle", "1 enter Atk1", "1 event OnAtkHit",
                                         "1 exit Atk1", "1 enter TakeDame", "1 event OnTakeDameAnimDone",

@@ -14,7 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
-#include "game/app/bastelmorGP.h"
+#include "game/app/CastleDefenceMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/menus/KeepAliveCtrl.h"
 #include "game/menus/PopupMng.h"
@@ -26,7 +26,7 @@ protected:
     std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<engine::headless::Runner> mRunner;
     int mMainGameBuilds = 0;
-    bool mWithModeController = false;  // "MainGame" also gets its bastelmorGP
+    bool mWithModeController = false;  // "MainGame" also gets its CastleDefenceMng
 
     void SetUp() override {
         DataFixture::SetUp();
@@ -66,7 +66,7 @@ protected:
         MakeCamera(e);
         PopupMng::Create(e);
         if (!BattlefieldMng::Instance()) e.create("BattlefieldMng")->add_component<BattlefieldMng>();
-        if (mWithModeController) e.create("bastelmorGP")->add_component<bastelmorGP>();
+        if (mWithModeController) e.create("bastelmorGP")->add_component<CastleDefenceMng>();
         // The kept main canvas; the copy a later load makes goes with its holder.
         engine::Entity* canvas = engine::ui::make_canvas(e, "MainCanVas");
         canvas->add_component<KeepAliveCtrl>();
@@ -74,7 +74,7 @@ protected:
         engine::Entity* world = e.create("Main3DWorld", &canvas->transform());
         SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(e);
         auto* shell = e.create(std::string(GameMng::OBJECT_NAME))->add_component<GameMng>();
-        shell->mMainSenceCanvas = canvas;
+        shell->mMainSceneCanvas = canvas;
         shell->mMain3DWorld = world;
         shell->mLoadingScreen = loading.screen;
         shell->mLoadingSlider = loading.bar;
@@ -87,7 +87,7 @@ protected:
     void RunSeconds(double s) { mRunner->run_frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     GameMng* Shell() const { return GameMng::Instance(); }
-    engine::Entity* Canvas() const { return Shell() ? Shell()->mMainSenceCanvas.get() : nullptr; }
+    engine::Entity* Canvas() const { return Shell() ? Shell()->mMainSceneCanvas.get() : nullptr; }
     bool RatePopupShown() const { return PopupMng::Instance() && PopupMng::Instance()->mRatePopup->active_self(); }
     std::vector<std::string> OpenedUrls() { return mEngine->service<engine::UrlOpener>().recorder()->opened; }
 };

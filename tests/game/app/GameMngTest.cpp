@@ -46,7 +46,7 @@ TEST_F(GameMngTest, RatePromptComesUpAfterEveryTenthStageUnlessSuppressed) {
 
 TEST_F(GameMngTest, RatePromptSurvivesTheLoadOfTheMainScene) {
     Shell()->OnEnterGamePlay();
-    Shell()->LoadGamePlaySence();
+    Shell()->LoadGamePlayScene();
     ASSERT_TRUE(RunUntilScene(GameMng::GAME_PLAY_SCENE));
     // The battle goes home: it tells the shell, then loads the main scene.
     Shell()->OnBackFromBattle(10);
@@ -57,7 +57,7 @@ TEST_F(GameMngTest, RatePromptSurvivesTheLoadOfTheMainScene) {
 
 TEST_F(GameMngTest, FirstMainLoadOnlyClearsTheFlagAndLaterLoadsRebindTheMainScene) {
     // The first load: the map is left as the scene set it up, with no camera handed to it.
-    EXPECT_FALSE(Shell()->IsFirstLoadSence());
+    EXPECT_FALSE(Shell()->IsFirstLoadScene());
     EXPECT_EQ(Shell()->GetBattleId(), -1);
     auto* canvas = Canvas()->get_component<engine::ui::Canvas>();
     EXPECT_FALSE(canvas->world_camera);
@@ -66,7 +66,7 @@ TEST_F(GameMngTest, FirstMainLoadOnlyClearsTheFlagAndLaterLoadsRebindTheMainScen
     Shell()->OnEnterGamePlay();
     EXPECT_FALSE(Canvas()->active_self());
     EXPECT_FALSE(Shell()->mMain3DWorld->active_self());
-    Shell()->LoadGamePlaySence();
+    Shell()->LoadGamePlayScene();
     EXPECT_TRUE(firstLoading->active_self());
     EXPECT_EQ(Shell()->GetTargetGameScene(), GameMng::GAME_PLAY_SCENE);
     ASSERT_TRUE(RunUntilScene(GameMng::GAME_PLAY_SCENE));
@@ -94,7 +94,7 @@ TEST_F(GameMngTest, FirstMainLoadOnlyClearsTheFlagAndLaterLoadsRebindTheMainScen
 
 TEST_F(GameMngTest, InfinityLoadHidesTheMapAndKeepsTheLastCampaignStage) {
     Shell()->OnBackFromBattle(4);
-    Shell()->LoadInfinitiGameSence();
+    Shell()->LoadInfinityGameScene();
     EXPECT_FALSE(Canvas()->active_self());
     EXPECT_TRUE(Shell()->mLoadingScreen->active_self());
     ASSERT_TRUE(RunUntilScene(GameMng::INFINITY_SCENE));

@@ -54,17 +54,17 @@ TEST_F(SocialManagerTest, BadSettingsFallBackToTheSettingName) {
 
 TEST_F(SocialManagerTest, SignInReachesTheStateAndSignOutUndoesIt) {
     SocialManager& s = SocialManager::GetInstance();
-    EXPECT_FALSE(s.IsLogedIn());
+    EXPECT_FALSE(s.IsLoggedIn());
     bool answered = false;
     s.SignIn([&](bool ok) { answered = ok; });
     EXPECT_TRUE(answered);
-    EXPECT_TRUE(s.IsLogedIn());
+    EXPECT_TRUE(s.IsLoggedIn());
     EXPECT_EQ(engine::prefs().get_int("LoginGPS"), 1);
     s.SignOut();
-    EXPECT_FALSE(s.IsLogedIn());
+    EXPECT_FALSE(s.IsLoggedIn());
     EXPECT_EQ(engine::prefs().get_int("LoginGPS", 1), 0);
     s.AuthCallBack(false);
-    EXPECT_FALSE(s.IsLogedIn());
+    EXPECT_FALSE(s.IsLoggedIn());
     EXPECT_EQ(engine::prefs().get_int("LoginGPS", 1), 0);
 }
 

@@ -76,7 +76,7 @@ TEST_F(StartScenesTest, MainSceneNeverComesUpBeforeTheMinimumTime) {
 TEST_F(StartScenesTest, LoadingScreenShowsTheProgressWhileHeldBack) {
     GameCtrl* ctrl = nullptr;
     mEngine->build([&] { ctrl = AppScenes::BuildLoading(*mEngine, ""); });
-    EXPECT_EQ(ctrl->mNextSenceName, GameMng::MAIN_SCENE);
+    EXPECT_EQ(ctrl->mNextSceneName, GameMng::MAIN_SCENE);
     RunSeconds(1.0);
     EXPECT_EQ(mEngine->scenes().active_scene(), "");
     EXPECT_EQ(ctrl->mLoadingText->text, SceneLoading::LOADING_LABEL);
@@ -179,8 +179,8 @@ TEST_F(StartScenesTest, SkipReportsItselfAndLeavesOnce) {
     intro->OnBattleClick();  // a second tap before the scene switches
     EXPECT_FALSE(intro->mSkipBtn->active_self());
     EXPECT_TRUE(intro->mLoadingScreen->active_self());
-    const auto& sent = SendraMng::Instance().GetSentEvents();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), SendraMng::Event{"SkipIntro", "SkipIntro", 1}), 1);
+    const auto& sent = AnalyticsMng::Instance().GetSentEvents();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), AnalyticsMng::Event{"SkipIntro", "SkipIntro", 1}), 1);
     int builds = 0;
     mEngine->scenes().register_scene(std::string(GameMng::MAIN_SCENE), [&](engine::Engine& e) {
         ++builds;

@@ -49,7 +49,7 @@ TEST_F(StartUpTest, LegacyCoinsStayInTheOldStoreWhenTheSaveFails) {
     const int initial = Coins();
     engine::prefs().set_int(GlobalDefine::PREF_USER_COIN, 250);
     engine::storage().simulate_write_failure_after(0);
-    EXPECT_EQ(bastelmorGP::MigrateLegacyCoins(), 0);
+    EXPECT_EQ(CastleDefenceMng::MigrateLegacyCoins(), 0);
     engine::storage().simulate_write_failure_after(std::nullopt);
     EXPECT_EQ(Coins(), initial);
     EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_USER_COIN, 0), 250);
@@ -66,7 +66,7 @@ TEST_F(StartUpTest, NoLegacyBalanceMovesNothing) {
         NewProcess();
         StartMain();
         const int coins = Coins();
-        EXPECT_EQ(bastelmorGP::MigrateLegacyCoins(), 0);
+        EXPECT_EQ(CastleDefenceMng::MigrateLegacyCoins(), 0);
         EXPECT_EQ(Coins(), coins);
         EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_USER_COIN, 99), legacy);
     }
@@ -88,7 +88,7 @@ TEST_F(StartUpTest, DamagedSaveIsToldOnceInTheMessagePopup) {
     StartMain();
     PopupMng* popups = PopupMng::Instance();
     ASSERT_TRUE(popups->IsPopupShown());
-    EXPECT_FALSE(popups->mTextInfor->text.empty());
+    EXPECT_FALSE(popups->mTextInfo->text.empty());
     EXPECT_FALSE(popups->mCancleBtn->active_self());
     popups->OnOkClick();
 
@@ -102,7 +102,7 @@ TEST_F(StartUpTest, NoticeWaitsForAPopupToShowItIn) {
     engine::storage().write(std::string(GlobalDefine::PROFILE_SAVE_FILE), "garbage");
     NewProcess();
     PlayerProfile::Instance().LoadData();  // loaded by something before the main scene
-    EXPECT_FALSE(bastelmorGP::ShowLoadNotice());  // no popup manager yet: kept
+    EXPECT_FALSE(CastleDefenceMng::ShowLoadNotice());  // no popup manager yet: kept
     StartMain();
     EXPECT_TRUE(PopupMng::Instance()->IsPopupShown());
 }

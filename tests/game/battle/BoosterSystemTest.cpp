@@ -1,7 +1,7 @@
 #include "GamePlayFixture.h"
 
 #include "engine/ui/Selectable.h"
-#include "game/app/AdsOveltaMng.h"
+#include "game/app/AdsMng.h"
 #include "game/app/LocalAdsService.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/data/eITEM_ID.h"
@@ -24,7 +24,7 @@ protected:
         inv.AddItem(ITEM_COIND, n - inv.GetQuantityById(ITEM_COIND));
     }
     LocalAdsService* Ads() {
-        return dynamic_cast<LocalAdsService*>(GameFeatures::AdsOveltaMng::Instance()->Service());
+        return dynamic_cast<LocalAdsService*>(GameFeatures::AdsMng::Instance()->Service());
     }
     BoosterSystemCtrl* sys = nullptr;
 };
@@ -72,7 +72,7 @@ TEST_F(BoosterSystemTest, RedrawCostsThreeHundredCoinsAndIsRefusedBelow) {
     EXPECT_FALSE(sys->mRefreshBtn->get_component<engine::ui::Button>()->interactable());
     ASSERT_NE(PopupMng::Instance(), nullptr);
     EXPECT_TRUE(PopupMng::Instance()->IsPopupShown());
-    EXPECT_EQ(PopupMng::Instance()->mTextInfor->text, BoosterSystemCtrl::NO_COIN_TEXT);
+    EXPECT_EQ(PopupMng::Instance()->mTextInfo->text, BoosterSystemCtrl::NO_COIN_TEXT);
 }
 
 TEST_F(BoosterSystemTest, LowBoosterIsAppliedAtOnceWithItsIcon) {
@@ -92,13 +92,13 @@ TEST_F(BoosterSystemTest, LowBoosterIsAppliedAtOnceWithItsIcon) {
     StepSeconds(0.5);
     int withBooster = 0;
     for (engine::Entity* e : eng->find_all_with_tag(CELL_TAG))
-        if (auto* c = e->get_component<CharactorBehavior>()) withBooster += c->mBooster.get() == low;
+        if (auto* c = e->get_component<CharacterBehavior>()) withBooster += c->mBooster.get() == low;
     EXPECT_EQ(withBooster, PlayerProfile::Instance().GetTotalInitTroop());
 }
 
 TEST_F(BoosterSystemTest, HighBoosterNeedsTheWholeAdvertisement) {
     StepSeconds(2.0);  // the rewarded video becomes ready
-    ASSERT_TRUE(GameFeatures::AdsOveltaMng::Instance()->IsRewardAdsReady());
+    ASSERT_TRUE(GameFeatures::AdsMng::Instance()->IsRewardAdsReady());
     Ads()->SetScript({LocalAdsService::AdScript::Skipped, LocalAdsService::AdScript::Watched});
     BoosterItemCtrl* high = sys->OfferedItems()[1];
     high->OnBoostSlected();
@@ -108,7 +108,7 @@ TEST_F(BoosterSystemTest, HighBoosterNeedsTheWholeAdvertisement) {
     EXPECT_EQ(SentCount("SelectHighBoost"), 0);
 
     StepSeconds(2.0);
-    ASSERT_TRUE(GameFeatures::AdsOveltaMng::Instance()->IsRewardAdsReady());
+    ASSERT_TRUE(GameFeatures::AdsMng::Instance()->IsRewardAdsReady());
     high->OnBoostSlected();
     StepSeconds(LocalAdsService().mVideoLength + 0.5);
     EXPECT_EQ(gp->GetBooster(), high);
@@ -123,7 +123,7 @@ TEST_F(BoosterSystemTest, HighBoosterNeedsTheWholeAdvertisement) {
 TEST_F(BoosterSystemTest, HighButtonIsCoveredWhileNoAdvertisementIsReady) {
     // Buttons made at scene start: no video is ready yet.
     Step(1);
-    ASSERT_FALSE(GameFeatures::AdsOveltaMng::Instance()->IsRewardAdsReady());
+    ASSERT_FALSE(GameFeatures::AdsMng::Instance()->IsRewardAdsReady());
     auto items = sys->OfferedItems();
     EXPECT_FALSE(items[0]->mDisablePanel->active_self());
     EXPECT_TRUE(items[1]->mDisablePanel->active_self());

@@ -13,14 +13,14 @@ TEST(EnemyAIRules, WaysPlayedPerStage) {
 TEST(EnemyAIRules, ScriptRatesScaleWithTheStage) {
     const auto w3 = EnemyCommanderAI::BuildWays(3);  // c = 0.45 (the floor)
     ASSERT_EQ(w3.size(), 6u);
-    EXPECT_FLOAT_EQ(w3[0].mBootSpawnSpd, 1.575f);
+    EXPECT_FLOAT_EQ(w3[0].mBoostSpawnSpd, 1.575f);
     EXPECT_EQ(w3[0].mFormId, -1);
     EXPECT_FLOAT_EQ(w3[0].mWaitTime, 5.f);
     EXPECT_FLOAT_EQ(w3[2].mDefTime, 8.5f);
     const auto w25 = EnemyCommanderAI::BuildWays(25);  // c = 0.5
-    EXPECT_FLOAT_EQ(w25[1].mBootSpawnSpd, 2.5f);
+    EXPECT_FLOAT_EQ(w25[1].mBoostSpawnSpd, 2.5f);
     const auto w80 = EnemyCommanderAI::BuildWays(80);  // c = 1 (the ceiling)
-    EXPECT_FLOAT_EQ(w80[5].mBootSpawnSpd, 10.5f);
+    EXPECT_FLOAT_EQ(w80[5].mBoostSpawnSpd, 10.5f);
     EXPECT_EQ(w80[5].mFormId, 0);
 }
 
@@ -31,7 +31,7 @@ protected:
         ai->OnBattleStart(stage);
         ai->SetTotalSpawner(static_cast<int>(mng->GetEnemySpawners().size()));
     }
-    float Boost() { return mng->GetEnemySpawners()[0]->mSpawBoot; }
+    float Boost() { return mng->GetEnemySpawners()[0]->mSpawnBoost; }
     std::vector<BossBehavior*> Bosses() { return eng->find_objects_of_type<BossBehavior>(); }
 };
 
@@ -39,7 +39,7 @@ TEST_F(EnemyAITest, StagesOneAndTwoRetireTheSpawnersAtTheStart) {
     Open(2);
     gp->StartBattle();
     for (auto& s : mng->GetEnemySpawners()) {
-        EXPECT_FLOAT_EQ(s->mSpawBoot, -0.65f);
+        EXPECT_FLOAT_EQ(s->mSpawnBoost, -0.65f);
         EXPECT_FALSE(s->IsAlive());
     }
     EXPECT_TRUE(ai->mIsAllSpawnerDead);
@@ -80,7 +80,7 @@ TEST_F(EnemyAITest, LaterWaysFormUpAndStageFiveRunsTwoWays) {
 
 TEST_F(EnemyAITest, WayWaitsInStepsOfTwoSecondsWhileTheEnemyHoldsSixtyPercent) {
     Open(3);
-    CharactorBehavior* enemies[3];
+    CharacterBehavior* enemies[3];
     for (int i = 0; i < 3; ++i) enemies[i] = PlaceChar(VIRUS, {static_cast<float>(i * 2), -73.5f, 118.f});
     for (int i = 0; i < 2; ++i) PlaceChar(CELL, {static_cast<float>(i * 2), -73.5f, 82.f});
     Step(1);
@@ -114,7 +114,7 @@ TEST_F(EnemyAITest, LosingBelowAThirdStartsTheWayAtOnceButNotDuringABoost) {
 
 TEST_F(EnemyAITest, BossComesWhenOnlyOneOfThreeSpawnersIsLeft) {
     Open(20);
-    ai->SetBossInfor(2, 4);
+    ai->SetBossInfo(2, 4);
     ai->SetTotalSpawner(3);
     ai->OnSpawnerDie();
     Step(1);
@@ -133,7 +133,7 @@ TEST_F(EnemyAITest, BossComesWhenOnlyOneOfThreeSpawnersIsLeft) {
 
 TEST_F(EnemyAITest, FinishedScriptReleasesTheBossAfterATenthOfASecond) {
     Open(1);
-    ai->SetBossInfor(0, 1);
+    ai->SetBossInfo(0, 1);
     Script(1);
     Step(3);
     EXPECT_TRUE(Bosses().empty());
@@ -144,7 +144,7 @@ TEST_F(EnemyAITest, FinishedScriptReleasesTheBossAfterATenthOfASecond) {
 
 TEST_F(EnemyAITest, BossStillComesWhenATroopDeathDropsItsScheduledRelease) {
     Open(1);
-    ai->SetBossInfor(1, 2);
+    ai->SetBossInfo(1, 2);
     Script(1);
     ASSERT_TRUE(ai->is_call_pending(&EnemyCommanderAI::ReleaseBoss));
     ai->OnTroopDie();  // share 0 < 0.33 and no boost: every pending step is dropped

@@ -4,15 +4,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/battle/CountDownBtnCtrl.h"
 #include "game/battle/EnemyCommanderAI.h"
 #include "game/battle/GamePlay.h"
-#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/templates/TroopTemplates.h"
 #include "game/data/ArmyConfig.h"
@@ -40,7 +40,7 @@ protected:
         engine::set_data_dir(mData);
         PlayerProfile::ResetInstance();
         PlayerProfile::Instance().LoadData();
-        SendraMng::ResetInstance();
+        AnalyticsMng::ResetInstance();
         GameFeatures::DailyMissionSystem::ResetInstance();
         eng = std::make_unique<engine::Engine>();
     }
@@ -64,8 +64,8 @@ protected:
         if (profile) profile(PlayerProfile::Instance());
         eng->build([&] { mng = eng->create("BattlefieldMng")->add_component<BattlefieldMng>(); });
         mng->SetLevelID(stage);
-        GamePlaySenceBuilder::Register(*eng);
-        eng->scenes().load(GamePlaySenceBuilder::SCENE);
+        GamePlaySceneBuilder::Register(*eng);
+        eng->scenes().load(GamePlaySceneBuilder::SCENE);
         gp = eng->find("GamePlay")->get_component<GamePlay>();
         ai = eng->find("EnemyCommander")->get_component<EnemyCommanderAI>();
         Step(1);
@@ -76,28 +76,28 @@ protected:
     }
     void StepSeconds(double s) { Step(static_cast<int>(std::lround(s * 60.0))); }
 
-    TheCommanderCtrl& Commander(CharactorType side) {
+    TheCommanderCtrl& Commander(CharacterType side) {
         return *eng->find(side == CELL ? "TheCommander" : "EnemyCommander")->get_component<TheCommanderCtrl>();
     }
     int CountChars(const char* tag) {
         int n = 0;
         for (engine::Entity* e : eng->find_all_with_tag(tag))
-            if (e->get_component<CharactorBehavior>()) ++n;
+            if (e->get_component<CharacterBehavior>()) ++n;
         return n;
     }
     // Every character of the side gone at once (frame end).
     void ClearSide(const char* tag) {
         for (engine::Entity* e : eng->find_all_with_tag(tag))
-            if (e->get_component<CharactorBehavior>()) e->destroy();
+            if (e->get_component<CharacterBehavior>()) e->destroy();
         Step(1);
     }
     // A troop standing still on the field (no walking, no attacking), for share counts and skills.
-    CharactorBehavior* PlaceChar(CharactorType side, glm::vec3 pos, int hp = 100000, int def = 0) {
+    CharacterBehavior* PlaceChar(CharacterType side, glm::vec3 pos, int hp = 100000, int def = 0) {
         const int id = side == CELL ? 0 : 100;
         const TroopConfig* tc = ArmyConfig::Instance().GetTroopConfigById(id);
         engine::Entity* e = eng->instantiate(tc->GetGamePrefabPath(), pos);
         TroopTemplates::SetSide(*e, side);
-        auto* c = e->get_component<CharactorBehavior>();
+        auto* c = e->get_component<CharacterBehavior>();
         c->SetUpAttribute(TroopAttribute(0, 0, hp, 1, def, 1.f, 1.5f, 0.f));
         c->mTroopId = id;
         c->mCommander = &Commander(side);
@@ -108,7 +108,7 @@ protected:
     }
     int SentCount(const std::string& event) {
         int n = 0;
-        for (const auto& e : SendraMng::Instance().GetSentEvents())
+        for (const auto& e : AnalyticsMng::Instance().GetSentEvents())
             if (e.name == event) ++n;
         return n;
     }

@@ -55,15 +55,15 @@ TEST_F(GamePlaySkillTest, SpawnSpeedDoublesUnlockedPortalsForFiveSecondsThenCool
     gp->ActiveSpawnSpd();
     EXPECT_FALSE(cd->IsReady());
     for (auto& p : mng->GetPlayerSpawners()) {
-        EXPECT_FLOAT_EQ(p->mSpawBoot, p->IsUnlocked() ? 1.f : 0.f);
+        EXPECT_FLOAT_EQ(p->mSpawnBoost, p->IsUnlocked() ? 1.f : 0.f);
     }
     StepSeconds(5.1);
     ASSERT_EQ(eng->clock().time_scale(), 1.f);
     for (auto& p : mng->GetPlayerSpawners()) {
-        EXPECT_FLOAT_EQ(p->mSpawBoot, 0.f);
+        EXPECT_FLOAT_EQ(p->mSpawnBoost, 0.f);
     }
     gp->ActiveSpawnSpd();  // still cooling down: nothing
-    EXPECT_FLOAT_EQ(mng->GetPlayerSpawners()[0]->mSpawBoot, 0.f);
+    EXPECT_FLOAT_EQ(mng->GetPlayerSpawners()[0]->mSpawnBoost, 0.f);
     StepSeconds(cd->mDuration - 5.1 + 0.1);
     EXPECT_TRUE(cd->IsReady());
 }
@@ -72,20 +72,20 @@ TEST_F(GamePlaySkillTest, AttackSpeedSkillLastsFiveSecondsAndCannotBeStacked) {
     OpenWithHero(0);
     gp->StartBattle();
     StepSeconds(0.5);  // the opening troops are out
-    gp->ActiveATKSPDBoot();
+    gp->ActiveATKSPDBoost();
     ASSERT_TRUE(gp->mIsActiveAtkSpd);
     int boosted = 0;
     for (engine::Entity* e : eng->find_all_with_tag(CELL_TAG))
-        if (auto* c = e->get_component<CharactorBehavior>()) boosted += c->mIsActiveATKSPD;
+        if (auto* c = e->get_component<CharacterBehavior>()) boosted += c->mIsActiveATKSPD;
     EXPECT_EQ(boosted, CountChars(CELL_TAG));
     // Ready again by hand, still in force: a second press does nothing (no second end call).
     Counter(gp->mRightPanelBtn_02, false)->ResetCounter();
-    gp->ActiveATKSPDBoot();
+    gp->ActiveATKSPDBoost();
     EXPECT_TRUE(Counter(gp->mRightPanelBtn_02, false)->IsReady());
     StepSeconds(5.1);
     EXPECT_FALSE(gp->mIsActiveAtkSpd);
     for (engine::Entity* e : eng->find_all_with_tag(CELL_TAG))
-        if (auto* c = e->get_component<CharactorBehavior>()) {
+        if (auto* c = e->get_component<CharacterBehavior>()) {
             EXPECT_FALSE(c->mIsActiveATKSPD);
         }
 }
@@ -105,27 +105,27 @@ TEST_F(GamePlaySkillTest, KnightTroopBurstComesOutOfEveryPortalLockedOrNot) {
 
 TEST_F(GamePlaySkillTest, KnightShieldMakesThePlayersTroopsImmune) {
     OpenWithHero(0);
-    CharactorBehavior* mine = PlaceChar(CELL, {0.f, Y, 84.f}, 1000);
-    CharactorBehavior* theirs = PlaceChar(VIRUS, {0.f, Y, 118.f}, 1000);
+    CharacterBehavior* mine = PlaceChar(CELL, {0.f, Y, 84.f}, 1000);
+    CharacterBehavior* theirs = PlaceChar(VIRUS, {0.f, Y, 118.f}, 1000);
     gp->StartBattle();  // the skill buttons live on the in-battle interface
     Step(1);
     gp->OnUseKnightSkill(2);
-    EXPECT_TRUE(mine->mIsActiveIgnoreDame);
-    EXPECT_FALSE(theirs->mIsActiveIgnoreDame);
-    mine->OnTakeDame(500, glm::vec3(0.f), false, 99);
+    EXPECT_TRUE(mine->mIsActiveIgnoreDamage);
+    EXPECT_FALSE(theirs->mIsActiveIgnoreDamage);
+    mine->OnTakeDamage(500, glm::vec3(0.f), false, 99);
     EXPECT_EQ(mine->mHP, 1000);
     gp->OnUseKnightSkill(2);  // cooling down
-    StepSeconds(CharactorBehavior::IGNORE_DAME_TIME + 0.1);
-    EXPECT_FALSE(mine->mIsActiveIgnoreDame);
+    StepSeconds(CharacterBehavior::IGNORE_DAMAGE_TIME + 0.1);
+    EXPECT_FALSE(mine->mIsActiveIgnoreDamage);
 }
 
 TEST_F(GamePlaySkillTest, LightningStrikesFourTimesInsideItsRadiusOnly) {
     OpenWithHero(1);
     const float r = gp->mMageLightningVFX->get_component<VFXRangeTest>()->range;
     const glm::vec3 c{2.f, Y, 100.f};
-    CharactorBehavior* inside = PlaceChar(VIRUS, c + glm::vec3(r * 0.5f, 0.f, 0.f), 100000, 50);
-    CharactorBehavior* outside = PlaceChar(VIRUS, c + glm::vec3(0.f, 0.f, r + 2.f), 100000, 50);
-    CharactorBehavior* friendly = PlaceChar(CELL, c, 100000, 0);
+    CharacterBehavior* inside = PlaceChar(VIRUS, c + glm::vec3(r * 0.5f, 0.f, 0.f), 100000, 50);
+    CharacterBehavior* outside = PlaceChar(VIRUS, c + glm::vec3(0.f, 0.f, r + 2.f), 100000, 50);
+    CharacterBehavior* friendly = PlaceChar(CELL, c, 100000, 0);
     gp->StartBattle();
     Step(1);
     Cast(1, c);
@@ -134,7 +134,7 @@ TEST_F(GamePlaySkillTest, LightningStrikesFourTimesInsideItsRadiusOnly) {
     StepSeconds(0.45);
     EXPECT_EQ(inside->mHP, 100000);
     StepSeconds(1.7);  // 2.15 s: all four strikes landed
-    EXPECT_EQ(inside->mHP, 100000 - 4 * (GamePlay::LIGHTNING_DAME - 50));
+    EXPECT_EQ(inside->mHP, 100000 - 4 * (GamePlay::LIGHTNING_DAMAGE - 50));
     EXPECT_EQ(outside->mHP, 100000);
     EXPECT_EQ(friendly->mHP, 100000);
 }
@@ -143,18 +143,18 @@ TEST_F(GamePlaySkillTest, FrostHitsTheRimAboutTwiceAsHardAsTheCentreAndFreezes) 
     OpenWithHero(1);
     const float r = gp->mMageFrozenVFX->get_component<VFXRangeTest>()->range;
     const glm::vec3 c{2.f, Y, 100.f};
-    CharactorBehavior* centre = PlaceChar(VIRUS, c, 100000, 0);
-    CharactorBehavior* rim = PlaceChar(VIRUS, c + glm::vec3(r * 0.95f, 0.f, 0.f), 100000, 0);
+    CharacterBehavior* centre = PlaceChar(VIRUS, c, 100000, 0);
+    CharacterBehavior* rim = PlaceChar(VIRUS, c + glm::vec3(r * 0.95f, 0.f, 0.f), 100000, 0);
     gp->StartBattle();
     Step(1);
     Cast(2, c);
     StepSeconds(0.8);
     EXPECT_EQ(centre->mHP, 100000);
     StepSeconds(0.1);
-    const int centreDame = 100000 - centre->mHP;
-    const int rimDame = 100000 - rim->mHP;
-    EXPECT_EQ(centreDame, 1000);
-    EXPECT_NEAR(rimDame, 1950, 15);
+    const int centreDamage = 100000 - centre->mHP;
+    const int rimDamage = 100000 - rim->mHP;
+    EXPECT_EQ(centreDamage, 1000);
+    EXPECT_NEAR(rimDamage, 1950, 15);
     EXPECT_TRUE(centre->mIsFrozenActive);
     EXPECT_TRUE(rim->mIsFrozenActive);
     EXPECT_FALSE(Counter(gp->mMageSkillFrozen, true)->IsReady());
@@ -195,7 +195,7 @@ TEST_F(GamePlaySkillTest, RestartResetsSkillsBoostersAndCounters) {
     sys->OfferedItems()[0]->OnBoostSlected();
     gp->StartBattle();
     StepSeconds(1.0);
-    gp->ActiveATKSPDBoot();
+    gp->ActiveATKSPDBoost();
     gp->ActiveSpawnSpd();
     gp->OnUseKnightSkill(1);
     gp->OnUseKnightSkill(2);
@@ -209,7 +209,7 @@ TEST_F(GamePlaySkillTest, RestartResetsSkillsBoostersAndCounters) {
     for (auto* b : {&gp->mRightPanelBtn_01, &gp->mRightPanelBtn_02}) EXPECT_TRUE(Counter(*b, false)->IsReady());
     for (auto* b : {&gp->mKnightSkill_01, &gp->mKnightSkill_02}) EXPECT_TRUE(Counter(*b, true)->IsReady());
     EXPECT_EQ(gp->GetBooster(), nullptr);
-    for (CharactorType side : {CELL, VIRUS}) {
+    for (CharacterType side : {CELL, VIRUS}) {
         EXPECT_EQ(Commander(side).mTotalTroop, 0);
         EXPECT_EQ(Commander(side).mTotalTroopDead, 0);
     }
@@ -222,7 +222,7 @@ TEST_F(GamePlaySkillTest, RestartResetsSkillsBoostersAndCounters) {
     EXPECT_EQ(ai->mCurrentWay, 0);
     // The ended skill's timer does not fire into the new battle.
     gp->StartBattle();
-    gp->ActiveATKSPDBoot();
+    gp->ActiveATKSPDBoost();
     StepSeconds(4.0);
     EXPECT_TRUE(gp->mIsActiveAtkSpd);
 }

@@ -35,9 +35,9 @@ TEST(GamePlayRules, BonusTextInShortestFormWithColourByValue) {
 }
 
 TEST(GamePlayRules, FrostDamageGrowsFromCentreToRim) {
-    EXPECT_EQ(GamePlay::FrozenDame(0.f, 5.f), 1000);
-    EXPECT_EQ(GamePlay::FrozenDame(2.5f, 5.f), 1500);
-    EXPECT_EQ(GamePlay::FrozenDame(5.f, 5.f), 2000);
+    EXPECT_EQ(GamePlay::FrozenDamage(0.f, 5.f), 1000);
+    EXPECT_EQ(GamePlay::FrozenDamage(2.5f, 5.f), 1500);
+    EXPECT_EQ(GamePlay::FrozenDamage(5.f, 5.f), 2000);
 }
 
 class GamePlayTest : public GamePlayFixture {
@@ -104,13 +104,13 @@ TEST_F(GamePlayTest, ReachEventsAreSentOnceEachAndOnlyForTheirStages) {
     };
     Open(1);
     for (auto c : cases) {
-        SendraMng::ResetInstance();
+        AnalyticsMng::ResetInstance();
         mng->SetLevelID(c.stage);
         gp->StartBattle();
         gp->RestartBattle();
         gp->StartBattle();
         int reach = 0;
-        for (const auto& e : SendraMng::Instance().GetSentEvents())
+        for (const auto& e : AnalyticsMng::Instance().GetSentEvents())
             if (e.name.rfind("UserReachPoint", 0) == 0) {
                 ++reach;
                 EXPECT_EQ(e.name, c.event);

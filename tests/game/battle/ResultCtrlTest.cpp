@@ -6,9 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsOveltaMng.h"
+#include "game/app/AdsMng.h"
 #include "game/app/LocalAdsService.h"
-#include "game/battle/BattelResultCtrl.h"
+#include "game/battle/BattleResultCtrl.h"
 #include "game/battle/GamePlay.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
@@ -19,16 +19,16 @@ namespace {
 struct ResultFixture : ::testing::Test {
     engine::Engine engine;
     engine::headless::Runner runner{engine};
-    GameFeatures::AdsOveltaMng* ads = nullptr;
-    BattelResultCtrl* result = nullptr;
+    GameFeatures::AdsMng* ads = nullptr;
+    BattleResultCtrl* result = nullptr;
     GamePlay* gp = nullptr;
 
     ResultFixture() {
-        ads = GameFeatures::AdsOveltaMng::Create(engine);
+        ads = GameFeatures::AdsMng::Create(engine);
         ads->entity().get_component<LocalAdsService>()->mVideoLength = 0.5f;
         engine::Entity* mainUI = engine::ui::make_canvas(engine, "MainUI");
         engine.build([&] { gp = engine.create("GamePlay")->add_component<GamePlay>(); });
-        result = BattelResultCtrl::Create(engine, &mainUI->transform());
+        result = BattleResultCtrl::Create(engine, &mainUI->transform());
         runner.run_frames(1);
     }
     void Fill(bool adsReady) {
@@ -37,7 +37,7 @@ struct ResultFixture : ::testing::Test {
         }
         RewardConfig reward;
         reward.Set(ITEM_COIND, 10);
-        result->SetDetailInfor(1, 20, 3);
+        result->SetDetailInfo(1, 20, 3);
         result->InitReward(reward, 40);  // first win of stage 20
         result->SetStar(1);
     }

@@ -10,7 +10,7 @@
 #include "game/app/GameScenes.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/BoosterSystemCtrl.h"
-#include "game/battle/GamePlaySenceBuilder.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/battle/sim/AutoPlayer.h"
 #include "game/battle/sim/BattleSim.h"
 #include "game/battle/sim/BattleTraceLog.h"
@@ -144,7 +144,7 @@ TEST_F(SimTest, AWindowRecordingReplaysHeadlessToTheSameTrace) {
         BattleTraceLog trace(eng);
         ReplayRecorder recorder(stage, eng, dir);  // the window's on_engine hook
         GameScenes::PrepareStage(eng, stage);
-        eng.scenes().load(GamePlaySenceBuilder::SCENE);
+        eng.scenes().load(GamePlaySceneBuilder::SCENE);
 
         const int stepsPerRender[] = {1, 0, 2, 1, 3, 1};
         int render = 0;

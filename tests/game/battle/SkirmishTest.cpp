@@ -5,7 +5,7 @@
 #include "engine/io/Storage.h"
 #include "game/battle/sim/Skirmish.h"
 #include "game/battle/units/CharSkillCtrl.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TargetSearch.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 
@@ -22,7 +22,7 @@ std::vector<int> Hps(Skirmish& s) {
     std::vector<int> out;
     for (const char* tag : {CELL_TAG, VIRUS_TAG})
         s.Engine().for_each_with_tag(tag, [&](engine::Entity* e) {
-            if (auto* c = e->get_component<CharactorBehavior>()) out.push_back(c->mHP);
+            if (auto* c = e->get_component<CharacterBehavior>()) out.push_back(c->mHP);
         });
     return out;
 }
@@ -89,8 +89,8 @@ TEST_F(SkirmishTest, SpawnersRefillAShortSide) {
     // Knock out a quarter of the player's troops at once.
     int killed = 0;
     s.Engine().for_each_with_tag(CELL_TAG, [&](engine::Entity* e) {
-        if (auto* c = e->get_component<CharactorBehavior>(); c && killed < 5) {
-            c->OnTakeDame(c->mHP + c->mDef + 1, glm::vec3(0.f), false, 0);
+        if (auto* c = e->get_component<CharacterBehavior>(); c && killed < 5) {
+            c->OnTakeDamage(c->mHP + c->mDef + 1, glm::vec3(0.f), false, 0);
             ++killed;
         }
     });

@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/bastelmorGP.h"
+#include "game/app/CastleDefenceMng.h"
 #include "game/castle/CardCtrl.h"
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/GlobalDefine.h"
@@ -165,8 +165,8 @@ TEST_F(ChestFixture, CardsAreSavedBeforeTheyAreShownAndDealtOutInDrawOrder) {
     PlayerProfile::ResetInstance();
     PlayerProfile::Instance().LoadData();
     for (const auto& [id, n] : drawn) EXPECT_EQ(Cards(id), saved[id]) << "troop " << id;
-    ASSERT_FALSE(SendraMng::Instance().GetSentEvents().empty());
-    EXPECT_EQ(SendraMng::Instance().GetSentEvents().back(), (SendraMng::Event{"OpenChest", "ChestType", 1}));
+    ASSERT_FALSE(AnalyticsMng::Instance().GetSentEvents().empty());
+    EXPECT_EQ(AnalyticsMng::Instance().GetSentEvents().back(), (AnalyticsMng::Event{"OpenChest", "ChestType", 1}));
 
     Seconds(ChestMenuCtrl::BURST_DELAY);
     EXPECT_FALSE(chest->mChestImage->entity().active_self());
@@ -239,20 +239,20 @@ TEST_F(ChestFixture, ClosingHidesThePanelAndOffersTheRatingOnlyAfterARareChest) 
 TEST_F(ChestFixture, ClosingABoughtChestEndsNoBattleAndAWonOneDoes) {
     Stage(9);
     BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
-    bastelmorGP* gp = nullptr;
-    mEngine->build([&] { gp = mEngine->create("GamePlay")->add_component<bastelmorGP>(); });
+    CastleDefenceMng* gp = nullptr;
+    mEngine->build([&] { gp = mEngine->create("GamePlay")->add_component<CastleDefenceMng>(); });
     ChestMenuCtrl* chest = Panel();
     ASSERT_EQ(ChestMenuCtrl::CastleStage(), 9);
     const auto wins = [] {
         int n = 0;
-        for (const auto& ev : SendraMng::Instance().GetSentEvents()) n += ev.name == "WinLvl";
+        for (const auto& ev : AnalyticsMng::Instance().GetSentEvents()) n += ev.name == "WinLvl";
         return n;
     };
 
     gp->OnBuyChest();
     EXPECT_EQ(chest->TotalCards(), 4);
     EXPECT_FALSE(chest->FromBattle);
-    EXPECT_EQ(SendraMng::Instance().GetSentEvents().back(), (SendraMng::Event{"BuyChest", "Lvl", 9}));
+    EXPECT_EQ(AnalyticsMng::Instance().GetSentEvents().back(), (AnalyticsMng::Event{"BuyChest", "Lvl", 9}));
     chest->OnExit();
     EXPECT_EQ(gp->GetBattleCounter(), 0);
     EXPECT_EQ(wins(), 0);

@@ -12,7 +12,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/app/SocialManager.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
@@ -33,12 +33,12 @@ protected:
         ArmyConfig::ResetInstance();
         BattleConfigMng::ResetInstance();
         PlayerProfile::ResetInstance();
-        SendraMng::ResetInstance();
+        AnalyticsMng::ResetInstance();
         GameFeatures::SocialManager::ResetInstance();
         GameFeatures::DailyMissionSystem::ResetInstance();
     }
     void TearDown() override {
-        SendraMng::ResetInstance();  // joins the services' thread before the folders go
+        AnalyticsMng::ResetInstance();  // joins the services' thread before the folders go
         engine::Calendar::set_override(std::nullopt);
         engine::resources::set_content_root({});
         std::filesystem::remove_all(mRoot);

@@ -115,15 +115,15 @@ TEST_F(PlayerProfileTest, WinRecordsStarsAndTheNextOpenStage) {
     EXPECT_EQ(P().GetCurrentBattleID(), 2);
     EXPECT_EQ(P().GetTotalBattleSaveStar(), 4);
 
-    const auto& events = SendraMng::Instance().GetSentEvents();
-    EXPECT_EQ(events.back(), (SendraMng::Event{"UserProcess", "UnlockLvl", 1}));
+    const auto& events = AnalyticsMng::Instance().GetSentEvents();
+    EXPECT_EQ(events.back(), (AnalyticsMng::Event{"UserProcess", "UnlockLvl", 1}));
     EXPECT_EQ(SocialManager::GetAchievementProgress(SocialManager::ACHIEVEMENT_THE_BOSS_KILLER), 0.0);
     for (int id = 4; id <= 6; ++id) P().WinBattle(id, 3);  // total reaches 13
     EXPECT_EQ(SocialManager::GetAchievementProgress(SocialManager::ACHIEVEMENT_THE_BOSS_KILLER), 100.0);
 
     auto maxLvl = [&] {
         int n = 0;
-        for (const auto& e : SendraMng::Instance().GetSentEvents()) n += e == SendraMng::Event{"Max_Lvl", "lvl100", 1};
+        for (const auto& e : AnalyticsMng::Instance().GetSentEvents()) n += e == AnalyticsMng::Event{"Max_Lvl", "lvl100", 1};
         return n;
     };
     P().WinBattle(119, 1);
@@ -268,7 +268,7 @@ TEST_F(PlayerProfileTest, WrongTypesReadAsDefaults) {
     EXPECT_EQ(P().GetArmyProfile().GetSelectedFormId(), 0);
     EXPECT_TRUE(P().GetInventoryProfile().GetItems().empty());
     EXPECT_EQ(P().GetCurrentBattleID(), 1);
-    EXPECT_EQ(P().GetHegistInfiniti(), 4);
+    EXPECT_EQ(P().GetHighestInfinity(), 4);
     EXPECT_EQ(P().GetCurrentHero(), -1);
     EXPECT_EQ(P().GetTotalInitTroop(), 5);
     EXPECT_EQ(P().GetArmyProfile().GetListPortal().size(), 2u);  // portals from the resource

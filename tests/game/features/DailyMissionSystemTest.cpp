@@ -173,17 +173,17 @@ TEST_F(DailyMissionTest, ClaimPaysTheRewardReportsItAndSavesBothFiles) {
 
     EXPECT_TRUE(Mission(0).mClaimed);
     EXPECT_EQ(PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND), 1100);
-    EXPECT_EQ(SendraMng::Instance().GetSentEvents().back(), (SendraMng::Event{"DailyMission", "Reward_0", 100}));
+    EXPECT_EQ(AnalyticsMng::Instance().GetSentEvents().back(), (AnalyticsMng::Event{"DailyMission", "Reward_0", 100}));
     EXPECT_TRUE(Saved().mListMission.at(0).mClaimed);
     PlayerProfile::ResetInstance();
     PlayerProfile::Instance().LoadData();
     EXPECT_EQ(PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND), 1100) << "profile saved";
 
     // An unknown id pays nothing but still saves the progress made since.
-    const std::size_t events = SendraMng::Instance().GetSentEvents().size();
+    const std::size_t events = AnalyticsMng::Instance().GetSentEvents().size();
     dm.UpdateMissionProcess(MISSION_USE_COIN, 30);
     dm.OnMissionRewardClaimed(999);
-    EXPECT_EQ(SendraMng::Instance().GetSentEvents().size(), events);
+    EXPECT_EQ(AnalyticsMng::Instance().GetSentEvents().size(), events);
     EXPECT_EQ(Saved().mListMission.at(2).mCurrentProcess, 30);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/SendraMng.h"
+#include "game/app/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/TutMng.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -73,7 +73,7 @@ protected:
     }
     int Events(std::string_view name) {
         int n = 0;
-        for (const auto& e : SendraMng::Instance().GetSentEvents())
+        for (const auto& e : AnalyticsMng::Instance().GetSentEvents())
             if (e.name == name) {
                 EXPECT_EQ(e.param, "TUT");
                 EXPECT_EQ(e.value, 1);
@@ -210,7 +210,7 @@ TEST_F(TutMngTest, FirstOpenAndInfinityTutorialsCloseTheirOwnWay) {
         t->entity().destroy();
     }
     {
-        TutMng* t = Build(TUT_INFINITI_BATTLE, 3);
+        TutMng* t = Build(TUT_INFINITY_BATTLE, 3);
         const char* texts[3] = {"Choose your initial troops for the battle", "Roll to get more new troops.",
                                 "Start battle. Keep your army survives as long as possible."};
         for (int i = 0; i < 3; ++i) {
@@ -220,7 +220,7 @@ TEST_F(TutMngTest, FirstOpenAndInfinityTutorialsCloseTheirOwnWay) {
                 EXPECT_GT(SecondsToNextHighlight(t), 0.0);
             }
         }
-        EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_FIRST_INFINITI_BATTLE, 0), 1);
+        EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_FIRST_INFINITY_BATTLE, 0), 1);
         EXPECT_EQ(Events("TUT_Infinity"), 1);
         mRunner.run_frames(20);
         EXPECT_EQ(ShownText(t), std::optional<std::string>(TutMng::INFINITY_DONE_TEXT));

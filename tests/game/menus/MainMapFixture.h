@@ -11,14 +11,12 @@
 #include "game/data/GlobalDefine.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
-#include "game/menus/MainGameSenceBuilder.h"
+#include "game/menus/MainGameSceneBuilder.h"
 #include "game/menus/MainMenu.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 
-#if __has_include("game/app/GameMng.h")
 #include "game/app/GameMng.h"
-#endif
 
 class MainMapFixture : public DataFixture {
 protected:
@@ -27,9 +25,7 @@ protected:
         engine::resources::set_content_root(Shipped());
         RewardPathSystem::ResetInstance();
         RouletteSystem::ResetInstance();
-#if __has_include("game/app/GameMng.h")
         GameMng::ResetProcessState();
-#endif
         ArmyConfig::Instance().InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
         ArmyConfig::Instance().InitFormData(GlobalDefine::FORM_CONFIG_FILE);
         BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
@@ -45,7 +41,7 @@ protected:
 
     // Builds the scene and runs its first frames (start of every object).
     MainMenu* Build() {
-        main = MainGameSenceBuilder::Build(*mEngine);
+        main = MainGameSceneBuilder::Build(*mEngine);
         mRunner->run_frames(2);
         return main;
     }

@@ -9,7 +9,7 @@
 
 #include "game/data/RewardConfig.h"
 #include "game/features/DailyMissionSystem.h"
-#include "game/menus/GameLevelInfor.h"
+#include "game/menus/GameLevelInfo.h"
 #include "game/menus/SideMenu.h"
 #include "tests/game/menus/MainMapFixture.h"
 
@@ -50,7 +50,7 @@ TEST_F(MainMenuStrip, WinsLightStarsOpenTheNextStageAndAReturnRefreshesOneIcon) 
 
     // First win of stage 3 with two stars, back on the map.
     p.WinBattle(3, 2);
-    main->UpdateBattleInfor(3);
+    main->UpdateBattleInfo(3);
     EXPECT_TRUE(StarsShown(3));
     EXPECT_EQ(LitStars(3), 2);
     EXPECT_EQ(Tint(3), MainMenu::WON_TINT);
@@ -59,7 +59,7 @@ TEST_F(MainMenuStrip, WinsLightStarsOpenTheNextStageAndAReturnRefreshesOneIcon) 
 
     // A worse replay of a 3-star stage leaves its stars lit until the next start.
     p.WinBattle(1, 1);
-    main->UpdateBattleInfor(1);
+    main->UpdateBattleInfo(1);
     EXPECT_EQ(LitStars(1), 3);
     EXPECT_EQ(main->mCoinTxt->text, std::to_string(p.GetInventoryProfile().GetQuantityById(ITEM_COIND)));
 }
@@ -68,7 +68,7 @@ TEST_F(MainMenuStrip, TheLastStageWonLeavesNoIconToOpen) {
     PlayerProfile& p = PlayerProfile::Instance();
     for (int id = 1; id <= 150; ++id) p.WinBattle(id, 1);
     Build();
-    main->UpdateBattleInfor(150);  // the next stage, 151, has no icon: skipped
+    main->UpdateBattleInfo(150);  // the next stage, 151, has no icon: skipped
     EXPECT_EQ(LitStars(150), 1);
 }
 
@@ -170,10 +170,10 @@ TEST_F(MainMenuBadges, SideBadgesCountUnclaimedMissionsAndSpins) {
     spins.mFreeSpin = 1;
     spins.mTotalSpin = 2;
     Frames(1);
-    EXPECT_EQ(side->RouleteNotification->get_component_in_children<ui::Text>(true)->text, "3");
+    EXPECT_EQ(side->RouletteNotification->get_component_in_children<ui::Text>(true)->text, "3");
     spins.mFreeSpin = spins.mTotalSpin = 0;
     Frames(1);
-    EXPECT_FALSE(side->RouleteNotification->active_self());
+    EXPECT_FALSE(side->RouletteNotification->active_self());
 }
 
 // --- the stage popup
@@ -182,11 +182,11 @@ using StagePopup = MainMapFixture;
 
 TEST_F(StagePopup, FillsEnemiesBossAndRewardsWithCoinsAsPaid) {
     Build();
-    GameLevelInfor* info = main->mInforPopup.get();
+    GameLevelInfo* info = main->mInfoPopup.get();
     for (int id : {1, 10, 5}) {
         SCOPED_TRACE(id);
         const BattleConfig* stage = BattleConfigMng::Instance().GetBattleById(id);
-        main->ShowLevelInfor(id);
+        main->ShowLevelInfo(id);
         Frames(1);  // entries of the last showing are gone at the frame's end
         EXPECT_EQ(info->mLevelTitle->text, "Level " + std::to_string(id));
         EXPECT_EQ(ui::RectTransform::of(*info->mPopup)->size().y, stage->HasBoss() ? 1100.f : 820.f);
@@ -218,12 +218,12 @@ TEST_F(StagePopup, FillsEnemiesBossAndRewardsWithCoinsAsPaid) {
 
 TEST_F(StagePopup, FightHandsTheStageToTheBattlefieldAndClosesThePopup) {
     Build();
-    main->ShowLevelInfor(1);
+    main->ShowLevelInfo(1);
     Frames(30);
-    main->mInforPopup->FightBattle();
+    main->mInfoPopup->FightBattle();
     Frames(30);
     EXPECT_EQ(BattlefieldMng::Instance()->GetLevelID(), 1);
-    EXPECT_FALSE(main->mInforPopup->entity().active_self());
+    EXPECT_FALSE(main->mInfoPopup->entity().active_self());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/ui/Ui.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuPage.h"
-#include "game/menus/MenuUIComponet.h"
+#include "game/menus/MenuUIComponent.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {
@@ -21,11 +21,11 @@ public:
     std::string name;
     void OnEnter() override {
         gLog->push_back(name + ".enter");
-        entity().get_component<MenuUIComponet>()->OnEnter();
+        entity().get_component<MenuUIComponent>()->OnEnter();
     }
     void OnExit() override {
         gLog->push_back(name + ".exit");
-        entity().get_component<MenuUIComponet>()->OnExit();
+        entity().get_component<MenuUIComponent>()->OnExit();
     }
 };
 
@@ -39,7 +39,7 @@ struct MenuMngFixture : ::testing::Test {
 
     engine::Entity* Page(engine::Entity* canvas, const std::string& name, eMenuDef def) {
         engine::Entity* p = engine::ui::make_node(engine, name, &canvas->transform(), engine::ui::NodeSpec::stretch());
-        p->add_component<MenuUIComponet>()->mMenuDef = def;
+        p->add_component<MenuUIComponent>()->mMenuDef = def;
         p->add_component<RecordingPage>()->name = name;
         return p;
     }

@@ -35,7 +35,7 @@ TEST_F(PopupFixture, StartsHiddenAndASecondCallReplacesTextButtonsAndCallbacks) 
     EXPECT_TRUE(CancelShown());
 
     popup->ShowPopup("No Ads available.", POPUP_CONFIRM, Log("ok2"), nullptr);
-    EXPECT_EQ(popup->mTextInfor->text, "No Ads available.");
+    EXPECT_EQ(popup->mTextInfo->text, "No Ads available.");
     EXPECT_FALSE(CancelShown());  // the confirm type hides Cancel again
     popup->OnOkClick();
     EXPECT_FALSE(popup->IsPopupShown());
@@ -100,7 +100,7 @@ TEST_F(TransitionFixture, StartAndEndPointsByDirectionAndType) {
         SCOPED_TRACE(testing::Message() << "dir " << c.dir << " type " << c.type);
         engine::ui::RectTransform::of(*page)->set_anchored_position({333.f, 44.f});
         int done = 0;
-        MenuMng::PlayMenuTrasition(page, c.dir, static_cast<E_MENU_TRANSITION_TYPE>(c.type), [&] { ++done; });
+        MenuMng::PlayMenuTransition(page, c.dir, static_cast<E_MENU_TRANSITION_TYPE>(c.type), [&] { ++done; });
         EXPECT_EQ(Pos(), c.start);  // placed at once
         runner.run_frames(Frames(MenuMng::ANIM_DURATION) - 1);
         EXPECT_EQ(done, 0);
@@ -113,7 +113,7 @@ TEST_F(TransitionFixture, StartAndEndPointsByDirectionAndType) {
 
 TEST_F(TransitionFixture, SlideInOvershootsItsHomeAndRunsWhileTheBattleIsPaused) {
     engine.clock().set_time_scale(0.f);  // a settings panel opened over a paused battle
-    MenuMng::PlayMenuTrasition(page, E_ANIM_VERTICAL_LTR, E_JUMP_IN, nullptr);
+    MenuMng::PlayMenuTransition(page, E_ANIM_VERTICAL_LTR, E_JUMP_IN, nullptr);
     float maxX = -2000.f;
     for (int i = 0; i < Frames(MenuMng::ANIM_DURATION); ++i) {
         runner.run_frames(1);
@@ -125,9 +125,9 @@ TEST_F(TransitionFixture, SlideInOvershootsItsHomeAndRunsWhileTheBattleIsPaused)
 
 TEST_F(TransitionFixture, ANewSlideOfTheSameElementDropsTheOldCallback) {
     int closed = 0;
-    MenuMng::PlayMenuTrasition(page, E_ANIM_VERTICAL_RTL, E_JUMP_OUT, [&] { ++closed; });
+    MenuMng::PlayMenuTransition(page, E_ANIM_VERTICAL_RTL, E_JUMP_OUT, [&] { ++closed; });
     runner.run_frames(5);
-    MenuMng::PlayMenuTrasition(page, E_ANIM_VERTICAL_RTL, E_JUMP_IN, nullptr);  // reopened while closing
+    MenuMng::PlayMenuTransition(page, E_ANIM_VERTICAL_RTL, E_JUMP_IN, nullptr);  // reopened while closing
     runner.run_frames(Frames(MenuMng::ANIM_DURATION) + 2);
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(Pos(), glm::vec2(0.f));

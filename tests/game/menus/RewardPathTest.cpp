@@ -73,10 +73,10 @@ TEST_F(RewardPath, StepsOpenWithStarsAndEachTrackPaysItsOwnAmountOnce) {
 }
 
 TEST_F(RewardPath, ItemStatesFromConfigAndPictures) {
-    MainGameSenceBuilder::RegisterTemplates(*mEngine);
+    MainGameSceneBuilder::RegisterTemplates(*mEngine);
     engine::Entity* canvas = ui::make_canvas(*mEngine, "C");
     const auto make = [&](bool gold) {
-        engine::Entity* e = mEngine->instantiate(gold ? MainGameSenceBuilder::REWARD_STEP_GOLD : MainGameSenceBuilder::REWARD_STEP_NORMAL,
+        engine::Entity* e = mEngine->instantiate(gold ? MainGameSceneBuilder::REWARD_STEP_GOLD : MainGameSceneBuilder::REWARD_STEP_NORMAL,
                                                  glm::vec3(0.f), glm::quat(1, 0, 0, 0), &canvas->transform());
         return e->get_component<RewardPathItem>();
     };

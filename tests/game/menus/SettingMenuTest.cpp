@@ -121,12 +121,12 @@ TEST_F(SettingMenuTest, SignInButtonTogglesTheGameServices) {
     // "LoginGPS" reads 1 until the player signs out: the first tap signs out.
     mMenu->LoginSNS();
     EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_LOGIN_GPS, -1), 0);
-    EXPECT_FALSE(social.IsLogedIn());
+    EXPECT_FALSE(social.IsLoggedIn());
     EXPECT_EQ(mMenu->GetSignInLabel(), SettingMenu::LABEL_LOG_IN);
 
     mMenu->LoginSNS();
     EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_LOGIN_GPS, -1), 1);
-    EXPECT_TRUE(social.IsLogedIn());
+    EXPECT_TRUE(social.IsLoggedIn());
     EXPECT_EQ(mMenu->GetSignInLabel(), SettingMenu::LABEL_LOG_OUT);
 
     mMenu->OnExit();

@@ -65,7 +65,7 @@ TEST_F(ShopFixture, NotEnoughCoinsShowsTheMessageAndNoConfirmation) {
     Offer("cash_pack_1", 1001);
     offer->OnBuy();
     EXPECT_TRUE(popups->IsPopupShown());
-    EXPECT_EQ(popups->mTextInfor->text, IapItemCtrl::MSG_NOT_ENOUGH);
+    EXPECT_EQ(popups->mTextInfo->text, IapItemCtrl::MSG_NOT_ENOUGH);
     EXPECT_FALSE(popups->mCancleBtn->active_self());
     popups->OnOkClick();  // only closes it
     EXPECT_EQ(Qty(ITEM_COIND), 1000);
@@ -75,7 +75,7 @@ TEST_F(ShopFixture, NotEnoughCoinsShowsTheMessageAndNoConfirmation) {
 TEST_F(ShopFixture, ConfirmingTakesThePriceSavesAndGrantsEveryItemInOrder) {
     Offer("cash_pack_1", 1000);  // exactly the coins held
     offer->OnBuy();
-    EXPECT_EQ(popups->mTextInfor->text, IapItemCtrl::MSG_CONFIRM);
+    EXPECT_EQ(popups->mTextInfo->text, IapItemCtrl::MSG_CONFIRM);
     EXPECT_TRUE(popups->mCancleBtn->active_self());
     popups->OnCancleClick();
     EXPECT_EQ(Qty(ITEM_COIND), 1000);
@@ -99,7 +99,7 @@ TEST_F(ShopFixture, AnUnknownPackTakesTheCoinsAndGrantsNothing) {
     EXPECT_EQ(Qty(ITEM_CASH), 0);
 }
 
-TEST_F(ShopFixture, GolumPackUnlocksTroop7WithoutTheResourcesItems) {
+TEST_F(ShopFixture, GolemPackUnlocksTroop7WithoutTheResourcesItems) {
     Offer("golum_pack", 400);
     ASSERT_TRUE(offer->OnBuyOffline());
     EXPECT_EQ(Qty(ITEM_CASH), 0);

@@ -13,8 +13,8 @@
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharAtkAnimCtrl.h"
-#include "game/battle/units/CharactorAtkAnimCtrl.h"
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterAtkAnimCtrl.h"
+#include "game/battle/units/CharacterType.h"
 #include "game/battle/units/UnitCollider.h"
 #include "game/battle/units/WeaponSwing.h"
 #include "game/battle/units/templates/UnitSettings.h"
@@ -22,7 +22,7 @@
 namespace BossTemplates {
 namespace {
 
-CharaterAnimDef StyleByName(const UnitSettings& s, const std::string& name) {
+CharacterAnimDef StyleByName(const UnitSettings& s, const std::string& name) {
     if (name == "CHAR_ORC_TANK") return CHAR_ORC_TANK;
     if (name == "CHAR_ORC_DARKE_FLY") return CHAR_ORC_DARKE_FLY;
     if (name == "CHAR_HUMAN_DRAGON") return CHAR_HUMAN_DRAGON;
@@ -39,7 +39,7 @@ engine::Entity* AddWeapon(engine::Engine& e, engine::Entity& root, const UnitSet
     col->trigger_mask = BattleLayers::BODY_MASK;
     auto* atk = w->add_component<AtkComponent>();
     atk->mType = VIRUS;
-    atk->mDiscartAtk = false;
+    atk->mDiscardAtk = false;
     auto* swing = w->add_component<WeaponSwing>();
     swing->mRestPos = s.Vec3("weaponRest");
     swing->mStrikePos = s.Vec3("weaponStrike");
@@ -55,7 +55,7 @@ engine::Entity* Build(engine::Engine& e, int id) {
     root->set_layer(BattleLayers::VIRUS_UNIT);
 
     auto* anim = root->add_component<engine::anim::Animator>(s.String("animator"));
-    anim->machine().add_hook<CharactorAtkAnimCtrl>("Atk1");
+    anim->machine().add_hook<CharacterAtkAnimCtrl>("Atk1");
     // Drawn twice the size of a troop's scale so the stage's boss reads as one from the far end.
     root->add_component<engine::ModelRenderer>("Models/Bosses/" + std::to_string(id))->scale = 2.f;
 
@@ -63,7 +63,7 @@ engine::Entity* Build(engine::Engine& e, int id) {
     b->mID = id;
     b->mType = VIRUS;
     b->mHP = s.Int("hp");
-    b->mDame = s.Int("dame");
+    b->mDamage = s.Int("dame");
     b->mDef = s.Int("def");
     b->mAtkSpd = s.Float("atkSpd");
     b->mAtkRange = s.Float("atkRange");
@@ -90,12 +90,12 @@ engine::Entity* Build(engine::Engine& e, int id) {
     if (attack == "weapon") {
         b->mAtkComponent = AddWeapon(e, *root, s, "Weapon");
     } else if (attack == "area") {
-        b->mIsUseNewDameMaker = true;
+        b->mIsUseNewDamageMaker = true;
         engine::Entity* at = e.create("DameObj", &root->transform());
         at->transform().set_local_position(s.Vec3("dameObj"));
-        b->mDameObj = at;
-        b->mHitRangeDame = s.Float("hitRange");
-        b->mDelayTimeDameMaker = s.Float("delayTimeDameMaker");
+        b->mDamageObj = at;
+        b->mHitRangeDamage = s.Float("hitRange");
+        b->mDelayTimeDamageMaker = s.Float("delayTimeDameMaker");
     } else if (attack == "style") {
         auto* st = root->add_component<CharAtkAnimCtrl>();
         st->mDefine = StyleByName(s, s.String("style"));
@@ -106,7 +106,7 @@ engine::Entity* Build(engine::Engine& e, int id) {
             st->ExploseVFXPrefab = s.String("impact");
             engine::Entity* muzzle = e.create("Muzzle", &root->transform());
             muzzle->transform().set_local_position(s.Vec3("muzzle"));
-            st->mSpawBulletPos = muzzle;
+            st->mSpawnBulletPos = muzzle;
         } else {
             engine::Entity* breath = e.create("Breath", &root->transform());
             breath->transform().set_local_position(s.Vec3("weaponStrike"));

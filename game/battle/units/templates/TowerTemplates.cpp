@@ -11,7 +11,7 @@
 #include "game/battle/CharTextVFXCtr.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 #include "game/battle/units/TowerCtrl.h"
 #include "game/battle/units/UnitCollider.h"
 #include "game/battle/units/templates/UnitSettings.h"
@@ -49,7 +49,7 @@ engine::ui::Slider* AddBar(engine::Engine& e, engine::Entity& parent, const char
     return slider;
 }
 
-engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, CharactorType side) {
+engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, CharacterType side) {
     const UnitSettings& s = UnitSettings::Load(settingsPath);
     const bool player = side == CELL;
     engine::Entity* root = e.create(player ? "PlayerTroopSpawner" : "EnemySpawner");
@@ -68,7 +68,7 @@ engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, Charac
     tower->mReloadSpeed = s.Float("reloadSpeed");
     // A spawner that does not fire gets no range: its shell search finds nobody.
     tower->mRange = s.Bool("fires") ? s.Float("range") : 0.f;
-    tower->mDame = s.Int("shellDame");
+    tower->mDamage = s.Int("shellDame");
     tower->mHitRange = s.Float("shellHitRange");
     tower->mCellLayer = s.Layers("shellLayers");
 
@@ -89,7 +89,7 @@ engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, Charac
     auto* spawner = root->add_component<CharSpawner>();
     spawner->mSpawnType = side;
     spawner->mVfx = &AddFx(e, *root, "PortalVfx", player ? "spawn" : "fire", {0.f, 0.2f, 0.f}, 1.f, true)->entity();
-    spawner->SpdBootVFX = &AddFx(e, *root, "SpdBootVFX", "boost", {0.f, 1.f, 0.f}, 0.8f)->entity();
+    spawner->SpdBoostVFX = &AddFx(e, *root, "SpdBootVFX", "boost", {0.f, 1.f, 0.f}, 0.8f)->entity();
 
     engine::Entity* canvasObj = e.create("Canvas", &root->transform());
     canvasObj->transform().set_local_position({0.f, 10.f, 0.f});

@@ -17,10 +17,10 @@
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharAtkAnimCtrl.h"
 #include "game/battle/units/CharSkillCtrl.h"
-#include "game/battle/units/CharactorAtkAnimCtrl.h"
-#include "game/battle/units/CharactorBehavior.h"
-#include "game/battle/units/CharactorSkillCastDone.h"
-#include "game/battle/units/CharactorTakeDameAnimCtrl.h"
+#include "game/battle/units/CharacterAtkAnimCtrl.h"
+#include "game/battle/units/CharacterBehavior.h"
+#include "game/battle/units/CharacterSkillCastDone.h"
+#include "game/battle/units/CharacterTakeDamageAnimCtrl.h"
 #include "game/battle/units/HealthBar.h"
 #include "game/battle/units/UnitCollider.h"
 #include "game/battle/units/WeaponSwing.h"
@@ -43,8 +43,8 @@ glm::vec3 Vec3(const Value& v, glm::vec3 def) {
     return {v.at(0).as_float(), v.at(1).as_float(), v.at(2).as_float()};
 }
 
-CharaterAnimDef StyleByName(const Value& v) {
-    static const std::map<std::string, CharaterAnimDef> names{
+CharacterAnimDef StyleByName(const Value& v) {
+    static const std::map<std::string, CharacterAnimDef> names{
         {"CHAR_HUMAN_ARCHER", CHAR_HUMAN_ARCHER}, {"CHAR_HUMAN_MAGE", CHAR_HUMAN_MAGE},
         {"CHAR_HUMAN_DRAGON", CHAR_HUMAN_DRAGON}, {"CHAR_HUMAN_TANK", CHAR_HUMAN_TANK},
         {"CHAR_HUMAN_OWLBATTLE", CHAR_HUMAN_OWLBATTLE}, {"CHAR_ORC_DARKE_FLY", CHAR_ORC_DARKE_FLY},
@@ -57,7 +57,7 @@ CharaterAnimDef StyleByName(const Value& v) {
     return it->second;
 }
 
-engine::physics::LayerMask EnemyMask(CharactorType side) {
+engine::physics::LayerMask EnemyMask(CharacterType side) {
     return side == CELL ? BattleLayers::VIRUS_MASK : BattleLayers::CELL_MASK;
 }
 
@@ -82,7 +82,7 @@ struct Model {
 
 engine::Entity* Build(engine::Engine& e, const Model& m) {
     const Value s = m.doc.root();
-    const CharactorType side = ModelSide(m.id);
+    const CharacterType side = ModelSide(m.id);
     engine::Entity* root = nullptr;
     e.build([&] {
         root = e.create(m.name);
@@ -91,19 +91,19 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
 
         auto* anim = root->add_component<engine::anim::Animator>(s.get_string("animator", "Animators/TroopMelee"));
         root->add_component<engine::ModelRenderer>("Models/Troops/" + std::to_string(m.id));
-        anim->machine().add_hook<CharactorAtkAnimCtrl>("Atk1");
-        anim->machine().add_hook<CharactorTakeDameAnimCtrl>("TakeDame");
+        anim->machine().add_hook<CharacterAtkAnimCtrl>("Atk1");
+        anim->machine().add_hook<CharacterTakeDamageAnimCtrl>("TakeDame");
 
-        auto* c = root->add_component<CharactorBehavior>();
+        auto* c = root->add_component<CharacterBehavior>();
         c->mType = side;
         c->mEnemyLayer = EnemyMask(side);
-        c->mDelayMakeDame = s.get_float("hitDelay", 0.3f);
+        c->mDelayMakeDamage = s.get_float("hitDelay", 0.3f);
         c->ATK_COUNTDOWN = s.get_float("atkCountdown", -1.f);
-        c->mIsDiscartAtk = s.get_bool("discartAtk", false);
+        c->mIsDiscardAtk = s.get_bool("discartAtk", false);
         c->mISAddForce = s.get_bool("addForce", false);
-        c->mDiscartRate = s.get_int("discartRate", 99);
-        c->mTurnOfDiscartTakeDame = s.get_bool("turnOffDiscartTakeDame", false);
-        c->mHumanCountDiscartAnim = s.get_int("humanCountDiscartAnim", -1);
+        c->mDiscardRate = s.get_int("discartRate", 99);
+        c->mTurnOfDiscardTakeDamage = s.get_bool("turnOffDiscartTakeDame", false);
+        c->mHumanCountDiscardAnim = s.get_int("humanCountDiscartAnim", -1);
         if (const std::string snd = s.get_string("atkSound"); !snd.empty()) c->mAtkSound = engine::AudioClip::load(snd);
         if (const std::string snd = s.get_string("dieSound"); !snd.empty()) c->mDieSound = engine::AudioClip::load(snd);
 
@@ -159,8 +159,8 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         if (const Value blow = s["golemBlow"]; blow.present()) {
             engine::Entity* tar = e.create("BlowPoint", &root->transform());
             tar->transform().set_local_position(Vec3(blow["offset"], {0.f, 0.f, 1.6f}));
-            c->golumDameTar = tar;
-            c->golumAtkVfx = AddFx(e, *tar, "BlowVfx", blow.get_string("vfx", "slam"), glm::vec3(0.f), 0.8f);
+            c->golemDamageTar = tar;
+            c->golemAtkVfx = AddFx(e, *tar, "BlowVfx", blow.get_string("vfx", "slam"), glm::vec3(0.f), 0.8f);
         }
 
         if (const Value st = s["attackStyle"]; st.present()) {
@@ -173,7 +173,7 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
             a->mTankChargingTime = st.get_float("chargingTime", 1.f);
             engine::Entity* muzzle = e.create("BulletPos", &root->transform());
             muzzle->transform().set_local_position(Vec3(st["muzzle"], {0.f, 1.4f, 0.6f}));
-            a->mSpawBulletPos = muzzle;
+            a->mSpawnBulletPos = muzzle;
             switch (a->mDefine) {
                 case CHAR_HUMAN_DRAGON:
                 case CHAR_ORC_DARKE_FLY: {
@@ -191,7 +191,7 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
                     vol->trigger_mask = BattleLayers::BODY_MASK;
                     auto* w = cone->add_component<AtkComponent>();
                     w->mType = side;
-                    w->mDiscartAtk = st.get_bool("volumeDiscartAtk", false);
+                    w->mDiscardAtk = st.get_bool("volumeDiscartAtk", false);
                     auto* swing = cone->add_component<WeaponSwing>();
                     swing->mRestPos = Vec3(st["volumeRest"], {0.f, 1.f, -volRadius});
                     swing->mStrikePos = Vec3(st["volumeStrike"], {0.f, 1.f, 2.5f});
@@ -226,17 +226,17 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         }
 
         if (const Value sk = s["skill"]; sk.present()) {
-            anim->machine().add_hook<CharactorSkillCastDone>("Combo");
+            anim->machine().add_hook<CharacterSkillCastDone>("Combo");
             auto* k = root->add_component<CharSkillCtrl>();
             k->mType = side;
             k->mEnemyLayer = EnemyMask(side);
             k->mNumOfHitToCastSkill = sk.get_int("numOfHitToCastSkill", 5);
-            k->mDelayTimeToDame = sk.get_float("delayTimeToDame", 0.2f);
+            k->mDelayTimeToDamage = sk.get_float("delayTimeToDame", 0.2f);
             k->mDelaySkillTIme = sk.get_float("delaySkillTime", 0.1f);
-            k->mDameRange = sk.get_float("dameRange", 1.f);
+            k->mDamageRange = sk.get_float("dameRange", 1.f);
             engine::Entity* p = e.create("SkillPoint", &root->transform());
             p->transform().set_local_position(Vec3(sk["damePos"], {0.f, 0.f, 1.f}));
-            k->mDamePos = p;
+            k->mDamagePos = p;
             k->mSkillVFX = AddFx(e, *p, "SkillVfx", sk.get_string("vfx", "skill"), glm::vec3(0.f), 0.8f);
 
             // The skill's charge, a thin bar under the health bar, so the player sees a combo coming.
@@ -259,7 +259,7 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
 
 }  // namespace
 
-CharactorType ModelSide(int troopId) { return troopId < 100 ? CELL : VIRUS; }
+CharacterType ModelSide(int troopId) { return troopId < 100 ? CELL : VIRUS; }
 
 void RegisterAll(engine::Engine& engine) {
     for (const TroopConfig& tc : ArmyConfig::Instance().GetTroops()) {
@@ -276,12 +276,12 @@ void RegisterAll(engine::Engine& engine) {
     }
 }
 
-void SetSide(engine::Entity& troop, CharactorType side) {
+void SetSide(engine::Entity& troop, CharacterType side) {
     const int layer = side == CELL ? BattleLayers::CELL_UNIT : BattleLayers::VIRUS_UNIT;
     troop.set_tag(SideTag(side));
     troop.set_layer(layer);
     const auto enemy = EnemyMask(side);
-    if (auto* c = troop.get_component<CharactorBehavior>()) {
+    if (auto* c = troop.get_component<CharacterBehavior>()) {
         c->mType = side;
         c->mEnemyLayer = enemy;
     }

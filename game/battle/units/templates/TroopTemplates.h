@@ -6,7 +6,7 @@
 // troop's model settings ask for (attack style, combo skill, the golem's blow point, breath
 // volume). The settings are read from content/Units/Troops/<id>.json.
 #include "engine/core/Engine.h"
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 
 #include <string>
 #include <vector>
@@ -19,9 +19,9 @@ void RegisterAll(engine::Engine& engine);
 
 // Moves a troop made from its template to a side: root tag and layer, the behaviour's side and
 // enemy layers, and the side fields of its weapon, attack style and skill.
-void SetSide(engine::Entity& troop, CharactorType side);
+void SetSide(engine::Entity& troop, CharacterType side);
 
 // The side a troop type's model belongs to: the human troops (ids below 100) are the player's.
-CharactorType ModelSide(int troopId);
+CharacterType ModelSide(int troopId);
 
 }  // namespace TroopTemplates

@@ -2,7 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/templates/TroopTemplates.h"
 #include "game/data/ArmyConfig.h"
@@ -51,7 +51,7 @@ UnitTestScene::UnitTestScene(engine::Engine& engine, const UnitTestSceneOptions&
 
 int UnitTestScene::SlotCount(int formId) { return 5 + formId; }
 
-void UnitTestScene::BuildForms(engine::Entity& parent, CharactorType side) {
+void UnitTestScene::BuildForms(engine::Entity& parent, CharacterType side) {
     // Straight lines across the field, facing the other side; formation f has 5 + f slots two
     // units apart, centred on x = 0.
     const float z = side == CELL ? -FORM_LINE_Z : FORM_LINE_Z;
@@ -65,27 +65,27 @@ void UnitTestScene::BuildForms(engine::Entity& parent, CharactorType side) {
     }
 }
 
-engine::Entity& UnitTestScene::Form(CharactorType side, int formId) {
+engine::Entity& UnitTestScene::Form(CharacterType side, int formId) {
     return Forms(side).transform().child(formId)->entity();
 }
 
-CharactorBehavior* UnitTestScene::PlaceTroop(int troopId, int level, CharactorType side, glm::vec3 pos, bool join) {
+CharacterBehavior* UnitTestScene::PlaceTroop(int troopId, int level, CharacterType side, glm::vec3 pos, bool join) {
     const TroopConfig* tc = ArmyConfig::Instance().GetTroopConfigById(troopId);
     if (!tc) throw std::runtime_error("unit test field: no troop " + std::to_string(troopId));
     const TroopAttribute* a = tc->GetConfigBylevel(level);
     if (!a) throw std::runtime_error("unit test field: troop " + std::to_string(troopId) + " has no level " + std::to_string(level));
-    CharactorBehavior* c = PlaceTroopWithStats(troopId, *a, side, pos, join);
+    CharacterBehavior* c = PlaceTroopWithStats(troopId, *a, side, pos, join);
     c->SetupLevel(level);
     return c;
 }
 
-CharactorBehavior* UnitTestScene::PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharactorType side,
+CharacterBehavior* UnitTestScene::PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharacterType side,
                                                       glm::vec3 pos, bool join) {
     const TroopConfig* tc = ArmyConfig::Instance().GetTroopConfigById(troopId);
     if (!tc) throw std::runtime_error("unit test field: no troop " + std::to_string(troopId));
     engine::Entity* e = mEngine.instantiate(tc->GetGamePrefabPath(), pos);
     TroopTemplates::SetSide(*e, side);
-    auto* c = e->get_component<CharactorBehavior>();
+    auto* c = e->get_component<CharacterBehavior>();
     c->SetUpAttribute(stats);
     c->mTroopId = troopId;
     c->mIsNeedUpdateUI = true;

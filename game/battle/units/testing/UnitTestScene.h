@@ -4,12 +4,12 @@
 // child f = formation f, its children the slots), the troop tables and templates loaded, and
 // helpers that place troops set up the way a spawner sets them up.
 #include "engine/core/Engine.h"
-#include "game/battle/units/CharactorType.h"
+#include "game/battle/units/CharacterType.h"
 #include "game/data/TroopAttribute.h"
 
 #include <glm/glm.hpp>
 
-class CharactorBehavior;
+class CharacterBehavior;
 class TheCommanderCtrl;
 
 struct UnitTestSceneOptions {
@@ -23,17 +23,17 @@ public:
     explicit UnitTestScene(engine::Engine& engine, const UnitTestSceneOptions& options = {});
 
     engine::Engine& engine() { return mEngine; }
-    TheCommanderCtrl& Commander(CharactorType side) { return side == CELL ? *mPlayer : *mEnemy; }
-    engine::Entity& Forms(CharactorType side) { return side == CELL ? *mPlayerForms : *mEnemyForms; }
-    engine::Entity& Form(CharactorType side, int formId);
+    TheCommanderCtrl& Commander(CharacterType side) { return side == CELL ? *mPlayer : *mEnemy; }
+    engine::Entity& Forms(CharacterType side) { return side == CELL ? *mPlayerForms : *mEnemyForms; }
+    engine::Entity& Form(CharacterType side, int formId);
     engine::Entity& Camera() { return *mCamera; }
 
     // A troop from its type's template (its mGameObjPrefab), set up as a spawner does: level stats,
     // troop id, commander, attack class, level. With `join`, the commander also adds it to its roster.
     // The side may differ from the model's own: tag, layer and the side fields follow it.
-    CharactorBehavior* PlaceTroop(int troopId, int level, CharactorType side, glm::vec3 pos, bool join = true);
+    CharacterBehavior* PlaceTroop(int troopId, int level, CharacterType side, glm::vec3 pos, bool join = true);
     // The same troop with stats of the caller's choosing instead of the table's.
-    CharactorBehavior* PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharactorType side, glm::vec3 pos,
+    CharacterBehavior* PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharacterType side, glm::vec3 pos,
                                            bool join = true);
 
     // Runs frames at the engine's fixed step.
@@ -46,7 +46,7 @@ public:
     static constexpr float FORM_LINE_Z = 12.f;  // player slots at z = -12, enemy slots at z = +12
 
 private:
-    void BuildForms(engine::Entity& parent, CharactorType side);
+    void BuildForms(engine::Entity& parent, CharacterType side);
 
     engine::Engine& mEngine;
     engine::Entity* mCamera = nullptr;

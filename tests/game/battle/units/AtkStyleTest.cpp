@@ -16,19 +16,19 @@ namespace {
 class AtkStyleTest : public SpawnerFixture {
 protected:
     // A bare shooter: the style controller on an object of its own, no character behind it.
-    CharAtkAnimCtrl* Shooter(CharaterAnimDef style, glm::vec3 pos) {
+    CharAtkAnimCtrl* Shooter(CharacterAnimDef style, glm::vec3 pos) {
         CharAtkAnimCtrl* a = nullptr;
         eng->build([&] {
             engine::Entity* o = eng->create("Shooter");
             o->transform().set_position(pos);
             a = o->add_component<CharAtkAnimCtrl>();
             a->mDefine = style;
-            a->mDame = 40;
+            a->mDamage = 40;
             a->mEnemyLayer = BattleLayers::VIRUS_MASK;
             a->mHumanLayer = BattleLayers::CELL_MASK;
             engine::Entity* muzzle = eng->create("Muzzle", &o->transform());
             muzzle->transform().set_local_position({0.f, 1.5f, 0.f});
-            a->mSpawBulletPos = muzzle;
+            a->mSpawnBulletPos = muzzle;
         });
         Step(1);
         return a;
@@ -64,9 +64,9 @@ TEST_F(AtkStyleTest, FireBallExplodesOneUnitUpAfter104SecondsAndHitsEveryKind) {
     CharAtkAnimCtrl* a = Shooter(CHAR_HUMAN_MAGE, {0.f, 0.f, 0.f});
     a->mAtkObjPrefab = "Projectiles/FireBall";
     a->ExploseVFXPrefab = "Effects/FireBallImpact";
-    CharactorBehavior* near = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 6.f});
-    CharactorBehavior* outside = Troop(100, 1000, 10, 0, VIRUS, {3.f, 0.f, 6.f});
-    CharactorBehavior* own = Troop(0, 1000, 10, 0, CELL, {-0.5f, 0.f, 6.f});
+    CharacterBehavior* near = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 6.f});
+    CharacterBehavior* outside = Troop(100, 1000, 10, 0, VIRUS, {3.f, 0.f, 6.f});
+    CharacterBehavior* own = Troop(0, 1000, 10, 0, CELL, {-0.5f, 0.f, 6.f});
     CharSpawner* s = MakeSpawner(VIRUS, {1.f, 0.f, 6.f}, 100, 1, 100.f);
     Step(1);
     TowerCtrl* tower = s->entity().get_component<TowerCtrl>();
@@ -88,8 +88,8 @@ TEST_F(AtkStyleTest, OrcShellHitsPlayerTroopsInItsWideAreaOnly) {
     CharAtkAnimCtrl* a = Shooter(CHAR_ORC_TANK, {0.f, 0.f, 20.f});
     a->mAtkObjPrefab = "Projectiles/Shell";
     a->ExploseVFXPrefab = "Effects/ShellImpact";
-    CharactorBehavior* in = Troop(0, 1000, 10, 0, CELL, {3.5f, 0.f, 5.f});
-    CharactorBehavior* out = Troop(0, 1000, 10, 0, CELL, {4.5f, 0.f, 5.f});
+    CharacterBehavior* in = Troop(0, 1000, 10, 0, CELL, {3.5f, 0.f, 5.f});
+    CharacterBehavior* out = Troop(0, 1000, 10, 0, CELL, {4.5f, 0.f, 5.f});
     CharSpawner* portal = MakeSpawner(CELL, {-1.f, 0.f, 5.f}, 0, 1, 100.f);
     Step(1);
     TowerCtrl* tower = portal->entity().get_component<TowerCtrl>();
@@ -109,7 +109,7 @@ TEST_F(AtkStyleTest, TankBlastFiresAfterChargingHitsBossesAndNeverKnocksBack) {
         c->transform().set_local_position({0.f, 0.f, 4.f});
         a->mHumanTankAtkPos = c;
     });
-    CharactorBehavior* enemy = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 6.f});
+    CharacterBehavior* enemy = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 6.f});
     engine::Entity* bossObj = eng->instantiate(BossTemplates::TemplatePath(0), {2.f, 0.f, 4.f});
     auto* boss = bossObj->get_component<BossBehavior>();
     boss->mDef = 0;
@@ -123,13 +123,13 @@ TEST_F(AtkStyleTest, TankBlastFiresAfterChargingHitsBossesAndNeverKnocksBack) {
     StepSeconds(0.2f);
     EXPECT_EQ(enemy->mHP, 960);
     EXPECT_EQ(boss->mHP, bossHp - 40);
-    EXPECT_NE(enemy->mAnimState, ANIME_STATE_TAKE_DAME);
+    EXPECT_NE(enemy->mAnimState, ANIME_STATE_TAKE_DAMAGE);
     EXPECT_FLOAT_EQ(enemy->transform().position().z, enemyPos.z);
 }
 
 TEST_F(AtkStyleTest, OwlStrikesLandAt065085105) {
     CharAtkAnimCtrl* a = Shooter(CHAR_HUMAN_OWLBATTLE, {0.f, 0.f, 0.f});
-    std::vector<CharactorBehavior*> targets;
+    std::vector<CharacterBehavior*> targets;
     eng->build([&] {
         engine::Entity* list = eng->create("Strikes", &a->transform());
         for (int i = 0; i < 3; ++i) {
@@ -188,23 +188,23 @@ class BreathTest : public AtkStyleTest, public ::testing::WithParamInterface<Bre
 
 TEST_P(BreathTest, BreathBurnsStandingTroopsInFront) {
     const BreathCase& bc = GetParam();
-    CharactorBehavior* target = Troop(200, 10000, 0, 0, VIRUS, bc.target);
-    CharactorBehavior* bystander = Troop(200, 10000, 0, 0, VIRUS, bc.bystander);
-    CharactorBehavior* breather = scene->PlaceTroop(bc.troopId, 1, CELL, {0.f, 0.f, 0.f});
-    const int dame = breather->mDame;
-    ASSERT_GT(dame, 0);
+    CharacterBehavior* target = Troop(200, 10000, 0, 0, VIRUS, bc.target);
+    CharacterBehavior* bystander = Troop(200, 10000, 0, 0, VIRUS, bc.bystander);
+    CharacterBehavior* breather = scene->PlaceTroop(bc.troopId, 1, CELL, {0.f, 0.f, 0.f});
+    const int damage = breather->mDamage;
+    ASSERT_GT(damage, 0);
     int frames = 0;
     while (breather->mAnimState != ANIME_STATE_ATK && frames++ < 120) Step(1);
     ASSERT_EQ(breather->mAnimState, ANIME_STATE_ATK);
     ASSERT_EQ(breather->mTarget.get(), &target->entity());
     // 0.25 s until the breath, then its sweep; the direct hit comes after the hit delay.
     StepSeconds(0.38f);
-    ASSERT_TRUE(breather->mIsCanMakeDame);  // the direct hit is still pending
-    EXPECT_EQ(target->mHP, 10000 - dame);
-    EXPECT_EQ(bystander->mHP, 10000 - dame);
+    ASSERT_TRUE(breather->mIsCanMakeDamage);  // the direct hit is still pending
+    EXPECT_EQ(target->mHP, 10000 - damage);
+    EXPECT_EQ(bystander->mHP, 10000 - damage);
     StepSeconds(0.5f);
-    EXPECT_EQ(target->mHP, 10000 - 2 * dame);  // breath and direct hit
-    EXPECT_EQ(bystander->mHP, 10000 - dame);   // one touch, one burn
+    EXPECT_EQ(target->mHP, 10000 - 2 * damage);  // breath and direct hit
+    EXPECT_EQ(bystander->mHP, 10000 - damage);   // one touch, one burn
 }
 
 INSTANTIATE_TEST_SUITE_P(DragonAndDrake, BreathTest,

@@ -4,15 +4,15 @@
 
 namespace {
 
-void MakeStats(BossBehavior& b, int hp, int dame, int def, float interval) {
+void MakeStats(BossBehavior& b, int hp, int damage, int def, float interval) {
     b.mHP = hp;
-    b.mDame = dame;
+    b.mDamage = damage;
     b.mDef = def;
     b.ATK_COUNTDOWN = interval;
 }
 
 TEST(BossLevel, ScalingAndTheFourSecondFloor) {
-    const struct { int level; int hp, dame, def; float interval; } cases[] = {
+    const struct { int level; int hp, damage, def; float interval; } cases[] = {
         {1, 1000, 100, 50, 8.f}, {2, 2250, 225, 97, 7.5f}, {3, 5062, 506, 189, 7.f}, {11, -1, -1, -1, 4.f}};
     for (auto c : cases) {
         BossBehavior b;
@@ -21,7 +21,7 @@ TEST(BossLevel, ScalingAndTheFourSecondFloor) {
         EXPECT_EQ(b.mLevel, c.level);
         if (c.hp >= 0) {
             EXPECT_EQ(b.mHP, c.hp) << c.level;
-            EXPECT_EQ(b.mDame, c.dame) << c.level;
+            EXPECT_EQ(b.mDamage, c.damage) << c.level;
             EXPECT_EQ(b.mDef, c.def) << c.level;
         }
         EXPECT_FLOAT_EQ(b.ATK_COUNTDOWN, c.interval) << c.level;
@@ -50,16 +50,16 @@ TEST_F(BossTest, WeakHitCostsOnePointAndDeathIsReportedOnce) {
     Step(1);
     ASSERT_FALSE(mng->IsBossDie());
     const int hp = b->mHP;
-    b->OnTakeDame(30, glm::vec3(0.f), true);
+    b->OnTakeDamage(30, glm::vec3(0.f), true);
     EXPECT_EQ(b->mHP, hp - 1);
-    b->OnTakeDame(1000000, glm::vec3(0.f), false);
+    b->OnTakeDamage(1000000, glm::vec3(0.f), false);
     EXPECT_EQ(b->mHP, 0);
     EXPECT_TRUE(mng->IsBossDie());
     EXPECT_EQ(b->mAnimState, ANIME_STATE_DIE);
     EXPECT_FALSE(b->mNavAgent->enabled());
     // The enemy still has a spawner: the stage goes on.
     EXPECT_FALSE(mng->IsPlayerWin());
-    b->OnTakeDame(50, glm::vec3(0.f), false);
+    b->OnTakeDamage(50, glm::vec3(0.f), false);
     EXPECT_EQ(b->mHP, 0);
     engine::Ref<engine::Entity> obj(&b->entity());
     StepSeconds(1.5f);
@@ -92,12 +92,12 @@ TEST_F(BossTest, AreaHitStrikesTroopsButNotTowers) {
     BossBehavior* b = Boss(3, {0.f, 0.f, 0.f});
     Step(1);
     b->SetAutoAtk(false);
-    const glm::vec3 c = b->mDameObj->transform().position();
-    CharactorBehavior* t = Troop(0, 5000, 0, 0, CELL, c + glm::vec3(0.5f, 0.f, 0.f));
+    const glm::vec3 c = b->mDamageObj->transform().position();
+    CharacterBehavior* t = Troop(0, 5000, 0, 0, CELL, c + glm::vec3(0.5f, 0.f, 0.f));
     CharSpawner* portal = MakeSpawner(CELL, c + glm::vec3(-1.f, 0.f, 0.f), 0, 1, 100.f);
     Step(1);
     const int towerHp = portal->entity().get_component<TowerCtrl>()->mHp;
-    b->UseNewTakeDame();
+    b->UseNewTakeDamage();
     EXPECT_LT(t->mHP, 5000);
     EXPECT_EQ(portal->entity().get_component<TowerCtrl>()->mHp, towerHp);
 }

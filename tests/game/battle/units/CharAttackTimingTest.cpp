@@ -9,11 +9,11 @@ protected:
     // An attacker of troop type `id` facing a punching bag one unit away that never strikes back.
     void Pair(int id, float atkSpd, float countdown, float hitDelay) {
         bag = Troop(0, Stats(1000000, 0, 0, 1.f, 1.5f), CELL, {0, 0, 1.f});
-        bag->mHumanCountDiscartAnim = -1;
+        bag->mHumanCountDiscardAnim = -1;
         atk = scene->PlaceTroopWithStats(id, Stats(1000, 10, 0, atkSpd, 1.5f), VIRUS, {0, 0, 0}, false);
         atk->ATK_COUNTDOWN = countdown;
-        atk->mDelayMakeDame = hitDelay;
-        atk->mIsDiscartAtk = false;
+        atk->mDelayMakeDamage = hitDelay;
+        atk->mIsDiscardAtk = false;
     }
     // Runs `seconds` and returns the start times of attacks and the times of hits on the bag.
     void Run(float seconds) {
@@ -23,14 +23,14 @@ protected:
         for (int i = 0; i < frames; ++i) {
             scene->Step(1);
             const double t = eng->clock().time();
-            if (atk->mIsCanMakeDame && !pending) starts.push_back(t);
-            pending = atk->mIsCanMakeDame;
+            if (atk->mIsCanMakeDamage && !pending) starts.push_back(t);
+            pending = atk->mIsCanMakeDamage;
             if (bag->mHP != hp) hits.push_back(t);
             hp = bag->mHP;
         }
     }
-    CharactorBehavior* bag = nullptr;
-    CharactorBehavior* atk = nullptr;
+    CharacterBehavior* bag = nullptr;
+    CharacterBehavior* atk = nullptr;
     std::vector<double> starts, hits;
 };
 
@@ -68,7 +68,7 @@ TEST_F(CharAttackTiming, TargetThatSteppedUpToHalfAUnitBeyondRangeIsStillHit) {
     for (const Case& k : cases) {
         Pair(100, 1.f, -1.f, 0.5f);
         scene->Step(1);  // the attack starts
-        ASSERT_TRUE(atk->mIsCanMakeDame);
+        ASSERT_TRUE(atk->mIsCanMakeDamage);
         const int hp = bag->mHP;
         bag->SetAutoAtk(false);
         bag->mNavAgent->warp({0.f, 0.f, 1.5f + k.beyond});

@@ -9,85 +9,85 @@ namespace {
 class CharDamage : public CharFixture {};
 
 TEST_F(CharDamage, DefenceLeavesAtLeastOnePointAndDeathAtZero) {
-    CharactorBehavior* c = Troop(100, Stats(50, 10, 15), VIRUS, {0, 0, 0});
-    c->OnTakeDame(10, glm::vec3(0.f), false, 0);
+    CharacterBehavior* c = Troop(100, Stats(50, 10, 15), VIRUS, {0, 0, 0});
+    c->OnTakeDamage(10, glm::vec3(0.f), false, 0);
     EXPECT_EQ(c->mHP, 49);
     c->mHP = 1;
-    c->OnTakeDame(10, glm::vec3(0.f), false, 0);
+    c->OnTakeDamage(10, glm::vec3(0.f), false, 0);
     EXPECT_EQ(c->mHP, 0);
     EXPECT_FALSE(c->IsAlive());
     EXPECT_EQ(c->mAnimState, ANIME_STATE_DIE);
     EXPECT_FALSE(c->mNavAgent->enabled());
     // A second blow on the fallen troop would report its death twice.
-    c->OnTakeDame(10, glm::vec3(0.f), false, 0);
+    c->OnTakeDamage(10, glm::vec3(0.f), false, 0);
     EXPECT_EQ(c->mHP, 0);
 }
 
 TEST_F(CharDamage, HealIsCappedAtTheLevelHitPoints) {
-    CharactorBehavior* c = Troop(100, Stats(1000, 10, 5), VIRUS, {0, 0, 0});
+    CharacterBehavior* c = Troop(100, Stats(1000, 10, 5), VIRUS, {0, 0, 0});
     c->mHP = 950;
-    c->OnTakeDame(-200, glm::vec3(0.f), false, 0);
+    c->OnTakeDamage(-200, glm::vec3(0.f), false, 0);
     EXPECT_EQ(c->mHP, 1000);
-    const DameText t = CharactorBehavior::MakeDameText(-200);
+    const DamageText t = CharacterBehavior::MakeDamageText(-200);
     EXPECT_EQ(t.text, "+200");
     EXPECT_EQ(t.size, 43);
 }
 
-TEST(CharDameText, SizesFollowTheTakenAmount) {
+TEST(CharDamageText, SizesFollowTheTakenAmount) {
     struct Case {
         int taken;
         const char* text;
         int size;
     } cases[] = {{1, "-1", 20}, {500, "-500", 30}, {999, "-999", 40}, {5000, "-5000", 40}, {-200, "+200", 43}};
     for (const Case& k : cases) {
-        const DameText t = CharactorBehavior::MakeDameText(k.taken);
+        const DamageText t = CharacterBehavior::MakeDamageText(k.taken);
         EXPECT_EQ(t.text, k.text) << k.taken;
         EXPECT_EQ(t.size, k.size) << k.taken;
     }
 }
 
 TEST_F(CharDamage, ShieldIgnoresHitsHealsAndTheKnockBackCounterFor2_5s) {
-    CharactorBehavior* c = Troop(0, Stats(500, 10, 0), CELL, {0, 0, 0});
-    c->mHumanCountDiscartAnim = 3;
-    c->ActiveIgnoreDame();
-    c->OnTakeDame(100, glm::vec3(1, 0, 0), true, 100);
-    c->OnTakeDame(-100, glm::vec3(0.f), false, 0);
+    CharacterBehavior* c = Troop(0, Stats(500, 10, 0), CELL, {0, 0, 0});
+    c->mHumanCountDiscardAnim = 3;
+    c->ActiveIgnoreDamage();
+    c->OnTakeDamage(100, glm::vec3(1, 0, 0), true, 100);
+    c->OnTakeDamage(-100, glm::vec3(0.f), false, 0);
     EXPECT_EQ(c->mHP, 500);
     EXPECT_EQ(c->mHumandCounterDiscardArnim, 0);
-    EXPECT_NE(c->mAnimState, ANIME_STATE_TAKE_DAME);
+    EXPECT_NE(c->mAnimState, ANIME_STATE_TAKE_DAMAGE);
     scene->StepSeconds(2.4f);
-    EXPECT_TRUE(c->mIsActiveIgnoreDame);
+    EXPECT_TRUE(c->mIsActiveIgnoreDamage);
     scene->StepSeconds(0.15f);
-    EXPECT_FALSE(c->mIsActiveIgnoreDame);
-    c->OnTakeDame(100, glm::vec3(0.f), false, 0);
+    EXPECT_FALSE(c->mIsActiveIgnoreDamage);
+    c->OnTakeDamage(100, glm::vec3(0.f), false, 0);
     EXPECT_EQ(c->mHP, 400);
 }
 
 TEST_F(CharDamage, EveryThirdCountedHitForcesAKnockBackFromTheFourth) {
-    CharactorBehavior* c = Troop(0, Stats(100000, 10, 0), CELL, {0, 0, 0});
-    c->mHumanCountDiscartAnim = 3;
+    CharacterBehavior* c = Troop(0, Stats(100000, 10, 0), CELL, {0, 0, 0});
+    c->mHumanCountDiscardAnim = 3;
     std::vector<int> knocked;
     for (int hit = 1; hit <= 10; ++hit) {
         c->mAnimState = ANIME_STATE_IDLE;
-        c->OnTakeDame(5, glm::vec3(1, 0, 0), false, 0);  // no chance knock-back: only forced ones
-        if (c->mAnimState == ANIME_STATE_TAKE_DAME) knocked.push_back(hit);
+        c->OnTakeDamage(5, glm::vec3(1, 0, 0), false, 0);  // no chance knock-back: only forced ones
+        if (c->mAnimState == ANIME_STATE_TAKE_DAMAGE) knocked.push_back(hit);
     }
     EXPECT_EQ(knocked, (std::vector<int>{4, 7, 10}));
 }
 
 TEST_F(CharDamage, KnockBackDistanceFollowsTheRawHit) {
     struct Case {
-        int dame;
+        int damage;
         float push;
     } cases[] = {{2, 1.f}, {100, 3.f}, {1, 0.5f}};
     for (const Case& k : cases) {
-        CharactorBehavior* c = Troop(100, Stats(100000, 10, 50), VIRUS, {0, 0, 0});
+        CharacterBehavior* c = Troop(100, Stats(100000, 10, 50), VIRUS, {0, 0, 0});
         const glm::vec3 start = c->transform().position();
         // The attacker stands at +x: the push goes toward -x.
-        c->OnTakeDame(k.dame, glm::vec3(4, 0, 0), true, 100);
+        c->OnTakeDamage(k.damage, glm::vec3(4, 0, 0), true, 100);
         scene->StepSeconds(0.6f);
         const glm::vec3 end = c->transform().position();
-        EXPECT_NEAR(start.x - end.x, k.push, 0.05f) << k.dame;
+        EXPECT_NEAR(start.x - end.x, k.push, 0.05f) << k.damage;
         EXPECT_NEAR(end.z, start.z, 0.05f);
         EXPECT_NEAR(end.y, start.y, 0.05f);
         c->entity().destroy();
@@ -96,16 +96,16 @@ TEST_F(CharDamage, KnockBackDistanceFollowsTheRawHit) {
 }
 
 TEST_F(CharDamage, ZeroDirectionStaysButLosesThePendingHit) {
-    CharactorBehavior* a = Troop(100, Stats(1000, 40, 0, 1.f, 1.5f), VIRUS, {0, 0, 0});
-    CharactorBehavior* b = Troop(0, Stats(1000, 0, 0, 1.f, 1.5f), CELL, {0, 0, 1.f});  // strikes for nothing
-    a->mDelayMakeDame = 0.5f;
+    CharacterBehavior* a = Troop(100, Stats(1000, 40, 0, 1.f, 1.5f), VIRUS, {0, 0, 0});
+    CharacterBehavior* b = Troop(0, Stats(1000, 0, 0, 1.f, 1.5f), CELL, {0, 0, 1.f});  // strikes for nothing
+    a->mDelayMakeDamage = 0.5f;
     // Start an attack by hand, then knock the attacker back before its hit.
     a->AutoAtk();
-    ASSERT_TRUE(a->mIsCanMakeDame);
-    a->mTurnOfDiscartTakeDame = false;
+    ASSERT_TRUE(a->mIsCanMakeDamage);
+    a->mTurnOfDiscardTakeDamage = false;
     const glm::vec3 start = a->transform().position();
-    a->OnTakeDame(5, glm::vec3(0.f), true, 100);
-    EXPECT_EQ(a->mAnimState, ANIME_STATE_TAKE_DAME);
+    a->OnTakeDamage(5, glm::vec3(0.f), true, 100);
+    EXPECT_EQ(a->mAnimState, ANIME_STATE_TAKE_DAMAGE);
     a->SetAutoAtk(false);
     b->SetAutoAtk(false);
     scene->StepSeconds(0.6f);

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/testing/UnitTestScene.h"
 #include "game/data/ArmyConfig.h"
@@ -24,8 +24,8 @@ protected:
         eng.reset();
     }
     // A troop of troop type `id` with the given stats, started (one frame run).
-    CharactorBehavior* Troop(int id, TroopAttribute a, CharactorType side, glm::vec3 pos, bool start = true) {
-        CharactorBehavior* c = scene->PlaceTroopWithStats(id, a, side, pos, false);
+    CharacterBehavior* Troop(int id, TroopAttribute a, CharacterType side, glm::vec3 pos, bool start = true) {
+        CharacterBehavior* c = scene->PlaceTroopWithStats(id, a, side, pos, false);
         if (start) scene->Step(1);
         return c;
     }

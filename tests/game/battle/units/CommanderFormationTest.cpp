@@ -7,7 +7,7 @@ class CommanderFormation : public CharFixture {};
 TEST_F(CommanderFormation, TwelveTroopsInFiveSlotsStackRowsBehindAndMeleeComesFirst) {
     // Formation 0 of the test field has 5 slots. Two ranged troops placed first must still be
     // ordered behind every melee troop.
-    std::vector<CharactorBehavior*> troops;
+    std::vector<CharacterBehavior*> troops;
     for (int i = 0; i < 12; ++i) {
         const bool ranged = i < 2;
         TroopAttribute a = Stats(100, 10, 0, 1.f, ranged ? 6.f : 1.5f);
@@ -20,7 +20,7 @@ TEST_F(CommanderFormation, TwelveTroopsInFiveSlotsStackRowsBehindAndMeleeComesFi
     ASSERT_EQ(cmd.mListTroop.size(), 12u);
     engine::Entity& form = scene->Form(VIRUS, 0);
     for (int k = 0; k < 12; ++k) {
-        auto* c = cmd.mListTroop[static_cast<std::size_t>(k)]->get_component<CharactorBehavior>();
+        auto* c = cmd.mListTroop[static_cast<std::size_t>(k)]->get_component<CharacterBehavior>();
         EXPECT_EQ(c->mAtkType, k < 10 ? TROOP_ATK_SHORT : TROOP_ATK_RANGE) << k;
         const glm::vec3 slot = form.transform().child(k % 5)->position();
         EXPECT_EQ(c->mIndexInForm, k);
@@ -41,24 +41,24 @@ TEST_F(CommanderFormation, FormingUpWithNobodyThenSpawnsFillSlotsInOrder) {
     EXPECT_TRUE(cmd.mIsActiveForm);
     EXPECT_TRUE(cmd.mListTroop.empty());
     for (int i = 0; i < 3; ++i) {
-        CharactorBehavior* c = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {float(i) * 3.f, 0, 30});
+        CharacterBehavior* c = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {float(i) * 3.f, 0, 30});
         EXPECT_EQ(c->mIndexInForm, i);
     }
 }
 
 TEST_F(CommanderFormation, ADeadSlotIsTakenByTheTroopOfTheSameSlotInTheRowsBehind) {
     TheCommanderCtrl& cmd = scene->Commander(VIRUS);
-    std::vector<CharactorBehavior*> t;
+    std::vector<CharacterBehavior*> t;
     for (int i = 0; i < 8; ++i) t.push_back(scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {-20.f + 3.f * i, 0, 30}));
     scene->Step(1);
     cmd.ActiveFrom(0);
-    CharactorBehavior* dead = cmd.mListTroop[2]->get_component<CharactorBehavior>();
-    CharactorBehavior* behind = cmd.mListTroop[7]->get_component<CharactorBehavior>();
+    CharacterBehavior* dead = cmd.mListTroop[2]->get_component<CharacterBehavior>();
+    CharacterBehavior* behind = cmd.mListTroop[7]->get_component<CharacterBehavior>();
     const glm::vec3 place = dead->mPosInForm;
     const int deadBefore = cmd.mTotalTroopDead;
     dead->mHP = 1;
-    dead->OnTakeDame(1000, glm::vec3(0.f), false, 0);
-    scene->StepSeconds(CharactorBehavior::REMOVE_DELAY + 0.1f);
+    dead->OnTakeDamage(1000, glm::vec3(0.f), false, 0);
+    scene->StepSeconds(CharacterBehavior::REMOVE_DELAY + 0.1f);
     EXPECT_EQ(cmd.mTotalTroopDead, deadBefore + 1);
     EXPECT_EQ(cmd.mListTroop[2].get(), &behind->entity());
     EXPECT_FALSE(cmd.mListTroop[7]);
@@ -66,20 +66,20 @@ TEST_F(CommanderFormation, ADeadSlotIsTakenByTheTroopOfTheSameSlotInTheRowsBehin
     EXPECT_FLOAT_EQ(behind->mPosInForm.x, place.x);
     EXPECT_FLOAT_EQ(behind->mPosInForm.z, place.z);
     // The emptied index 7 is the next one a new troop takes.
-    CharactorBehavior* fresh = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {25, 0, 30});
+    CharacterBehavior* fresh = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {25, 0, 30});
     EXPECT_EQ(fresh->mIndexInForm, 7);
     EXPECT_EQ(cmd.mTotalEnemyTroop, 8);
 }
 
 TEST_F(CommanderFormation, CountersFollowSpawnsAndDeathsPerSide) {
-    CharactorBehavior* e = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {0, 0, 30});
+    CharacterBehavior* e = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {0, 0, 30});
     scene->PlaceTroopWithStats(0, Stats(100, 10, 0), CELL, {0, 0, -30});
     scene->Step(1);
     EXPECT_EQ(scene->Commander(VIRUS).GetTotalEnemy(), 1);
     EXPECT_EQ(scene->Commander(CELL).mTotalPlayerTroop, 1);
     int calls = 0;
     scene->Commander(VIRUS).RegisterTroopDieCallback([&] { ++calls; });
-    e->OnTakeDame(100000, glm::vec3(0.f), false, 0);
+    e->OnTakeDamage(100000, glm::vec3(0.f), false, 0);
     scene->StepSeconds(1.7f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(scene->Commander(VIRUS).GetTotalEnemy(), 0);

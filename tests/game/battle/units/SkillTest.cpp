@@ -11,16 +11,16 @@ namespace {
 class SkillTest : public SpawnerFixture {
 protected:
     // A troop of a skill-carrying type with chosen stats; still unless asked otherwise.
-    CharactorBehavior* Skilled(int troopId, int hp, int atk, CharactorType side, glm::vec3 pos) {
-        CharactorBehavior* c = Troop(troopId, hp, atk, 0, side, pos);
+    CharacterBehavior* Skilled(int troopId, int hp, int atk, CharacterType side, glm::vec3 pos) {
+        CharacterBehavior* c = Troop(troopId, hp, atk, 0, side, pos);
         EXPECT_NE(c->entity().get_component<CharSkillCtrl>(), nullptr) << troopId;
         return c;
     }
-    static CharSkillCtrl* Skill(CharactorBehavior* c) { return c->entity().get_component<CharSkillCtrl>(); }
+    static CharSkillCtrl* Skill(CharacterBehavior* c) { return c->entity().get_component<CharSkillCtrl>(); }
 };
 
 TEST_F(SkillTest, FifthChargeStartsTheSkillAndItsEndEmptiesTheBar) {
-    CharactorBehavior* c = Skilled(0, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    CharacterBehavior* c = Skilled(0, 1000, 20, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);
     ASSERT_TRUE(k->mPowerSlider);
     EXPECT_EQ(k->mPowerSlider->max_value(), static_cast<float>(k->mNumOfHitToCastSkill));
@@ -50,7 +50,7 @@ TEST_F(SkillTest, FifthChargeStartsTheSkillAndItsEndEmptiesTheBar) {
 // same world canvas; troops without a skill have none.
 TEST_F(SkillTest, SkillTroopsCarryAPowerBarUnderTheirHealthBar) {
     for (int id : {0, 2, 5, 6, 303}) {
-        CharactorBehavior* c = Skilled(id, 1000, 20, CELL, {static_cast<float>(id % 7) * 3.f, 0.f, 0.f});
+        CharacterBehavior* c = Skilled(id, 1000, 20, CELL, {static_cast<float>(id % 7) * 3.f, 0.f, 0.f});
         CharSkillCtrl* k = Skill(c);
         ASSERT_TRUE(k->mPowerSlider) << id;
         engine::Entity& power = k->mPowerSlider->entity();
@@ -63,14 +63,14 @@ TEST_F(SkillTest, SkillTroopsCarryAPowerBarUnderTheirHealthBar) {
         EXPECT_EQ(k->mPowerSlider->max_value(), static_cast<float>(k->mNumOfHitToCastSkill)) << id;
         EXPECT_EQ(k->mPowerSlider->value(), 0.f) << id;
     }
-    CharactorBehavior* plain = Troop(1, 1000, 20, 0, CELL, {0.f, 0.f, 10.f});
+    CharacterBehavior* plain = Troop(1, 1000, 20, 0, CELL, {0.f, 0.f, 10.f});
     EXPECT_EQ(plain->entity().get_component<CharSkillCtrl>(), nullptr);
     EXPECT_EQ(plain->entity().transform().find_deep("PowerBar"), nullptr);
 }
 
-TEST_F(SkillTest, SkillDameIsTwoAndAHalfTimesTheSetUpDameAndIgnoresBoosters) {
-    CharactorBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
-    EXPECT_EQ(Skill(c)->mSkillDame, 100);
+TEST_F(SkillTest, SkillDamageIsTwoAndAHalfTimesTheSetUpDamageAndIgnoresBoosters) {
+    CharacterBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
+    EXPECT_EQ(Skill(c)->mSkillDamage, 100);
     BoosterItemCtrl* booster = nullptr;
     eng->build([&] {
         booster = eng->create("Booster")->add_component<BoosterItemCtrl>();
@@ -78,15 +78,15 @@ TEST_F(SkillTest, SkillDameIsTwoAndAHalfTimesTheSetUpDameAndIgnoresBoosters) {
         booster->mBoostValue = 0.5f;
     });
     c->SetBooster(booster);
-    EXPECT_EQ(c->mDame, 60);
-    EXPECT_EQ(Skill(c)->mSkillDame, 100);
+    EXPECT_EQ(c->mDamage, 60);
+    EXPECT_EQ(Skill(c)->mSkillDamage, 100);
 }
 
 TEST_F(SkillTest, AreaBlowHitsEnemiesAroundItsPointAndNeverKnocksBossesBack) {
-    CharactorBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
+    CharacterBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);
-    const glm::vec3 p = k->mDamePos->transform().position();
-    CharactorBehavior* enemy = Troop(100, 1000, 0, 0, VIRUS, p + glm::vec3(0.3f, 0.f, 0.f));
+    const glm::vec3 p = k->mDamagePos->transform().position();
+    CharacterBehavior* enemy = Troop(100, 1000, 0, 0, VIRUS, p + glm::vec3(0.3f, 0.f, 0.f));
     engine::Entity* bossObj = eng->instantiate(BossTemplates::TemplatePath(0), p + glm::vec3(-0.3f, 0.f, 0.3f));
     auto* boss = bossObj->get_component<BossBehavior>();
     boss->mDef = 0;
@@ -94,8 +94,8 @@ TEST_F(SkillTest, AreaBlowHitsEnemiesAroundItsPointAndNeverKnocksBossesBack) {
     boss->SetAutoAtk(false);
     const int bossHp = boss->mHP;
     const glm::vec3 bossPos = bossObj->transform().position();
-    k->mDameRange = 2.f;
-    k->CaculateDame();
+    k->mDamageRange = 2.f;
+    k->CaculateDamage();
     EXPECT_EQ(enemy->mHP, 900);
     EXPECT_EQ(boss->mHP, bossHp - 100);
     StepSeconds(0.6f);
@@ -105,7 +105,7 @@ TEST_F(SkillTest, AreaBlowHitsEnemiesAroundItsPointAndNeverKnocksBossesBack) {
 }
 
 TEST_F(SkillTest, HealerRegainsAFifthOfItsLevelHitPoints) {
-    CharactorBehavior* c = Skilled(2, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    CharacterBehavior* c = Skilled(2, 1000, 20, CELL, {0.f, 0.f, 0.f});
     c->mHP = 500;
     Skill(c)->Healing();
     EXPECT_EQ(c->mHP, 700);
@@ -115,7 +115,7 @@ TEST_F(SkillTest, HealerRegainsAFifthOfItsLevelHitPoints) {
 }
 
 TEST_F(SkillTest, BurstTriplesTheAttackRateForFourSecondsWithoutCharging) {
-    CharactorBehavior* c = Skilled(5, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    CharacterBehavior* c = Skilled(5, 1000, 20, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);
     c->SetAtkTime(1.5f);
     k->mHitCounter = 2;
@@ -133,17 +133,17 @@ TEST_F(SkillTest, BurstTriplesTheAttackRateForFourSecondsWithoutCharging) {
 }
 
 TEST_F(SkillTest, FrostFreezesEveryEnemyItHitsOnEveryCast) {
-    CharactorBehavior* c = Skilled(6, 1000, 20, CELL, {0.f, 0.f, 0.f});
+    CharacterBehavior* c = Skilled(6, 1000, 20, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);
-    const glm::vec3 p = k->mDamePos->transform().position();
-    CharactorBehavior* a = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(0.5f, 0.f, 0.f));
-    CharactorBehavior* b = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(-0.5f, 0.f, 0.f));
+    const glm::vec3 p = k->mDamagePos->transform().position();
+    CharacterBehavior* a = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(0.5f, 0.f, 0.f));
+    CharacterBehavior* b = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(-0.5f, 0.f, 0.f));
     for (int cast = 0; cast < 2; ++cast) {
         // The first blow knocked them away: stand them back at the blow's point.
         a->transform().set_position(p + glm::vec3(0.5f, 0.f, 0.f));
         b->transform().set_position(p + glm::vec3(-0.5f, 0.f, 0.f));
         k->start_routine(k->DoCastSkill());
-        StepSeconds(k->mDelaySkillTIme + k->mDelayTimeToDame + 0.05f);
+        StepSeconds(k->mDelaySkillTIme + k->mDelayTimeToDamage + 0.05f);
         EXPECT_TRUE(k->mIsActiveFrozen);
         EXPECT_TRUE(a->mIsFrozenActive) << cast;
         EXPECT_TRUE(b->mIsFrozenActive) << cast;

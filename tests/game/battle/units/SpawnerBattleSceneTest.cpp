@@ -35,7 +35,7 @@ Outcome RunBattle(SpawnerBattleScene& t) {
     t.Step(1);
     player->SetSpawnStatus(true);
     enemy->SetSpawnStatus(true);
-    enemy->SpawnIntance(2);
+    enemy->SpawnInstance(2);
     bool ended = false;
     for (int f = 0; f < 60 * 240 && !ended; ++f) {
         t.Step(1);

@@ -10,7 +10,7 @@
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharactorBehavior.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/TowerCtrl.h"
 #include "game/battle/units/templates/BossTemplates.h"
@@ -60,29 +60,29 @@ public:
     virtual engine::EngineConfig Config() const { return {}; }
     virtual bool CampaignScene() const { return false; }
 
-    TheCommanderCtrl& Commander(CharactorType side) { return scene->Commander(side); }
+    TheCommanderCtrl& Commander(CharacterType side) { return scene->Commander(side); }
 
     // A spawner from its template, configured the way the battlefield manager configures one.
-    CharSpawner* MakeSpawner(CharactorType side, glm::vec3 pos, int troopId, int level, float interval) {
+    CharSpawner* MakeSpawner(CharacterType side, glm::vec3 pos, int troopId, int level, float interval) {
         engine::Entity* e = eng->instantiate(side == CELL ? TowerTemplates::PLAYER_SPAWNER : TowerTemplates::ENEMY_SPAWNER, pos);
         auto* s = e->get_component<CharSpawner>();
         s->SetupAttribute(CharSpawnerAttribute(troopId, level, interval));
-        s->AsignBattlefield(mng);
+        s->AssignBattlefield(mng);
         s->mSpawnType = side;
         if (side == CELL) mng->AddPlayerSpawner(s);
         else mng->AddEnemySpawner(s);
         return s;
     }
     // A started troop of the given stats. A still one neither walks nor attacks: a target to shoot at.
-    CharactorBehavior* Troop(int id, int hp, int atk, int def, CharactorType side, glm::vec3 pos, bool still = true,
+    CharacterBehavior* Troop(int id, int hp, int atk, int def, CharacterType side, glm::vec3 pos, bool still = true,
                              float range = 1.5f) {
-        CharactorBehavior* c =
+        CharacterBehavior* c =
             scene->PlaceTroopWithStats(id, TroopAttribute(0, 0, hp, atk, def, 1.f, range, 2.f), side, pos, false);
         Step(1);
         if (still) {
             c->SetAutoAtk(false);
-            c->cancel_call(&CharactorBehavior::DoMakeDame);  // the attack its first frame may have begun
-            c->mIsCanMakeDame = false;
+            c->cancel_call(&CharacterBehavior::DoMakeDamage);  // the attack its first frame may have begun
+            c->mIsCanMakeDamage = false;
             c->SetAnimState(ANIME_STATE_IDLE);
             if (c->mNavAgent) {
                 c->mNavAgent->reset_path();

@@ -22,7 +22,7 @@ TEST_F(SpawnerTest, FirstTroopComesOnTheFirstFrameAfterTheIntervalWithAndWithout
     for (auto c : cases) {
         CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 3.0f);
         s->SetSpawnStatus(true);
-        if (c.rate != 0.f) s->ActiveSpawnBoot(c.rate, 0.f);
+        if (c.rate != 0.f) s->ActiveSpawnBoost(c.rate, 0.f);
         const int before = Commander(VIRUS).mTotalTroop;
         const int frame = FramesUntilEnemyTroops(before + 1, 600);
         // The frame whose test first sees the interval reached: one frame after it was reached.
@@ -36,20 +36,20 @@ TEST_F(SpawnerTest, FirstTroopComesOnTheFirstFrameAfterTheIntervalWithAndWithout
 TEST_F(SpawnerTest, SecondBoostAndBoostOnARetiredSpawnerAreIgnored) {
     CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 3.0f);
     Step(1);
-    s->ActiveSpawnBoot(1.f, 2.f);
-    s->ActiveSpawnBoot(3.f, 0.5f);  // no effect, and no reset timer of its own
-    EXPECT_FLOAT_EQ(s->mSpawBoot, 1.f);
+    s->ActiveSpawnBoost(1.f, 2.f);
+    s->ActiveSpawnBoost(3.f, 0.5f);  // no effect, and no reset timer of its own
+    EXPECT_FLOAT_EQ(s->mSpawnBoost, 1.f);
     StepSeconds(1.f);
-    EXPECT_FLOAT_EQ(s->mSpawBoot, 1.f);
+    EXPECT_FLOAT_EQ(s->mSpawnBoost, 1.f);
     StepSeconds(1.1f);
-    EXPECT_FLOAT_EQ(s->mSpawBoot, 0.f);
+    EXPECT_FLOAT_EQ(s->mSpawnBoost, 0.f);
     StepSeconds(0.35f);  // the shrink back takes 0.3 s
     EXPECT_NEAR(s->transform().local_scale().x, 0.3f, 1e-4f);
 
-    s->ActiveSpawnBoot(-0.65f, 0.f);
+    s->ActiveSpawnBoost(-0.65f, 0.f);
     EXPECT_FALSE(s->IsAlive());
-    s->ActiveSpawnBoot(1.f, 1.f);
-    EXPECT_FLOAT_EQ(s->mSpawBoot, -0.65f);
+    s->ActiveSpawnBoost(1.f, 1.f);
+    EXPECT_FLOAT_EQ(s->mSpawnBoost, -0.65f);
     StepSeconds(1.5f);
     EXPECT_NEAR(s->transform().local_scale().x, 0.1f, 1e-4f);
     EXPECT_FALSE(s->mVfx->active_self());
@@ -59,7 +59,7 @@ TEST_F(SpawnerTest, SecondBoostAndBoostOnARetiredSpawnerAreIgnored) {
 TEST_F(SpawnerTest, RetiredSpawnerKeepsProducingAtThirtyFivePercent) {
     CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 3.5f);
     s->SetSpawnStatus(true);
-    s->ActiveSpawnBoot(-0.65f, 0.f);
+    s->ActiveSpawnBoost(-0.65f, 0.f);
     const int frame = FramesUntilEnemyTroops(1, 1200);
     const int due = static_cast<int>(3.5f / 0.35f * 60.f + 0.5f);  // 10 s
     EXPECT_GE(frame, due);
@@ -74,7 +74,7 @@ TEST_F(SpawnerTest, PortalTimerStandsStillAtTheTroopCap) {
     Step(1);
     portal->SetSpawnStatus(true);
     Troop(0, 100, 1, 0, CELL, {-20.f, 0.f, -20.f});
-    CharactorBehavior* second = Troop(0, 100, 1, 0, CELL, {-22.f, 0.f, -20.f});
+    CharacterBehavior* second = Troop(0, 100, 1, 0, CELL, {-22.f, 0.f, -20.f});
     const float t0 = portal->mTimer;
     StepSeconds(5.f);
     EXPECT_EQ(portal->mTimer, t0);
@@ -84,7 +84,7 @@ TEST_F(SpawnerTest, PortalTimerStandsStillAtTheTroopCap) {
     EXPECT_EQ(Commander(CELL).mTotalTroop, 1);
 
     // A fast burst ignores the cap: 4 troops 0.06 s apart.
-    portal->IncontiniusSpawnChar(4);
+    portal->ContinuousSpawnChar(4);
     const double start = Now();
     std::vector<double> at;
     while (at.size() < 4 && Now() < start + 1.0) {
@@ -100,7 +100,7 @@ TEST_F(SpawnerTest, PortalTimerStandsStillAtTheTroopCap) {
 TEST_F(SpawnerTest, OpeningBurstPlacesTroopsAt065090115) {
     CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 100.f);
     Step(1);
-    s->SpawnIntance(3);
+    s->SpawnInstance(3);
     const double start = Now();
     std::vector<double> at;
     while (at.size() < 3 && Now() < start + 2.0) {
@@ -112,7 +112,7 @@ TEST_F(SpawnerTest, OpeningBurstPlacesTroopsAt065090115) {
     EXPECT_NEAR(at[0], 0.65, 0.02);
     EXPECT_NEAR(at[1], 0.90, 0.02);
     EXPECT_NEAR(at[2], 1.15, 0.02);
-    s->SpawnIntance(0);
+    s->SpawnInstance(0);
     StepSeconds(1.f);
     EXPECT_EQ(Commander(VIRUS).mTotalTroop, 3);
 }
@@ -120,9 +120,9 @@ TEST_F(SpawnerTest, OpeningBurstPlacesTroopsAt065090115) {
 TEST_F(SpawnerTest, RestartThrowsAwayARunningBurstAndTheOldBoostEnd) {
     CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 100.f);
     Step(1);
-    s->SpawnIntance(6);
-    s->IncontiniusSpawnChar(20);
-    s->ActiveSpawnBoot(2.f, 2.f);
+    s->SpawnInstance(6);
+    s->ContinuousSpawnChar(20);
+    s->ActiveSpawnBoost(2.f, 2.f);
     StepSeconds(0.7f);  // the burst's first troop is out, the rest still to come
     const int before = Commander(VIRUS).mTotalTroop;
     ASSERT_GT(before, 0);
@@ -131,20 +131,20 @@ TEST_F(SpawnerTest, RestartThrowsAwayARunningBurstAndTheOldBoostEnd) {
     StepSeconds(1.f);
     EXPECT_EQ(Commander(VIRUS).mTotalTroop, before);
     // A boost of the new battle runs its own full time, not until the old boost's end.
-    s->ActiveSpawnBoot(3.f, 5.f);
+    s->ActiveSpawnBoost(3.f, 5.f);
     StepSeconds(2.f);
-    EXPECT_FLOAT_EQ(s->mSpawBoot, 3.f);
+    EXPECT_FLOAT_EQ(s->mSpawnBoost, 3.f);
     StepSeconds(3.5f);
-    EXPECT_FLOAT_EQ(s->mSpawBoot, 0.f);
+    EXPECT_FLOAT_EQ(s->mSpawnBoost, 0.f);
 }
 
 TEST_F(SpawnerTest, FallenTowerStopsTheTimerButNotARunningBurst) {
     CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 1.0f);
     Step(1);
     s->SetSpawnStatus(true);
-    s->ActiveSpawnBoot(2.f, 0.f);
-    s->SpawnIntance(2);
-    s->entity().get_component<TowerCtrl>()->OnTakeDame(1000000);
+    s->ActiveSpawnBoost(2.f, 0.f);
+    s->SpawnInstance(2);
+    s->entity().get_component<TowerCtrl>()->OnTakeDamage(1000000);
     StepSeconds(3.f);
     EXPECT_EQ(Commander(VIRUS).mTotalTroop, 2);  // only the burst
     EXPECT_FALSE(s->IsAlive());
@@ -155,7 +155,7 @@ TEST_F(SpawnerTest, SpawnedTroopIsSetUpFromTheTableAndPlacedNearTheSpawner) {
     Step(1);
     engine::Entity* e = s->SpawnChar();
     ASSERT_NE(e, nullptr);
-    auto* c = e->get_component<CharactorBehavior>();
+    auto* c = e->get_component<CharacterBehavior>();
     const TroopAttribute* a = ArmyConfig::Instance().GetTroopConfigById(101)->GetConfigBylevel(2);
     EXPECT_EQ(c->mHP, a->mHp);
     EXPECT_EQ(c->mTroopId, 101);

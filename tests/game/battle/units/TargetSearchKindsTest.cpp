@@ -20,7 +20,7 @@ protected:
             e = eng->create("K" + std::to_string(kind));
             e->set_tag(VIRUS_TAG);
             e->transform().set_position(p);
-            if (kind == 0) e->add_component<CharactorBehavior>()->mHP = alive ? 10 : 0;
+            if (kind == 0) e->add_component<CharacterBehavior>()->mHP = alive ? 10 : 0;
             if (kind == 1) e->add_component<TowerCtrl>()->mHp = alive ? 10 : 0;
             if (kind == 2) e->add_component<BossBehavior>()->mHP = alive ? 10 : 0;
         });
@@ -54,7 +54,7 @@ TEST_F(TargetSearchKindsTest, MixedKindsAgreeWithThePlainSearchAtEveryCellSize) 
             // them no candidate at all), some towers fall.
             for (engine::Entity* e : made) {
                 if (engine::Random::range(0, 4) != 0) continue;
-                if (auto* c = e->get_component<CharactorBehavior>())
+                if (auto* c = e->get_component<CharacterBehavior>())
                     engine::Random::range(0, 2) == 0 ? void(c->mHP = 0) : c->destroy();
                 if (auto* t = e->get_component<TowerCtrl>()) t->mHp = 0;
             }

@@ -13,7 +13,7 @@ protected:
             e = eng->create("T");
             e->set_tag(tag);
             e->transform().set_position(p);
-            e->add_component<CharactorBehavior>()->mHP = hp;
+            e->add_component<CharacterBehavior>()->mHP = hp;
         });
         return e;
     }
@@ -62,7 +62,7 @@ TEST_F(TargetSearchTest, DeadAndNewCandidatesAreSeenWithinTheSameFrame) {
     engine::Entity* far = Bare(VIRUS_TAG, {9, 0, 0});
     TargetSearch& ts = TargetSearch::Of(*eng);
     EXPECT_EQ(ts.Nearest({0, 0, 0}, VIRUS_TAG), near);
-    near->get_component<CharactorBehavior>()->mHP = 0;
+    near->get_component<CharacterBehavior>()->mHP = 0;
     EXPECT_EQ(ts.Nearest({0, 0, 0}, VIRUS_TAG), far);
     engine::Entity* fresh = Bare(VIRUS_TAG, {0.5f, 0, 0});
     EXPECT_EQ(ts.Nearest({0, 0, 0}, VIRUS_TAG), fresh);
@@ -72,8 +72,8 @@ TEST_F(TargetSearchTest, DeadAndNewCandidatesAreSeenWithinTheSameFrame) {
 TEST_F(TargetSearchTest, TroopsTargetTheNearestEnemyWhicheverSearchIsOn) {
     for (bool brute : {false, true}) {
         TargetSearch::Of(*eng).SetBruteForce(brute);
-        CharactorBehavior* me = Troop(0, Stats(100, 1, 0), CELL, {0, 0, -30});
-        CharactorBehavior* a = Troop(100, Stats(100, 1, 0), VIRUS, {0, 0, -20});
+        CharacterBehavior* me = Troop(0, Stats(100, 1, 0), CELL, {0, 0, -30});
+        CharacterBehavior* a = Troop(100, Stats(100, 1, 0), VIRUS, {0, 0, -20});
         Troop(100, Stats(100, 1, 0), VIRUS, {0, 0, -10});
         me->FindTarget();
         EXPECT_EQ(me->mTarget.get(), &a->entity()) << brute;

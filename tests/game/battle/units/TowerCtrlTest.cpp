@@ -20,14 +20,14 @@ protected:
 TEST_F(TowerTest, OverkillShowsZeroAndReportsTheFallOnce) {
     TowerCtrl* t = EnemyTower({0.f, 0.f, 30.f}, 100);
     auto* spawner = t->entity().get_component<CharSpawner>();
-    t->OnTakeDame(250);
+    t->OnTakeDamage(250);
     EXPECT_EQ(t->mHp, 0);
     EXPECT_EQ(t->mHpText->text, "0");
     EXPECT_FALSE(t->IsAlive());
     EXPECT_FALSE(t->mHPBar->entity().active_self());
     EXPECT_FALSE(spawner->IsAlive());
-    t->OnTakeDame(10);
-    t->OnTakeDame(999);
+    t->OnTakeDamage(10);
+    t->OnTakeDamage(999);
     StepSeconds(2.f);
     EXPECT_EQ(mng->GetSpawnerDeathReports(), 1);
     EXPECT_EQ(t->mHp, 0);
@@ -39,7 +39,7 @@ TEST_F(TowerTest, CastleLevelAndRestart) {
     TowerCtrl* t = EnemyTower({0.f, 0.f, 30.f});
     t->StartLvl(3);
     EXPECT_EQ(t->mHp, 4000);
-    t->OnTakeDame(4000);
+    t->OnTakeDamage(4000);
     ASSERT_FALSE(t->mIsAlive);
     t->Restart();
     EXPECT_EQ(t->mHp, 4000);
@@ -48,9 +48,9 @@ TEST_F(TowerTest, CastleLevelAndRestart) {
     EXPECT_TRUE(t->mHPBar->entity().active_self());
 }
 
-TEST(TowerDameText, SizeClampedBetween30And45) {
-    const struct { int dame, size; } cases[] = {{1, 30}, {100, 33}, {400, 42}, {500, 45}, {1998, 45}};
-    for (auto c : cases) EXPECT_EQ(TowerCtrl::DameTextSize(c.dame), c.size) << c.dame;
+TEST(TowerDamageText, SizeClampedBetween30And45) {
+    const struct { int damage, size; } cases[] = {{1, 30}, {100, 33}, {400, 42}, {500, 45}, {1998, 45}};
+    for (auto c : cases) EXPECT_EQ(TowerCtrl::DamageTextSize(c.damage), c.size) << c.damage;
 }
 
 TEST_F(TowerTest, FullReloadShootsTheFirstTroopToStepInThatSameFrame) {
@@ -71,8 +71,8 @@ TEST_F(TowerTest, ShellGoesToTheFirstListedTroopAndLandsTwoSecondsLater) {
     TowerCtrl* t = EnemyTower({0.f, 0.f, 30.f});
     t->mTimer = 0.f;
     t->mReloadSpeed = 0.5f;
-    CharactorBehavior* far = Troop(0, 1000, 10, 0, CELL, {-5.f, 0.f, 25.f});  // listed first, 7.1 away
-    CharactorBehavior* near = Troop(0, 1000, 10, 0, CELL, {1.f, 0.f, 28.f});  // nearer
+    CharacterBehavior* far = Troop(0, 1000, 10, 0, CELL, {-5.f, 0.f, 25.f});  // listed first, 7.1 away
+    CharacterBehavior* near = Troop(0, 1000, 10, 0, CELL, {1.f, 0.f, 28.f});  // nearer
     Step(1);
     StepSeconds(0.5f);
     const glm::vec3 impact = t->mExploseVFX->transform().position();
@@ -82,7 +82,7 @@ TEST_F(TowerTest, ShellGoesToTheFirstListedTroopAndLandsTwoSecondsLater) {
     const int before = far->mHP;
     while (far->mHP == before && Now() < fired + 3.0) Step(1);
     EXPECT_NEAR(Now() - fired, 2.0, 0.05);
-    EXPECT_EQ(before - far->mHP, t->mDame);
+    EXPECT_EQ(before - far->mHP, t->mDamage);
     EXPECT_EQ(near->mHP, 1000);  // 6 units from the impact, outside its area
 }
 
@@ -96,7 +96,7 @@ TEST_F(TowerTest, OnlyPlayerTroopsAreShotAt) {
 // Weapon volumes.
 class AtkTouchTest : public TowerTest {
 protected:
-    AtkComponent* Weapon(CharactorType side, glm::vec3 pos) {
+    AtkComponent* Weapon(CharacterType side, glm::vec3 pos) {
         AtkComponent* atk = nullptr;
         eng->build([&] {
             engine::Entity* w = eng->create("Blade");
@@ -108,7 +108,7 @@ protected:
             col->trigger_mask = BattleLayers::BODY_MASK;
             atk = w->add_component<AtkComponent>();
             atk->mType = side;
-            atk->mDame = 50;
+            atk->mDamage = 50;
         });
         Step(1);
         return atk;
@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(AtkTouchTest, SwitchedOffDealsNothingAndATouchCountsOnce) {
-    CharactorBehavior* enemy = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 0.f});
+    CharacterBehavior* enemy = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 0.f});
     AtkComponent* blade = Weapon(CELL, {5.f, 0.5f, 0.f});
     blade->transform().set_position({0.f, 0.5f, 0.f});  // touches while off
     Step(2);
@@ -133,7 +133,7 @@ TEST_F(AtkTouchTest, SwitchedOffDealsNothingAndATouchCountsOnce) {
 
 TEST_F(AtkTouchTest, SameSideIsSparedButAnyTowerIsHit) {
     TowerCtrl* ownTower = EnemyTower({10.f, 0.f, 30.f});
-    CharactorBehavior* friendTroop = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 0.f});
+    CharacterBehavior* friendTroop = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 0.f});
     AtkComponent* blade = Weapon(VIRUS, {5.f, 0.5f, 5.f});
     blade->ActiveAtk(true);
     blade->transform().set_position({0.f, 0.5f, 0.f});

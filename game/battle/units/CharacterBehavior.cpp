@@ -1,0 +1,590 @@
+#include "game/battle/units/CharacterBehavior.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Tween.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/battle/BoosterItemCtrl.h"
+#include "game/battle/CharTextVFXCtr.h"
+#include "game/battle/units/AtkComponent.h"
+#include "game/battle/units/BattlePhysics.h"
+#include "game/battle/units/BossBehavior.h"
+#include "game/battle/units/CharAtkAnimCtrl.h"
+#include "game/battle/units/CharSkillCtrl.h"
+#include "game/battle/units/TargetSearch.h"
+#include "game/battle/units/TheCommanderCtrl.h"
+#include "game/battle/units/TowerCtrl.h"
+#include "game/data/ArmyConfig.h"
+#include "game/data/PlayerProfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+constexpr float FORM_ARRIVE_DISTANCE = 0.1f;
+constexpr float HIT_RANGE_SLACK = 0.5f;
+constexpr float FROZEN_RATE = 0.3f;
+constexpr float BOOST_ATK_SPD_RATE = 1.5f;
+constexpr float GOLEM_BLOW_RADIUS = 2.f;
+constexpr int GOLEM_TROOP_ID = 7;
+constexpr int ARCHER_TROOP_ID = 1;
+constexpr float LONG_RANGE = 5.f;  // from this range on the attack sound plays at the hit
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void CharacterBehavior::SetUpAttribute(const TroopAttribute& attribute) {
+    mHP = attribute.mHp;
+    mDamage = attribute.mAtk;
+    mDef = attribute.mDef;
+    mAtkSpd = attribute.mAtkSpd;
+    mAtkRange = attribute.mAtkRange;
+    mMoveSpd = attribute.mMoveSpd;
+    mDefaltAttribute = attribute;
+    PushDamage();
+    if (auto* skill = entity().get_component<CharSkillCtrl>())
+        skill->SetSkillDamage(static_cast<int>(static_cast<float>(mDamage) * 2.5f));
+}
+
+void CharacterBehavior::SetupLevel(int level) {
+    mLevel = level;
+    if (mLevelTxt) mLevelTxt->set_text(std::to_string(level));
+}
+
+void CharacterBehavior::SetCommander(TheCommanderCtrl* c) { mCommander = c; }
+TheCommanderCtrl* CharacterBehavior::GetCommander() const { return mCommander.get(); }
+
+void CharacterBehavior::PushDamage() {
+    if (mDamageMaker) mDamageMaker->mDamage = mDamage;
+    if (mAtkComponent)
+        if (auto* a = mAtkComponent->get_component<AtkComponent>()) a->mDamage = mDamage;
+    if (auto* anim = entity().get_component<CharAtkAnimCtrl>()) anim->mDamage = mDamage;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void CharacterBehavior::on_create() {
+    if (auto* a = entity().get_component<engine::anim::Animator>()) {
+        a->bind_event("OnTakeDameAnimDone", this, &CharacterBehavior::OnTakeDamageAnimDone);
+        a->bind_event("OnSkillComboDone", this, &CharacterBehavior::OnSkillComboDone);
+    }
+}
+
+void CharacterBehavior::on_start() {
+    mNavAgent = entity().get_component<engine::NavMeshAgent>();
+    mAnimator = entity().get_component<engine::anim::Animator>();
+    mAudio = entity().get_component<engine::AudioSource>();
+    if (mNavAgent) {
+        mNavAgent->set_stopping_distance(mAtkRange);
+        mNavAgent->set_speed(mMoveSpd);
+    }
+    if (mHPBar) {
+        mHPBar->set_max_value(static_cast<float>(mHP));
+        mHPBar->set_value(static_cast<float>(mHP));
+    }
+    if (mIsFormMode) {
+        WalkToFormPos();
+    } else {
+        mIsActiveAutoAtk = true;
+        FindTarget();
+    }
+    if (mAnimator) mAnimator->set_float("AtkSpd", mIsActiveATKSPD ? mAtkSpd * 2.f : mAtkSpd);
+    if (mIsActiveATKSPD && mBufSpdIcon) mBufSpdIcon->set_active(true);
+}
+
+void CharacterBehavior::tick() {
+    if (mHP <= 0) return;
+    if (mIsActiveAutoAtk) AutoAtk();
+    if (mHP > 0) CheckArriveFormPos();
+}
+
+void CharacterBehavior::late_tick() {
+    engine::Entity* bar = HealthBarObject();
+    if (!bar || !bar->parent()) return;
+    if (engine::Camera* cam = engine::Camera::main()) bar->parent()->transform().set_rotation(cam->transform().rotation());
+}
+
+void CharacterBehavior::on_destroy() {
+    auto kill = [](engine::Entity* e) {
+        if (e && !e->is_destroying()) e->destroy();
+    };
+    kill(HealthBarObject());
+    kill(LevelTextObject());
+    if (mType == CELL) {
+        kill(mBufSpdIcon.get());
+        kill(mIgnoreIcon.get());
+    }
+}
+
+engine::Entity* CharacterBehavior::HealthBarObject() const { return mHPBar ? &mHPBar->entity() : nullptr; }
+engine::Entity* CharacterBehavior::LevelTextObject() const { return mLevelTxt ? &mLevelTxt->entity() : nullptr; }
+
+void CharacterBehavior::SetAgentSpeed(float s) {
+    if (mNavAgent) mNavAgent->set_speed(s);
+}
+
+// ---------------------------------------------------------------- animation state
+
+void CharacterBehavior::SetAnimState(CharacterAnimationState state) {
+    if (!mAnimator) return;
+    mAnimState = state;
+    mAnimator->reset_trigger("Idle");
+    mAnimator->reset_trigger("Run");
+    auto unless = [&](const char* name) {
+        if (!mAnimator->is_name(name)) mAnimator->set_trigger(name);
+    };
+    switch (state) {
+        case ANIME_STATE_IDLE: unless("Idle"); break;
+        case ANIME_STATE_RUN: unless("Run"); break;
+        case ANIME_STATE_ATK: unless("Atk1"); break;
+        case ANIME_STATE_TAKE_DAMAGE: unless("TakeDame"); break;
+        case ANIME_STATE_DIE: unless("Die"); break;
+        case ANIME_STATE_VICTORY: mAnimator->set_trigger("Victory"); break;
+        case ANIME_STATE_DEF: mAnimator->set_trigger("Def"); break;
+        case ANIME_STATE_SKILL_COMBO: break;  // the skill controller drives its own triggers
+    }
+}
+
+void CharacterBehavior::OnTakeDamageAnimDone() { mAnimState = ANIME_STATE_IDLE; }
+void CharacterBehavior::OnSkillComboDone() { mAnimState = ANIME_STATE_IDLE; }
+
+// ---------------------------------------------------------------- target and attack
+
+void CharacterBehavior::FindTarget() {
+    mTarget.reset();
+    engine::Entity* choice =
+        TargetSearch::Of(engine()).Nearest(transform().position(), EnemyTag(mType));
+    if (choice && mNavAgent && mNavAgent->enabled()) {
+        mTarget = choice;
+        mNavAgent->set_destination(choice->transform().position());
+    }
+}
+
+float CharacterBehavior::HitDelay() const {
+    if (ATK_COUNTDOWN > 0.f) return mDelayMakeDamage * (1.f / mAtkSpd);
+    return mDelayMakeDamage - mDelayMakeDamage * (mAtkSpd - 1.f);
+}
+
+void CharacterBehavior::AutoAtk() {
+    if (mHP <= 0) return;
+    FindTarget();
+    if (ATK_COUNTDOWN > 0.f) mAtkTimer = std::min(mAtkTimer + engine().clock().delta_time(), ATK_COUNTDOWN);
+    engine::Entity* target = mTarget.get();
+    if (!target) return;
+    const float dist = glm::distance(transform().position(), target->transform().position());
+    if (dist <= mAtkRange) {
+        if (mAnimState == ANIME_STATE_ATK || mAnimState == ANIME_STATE_TAKE_DAMAGE || mAnimState == ANIME_STATE_SKILL_COMBO)
+            return;
+        if (ATK_COUNTDOWN > 0.f) {
+            if (mAtkTimer == ATK_COUNTDOWN) {
+                StartAttack(HitDelay());
+                mAtkTimer = 0.f;
+            } else if (mAnimState == ANIME_STATE_RUN) {
+                SetAnimState(ANIME_STATE_IDLE);
+            }
+        } else {
+            StartAttack(HitDelay());
+        }
+        return;
+    }
+    // A swing whose hit is still pending is not broken off by the target stepping away: the hit
+    // lands if the target is still within the range plus its slack.
+    if (mAnimState == ANIME_STATE_ATK && mIsCanMakeDamage) return;
+    if (!mIsFormMode && mAnimState != ANIME_STATE_RUN) {
+        if (mIsActiveATKSPD)
+            SetAgentSpeed(mMoveSpd * 2.f);
+        else if (mIsFrozenActive)
+            SetAgentSpeed(mMoveSpd * FROZEN_RATE);
+        if (mAnimState != ANIME_STATE_SKILL_COMBO) SetAnimState(ANIME_STATE_RUN);
+    }
+}
+
+void CharacterBehavior::StartAttack(float hitDelay) {
+    SetAgentSpeed(0.f);
+    if (mTarget) {
+        glm::vec3 look = mTarget->transform().position();
+        look.y = transform().position().y;
+        if (glm::distance(look, transform().position()) > 0.f) transform().look_at(look);
+    }
+    SetAnimState(ANIME_STATE_ATK);
+    call_after(&CharacterBehavior::DoMakeDamage, std::max(hitDelay, 0.f));
+    mIsCanMakeDamage = true;
+    if (mAtkRange < LONG_RANGE && mAudio && mAtkSound) mAudio->play_one_shot(mAtkSound);
+}
+
+void CharacterBehavior::OnAtkAnimStart() {
+    SetAgentSpeed(0.f);
+    if (auto* anim = entity().get_component<CharAtkAnimCtrl>())
+        anim->StartAtkAnim(mTarget ? mTarget->transform().position() : glm::vec3(0.f));
+    if (mAtkComponent)
+        if (auto* a = mAtkComponent->get_component<AtkComponent>()) a->ActiveAtk(true);
+}
+
+void CharacterBehavior::OnAtkAnimationDone() {
+    mAnimState = ANIME_STATE_IDLE;
+    SetAgentSpeed(mMoveSpd);
+    if (auto* skill = entity().get_component<CharSkillCtrl>()) skill->OnHit();
+}
+
+void CharacterBehavior::DoMakeDamage() {
+    if (!mIsCanMakeDamage) return;
+    mIsCanMakeDamage = false;
+    if (mAtkRange >= LONG_RANGE && mAudio && mAtkSound) mAudio->play_one_shot(mAtkSound);
+
+    engine::Entity* target = mTarget.get();
+    const glm::vec3 own = transform().position();
+    const bool inRange =
+        target && mAtkRange >= glm::distance(own, target->transform().position()) - HIT_RANGE_SLACK;
+    if (auto* anim = entity().get_component<CharAtkAnimCtrl>())
+        anim->StopAtkAnim(target ? target->transform().position() : glm::vec3(0.f), inRange);
+
+    if (mAnimState == ANIME_STATE_ATK) {
+        if (mTroopId == GOLEM_TROOP_ID) {
+            if (golemAtkVfx) golemAtkVfx->play();
+            const glm::vec3 centre = golemDamageTar ? golemDamageTar->transform().position() : own;
+            for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(centre, GOLEM_BLOW_RADIUS, mEnemyLayer)) {
+                const glm::vec3 dir = own - e->transform().position();
+                if (auto* c = e->get_component<CharacterBehavior>(); c && c->mHP > 0) c->OnTakeDamage(mDamage, dir, true, 99);
+                if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
+            }
+        }
+        target = mTarget.get();  // the blow may have ended the target's frame but never frees it
+        if (target && mAtkRange >= glm::distance(own, target->transform().position()) - HIT_RANGE_SLACK) {
+            const glm::vec3 dir = mISAddForce ? own - target->transform().position() : glm::vec3(0.f);
+            if (auto* c = target->get_component<CharacterBehavior>(); c && c->mHP > 0)
+                c->OnTakeDamage(mDamage, dir, mIsDiscardAtk, mDiscardRate);
+            if (auto* t = target->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mDamage);
+            if (auto* b = target->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
+        }
+    }
+    if (mAtkComponent)
+        if (auto* a = mAtkComponent->get_component<AtkComponent>()) a->ActiveAtk(false);
+}
+
+// ---------------------------------------------------------------- taking hits
+
+DamageText CharacterBehavior::MakeDamageText(int taken) {
+    DamageText t;
+    if (taken >= 1) {
+        t.text = "-" + std::to_string(taken);
+    } else {
+        t.text = "+" + std::to_string(-taken);
+    }
+    const int size = static_cast<int>(static_cast<float>(taken) / 999.f * 20.f) + 20;
+    t.size = std::clamp(size, 20, 40);
+    if (taken < 0) t.size = 43;
+    return t;
+}
+
+void CharacterBehavior::OnTakeDamage(int damage, glm::vec3 direction, bool discardAtk, int discarRate) {
+    if (mIsActiveIgnoreDamage) return;
+    // A character already down takes nothing more: a second death would remove it and report it
+    // to its commander twice.
+    if (mHP <= 0) return;
+    int taken;
+    if (damage >= 1) {
+        taken = std::max(1, damage - mDef);
+        mHP = std::max(0, mHP - taken);
+    } else {
+        mHP = std::min(mHP - damage, mDefaltAttribute.mHp);
+        taken = damage;
+    }
+    if (mHPBar) mHPBar->set_value(static_cast<float>(mHP));
+    if (mGetHitVfx) mGetHitVfx->play();
+    if (auto* text = entity().get_component<CharTextVFXCtr>()) {
+        const DamageText t = MakeDamageText(taken);
+        text->OnShowText(t.text, t.size, transform().position());
+    }
+
+    // A heal is no blow: it neither staggers the troop nor counts toward a forced knock-back.
+    if (damage >= 1) {
+        const int r = engine::Random::range(0, 100);
+        bool forced = false;
+        if (mType == CELL && mHumanCountDiscardAnim > 0) {
+            if (mHumandCounterDiscardArnim >= mHumanCountDiscardAnim) {
+                forced = true;
+                mHumandCounterDiscardArnim = 0;
+            }
+            ++mHumandCounterDiscardArnim;
+        }
+        if (forced || (discardAtk && !mTurnOfDiscardTakeDamage && r < discarRate)) KnockBack(damage, direction);
+    }
+
+    if (mHP <= 0) {
+        if (mIsFormMode && !mIsArrivingFormPos && mCommander) mCommander->OnTroopDieWhenInForm();
+        SetAnimState(ANIME_STATE_DIE);
+        if (mNavAgent) mNavAgent->set_enabled(false);
+        call_after(&CharacterBehavior::RemoveChar, REMOVE_DELAY);
+        if (engine::Entity* bar = HealthBarObject()) bar->set_active(false);
+        if (engine::Entity* lbl = LevelTextObject()) lbl->set_active(false);
+        if (mAudio && mDieSound) mAudio->play_one_shot(mDieSound);
+    }
+}
+
+void CharacterBehavior::KnockBack(int damage, glm::vec3 direction) {
+    glm::vec3 d(0.f);
+    if (glm::length(direction) > 0.f) d = -glm::normalize(direction);
+    d.y = 0.f;
+    const glm::vec3 end = transform().position() + d * (static_cast<float>(std::clamp(damage, 1, 6)) * 0.5f);
+    SetAgentSpeed(0.f);
+    cancel_call(&CharacterBehavior::DoMakeDamage);
+    engine::tween::kill(transform());
+    engine::tween::move(transform(), end, KNOCK_BACK_TIME).on_complete([this] { OnKnockBackDone(); });
+    SetAnimState(ANIME_STATE_TAKE_DAMAGE);
+}
+
+void CharacterBehavior::OnKnockBackDone() {
+    if (mHP <= 0) return;  // the blow that pushed it also killed it
+    if (mIsFrozenActive)
+        SetAgentSpeed(mMoveSpd * FROZEN_RATE);
+    else if (mIsFormMode)
+        SetAgentSpeed(mMoveSpd * 2.f);
+    else
+        SetAgentSpeed(mMoveSpd);
+    mAnimState = ANIME_STATE_IDLE;
+    CommandAtk();
+}
+
+// ---------------------------------------------------------------- death, victory, sound
+
+void CharacterBehavior::RemoveChar() {
+    if (engine().scenes().active_scene() == "InfinitiGameScene") {
+        // The Infinity controller recounts its commanders from the tags; it takes the report there.
+        engine::log::info("CharactorBehavior: Infinity troop removed");
+    } else if (mCommander) {
+        mCommander->TroopDie(&entity(), mIndexInForm);
+    }
+    entity().set_active(false);
+    entity().destroy();
+}
+
+void CharacterBehavior::Victory() {
+    // A fallen troop still carries its side's tag until it is removed; it stays down.
+    if (!IsAlive()) return;
+    SetAnimState(ANIME_STATE_VICTORY);
+    if (mNavAgent) {
+        mNavAgent->set_stopping_distance(0.f);
+        mNavAgent->set_speed(0.f);
+        mNavAgent->set_update_position(false);
+        mNavAgent->set_update_rotation(false);
+    }
+}
+
+void CharacterBehavior::SetSoundVolume(float v) {
+    if (auto* a = entity().get_component<engine::AudioSource>()) a->set_volume(v * 0.5f);
+}
+
+// ---------------------------------------------------------------- formation orders
+
+void CharacterBehavior::CommandDefend(glm::vec3 posInForm, int indexInForm, int formID) {
+    if (mHP <= 0) return;
+    if (mCurrentFormID != -1) ResetFormBonus();
+    mCurrentFormID = formID;
+    ApplyFormBonus();
+    if (glm::distance(transform().position(), posInForm) <= FORM_ARRIVE_DISTANCE) return;
+    mPosInForm = posInForm;
+    mIndexInForm = indexInForm;
+    mIsArrivingFormPos = true;
+    mIsFormMode = true;
+    // Before the start the agent and state machine are not known yet: the start begins the walk.
+    if (has_started()) WalkToFormPos();
+    mIsActiveAutoAtk = false;
+}
+
+void CharacterBehavior::WalkToFormPos() {
+    if (mNavAgent) {
+        mNavAgent->set_destination(mPosInForm);
+        mNavAgent->set_stopping_distance(FORM_ARRIVE_DISTANCE);
+        mNavAgent->set_update_position(true);
+        mNavAgent->set_update_rotation(true);
+        mNavAgent->set_speed(mMoveSpd * 2.f);
+    }
+    if (mAnimator) mAnimator->set_float("MoveSpd", 2.f);
+    SetAnimState(ANIME_STATE_RUN);
+    mIsActiveAutoAtk = false;
+}
+
+void CharacterBehavior::CheckArriveFormPos() {
+    if (!mIsFormMode || !mIsArrivingFormPos || !mNavAgent) return;
+    if (mNavAgent->remaining_distance() > FORM_ARRIVE_DISTANCE) return;
+    mIsArrivingFormPos = false;
+    SetAnimState(ANIME_STATE_IDLE);
+    mNavAgent->set_stopping_distance(mAtkRange);
+    mNavAgent->set_update_position(false);
+    mNavAgent->set_update_rotation(false);
+    mNavAgent->set_speed(0.f);
+    const glm::vec3 own = transform().position();
+    transform().look_at(own + glm::vec3(0.f, 0.f, mType == CELL ? 1.f : -1.f));
+    mIsActiveAutoAtk = true;
+    FindTarget();
+}
+
+void CharacterBehavior::CommandAtk() {
+    if (!mIsFormMode) return;
+    ResetFormBonus();
+    mIsFormMode = false;
+    mCurrentFormID = -1;
+    if (mNavAgent) {
+        mNavAgent->set_stopping_distance(mAtkRange);
+        if (mIsFrozenActive)
+            mNavAgent->set_speed(mMoveSpd * FROZEN_RATE);
+        else if (mIsActiveATKSPD)
+            mNavAgent->set_speed(mMoveSpd * 2.f);
+        else
+            mNavAgent->set_speed(mMoveSpd);
+        mNavAgent->set_update_position(true);
+        mNavAgent->set_update_rotation(true);
+    }
+    SetAnimState(ANIME_STATE_RUN);
+    if (mAnimator) mAnimator->set_float("MoveSpd", mIsFrozenActive ? FROZEN_RATE : (mIsActiveATKSPD ? 2.f : 1.f));
+    mIsActiveAutoAtk = true;
+}
+
+int CharacterBehavior::FormLevel() const {
+    if (mType == VIRUS) return 2;
+    const FormDefine* f = PlayerProfile::Instance().GetArmyProfile().GetFormDefineById(mCurrentFormID);
+    return f ? f->FormLevel : -1;
+}
+
+namespace {
+struct FormBonus {
+    int atk = 0, def = 0;
+    float atkSpd = 0.f, atkRange = 0.f;
+};
+bool ComputeFormBonus(int formId, int level, const TroopAttribute& b, FormBonus& out) {
+    if (level < 1) return false;
+    const FormConfig* fc = ArmyConfig::Instance().GetFormConfigById(formId);
+    const FormAttribute* a = fc ? fc->GetAttributeByLevel(level) : nullptr;
+    if (!a) return false;
+    out.atk = static_cast<int>(static_cast<float>(a->mAtkBonus) / 100.f * static_cast<float>(b.mAtk));
+    out.def = static_cast<int>(static_cast<float>(a->mDefBonus) / 100.f * static_cast<float>(b.mDef));
+    out.atkSpd = b.mAtkSpd * (static_cast<float>(a->mAtkSpdBonus) / 100.f);
+    out.atkRange = a->mAtkRangeBonus;
+    return true;
+}
+}  // namespace
+
+void CharacterBehavior::ApplyFormBonus() {
+    if (mIsAppliedFormBonus || mCurrentFormID == -1) return;
+    FormBonus bonus;
+    if (!ComputeFormBonus(mCurrentFormID, FormLevel(), mDefaltAttribute, bonus)) return;
+    mDamage += bonus.atk;
+    PushDamage();
+    mDef += bonus.def;
+    // Float sums do not always undo exactly ((a + x) - x may differ from a in the last bit), so
+    // the stats from before the bonus are kept and restored while nothing else changed them.
+    mPreBonusAtkSpd = mAtkSpd;
+    mPreBonusAtkRange = mAtkRange;
+    mAtkSpd += bonus.atkSpd;
+    mAtkRange += bonus.atkRange;
+    mBonusAtkSpd = mAtkSpd;
+    mBonusAtkRange = mAtkRange;
+    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd);
+    if (mNavAgent) mNavAgent->set_stopping_distance(mAtkRange);
+    mIsAppliedFormBonus = true;
+}
+
+void CharacterBehavior::ResetFormBonus() {
+    if (!mIsAppliedFormBonus) return;
+    FormBonus bonus;
+    if (!ComputeFormBonus(mCurrentFormID, FormLevel(), mDefaltAttribute, bonus)) return;
+    mDamage -= bonus.atk;
+    PushDamage();
+    mDef -= bonus.def;
+    mAtkSpd = mAtkSpd == mBonusAtkSpd ? mPreBonusAtkSpd : mAtkSpd - bonus.atkSpd;
+    mAtkRange = mAtkRange == mBonusAtkRange ? mPreBonusAtkRange : mAtkRange - bonus.atkRange;
+    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd);
+    if (mNavAgent) mNavAgent->set_stopping_distance(mAtkRange);
+    mIsAppliedFormBonus = false;
+}
+
+// ---------------------------------------------------------------- boosters and effects
+
+void CharacterBehavior::SetBooster(BoosterItemCtrl* booster) {
+    if (!booster) return;
+    const float v = booster->mBoostValue;
+    switch (booster->mBoostType) {
+        case BOOST_ATK: mDamage += static_cast<int>(v * static_cast<float>(mDamage)); break;
+        case BOOST_DEF: mDef += static_cast<int>(v * static_cast<float>(mDef)); break;
+        case BOOST_MOVE_SPD: mMoveSpd += v * mMoveSpd; break;
+        case BOOST_ATK_SPD: mAtkSpd += v * mAtkSpd; break;
+        case BOOST_ARCHER_ATK:
+            if (mTroopId == ARCHER_TROOP_ID) mDamage += static_cast<int>(v * static_cast<float>(mDamage));
+            break;
+        case BOOST_ARCHER_RANGE:
+            if (mTroopId == ARCHER_TROOP_ID) mAtkRange += v;
+            break;
+        case BOOST_NONE: break;
+    }
+    mBooster = booster;
+    PushDamage();
+}
+
+void CharacterBehavior::ActiveAtkSpdBoost(bool isActive) {
+    mIsActiveATKSPD = isActive;
+    if (!mAnimator) return;
+    if (isActive) {
+        mAnimator->set_float("AtkSpd", mAtkSpd * BOOST_ATK_SPD_RATE);
+        if (!mIsFormMode) {
+            mAnimator->set_float("MoveSpd", BOOST_ATK_SPD_RATE);
+            SetAgentSpeed(mMoveSpd * BOOST_ATK_SPD_RATE);
+        }
+        if (mBufSpdIcon) mBufSpdIcon->set_active(true);
+    } else {
+        mAnimator->set_float("AtkSpd", mAtkSpd);
+        if (!mIsFormMode) {
+            mAnimator->set_float("MoveSpd", 1.f);
+            SetAgentSpeed(mMoveSpd);
+        }
+        if (mBufSpdIcon) mBufSpdIcon->set_active(false);
+    }
+}
+
+void CharacterBehavior::ActiveFrozenEffect(float time) {
+    if (!mAnimator) return;
+    mIsFrozenActive = true;
+    mAnimator->set_float("AtkSpd", mAtkSpd * FROZEN_RATE);
+    mAnimator->set_float("MoveSpd", FROZEN_RATE);
+    SetAgentSpeed(mMoveSpd * FROZEN_RATE);
+    call_after(&CharacterBehavior::DeActiveFrozen, time);
+}
+
+void CharacterBehavior::DeActiveFrozen() {
+    // The first end to come lifts the slow; later ends of overlapping freezes find nothing to lift.
+    if (!mIsFrozenActive) return;
+    if (mAnimator) {
+        mAnimator->set_float("AtkSpd", mAtkSpd);
+        mAnimator->set_float("MoveSpd", 1.f);
+    }
+    mIsFrozenActive = false;
+    SetAgentSpeed(mMoveSpd);
+}
+
+void CharacterBehavior::ActiveIgnoreDamage() {
+    mIsActiveIgnoreDamage = true;
+    if (mIgnoreIcon) mIgnoreIcon->set_active(true);
+    call_after(&CharacterBehavior::DeActiveIgnoreDamage, IGNORE_DAMAGE_TIME);
+}
+
+void CharacterBehavior::DeActiveIgnoreDamage() {
+    mIsActiveIgnoreDamage = false;
+    if (mIgnoreIcon) mIgnoreIcon->set_active(false);
+}
+
+void CharacterBehavior::UpdateAtkSpd(float rate) {
+    if (mAnimState == ANIME_STATE_VICTORY) return;
+    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd * rate);
+    if (!mIsFormMode) {
+        if (mAnimator) mAnimator->set_float("MoveSpd", rate);
+        SetAgentSpeed(mMoveSpd * rate);
+    }
+}
+
+void CharacterBehavior::ApplyEffect(CharacterEffectDef, int, float) {}

@@ -1,0 +1,179 @@
+#pragma once
+// One troop on the battlefield, of either side: its current stats, the walk toward the nearest
+// enemy, the attack cycle and its hit, taking damage and knock-back, death and removal, and the
+// orders, boosters and timed effects that act on it from outside (formation slots and bonuses,
+// speed boost, frost, damage shield).
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/physics/Shapes.h"
+#include "game/battle/units/CharacterAnimationState.h"
+#include "game/battle/units/CharacterEffectDef.h"
+#include "game/battle/units/CharacterType.h"
+#include "game/data/ArmyType.h"
+#include "game/data/TroopAttribute.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace engine {
+class NavMeshAgent;
+class AudioSource;
+class AudioClip;
+class ParticleEffect;
+namespace anim {
+class Animator;
+}
+namespace ui {
+class Slider;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+class TheCommanderCtrl;
+class AtkComponent;
+class BoosterItemCtrl;
+
+// What a hit or heal shows above the character: "-" or "+" with the amount, at a font size.
+struct DamageText {
+    std::string text;
+    int size = 0;
+};
+
+class CharacterBehavior : public engine::Behaviour {
+public:
+    // --- fields that carry behaviour, in the order the troop model lists them
+    int mHP = 0;
+    int mDamage = 0;
+    int mDef = 0;
+    float mAtkSpd = 0.f;
+    float mAtkRange = 0.f;
+    float mMoveSpd = 0.f;
+    int mCurrentFormID = -1;
+    bool mIsDiscardAtk = false;                      // model: its hits may knock the target back
+    engine::Ref<engine::ui::Text> mLevelTxt;         // model
+    engine::NavMeshAgent* mNavAgent = nullptr;       // own, found at start
+    engine::anim::Animator* mAnimator = nullptr;     // own, found at start
+    engine::Ref<engine::Entity> mTarget;
+    eTroopAtkType mAtkType = TROOP_ATK_RANGE;
+    CharacterAnimationState mAnimState = ANIME_STATE_IDLE;
+    CharacterType mType = CELL;                      // model
+    engine::Ref<engine::ui::Slider> mHPBar;          // model
+    bool mIsFormMode = false;
+    glm::vec3 mPosInForm{0.f};
+    int mIndexInForm = -1;
+    bool mIsArrivingFormPos = false;
+    engine::Ref<TheCommanderCtrl> mCommander;
+    bool mIsActiveATKSPD = false;
+    bool mIsActiveAutoAtk = true;
+    engine::Ref<AtkComponent> mDamageMaker;            // model, optional
+    engine::Ref<engine::Entity> mAtkComponent;       // model, optional: carries an AtkComponent
+    TroopAttribute mDefaltAttribute;
+    bool mIsAppliedFormBonus = false;
+    std::shared_ptr<const engine::AudioClip> mAtkSound;  // model, optional
+    std::shared_ptr<const engine::AudioClip> mDieSound;  // model, optional
+    int mTroopId = -1;
+    engine::Ref<BoosterItemCtrl> mBooster;
+    bool mIsActiveIgnoreDamage = false;
+    engine::Ref<engine::Entity> mIgnoreIcon;         // model
+    float ATK_COUNTDOWN = -1.f;                      // model: > 0 fixed attack interval, else animation-paced
+    float mAtkTimer = 0.f;
+    int mLevel = 1;
+    float mDelayMakeDamage = 0.f;                      // model
+    bool mISAddForce = false;                        // model
+    int mDiscardRate = 99;                           // model
+    bool mIsCanMakeDamage = false;
+    engine::Ref<engine::Entity> golemDamageTar;        // model: centre of troop 7's area blow
+    engine::Ref<engine::ParticleEffect> golemAtkVfx; // model
+    engine::physics::LayerMask mEnemyLayer = 0;      // model
+    engine::Ref<engine::Entity> mBufSpdIcon;         // optional
+    bool mIsFrozenActive = false;
+    bool mTurnOfDiscardTakeDamage = false;             // model: never knocked back by chance
+    engine::Ref<engine::ParticleEffect> mGetHitVfx;  // model, optional
+    int mHumanCountDiscardAnim = -1;                 // model, player side: every N-th hit forces a knock-back
+    int mHumandCounterDiscardArnim = 0;
+    bool mIsNeedUpdateUI = false;                    // set by spawners; kept for the troop menus
+
+    // --- set-up (spawners, in this order: SetUpAttribute, troop id, commander, attack type,
+    // SetupLevel, then booster and speed boost)
+    void SetUpAttribute(const TroopAttribute& attribute);
+    void SetupLevel(int level);
+    void SetTroopID(int id) { mTroopId = id; }
+    int GetTroopID() const { return mTroopId; }
+    void SetCommander(TheCommanderCtrl* c);
+    TheCommanderCtrl* GetCommander() const;
+    void SetAtkType(eTroopAtkType t) { mAtkType = t; }
+    eTroopAtkType GetAtkType() const { return mAtkType; }
+    const TroopAttribute& GetDefaultAttribute() const { return mDefaltAttribute; }
+    CharacterType GetCharType() const { return mType; }
+    glm::vec3 GetPosInForm() const { return mPosInForm; }
+    int GetCurrentFormID() const { return mCurrentFormID; }
+    void SetAtkTime(float t) { ATK_COUNTDOWN = t; }
+    float GetAtkTime() const { return ATK_COUNTDOWN; }
+    bool IsAlive() const { return mHP > 0; }
+
+    // --- battle
+    // `direction` points from this character toward the attacker; a damage of 0 or less heals.
+    void OnTakeDamage(int damage, glm::vec3 direction, bool discardAtk, int discarRate);
+    void DoMakeDamage();
+    void OnAtkAnimStart();
+    void OnAtkAnimationDone();
+    void OnTakeDamageAnimDone();
+    void OnSkillComboDone();
+    void Victory();
+    void RemoveChar();
+    void SetSoundVolume(float v);
+    void SetAnimState(CharacterAnimationState state);
+    void FindTarget();
+    void AutoAtk();
+
+    // --- orders and effects
+    void CommandDefend(glm::vec3 posInForm, int indexInForm, int formID);
+    void CommandAtk();
+    void ApplyFormBonus();
+    void ResetFormBonus();
+    void SetBooster(BoosterItemCtrl* booster);
+    void ActiveAtkSpdBoost(bool isActive);
+    void ActiveFrozenEffect(float time);
+    void DeActiveFrozen();
+    void ActiveIgnoreDamage();
+    void DeActiveIgnoreDamage();
+    void UpdateAtkSpd(float rate);
+    void SetAutoAtk(bool on) { mIsActiveAutoAtk = on; }
+    void ApplyEffect(CharacterEffectDef effectId, int value, float duration);
+
+    // The floating text a hit (taken >= 1) or heal (taken <= 0) shows.
+    static DamageText MakeDamageText(int taken);
+    // Seconds from the start of an attack to its hit, in the current attack mode.
+    float HitDelay() const;
+
+    // Damage shield length, seconds.
+    static constexpr float IGNORE_DAMAGE_TIME = 2.5f;
+    // Seconds from death to removal.
+    static constexpr float REMOVE_DELAY = 1.6f;
+    // Knock-back tween length, seconds.
+    static constexpr float KNOCK_BACK_TIME = 0.5f;
+
+protected:
+    void on_create() override;
+    void on_start() override;
+    void tick() override;
+    void late_tick() override;
+    void on_destroy() override;
+
+private:
+    void StartAttack(float hitDelay);
+    void KnockBack(int damage, glm::vec3 direction);
+    void OnKnockBackDone();
+    void CheckArriveFormPos();
+    void PushDamage();
+    void SetAgentSpeed(float s);
+    void WalkToFormPos();
+    int FormLevel() const;
+    engine::Entity* HealthBarObject() const;
+    engine::Entity* LevelTextObject() const;
+
+    engine::AudioSource* mAudio = nullptr;
+    float mPreBonusAtkSpd = 0.f, mPreBonusAtkRange = 0.f;  // the stats before the formation bonus
+    float mBonusAtkSpd = 0.f, mBonusAtkRange = 0.f;        // and with it
+};

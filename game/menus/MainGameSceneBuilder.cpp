@@ -1,0 +1,606 @@
+#include "game/menus/MainGameSceneBuilder.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/ui/Ui.h"
+#include "game/app/AdsMng.h"
+#include "game/battle/BattlefieldMng.h"
+#include "game/data/ArmyConfig.h"
+#include "game/data/BattleConfigMng.h"
+#include "game/data/GlobalDefine.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/UpdateInventory.h"
+#include "game/features/IdleChestCtrl.h"
+#include "game/features/RewardPathSystem.h"
+#include "game/features/RouletteSystem.h"
+#include "game/menus/BgMusicMng.h"
+#include "game/menus/GameLevelInfo.h"
+#include "game/menus/LevelIconCtrl.h"
+#include "game/menus/LevelMenu.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MainSceneCanvasCtr.h"
+#include "game/menus/MenuMng.h"
+#include "game/menus/MenuWidgets.h"
+#include "game/menus/MenuUIComponent.h"
+#include "game/menus/PopupMng.h"
+#include "game/menus/RewardPathItem.h"
+#include "game/menus/RewardPathMenu.h"
+#include "game/menus/SideMenu.h"
+#include "game/menus/ShopMenu.h"
+#include "game/menus/SoundMng.h"
+#include "game/menus/TroopDetailMenu.h"
+#include "game/castle/ChestMenuCtrl.h"
+
+// The app shell (scene flow, loading screen, start-up steps, settings) is built beside the main
+// map; each part joins the scene as soon as it is part of the game.
+#include "game/app/GameMng.h"
+#include "game/app/SceneLoading.h"
+#include "game/app/CastleDefenceMng.h"
+#include "game/menus/SettingMenu.h"
+
+namespace ui = engine::ui;
+
+namespace {
+using namespace MenuWidgets;
+constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.62f};
+
+ui::Button* MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                       const ui::NodeSpec& nodeSpec, const std::string& caption = {}, float size = 44.f) {
+    ui::Image* img = Picture(e, name, parent, sprite, nodeSpec, true);
+    auto* b = img->entity().add_component<ui::Button>();
+    if (!caption.empty()) Label(e, "Text", &img->transform(), caption, ui::NodeSpec::stretch(10.f), size);
+    return b;
+}
+
+// A round side button: an icon on a blue plate with a caption under it and a badge on its corner.
+ui::Button* SideButton(engine::Engine& e, const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                       const std::string& icon, const std::string& caption, engine::Entity** badgeOut = nullptr) {
+    ui::Button* b = MakeButton(e, name, parent, "Sprites/UI/button_blue", At(anchor, {150.f, 150.f}, pos));
+    Picture(e, "Icon", &b->transform(), icon, ui::NodeSpec::stretch(22.f))->raycast_target = false;
+    Label(e, "Caption", &b->transform(), caption, At({0.5f, 0.f}, {220.f, 50.f}, {0.f, -24.f}), 32.f);
+    engine::Entity* badge = ui::make_node(e, "Badge", &b->transform(), At({1.f, 1.f}, {62.f, 62.f}, {-8.f, -8.f}));
+    auto* dot = badge->add_component<ui::Image>("Sprites/UI/button_red");
+    dot->type = ui::ImageType::Sliced;
+    dot->slice_border = {20.f, 20.f, 20.f, 20.f};
+    dot->raycast_target = false;
+    Label(e, "Text", &badge->transform(), "!", ui::NodeSpec::stretch(), 34.f);
+    badge->set_active(false);
+    if (badgeOut) *badgeOut = badge;
+    return b;
+}
+
+void Bind(ui::Button* b, std::function<void()> fn) {
+    if (b) b->on_click.add(std::move(fn));
+}
+
+engine::Entity* Model(engine::Engine& e, const std::string& name, engine::Transform* parent, const MainGameSceneLayout::Prop& p) {
+    engine::Entity* o = e.create(name, parent);
+    o->transform().set_position(p.pos);
+    o->transform().set_rotation(glm::angleAxis(glm::radians(p.rot_y), glm::vec3(0.f, 1.f, 0.f)));
+    o->transform().set_local_scale(glm::vec3(p.scale));
+    o->add_component<engine::ModelRenderer>(p.model);
+    return o;
+}
+
+// A full-screen panel: dims and blocks the map behind, carries its page identity, hidden at start.
+engine::Entity* Overlay(engine::Engine& e, const std::string& name, engine::Transform* parent, eMenuDef def) {
+    engine::Entity* root = ui::make_node(e, name, parent, ui::NodeSpec::stretch());
+    root->add_component<ui::Image>()->color = kDim;
+    root->add_component<MenuUIComponent>()->mMenuDef = def;
+    return root;
+}
+
+// --- templates
+
+engine::Entity* StageIcon(engine::Engine& e) {
+    engine::Entity* icon = ui::make_node(e, "StageIcon", nullptr, At({0.f, 0.5f}, {124.f, 124.f}, {0.f, 0.f}));
+    auto* ring = icon->add_component<ui::Image>("Sprites/UI/portrait_frame");
+    ring->preserve_aspect = true;
+    auto* b = icon->add_component<ui::Button>();
+    b->colors.disabled = {0.8f, 0.8f, 0.8f, 1.f};  // a locked stage keeps its red, only darker
+    Label(e, "LvlText", &icon->transform(), "1", ui::NodeSpec::stretch(), 50.f);
+    engine::Entity* stars = ui::make_node(e, "Star", &icon->transform(), At({0.5f, 1.f}, {132.f, 44.f}, {0.f, 10.f}));
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1.f) * 42.f;
+        const float y = i == 1 ? 10.f : 0.f;  // the middle star rides a little higher
+        ui::Image* slot = Picture(e, "Slot" + std::to_string(i), &stars->transform(), "Sprites/UI/star_off", At({0.5f, 0.5f}, {46.f, 46.f}, {x, y}));
+        slot->raycast_target = false;
+        ui::Image* lit = Picture(e, "Lit", &slot->transform(), "Sprites/UI/star_on", ui::NodeSpec::stretch());
+        lit->raycast_target = false;
+        lit->entity().set_active(false);
+    }
+    return icon;
+}
+
+engine::Entity* EnemyEntry(engine::Engine& e) {
+    engine::Entity* n = ui::make_node(e, "Enemy", nullptr, At({0.5f, 0.5f}, {150.f, 170.f}, {0.f, 0.f}));
+    // The portrait and the level below it share the entry's height without touching.
+    ui::Image* mask = Picture(e, "Mask", &n->transform(), "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {128.f, 128.f}, {0.f, -64.f}));
+    mask->raycast_target = false;
+    Picture(e, "Character", &mask->transform(), "Sprites/UI/troop_unknown", ui::NodeSpec::stretch(12.f))->raycast_target = false;
+    Label(e, "Text", &n->transform(), "1", At({0.5f, 0.f}, {150.f, 40.f}, {0.f, 20.f}), 36.f)->color = kGold;
+    return n;
+}
+
+engine::Entity* RewardEntry(engine::Engine& e) {
+    engine::Entity* n = ui::make_node(e, "Reward", nullptr, At({0.5f, 0.5f}, {190.f, 170.f}, {0.f, 0.f}));
+    ui::Image* plate = Picture(e, "Plate", &n->transform(), "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
+    plate->raycast_target = false;
+    Picture(e, "Icon", &n->transform(), "UI/ItemsIcon/icon_gold", At({0.5f, 1.f}, {100.f, 100.f}, {0.f, -62.f}))->raycast_target = false;
+    Label(e, "Text_Value", &n->transform(), "0", At({0.5f, 0.f}, {180.f, 50.f}, {0.f, 32.f}), 40.f);
+    return n;
+}
+
+engine::Entity* LevelRow(engine::Engine& e) {
+    engine::Entity* row = ui::make_node(e, "Row", nullptr, At({0.5f, 1.f}, {760.f, 200.f}, {0.f, 0.f}));
+    for (int i = 0; i < 3; ++i) {
+        ui::Button* b = MakeButton(e, "Level" + std::to_string(i), &row->transform(), "Sprites/UI/button_orange",
+                                   At({0.5f, 0.5f}, {200.f, 170.f}, {(static_cast<float>(i) - 1.f) * 250.f, 0.f}));
+        Label(e, "Text_1", &b->transform(), "1", ui::NodeSpec::stretch(10.f), 64.f);
+        b->entity().add_component<LevelIconCtrl>();
+    }
+    return row;
+}
+
+engine::Entity* RewardStep(engine::Engine& e, bool gold) {
+    engine::Entity* root = ui::make_node(e, gold ? "GoldStep" : "NormalStep", nullptr, At({0.5f, 1.f}, {300.f, 190.f}, {0.f, 0.f}));
+    auto* item = root->add_component<RewardPathItem>();
+    item->CoinSprite = "UI/ItemsIcon/icon_gold";
+    item->CashSprite = "UI/ItemsIcon/icon_gem";
+    ui::Button* claim = MakeButton(e, std::string(RewardPathItem::CLAIM_BUTTON), &root->transform(),
+                                   gold ? "Sprites/UI/button_orange" : "Sprites/UI/button_blue", ui::NodeSpec::stretch(8.f));
+    RewardPathItem* self = item;
+    claim->on_click.add([self] { self->OnClaimed(); });
+    item->mItemIcon = Picture(e, "Icon", &claim->transform(), "UI/ItemsIcon/icon_book", At({0.5f, 1.f}, {110.f, 110.f}, {0.f, -66.f}));
+    item->mItemIcon->raycast_target = false;
+    item->mValueTxt = Label(e, "Value", &claim->transform(), "0", At({0.5f, 0.f}, {260.f, 52.f}, {0.f, 34.f}), 42.f);
+    engine::Entity* lock = ui::make_node(e, "Lock", &root->transform(), ui::NodeSpec::stretch(8.f));
+    lock->add_component<ui::Image>()->color = {0.05f, 0.05f, 0.1f, 0.55f};
+    Picture(e, "Padlock", &lock->transform(), "Sprites/UI/lock", At({1.f, 1.f}, {70.f, 70.f}, {-36.f, -36.f}))->raycast_target = false;
+    item->mLockObj = lock;
+    engine::Entity* checked = ui::make_node(e, "Checked", &root->transform(), ui::NodeSpec::stretch(8.f));
+    auto* checkedDim = checked->add_component<ui::Image>();
+    checkedDim->color = {0.f, 0.f, 0.f, 0.45f};
+    checkedDim->raycast_target = false;
+    Label(e, "Text", &checked->transform(), "CLAIMED", ui::NodeSpec::stretch(), 40.f)->color = {0.6f, 1.f, 0.6f, 1.f};
+    checked->set_active(false);
+    item->mCheckedObj = checked;
+    if (gold) {
+        engine::Entity* cover = ui::make_node(e, "Cover", &root->transform(), ui::NodeSpec::stretch(8.f));
+        cover->add_component<ui::Image>()->color = {0.1f, 0.08f, 0.f, 0.8f};
+        Label(e, "Text", &cover->transform(), "GOLD PASS", ui::NodeSpec::stretch(), 36.f)->color = kGold;
+        item->mForgroundObj = cover;
+    }
+    return root;
+}
+
+engine::Entity* RewardStar(engine::Engine& e) {
+    engine::Entity* n = ui::make_node(e, "StarMarker", nullptr, At({0.5f, 1.f}, {140.f, 190.f}, {0.f, 0.f}));
+    Label(e, "Text", &n->transform(), "0", At({0.5f, 0.5f}, {140.f, 50.f}, {0.f, -44.f}), 40.f);  // child 0
+    Picture(e, "Star", &n->transform(), "Sprites/UI/star_on", At({0.5f, 0.5f}, {84.f, 84.f}, {0.f, 20.f}))->raycast_target = false;
+    return n;
+}
+
+// --- the panels
+
+GameLevelInfo* BuildStagePopup(engine::Engine& e, engine::Transform* canvas) {
+    engine::Entity* root = Overlay(e, "LevelInforPopup", canvas, MENU_LEVEL_INFO);
+    auto* info = root->add_component<GameLevelInfo>();
+    engine::Entity* node = ui::make_node(e, "PopupNode", &root->transform(), ui::NodeSpec::stretch());
+    info->mPopupNode = node;
+    ui::Image* panel = Picture(e, "Panel", &node->transform(), "Sprites/UI/panel_blue", At({0.5f, 0.5f}, {920.f, GameLevelInfo::Hight_Non_boss}, {0.f, 0.f}), true);
+    info->mPopup = &panel->entity();
+    engine::Transform* p = &panel->transform();
+    info->mLevelTitle = Label(e, "Title", p, "Level 1", At({0.5f, 1.f}, {700.f, 110.f}, {0.f, -75.f}), 70.f);
+    info->mLevelTitle->color = kGold;
+    ui::Button* close = MakeButton(e, "Close", p, "Sprites/UI/button_red", At({1.f, 1.f}, {110.f, 110.f}, {-30.f, -30.f}));
+    Picture(e, "Icon", &close->transform(), "Sprites/UI/icon_close", ui::NodeSpec::stretch(18.f))->raycast_target = false;
+    Bind(close, [info] { info->HidePopup(); });
+
+    // The boss block under the title; the panel grows by its height.
+    engine::Entity* boss = ui::make_node(e, "Boss", p, At({0.5f, 1.f}, {820.f, 270.f}, {0.f, -290.f}));
+    ui::Image* bossPlate = Picture(e, "Plate", &boss->transform(), "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
+    bossPlate->raycast_target = false;
+    info->mBossImg = Picture(e, "BossImg", &boss->transform(), "", At({0.f, 0.5f}, {230.f, 230.f}, {140.f, 0.f}));
+    Label(e, "BossTitle", &boss->transform(), "BOSS", At({0.f, 0.5f}, {420.f, 90.f}, {520.f, 50.f}), 72.f)->color = {1.f, 0.35f, 0.25f, 1.f};
+    Label(e, "LvLabel", &boss->transform(), "Level", At({0.f, 0.5f}, {200.f, 70.f}, {440.f, -55.f}), 46.f);
+    info->mbossLvl = Label(e, "BossLvl", &boss->transform(), "1", At({0.f, 0.5f}, {160.f, 70.f}, {600.f, -55.f}), 56.f);
+    info->mbossLvl->color = kGold;
+    info->mBossObj = boss;
+
+    Label(e, "EnemiesLabel", p, "Enemies", At({0.5f, 0.f}, {600.f, 60.f}, {0.f, 655.f}), 44.f);
+    engine::Entity* enemies = ui::make_node(e, "EnemyPanel", p, At({0.5f, 0.f}, {860.f, 170.f}, {0.f, 535.f}));
+    auto* row = enemies->add_component<ui::HorizontalLayoutGroup>();
+    row->spacing = 14.f;
+    row->child_alignment = 4;  // middle centre
+    info->mEnemyPanel = enemies;
+    info->mEnemyPrefab = MainGameSceneBuilder::ENEMY_ENTRY;
+
+    Label(e, "RewardsLabel", p, "Rewards", At({0.5f, 0.f}, {600.f, 60.f}, {0.f, 410.f}), 44.f);
+    engine::Entity* rewards = ui::make_node(e, "RewardContent", p, At({0.5f, 0.f}, {860.f, 170.f}, {0.f, 290.f}));
+    auto* rrow = rewards->add_component<ui::HorizontalLayoutGroup>();
+    rrow->spacing = 20.f;
+    rrow->child_alignment = 4;
+    info->mRewardContent = rewards;
+    info->mItemRewardPrefab = MainGameSceneBuilder::REWARD_ENTRY;
+
+    ui::Button* fight = MakeButton(e, "Fight", p, "Sprites/UI/button_green", At({0.5f, 0.f}, {420.f, 140.f}, {0.f, 115.f}));
+    Label(e, "Text", &fight->transform(), "FIGHT", At({0.5f, 0.5f}, {260.f, 100.f}, {40.f, 0.f}), 64.f);
+    Picture(e, "Icon", &fight->transform(), "Sprites/UI/icon_play", At({0.f, 0.5f}, {90.f, 90.f}, {80.f, 0.f}))->raycast_target = false;
+    Bind(fight, [info] { info->FightBattle(); });
+    return info;
+}
+
+RewardPathMenu* BuildRewardPath(engine::Engine& e, engine::Transform* canvas) {
+    engine::Entity* root = Overlay(e, std::string(RewardPathMenu::OBJECT_NAME), canvas, MENU_REWARD_PATH);
+    auto* menu = root->add_component<RewardPathMenu>();
+    ui::Image* panel = Picture(e, "Panel", &root->transform(), "Sprites/UI/panel_cream", ui::NodeSpec::stretch(30.f), true);
+    menu->mPopupNode = &panel->entity();
+    engine::Transform* p = &panel->transform();
+    Label(e, "Title", p, "REWARD PATH", At({0.5f, 1.f}, {760.f, 110.f}, {0.f, -90.f}), 74.f)->color = kGold;
+    ui::Button* close = MakeButton(e, "Close", p, "Sprites/UI/button_red", At({1.f, 1.f}, {110.f, 110.f}, {-75.f, -75.f}));
+    Picture(e, "Icon", &close->transform(), "Sprites/UI/icon_close", ui::NodeSpec::stretch(18.f))->raycast_target = false;
+    Bind(close, [menu] { menu->OnExit(); });
+    Label(e, "GoldHead", p, "GOLD", At({0.5f, 1.f}, {300.f, 60.f}, {-330.f, -190.f}), 44.f)->color = kGold;
+    Label(e, "StarHead", p, "STARS", At({0.5f, 1.f}, {300.f, 60.f}, {0.f, -190.f}), 44.f);
+    Label(e, "NormalHead", p, "FREE", At({0.5f, 1.f}, {300.f, 60.f}, {330.f, -190.f}), 44.f);
+    ui::Text* progress = Label(e, "Progress", p, "0/0", At({0.5f, 0.f}, {500.f, 80.f}, {0.f, 70.f}), 56.f);
+    menu->mProcessTxt = progress;
+
+    engine::Entity* view = ui::make_node(e, "Viewport", p, {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-60.f, -370.f}, {0.f, -25.f}});
+    view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};  // catches drags between the steps
+    view->add_component<ui::RectMask>();
+    auto* scroll = view->add_component<ui::ScrollRect>();
+    scroll->horizontal = false;
+    engine::Entity* content = ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
+    auto* fit = content->add_component<ui::ContentSizeFitter>();
+    fit->vertical_fit = ui::ContentSizeFitter::Fit::PreferredSize;
+    auto* cols = content->add_component<ui::HorizontalLayoutGroup>();
+    cols->spacing = 30.f;
+    cols->child_alignment = 1;  // upper centre
+    cols->padding.top = 20.f;
+    cols->padding.bottom = 20.f;
+    scroll->content = ui::RectTransform::of(*content);
+    const auto column = [&](const std::string& name, float width) {
+        engine::Entity* c = ui::make_node(e, name, &content->transform(), At({0.f, 1.f}, {width, 100.f}, {0.f, 0.f}));
+        auto* v = c->add_component<ui::VerticalLayoutGroup>();
+        v->spacing = 24.f;
+        v->child_alignment = 1;
+        c->add_component<ui::ContentSizeFitter>()->vertical_fit = ui::ContentSizeFitter::Fit::PreferredSize;
+        return c;
+    };
+    menu->mGoldPath = column("GoldPath", 300.f);
+    engine::Entity* stars = column("StarPath", 140.f);
+    menu->mStarPath = stars;
+    menu->mNormalPath = column("NormalPath", 300.f);
+
+    // The star bar runs behind the markers, along the whole column.
+    engine::Entity* bar = ui::make_node(e, "StarBar", &stars->transform(), At({0.5f, 1.f}, {36.f, 100.f}, {0.f, 0.f}, {0.5f, 1.f}));
+    bar->add_component<ui::LayoutElement>()->ignore_layout = true;
+    auto* barBg = bar->add_component<ui::Image>("Sprites/UI/healthbar_bg");
+    barBg->type = ui::ImageType::Sliced;
+    barBg->slice_border = {7.f, 7.f, 7.f, 7.f};
+    barBg->raycast_target = false;
+    engine::Entity* fill = ui::make_node(e, "Fill", &bar->transform(), ui::NodeSpec::stretch(4.f));
+    auto* fillImg = fill->add_component<ui::Image>();
+    fillImg->color = kGold;
+    fillImg->raycast_target = false;
+    auto* slider = bar->add_component<ui::Slider>();
+    slider->fill_rect = ui::RectTransform::of(*fill);
+    slider->direction = ui::SliderDirection::TopToBottom;
+    slider->set_interactable(false);
+    menu->mSliderBar = slider;
+
+    menu->mNormalItemPref = MainGameSceneBuilder::REWARD_STEP_NORMAL;
+    menu->mGoldItemPref = MainGameSceneBuilder::REWARD_STEP_GOLD;
+    menu->mStarPref = MainGameSceneBuilder::REWARD_STAR;
+    return menu;
+}
+
+LevelMenu* BuildStageList(engine::Engine& e, engine::Transform* canvas, GameLevelInfo* info, MainMenu* main) {
+    engine::Entity* root = ui::make_node(e, "StagesMenu", canvas, ui::NodeSpec::stretch());
+    root->add_component<ui::Image>()->color = {0.08f, 0.12f, 0.2f, 1.f};
+    root->add_component<MenuUIComponent>()->mMenuDef = MENU_STAGE;
+    auto* menu = root->add_component<LevelMenu>();
+    Label(e, "Title", &root->transform(), "STAGES", At({0.5f, 1.f}, {700.f, 120.f}, {0.f, -110.f}), 80.f)->color = kGold;
+    ui::Button* back = MakeButton(e, "Back", &root->transform(), "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -110.f}));
+    Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f))->raycast_target = false;
+    Bind(back, [menu] { menu->BackToMain(); });
+    engine::Entity* view = ui::make_node(e, "Viewport", &root->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-80.f, -320.f}, {0.f, -90.f}});
+    view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};
+    view->add_component<ui::RectMask>();
+    auto* scroll = view->add_component<ui::ScrollRect>();
+    scroll->horizontal = false;
+    engine::Entity* content = ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
+    auto* rows = content->add_component<ui::VerticalLayoutGroup>();
+    rows->spacing = 20.f;
+    rows->child_alignment = 1;
+    content->add_component<ui::ContentSizeFitter>()->vertical_fit = ui::ContentSizeFitter::Fit::PreferredSize;
+    scroll->content = ui::RectTransform::of(*content);
+    menu->mContentView = content;
+    menu->mLevelListPrefab = MainGameSceneBuilder::LEVEL_ROW;
+    menu->mInfoPopup = info;
+    (void)main;
+    return menu;
+}
+
+// The counters at the top of the map: coins and gems.
+UpdateInventory* BuildCounters(engine::Engine& e, engine::Transform* page, MainMenu* main) {
+    engine::Entity* bar = ui::make_node(e, "PlayerInventory", page, At({0.5f, 1.f}, {1040.f, 120.f}, {0.f, -80.f}));
+    bar->set_tag(std::string(UpdateInventory::TAG));
+    auto* inv = bar->add_component<UpdateInventory>();
+    const auto counter = [&](const std::string& name, const std::string& icon, float x) {
+        ui::Image* plate = Picture(e, name, &bar->transform(), "Sprites/UI/panel_dark", At({0.5f, 0.5f}, {330.f, 96.f}, {x, 0.f}), true);
+        Picture(e, "Icon", &plate->transform(), icon, At({0.f, 0.5f}, {104.f, 104.f}, {20.f, 4.f}))->raycast_target = false;
+        return Label(e, "Value", &plate->transform(), "0", At({0.5f, 0.5f}, {220.f, 80.f}, {40.f, 0.f}), 50.f);
+    };
+    ui::Text* gold = counter("Coins", GlobalDefine::GetIconPathByID(ITEM_COIND), -330.f);
+    ui::Text* gems = counter("Gems", GlobalDefine::GetIconPathByID(ITEM_CASH), 30.f);
+    inv->TxGold = gold;
+    inv->TxGem = gems;
+    main->mCoinTxt = gold;
+    main->mCashTxt = gems;
+    return inv;
+}
+
+// Opens a panel once everything of its scene has started (the preview scenes).
+class OpenOnStart : public engine::Behaviour {
+public:
+    std::function<void()> open;
+
+protected:
+    void tick() override {
+        if (open) open();
+        destroy();
+    }
+};
+}  // namespace
+
+void MainGameSceneBuilder::RegisterTemplates(engine::Engine& e) {
+    if (e.has_template(STAGE_ICON)) return;
+    e.register_template(STAGE_ICON, StageIcon);
+    e.register_template(ENEMY_ENTRY, EnemyEntry);
+    e.register_template(REWARD_ENTRY, RewardEntry);
+    e.register_template(LEVEL_ROW, LevelRow);
+    e.register_template(REWARD_STEP_NORMAL, [](engine::Engine& en) { return RewardStep(en, false); });
+    e.register_template(REWARD_STEP_GOLD, [](engine::Engine& en) { return RewardStep(en, true); });
+    e.register_template(REWARD_STAR, RewardStar);
+}
+
+MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layoutResource) {
+    const MainGameSceneLayout L = MainGameSceneLayout::Load(layoutResource);
+    // The tables are process-wide and loaded once; the start-up steps load them too.
+    auto& army = ArmyConfig::Instance();
+    if (army.GetTroops().empty()) army.InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
+    if (army.GetForms().empty()) army.InitFormData(GlobalDefine::FORM_CONFIG_FILE);
+    if (!BattleConfigMng::Instance().IsInitDone()) BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
+    RegisterTemplates(eng);
+
+    MainMenu* main = nullptr;
+    eng.build([&] {
+        // --- the persistent managers (a later load's copies remove themselves)
+        engine::Entity* gameMngObj = eng.create("GameMng");
+        GameMng* gameMng = gameMngObj->add_component<GameMng>();
+        CastleDefenceMng* castleMode = eng.create("bastelmorGP")->add_component<CastleDefenceMng>();
+        if (!PopupMng::Instance()) PopupMng::Create(eng);
+        if (!GameFeatures::AdsMng::Instance()) GameFeatures::AdsMng::Create(eng);
+        if (!SoundMng::Instance()) {
+            engine::Entity* s = eng.create(std::string(SoundMng::OBJECT_NAME));
+            s->add_component<engine::AudioSource>();
+            s->add_component<SoundMng>();
+        }
+        if (!BgMusicMng::Instance()) {
+            engine::Entity* m = eng.create(std::string(BgMusicMng::OBJECT_NAME));
+            m->add_component<engine::AudioSource>()->loop = true;
+            m->add_component<BgMusicMng>();
+        }
+        if (!BattlefieldMng::Instance()) eng.create("BattlefieldMng")->add_component<BattlefieldMng>();
+
+        // --- the 3D world behind the map
+        engine::Entity* camObj = eng.create("Main Camera");
+        camObj->set_tag("MainCamera");
+        auto* cam = camObj->add_component<engine::Camera>();
+        cam->field_of_view = L.camera_fov;
+        cam->clear_color = {0.46f, 0.7f, 0.9f, 1.f};
+        camObj->transform().set_position(L.camera_position);
+        camObj->transform().look_at(L.camera_look_at);
+        engine::Entity* sun = eng.create("Sun");
+        sun->transform().set_euler_angles(L.light_euler);
+        sun->add_component<engine::DirectionalLight>();
+
+        engine::Entity* world = eng.create("3DWorld");
+        Model(eng, "Ground", &world->transform(), L.ground)->get_component<engine::ModelRenderer>()->cast_shadow = false;
+        for (std::size_t i = 0; i < L.props.size(); ++i) Model(eng, "Prop_" + std::to_string(i), &world->transform(), L.props[i]);
+        engine::Entity* chest = Model(eng, std::string(MainMenu::IDLE_CHEST_NAME), &world->transform(), L.chest);
+        chest->add_component<engine::anim::Animator>(L.chest_animator);
+        auto* chestCtrl = chest->add_component<IdleChestCtrl>();
+
+        // --- the main canvas
+        engine::Entity* canvas = ui::make_canvas(eng, std::string(MainSceneCanvasCtr::OBJECT_NAME));
+        canvas->add_component<MainSceneCanvasCtr>();
+        canvas->get_component<ui::Canvas>()->world_camera = cam;
+        engine::Transform* c = &canvas->transform();
+        engine::Entity* menuMngObj = ui::make_node(eng, std::string(MenuMng::OBJECT_NAME), c, {.size = {0.f, 0.f}});
+        auto* menus = menuMngObj->add_component<MenuMng>();
+
+        engine::Entity* page = ui::make_node(eng, std::string(MainMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
+        page->add_component<MenuUIComponent>()->mMenuDef = MENU_MAIN;
+        main = page->add_component<MainMenu>();
+        main->mWorldObj = world;
+        main->mBattleIconPrefab = STAGE_ICON;
+        main->mBossSprite = GlobalDefine::GetSpriteFromBossID(0);
+        main->mPathAmplitude = L.strip_amplitude;
+        main->mPathPeriod = L.strip_period;
+        chestCtrl->mMainMenu = main;
+        engine::Transform* pg = &page->transform();
+
+        // Top: counters, then the reward-path bar.
+        BuildCounters(eng, pg, main);
+        ui::Button* pathBtn = MakeButton(eng, "RewardPathBar", pg, "Sprites/UI/panel_dark", At({0.5f, 1.f}, {760.f, 110.f}, {0.f, -215.f}));
+        Picture(eng, "Star", &pathBtn->transform(), "Sprites/UI/star_on", At({0.f, 0.5f}, {110.f, 110.f}, {10.f, 4.f}))->raycast_target = false;
+        engine::Entity* barNode = ui::make_node(eng, "Slider", &pathBtn->transform(), At({0.5f, 0.5f}, {560.f, 44.f}, {40.f, -18.f}));
+        auto* barBg = barNode->add_component<ui::Image>("Sprites/UI/healthbar_bg");
+        barBg->type = ui::ImageType::Sliced;
+        barBg->slice_border = {7.f, 7.f, 7.f, 7.f};
+        barBg->raycast_target = false;
+        engine::Entity* barFill = ui::make_node(eng, "Fill", &barNode->transform(), ui::NodeSpec::stretch(4.f));
+        auto* barFillImg = barFill->add_component<ui::Image>();
+        barFillImg->color = kGold;
+        barFillImg->raycast_target = false;
+        auto* pathSlider = barNode->add_component<ui::Slider>();
+        pathSlider->fill_rect = ui::RectTransform::of(*barFill);
+        pathSlider->set_interactable(false);
+        main->mRewardPathSlider = pathSlider;
+        main->mRewardPathProcessTxt = Label(eng, "Text", &pathBtn->transform(), "Session: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
+        Bind(pathBtn, [main] { main->OpenRewardPassMenu(); });
+
+        // The stage strip: a horizontal scroll view across the middle of the screen.
+        engine::Entity* view = ui::make_node(eng, "ListBattle", pg, {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, L.strip_height}, {0.f, L.strip_y}});
+        view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};  // drags anywhere on the strip
+        view->add_component<ui::RectMask>();
+        auto* scroll = view->add_component<ui::ScrollRect>();
+        scroll->vertical = false;
+        engine::Entity* strip = ui::make_node(eng, "Content", &view->transform(), {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {1080.f, 0.f}, {0.f, 0.f}});
+        scroll->content = ui::RectTransform::of(*strip);
+        main->mListBattleObj = ui::RectTransform::of(*strip);
+        main->mListBattleContent = strip;
+        Label(eng, "Chapter", pg, "CAMPAIGN", At({0.5f, 0.5f}, {700.f, 90.f}, {0.f, L.strip_y + L.strip_height * 0.5f + 40.f}), 64.f)->color = kGold;
+
+        // Side buttons. Panels that this build does not have keep their buttons hidden.
+        engine::Entity* side = ui::make_node(eng, "SideMenu", pg, ui::NodeSpec::stretch());
+        auto* sideMenu = side->add_component<SideMenu>();
+        engine::Entity* dailyBadge = nullptr;
+        engine::Entity* rouletteBadge = nullptr;
+        engine::Entity* rankBadge = nullptr;
+        ui::Button* daily = SideButton(eng, "DailyMissionBtn", &side->transform(), {0.f, 1.f}, {100.f, -400.f}, "Sprites/UI/chest_normal", "Missions", &dailyBadge);
+        ui::Button* roulette = SideButton(eng, "RouletteBtn", &side->transform(), {0.f, 1.f}, {100.f, -600.f}, "Sprites/UI/chest_rare", "Spin", &rouletteBadge);
+        ui::Button* rank = SideButton(eng, "LeaderBoardBtn", &side->transform(), {1.f, 1.f}, {-100.f, -400.f}, "Sprites/UI/star_on", "Ranking", &rankBadge);
+        ui::Button* stages = SideButton(eng, "StagesBtn", &side->transform(), {1.f, 1.f}, {-100.f, -600.f}, "Sprites/UI/icon_play", "Stages");
+        ui::Button* settings = MakeButton(eng, "SettingBtn", pg, "Sprites/UI/button_grey", At({1.f, 1.f}, {110.f, 110.f}, {-70.f, -80.f}));
+        Picture(eng, "Icon", &settings->transform(), "Sprites/UI/icon_settings", ui::NodeSpec::stretch(16.f))->raycast_target = false;
+        sideMenu->DailyNotification = dailyBadge;
+        sideMenu->RouletteNotification = rouletteBadge;
+        sideMenu->RankingNotification = rankBadge;
+        Bind(daily, [main] { main->OnDailyMissionBtnClick(); });
+        Bind(roulette, [main] { main->OnRouletteBtnClick(); });
+        Bind(rank, [main] { main->OpenLeaderBoard(); });
+        Bind(stages, [main] { main->OpenStagesMenu(true); });
+        Bind(settings, [main] { main->OpenSettingMenu(); });
+        daily->entity().set_active(false);     // the daily missions panel comes later
+        roulette->entity().set_active(false);  // so does the roulette wheel
+
+        // Bottom: the next stage's big button, and the page bar of the army pages.
+        ui::Button* play = MakeButton(eng, "PlayNext", pg, "Sprites/UI/button_green", At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 330.f}));
+        ui::Text* playText = Label(eng, "Text", &play->transform(), "PLAY", At({0.5f, 0.5f}, {300.f, 110.f}, {45.f, 0.f}), 76.f);
+        Picture(eng, "Icon", &play->transform(), "Sprites/UI/icon_play", At({0.f, 0.5f}, {100.f, 100.f}, {90.f, 0.f}))->raycast_target = false;
+        (void)playText;
+        Bind(play, [main] {
+            const int next = PlayerProfile::Instance().GetCurrentBattleID();
+            if (BattleConfigMng::Instance().GetBattleById(next)) main->ShowLevelInfo(next);
+        });
+        engine::Entity* nav = ui::make_node(eng, "PageBar", pg, At({0.5f, 0.f}, {1080.f, 190.f}, {0.f, 95.f}));
+        nav->add_component<ui::Image>("Sprites/UI/panel_dark")->type = ui::ImageType::Sliced;
+        nav->get_component<ui::Image>()->slice_border = kSlice;
+        const auto pageBtn = [&](const std::string& name, const std::string& icon, const std::string& caption, float x, int pageId,
+                                 engine::Entity** badge) {
+            // High enough in the bar that the caption under the button stays on screen.
+            ui::Button* b = SideButton(eng, name, &nav->transform(), {0.5f, 0.5f}, {x, 34.f}, icon, caption, badge);
+            MenuMng* m = menus;
+            Bind(b, [m, pageId] { m->OpenMenu(pageId); });
+            b->entity().set_active(false);  // the army pages come with their own menus
+            return b;
+        };
+        engine::Entity* troopBadge = nullptr;
+        engine::Entity* formBadge = nullptr;
+        pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
+        pageBtn("FormBtn", "Sprites/Formations/0", "Formations", -120.f, MENU_FORM, &formBadge);
+        pageBtn("CommanderBtn", "Sprites/Commanders/0", "Heroes", 120.f, MENU_COMMANDER, nullptr);
+        ui::Button* shopBtn = pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
+        main->mTroopUpdateAlarm = troopBadge;
+        main->mFormUpdateAlarm = formBadge;
+        nav->set_active(false);  // nothing to show on it until the army pages exist
+
+        ui::Text* fps = Label(eng, "FPS", c, "", At({0.f, 0.f}, {160.f, 40.f}, {90.f, 24.f}), 26.f, ui::TextAnchor::MiddleLeft);
+        fps->color = {1.f, 1.f, 1.f, 0.5f};
+        menus->FPS = fps;
+
+        // --- the panels over the page
+        GameLevelInfo* info = BuildStagePopup(eng, c);
+        main->mInfoPopup = info;
+        main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
+        main->mStagesMenu = &BuildStageList(eng, c, info, main)->entity();
+        if (SettingMenu* setting = SettingMenu::Create(eng, c)) main->mSettingMenu = &setting->entity();
+        settings->entity().set_active(static_cast<bool>(main->mSettingMenu));
+
+        // The shop page, reached from the page bar; the other army pages keep their buttons hidden.
+        menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();
+        shopBtn->entity().set_active(true);
+        nav->set_active(true);
+        // The troop detail panel so far only takes the special troops the shop sells.
+        engine::Entity* detail = ui::make_node(eng, std::string(TroopDetailMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
+        detail->add_component<TroopDetailMenu>();
+        detail->set_active(false);
+        // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
+        ChestMenuCtrl* chestMenu = ChestMenuCtrl::Create(eng, c);
+        castleMode->mChestMenu = &chestMenu->entity();
+
+        menus->mMainMenu = page;
+        menus->m3DWorld = world;
+
+        const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);
+        gameMng->mMainSceneCanvas = canvas;
+        gameMng->mMain3DWorld = world;
+        gameMng->mPortalListObj = eng.create("PortalList", &world->transform());
+        gameMng->mLoadingScreen = loading.screen;
+        gameMng->mLoadingSlider = loading.bar;
+    });
+    return main;
+}
+
+void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
+    scenes.add(SCENE, [](engine::Engine& e) { Build(e); }, "the main map: stages, counters, reward path, the 3D scenery");
+    const auto preview = [](engine::Engine& e, bool bossStage) {
+        MainMenu* main = Build(e);
+        e.build([&] {
+            engine::Entity* opener = e.create("PanelPreview");
+            opener->add_component<OpenOnStart>()->open = [main, bossStage] {
+                if (!main) return;
+                if (bossStage) {
+                    int id = 1;
+                    for (const BattleConfig& s : BattleConfigMng::Instance().GetListBattle())
+                        if (s.HasBoss()) {
+                            id = s.GetId();
+                            break;
+                        }
+                    main->ShowLevelInfo(id);
+                } else {
+                    main->OpenRewardPassMenu();
+                }
+            };
+        });
+    };
+    scenes.add(BOSS_STAGE_PREVIEW, [preview](engine::Engine& e) { preview(e, true); }, "the main map with the first boss stage's popup open (for its look)");
+    scenes.add(REWARD_PATH_PREVIEW, [preview](engine::Engine& e) { preview(e, false); }, "the main map with the reward path open (for its look)");
+    const auto opened = [](engine::Engine& e, bool chest) {
+        Build(e);
+        e.build([&] {
+            engine::Entity* opener = e.create("PanelPreview");
+            opener->add_component<OpenOnStart>()->open = [&e, chest] {
+                if (MenuMng* menus = MenuMng::Instance()) menus->EnterMenu(MENU_TROOP_SHOP);
+                // A rare chest, as the shop's chest pack does it but with the rarer pictures; its
+                // cards go to the profile like any chest's.
+                if (chest)
+                    if (auto* c = e.find_object_of_type<ChestMenuCtrl>(true)) c->OnEnter(eChestType::CHEST_RARE, false);
+            };
+        });
+    };
+    scenes.add(SHOP_PREVIEW, [opened](engine::Engine& e) { opened(e, false); }, "the main map with the shop page open (for its look)");
+    scenes.add(CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
+               "the shop page with a rare chest opening over it (for its look; its cards are kept)");
+}
