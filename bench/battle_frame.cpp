@@ -17,7 +17,7 @@
 // Run: bench_battle_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // PL_BENCH_FRAMES shortens the measured frames (instruction counts under callgrind, see measured_frame).
 #include "engine/core/Log.h"
-#include "game/battle/sim/Skirmish.h"
+#include "game/sim/Skirmish.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,8 +9,8 @@
 // Budget: >= 200 game seconds per wall second (one core, release).
 // Run: bench_stage_sim --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "engine/core/Log.h"
-#include "game/battle/sim/BattleSim.h"
-#include "game/battle/sim/Skirmish.h"
+#include "game/sim/BattleSim.h"
+#include "game/sim/Skirmish.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 // Budget: ratio >= 10 at 2,000 troops (one core, release).
 // Run: bench_target_search --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "engine/core/Log.h"
-#include "game/battle/sim/Skirmish.h"
+#include "game/sim/Skirmish.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TargetSearch.h"
 

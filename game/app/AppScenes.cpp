@@ -14,9 +14,9 @@
 #include "game/app/IntroVidCtrl.h"
 #include "game/app/SceneLoading.h"
 #include "game/data/GlobalDefine.h"
-#include "game/menus/BgMusicMng.h"
+#include "game/services/BgMusicMng.h"
 #include "game/menus/SettingMenu.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/SoundMng.h"
 
 namespace AppScenes {
 

@@ -8,7 +8,7 @@
 #include "engine/core/UrlOpener.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/GameLinks.h"
+#include "game/services/GameLinks.h"
 #include "game/app/SceneLoading.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/data/GlobalDefine.h"
@@ -17,7 +17,7 @@
 #include "game/menus/PopupMng.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/PortalCtrl.h"
-#include "game/menus/ShopMng.h"
+#include "game/data/ShopMng.h"
 #include "game/menus/TroopDetailMenu.h"
 
 // The main map, the reward path and the troop pages are built beside this shell; each step below

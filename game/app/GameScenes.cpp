@@ -2,7 +2,7 @@
 
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/GamePlaySceneBuilder.h"
-#include "game/battle/sim/AutoPlayer.h"
+#include "game/sim/AutoPlayer.h"
 #include "game/data/PlayerProfile.h"
 #include "game/menus/StagePickerCtrl.h"
 

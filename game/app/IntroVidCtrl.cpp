@@ -7,10 +7,10 @@
 #include "game/app/CharIntroCtrl.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
-#include "game/menus/BgMusicMng.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/BgMusicMng.h"
+#include "game/services/SoundMng.h"
 
 namespace {
 constexpr float kDeadArmyX = -5.13f;

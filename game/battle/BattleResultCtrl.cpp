@@ -8,12 +8,12 @@
 #include "engine/core/Tween.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsMng.h"
+#include "game/services/AdsMng.h"
 #include "game/battle/GamePlay.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
-#include "game/menus/BgMusicMng.h"
+#include "game/services/BgMusicMng.h"
 #include "game/menus/MenuMng.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/EnemyCommanderAI.h"
@@ -20,7 +20,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/TutMng.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/SoundMng.h"
 
 #include <algorithm>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Selectable.h"
-#include "game/app/AdsMng.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AdsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/battle/BoosterSystemCtrl.h"
-#include "game/menus/BgMusicMng.h"
+#include "game/services/BgMusicMng.h"
 
 std::string BoosterItemCtrl::TemplatePath(eBoosterType type, eBoosterLevel level) {
     return "Boosters/" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(static_cast<int>(level));

@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsMng.h"
+#include "game/services/AdsMng.h"
 #include "game/app/GameMng.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
@@ -35,8 +35,8 @@
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/DailyMissionSystem.h"
-#include "game/menus/BgMusicMng.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/BgMusicMng.h"
+#include "game/services/SoundMng.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsMng.h"
+#include "game/services/AdsMng.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"

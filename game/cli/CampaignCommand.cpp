@@ -1,7 +1,7 @@
 #include "game/cli/Commands.h"
 
 #include "engine/core/Log.h"
-#include "game/app/CampaignRun.h"
+#include "game/sim/CampaignRun.h"
 
 #include <cstdlib>
 #include <iostream>

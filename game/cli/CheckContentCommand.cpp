@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/cli/Commands.h"
-#include "game/data/ContentCheck.h"
+#include "game/app/ContentCheck.h"
 
 namespace cli {
 

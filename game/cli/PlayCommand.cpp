@@ -4,7 +4,7 @@
 #include "engine/io/Storage.h"
 #include "game/app/GameScenes.h"
 #include "game/battle/GamePlaySceneBuilder.h"
-#include "game/battle/sim/ReplayRecorder.h"
+#include "game/sim/ReplayRecorder.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 

@@ -1,8 +1,8 @@
 #include "game/cli/SimCampaign.h"
 
 #include "engine/core/Log.h"
-#include "game/battle/sim/BalanceChart.h"
-#include "game/battle/sim/Campaign.h"
+#include "game/sim/BalanceChart.h"
+#include "game/sim/Campaign.h"
 #include "game/cli/Commands.h"
 
 #include <fstream>

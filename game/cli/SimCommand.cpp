@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
-#include "game/battle/sim/BattleSim.h"
-#include "game/battle/sim/ReplayFile.h"
+#include "game/sim/BattleSim.h"
+#include "game/sim/ReplayFile.h"
 #include "game/cli/SimCampaign.h"
-#include "game/battle/sim/Skirmish.h"
+#include "game/sim/Skirmish.h"
 
 #include <cstdlib>
 #include <fstream>

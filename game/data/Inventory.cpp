@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/data/UpdateInventory.h"
+#include "game/menus/UpdateInventory.h"
 #include "game/features/DailyMissionSystem.h"
 
 namespace {

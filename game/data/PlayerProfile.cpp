@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/app/AnalyticsMng.h"
-#include "game/app/SocialManager.h"
+#include "game/services/AnalyticsMng.h"
+#include "game/services/SocialManager.h"
 #include "game/data/GlobalDefine.h"
 
 namespace {

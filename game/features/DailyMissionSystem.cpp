@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/SavedConfigText.h"
 #include "game/data/PlayerProfile.h"

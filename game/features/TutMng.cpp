@@ -5,7 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 
 #include <algorithm>

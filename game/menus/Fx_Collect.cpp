@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Ui.h"
-#include "game/data/UpdateInventory.h"
+#include "game/menus/UpdateInventory.h"
 #include "game/data/eITEM_ID.h"
 
 void Fx_Collect::on_start() { FindCanvas(); }

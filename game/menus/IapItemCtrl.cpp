@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/data/PlayerProfile.h"
-#include "game/data/UpdateInventory.h"
+#include "game/menus/UpdateInventory.h"
 #include "game/menus/PopupMng.h"
-#include "game/menus/ShopMng.h"
+#include "game/data/ShopMng.h"
 
 namespace {
 int Quantity(eITEM_ID id) { return PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(id); }

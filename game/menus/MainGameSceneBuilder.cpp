@@ -9,17 +9,17 @@
 #include "engine/core/Log.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsMng.h"
+#include "game/services/AdsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
-#include "game/data/UpdateInventory.h"
+#include "game/menus/UpdateInventory.h"
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
-#include "game/menus/BgMusicMng.h"
+#include "game/services/BgMusicMng.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
@@ -33,7 +33,7 @@
 #include "game/menus/RewardPathMenu.h"
 #include "game/menus/SideMenu.h"
 #include "game/menus/ShopMenu.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/SoundMng.h"
 #include "game/menus/TroopDetailMenu.h"
 #include "game/castle/ChestMenuCtrl.h"
 
@@ -41,7 +41,7 @@
 // map; each part joins the scene as soon as it is part of the game.
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
-#include "game/app/CastleDefenceMng.h"
+#include "game/castle/CastleDefenceMng.h"
 #include "game/menus/SettingMenu.h"
 
 namespace ui = engine::ui;

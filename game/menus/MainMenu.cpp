@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/app/SocialManager.h"
+#include "game/services/SocialManager.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"

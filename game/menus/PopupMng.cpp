@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/GameLinks.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/GameLinks.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 
 namespace {

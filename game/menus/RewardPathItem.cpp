@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/PlayerProfile.h"
-#include "game/data/UpdateInventory.h"
+#include "game/menus/UpdateInventory.h"
 
 using namespace GameFeatures;
 

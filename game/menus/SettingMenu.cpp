@@ -4,13 +4,13 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/app/GameMng.h"
-#include "game/app/SocialManager.h"
+#include "game/services/SocialManager.h"
 #include "game/battle/GamePlay.h"
 #include "game/data/GlobalDefine.h"
-#include "game/menus/BgMusicMng.h"
+#include "game/services/BgMusicMng.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/SoundMng.h"
 
 // The main map joins as soon as it is part of the game.
 #include "game/menus/MainMenu.h"

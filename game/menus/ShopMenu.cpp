@@ -6,13 +6,13 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/data/GlobalDefine.h"
-#include "game/data/UpdateInventory.h"
+#include "game/menus/UpdateInventory.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
-#include "game/menus/ShopMng.h"
-#include "game/menus/ShopOffers.h"
+#include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
 
 namespace ui = engine::ui;
 

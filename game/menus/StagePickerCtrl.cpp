@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsMng.h"
+#include "game/services/AdsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"

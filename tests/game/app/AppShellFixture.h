@@ -14,7 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
-#include "game/app/CastleDefenceMng.h"
+#include "game/castle/CastleDefenceMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/menus/KeepAliveCtrl.h"
 #include "game/menus/PopupMng.h"

@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "game/app/AppScenes.h"
-#include "game/app/CampaignRun.h"
+#include "game/sim/CampaignRun.h"
 #include "tests/game/data/DataTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Ui.h"
-#include "game/app/GameLinks.h"
+#include "game/services/GameLinks.h"
 #include "game/data/GlobalDefine.h"
 #include "game/menus/PortalCtrl.h"
 #include "tests/game/app/AppShellFixture.h"

@@ -1,8 +1,8 @@
 #include "GamePlayFixture.h"
 
 #include "engine/ui/Selectable.h"
-#include "game/app/AdsMng.h"
-#include "game/app/LocalAdsService.h"
+#include "game/services/AdsMng.h"
+#include "game/services/LocalAdsService.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/data/eITEM_ID.h"
 #include "game/menus/PopupMng.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/battle/CountDownBtnCtrl.h"

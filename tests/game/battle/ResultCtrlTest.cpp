@@ -6,8 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AdsMng.h"
-#include "game/app/LocalAdsService.h"
+#include "game/services/AdsMng.h"
+#include "game/services/LocalAdsService.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/GamePlay.h"
 #include "game/data/RewardConfig.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/CastleDefenceMng.h"
+#include "game/castle/CastleDefenceMng.h"
 #include "game/castle/CardCtrl.h"
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/GlobalDefine.h"

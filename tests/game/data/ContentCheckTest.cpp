@@ -1,7 +1,7 @@
 #include "DataTestSupport.h"
 
 
-#include "game/data/ContentCheck.h"
+#include "game/app/ContentCheck.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Graphic.h"
-#include "game/data/UpdateInventory.h"
-#include "game/menus/SoundMng.h"
+#include "game/menus/UpdateInventory.h"
+#include "game/services/SoundMng.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/AnalyticsMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/TutMng.h"
 #include "platform/headless/HeadlessRunner.h"

@@ -6,9 +6,9 @@
 #include "engine/ui/Ui.h"
 #include "game/app/GameMng.h"
 #include "game/data/GlobalDefine.h"
-#include "game/menus/BgMusicMng.h"
+#include "game/services/BgMusicMng.h"
 #include "game/menus/SettingMenu.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/SoundMng.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 

@@ -8,8 +8,8 @@
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/ShopMenu.h"
-#include "game/menus/ShopMng.h"
-#include "game/menus/ShopOffers.h"
+#include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "game/data/GlobalDefine.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/PopupMng.h"
-#include "game/menus/ShopMng.h"
-#include "game/menus/ShopOffers.h"
+#include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 

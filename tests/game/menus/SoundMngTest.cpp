@@ -6,8 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
-#include "game/menus/BgMusicMng.h"
-#include "game/menus/SoundMng.h"
+#include "game/services/BgMusicMng.h"
+#include "game/services/SoundMng.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/app/GameScenes.h"
 #include "game/battle/BattlefieldMng.h"
-#include "game/battle/sim/AutoPlayer.h"
+#include "game/sim/AutoPlayer.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"

@@ -5,7 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
-#include "game/battle/units/testing/UnitTestScene.h"
+#include "game/sim/UnitTestScene.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 

@@ -16,7 +16,7 @@
 #include "game/battle/units/templates/BossTemplates.h"
 #include "game/battle/units/templates/ProjectileTemplates.h"
 #include "game/battle/units/templates/TowerTemplates.h"
-#include "game/battle/units/testing/UnitTestScene.h"
+#include "game/sim/UnitTestScene.h"
 #include "game/data/PlayerProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,350 @@
+#include "game/app/ContentCheck.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "engine/io/Resources.h"
+#include "game/services/SocialManager.h"
+#include "game/data/ArmyConfig.h"
+#include "game/data/BattleConfigMng.h"
+#include "game/data/GlobalDefine.h"
+#include "game/data/eITEM_ID.h"
+#include "game/features/DailyMissionSystem.h"
+#include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
+
+namespace fs = std::filesystem;
+
+const std::vector<int>& ContentCheck::RequiredTroopIds() {
+    static const std::vector<int> ids{0,   1,   2,   3,   4,   5,   6,   7,   50,  51,  100, 101, 102, 103,
+                                      104, 105, 200, 201, 202, 203, 300, 301, 302, 303, 500, 501, 502, 503};
+    return ids;
+}
+
+const std::vector<int>& ContentCheck::RequiredFormIds() {
+    static const std::vector<int> ids{0, 1, 2, 3};
+    return ids;
+}
+
+const std::set<int>& ContentCheck::DefaultEnemyLayoutCounts() {
+    static const std::set<int> counts{1, 2, 3, 4, 5};
+    return counts;
+}
+
+const std::set<int>& ContentCheck::DefaultPlayerLayoutCounts() {
+    static const std::set<int> counts{4};
+    return counts;
+}
+
+namespace {
+
+struct Checker {
+    fs::path root;
+    std::vector<ContentFault> faults;
+
+    void Fault(const std::string& file, const std::string& key, const std::string& reason) {
+        faults.push_back({file, key, reason});
+    }
+
+    // Art is made separately: a picture or model path is only checked once its folder exists.
+    void CheckAsset(const std::string& file, const std::string& key, const std::string& path, const char* what) {
+        if (path.empty() || path == "null") {
+            Fault(file, key, std::string("no ") + what + " path");
+            return;
+        }
+        const auto slash = path.find('/');
+        const fs::path top = root / path.substr(0, slash);
+        std::error_code ec;
+        if (!fs::is_directory(top, ec)) return;
+        const fs::path full = root / path;
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(full.parent_path(), ec)) {
+            const std::string name = entry.path().filename().string();
+            const std::string stem = full.filename().string();
+            if (name == stem || name.rfind(stem + ".", 0) == 0) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) Fault(file, key, std::string(what) + " \"" + path + "\" does not exist in the content");
+    }
+
+    void Layouts(std::set<int>& enemy, std::set<int>& player) {
+        enemy = ContentCheck::DefaultEnemyLayoutCounts();
+        player = ContentCheck::DefaultPlayerLayoutCounts();
+        const std::string path = "Scenes/SpawnerPosSetup";
+        if (!engine::resources::exists(path)) return;
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), path + ".json", &faults);
+            auto read = [&](const char* side, std::set<int>& out) {
+                const ConfigNode node = root[side];
+                if (!node.IsObject()) return;
+                out.clear();
+                const engine::ordered_json parsed = engine::json::parse(node.Text(), path + ".json");
+                for (const auto& [key, value] : parsed.items()) {
+                    if (key.rfind("Spw_", 0) == 0) out.insert(std::atoi(key.c_str() + 4));
+                }
+            };
+            read("Enemy", enemy);
+            read("Player", player);
+        } catch (const std::exception& e) {
+            Fault(path + ".json", "", e.what());
+        }
+    }
+
+    void Troops() {
+        const std::string indexFile = std::string(GlobalDefine::ARMY_CONFIG_FILE) + ".json";
+        ArmyConfig& cfg = ArmyConfig::Instance();
+        cfg.InitTroopData(GlobalDefine::ARMY_CONFIG_FILE, &faults);
+        // Faults name the troop's own file: map each id to the first file that declares it.
+        std::map<int, std::string> fileOf;
+        try {
+            const ConfigNode index = ConfigNode::Parse(engine::resources::text(GlobalDefine::ARMY_CONFIG_FILE), indexFile);
+            for (const ConfigNode& e : index["Troops"].Items()) {
+                const std::string path = e["filePath"].String();
+                if (path.empty() || !engine::resources::exists(path)) continue;
+                const ConfigNode troop = ConfigNode::Parse(engine::resources::text(path), path + ".json");
+                fileOf.emplace(troop["id"].Int(), path + ".json");
+            }
+        } catch (const std::exception&) {
+            // Already reported by the loader above.
+        }
+        std::map<int, int> seen;
+        for (const TroopConfig& t : cfg.GetTroops()) {
+            const auto named = fileOf.find(t.GetId());
+            const std::string file = named != fileOf.end() ? named->second : "troop " + std::to_string(t.GetId());
+            if (++seen[t.GetId()] == 2) Fault(indexFile, "Troops", "troop id " + std::to_string(t.GetId()) + " is used twice");
+            if (t.GetName().empty()) Fault(file, "name", "the troop has no name");
+            CheckAsset(file, "spritePath", t.GetSpritePath(), "icon");
+            CheckAsset(file, "GOPath", t.GetGamePrefabPath(), "model");
+            const TroopAttribute* a = t.GetConfigBylevel(1);
+            if (!a) continue;
+            if (a->mHp <= 0) Fault(file, "levelConfig[level 1].hp", "hit points must be above 0");
+            if (a->mAtk <= 0) Fault(file, "levelConfig[level 1].atk", "attack must be above 0");
+            if (a->mDef < 0) Fault(file, "levelConfig[level 1].def", "defence must not be negative");
+            if (a->mAtkSpd <= 0) Fault(file, "levelConfig[level 1].atk_spd", "attack speed must be above 0");
+            if (a->mAtkRange <= 0) Fault(file, "levelConfig[level 1].atk_range", "attack range must be above 0");
+            if (a->mMoveSpd <= 0) Fault(file, "levelConfig[level 1].move_spd", "move speed must be above 0");
+        }
+        for (int id : ContentCheck::RequiredTroopIds()) {
+            if (!cfg.GetTroopConfigById(id)) Fault(indexFile, "Troops", "troop id " + std::to_string(id) + " is missing");
+        }
+    }
+
+    void Forms() {
+        const std::string file = std::string(GlobalDefine::FORM_CONFIG_FILE) + ".json";
+        ArmyConfig& cfg = ArmyConfig::Instance();
+        cfg.InitFormData(GlobalDefine::FORM_CONFIG_FILE, &faults);
+        std::map<int, int> seen;
+        int index = 0;
+        for (const FormConfig& f : cfg.GetForms()) {
+            const std::string key = "Forms[" + std::to_string(index++) + "]";
+            if (++seen[f.GetId()] == 2) Fault(file, key + ".ID", "formation id " + std::to_string(f.GetId()) + " is used twice");
+            if (f.GetLevelCount() < 2) {
+                Fault(file, key + ".leve", "a formation needs at least two levels (the enemy uses level 2)");
+            }
+        }
+        for (int id : ContentCheck::RequiredFormIds()) {
+            if (!cfg.GetFormConfigById(id)) Fault(file, "Forms", "formation id " + std::to_string(id) + " is missing");
+        }
+    }
+
+    void Stages(const std::set<int>& layouts) {
+        const std::string file = std::string(GlobalDefine::BATTLE_CONFIG_FILE) + ".json";
+        BattleConfigMng& mng = BattleConfigMng::Instance();
+        mng.InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE, &faults);
+        if (mng.GetListBattle().empty()) Fault(file, "Battles", "the campaign has no stages");
+        std::map<int, int> seen;
+        int index = 0;
+        for (const BattleConfig& b : mng.GetListBattle()) {
+            const std::string key = "Battles[" + std::to_string(index++) + "]";
+            if (++seen[b.GetId()] == 2) Fault(file, key + ".id", "stage id " + std::to_string(b.GetId()) + " is used twice");
+            const auto& sp = b.GetListSpawner();
+            if (!layouts.count(static_cast<int>(sp.size()))) {
+                Fault(file, key + ".spawners",
+                      "no battlefield layout for " + std::to_string(sp.size()) + " enemy spawners");
+            }
+            for (std::size_t i = 0; i < sp.size(); ++i) {
+                const std::string sk = key + ".spawners[" + std::to_string(i) + "]";
+                const TroopConfig* t = ArmyConfig::Instance().GetTroopConfigById(sp[i].CHAR_ID);
+                if (!t) {
+                    Fault(file, sk + ".char_id", "troop " + std::to_string(sp[i].CHAR_ID) + " does not exist");
+                } else if (!t->GetConfigBylevel(sp[i].CHAR_LEVEL)) {
+                    Fault(file, sk + ".char_level",
+                          "troop " + std::to_string(sp[i].CHAR_ID) + " has no level " + std::to_string(sp[i].CHAR_LEVEL));
+                }
+                if (!(sp[i].mSpeedSpawn > 0.0f)) Fault(file, sk + ".spawn_time", "the spawn interval must be above 0");
+            }
+            if (b.mBossId != -1) {
+                if (b.mBossId < 0 || b.mBossId >= ContentCheck::BOSS_ID_COUNT) {
+                    Fault(file, key + ".BossId", "boss " + std::to_string(b.mBossId) + " does not exist");
+                } else {
+                    CheckAsset(file, key + ".BossId", GlobalDefine::GetSpriteFromBossID(b.mBossId), "boss portrait");
+                }
+                if (b.mBossLevel < 1) Fault(file, key + ".BossLevel", "a boss needs a level of 1 or more");
+            }
+            int r = 0;
+            for (const auto& [item, amount] : b.GetReward().GetRewards()) {
+                const std::string rk = key + ".rewards[" + std::to_string(r++) + "]";
+                if (item < 0 || item >= ITEM_COUNT) Fault(file, rk + ".itemId", "item " + std::to_string(item) + " does not exist");
+                if (amount <= 0) Fault(file, rk + ".numOfItems", "a reward must be above 0");
+            }
+        }
+    }
+
+    void Profile(const std::set<int>& playerLayouts) {
+        const std::string path(GlobalDefine::PLAYER_PROFILE_FILE);
+        const std::string file = path + ".json";
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), file, &faults);
+            const auto portals = root["ArmyProfile"]["portals"].Items();
+            if (portals.empty()) Fault(file, "ArmyProfile.portals", "the player needs at least one portal");
+            if (!playerLayouts.count(static_cast<int>(portals.size()))) {
+                Fault(file, "ArmyProfile.portals", "no battlefield layout for " + std::to_string(portals.size()) + " portals");
+            }
+            std::map<int, int> seen;
+            for (const ConfigNode& p : portals) {
+                if (++seen[p["id"].Int()] == 2) Fault(file, p.Path() + ".id", "portal id used twice");
+                if (!(p["speed"].Float() > 0.0f)) Fault(file, p.Path() + ".speed", "the spawn interval must be above 0");
+            }
+            const auto armies = root["ArmyProfile"]["armies"].Items();
+            bool owned = false;
+            std::map<int, int> troops;
+            for (const ConfigNode& a : armies) {
+                const int id = a["troopId"].Int();
+                if (++troops[id] == 2) Fault(file, a.Path() + ".troopId", "troop listed twice");
+                const TroopConfig* t = ArmyConfig::Instance().GetTroopConfigById(id);
+                if (!t) Fault(file, a.Path() + ".troopId", "troop " + std::to_string(id) + " does not exist");
+                const int level = a["troopLevel"].Int();
+                if (level >= 1) owned = true;
+                if (t && level >= 1 && !t->GetConfigBylevel(level)) {
+                    Fault(file, a.Path() + ".troopLevel", "troop " + std::to_string(id) + " has no level " + std::to_string(level));
+                }
+            }
+            if (!owned) Fault(file, "ArmyProfile.armies", "the player must own at least one troop");
+            const ConfigNode first = armies.empty() ? root["none"] : armies.front();
+            if (!armies.empty() && first["troopLevel"].Int() < 1) {
+                Fault(file, "ArmyProfile.armies[0]", "the first troop fills the portals and must be owned (level 1 or more)");
+            }
+            std::map<int, int> items;
+            for (const ConfigNode& it : root["Inventory"]["items"].Items()) {
+                const int id = it["itemId"].Int();
+                if (id < 0 || id >= ITEM_COUNT) Fault(file, it.Path() + ".itemId", "item " + std::to_string(id) + " does not exist");
+                if (++items[id] == 2) Fault(file, it.Path() + ".itemId", "item listed twice");
+            }
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(file, e.key(), e.reason());
+        }
+    }
+
+    // The daily missions: only the first mission of a type ever advances and nothing reports boss
+    // kills, so such missions could never be completed.
+    void DailyMissions() {
+        const std::string path(GameFeatures::DailyMissionSystem::MISSION_RESOURCE);
+        const std::string file = path + ".json";
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), file, &faults);
+            const std::vector<ConfigNode> list = root["mListMission"].Items();
+            if (list.empty()) Fault(file, "mListMission", "no daily missions");
+            std::map<int, int> ids, types;
+            for (const ConfigNode& m : list) {
+                const int id = m["mId"].Int(-1);
+                const int type = m["mType"].Int();
+                const int item = m["mInvenItemID"].Int();
+                if (++ids[id] == 2) Fault(file, m.Path() + ".mId", "mission id " + std::to_string(id) + " is used twice");
+                if (type < GameFeatures::MISSION_KILL_ENEMY || type > GameFeatures::MISSION_INFINITY_BATTLE) {
+                    Fault(file, m.Path() + ".mType", "mission type " + std::to_string(type) + " does not exist");
+                } else if (type == GameFeatures::MISSION_KILL_BOSS) {
+                    Fault(file, m.Path() + ".mType", "nothing counts boss kills; the mission could never be completed");
+                } else if (++types[type] == 2) {
+                    Fault(file, m.Path() + ".mType", "only the first mission of a type advances; this one never would");
+                }
+                if (m["mRequirement"].Int() <= 0) Fault(file, m.Path() + ".mRequirement", "the requirement must be above 0");
+                if (item < 0 || item >= ITEM_COUNT) Fault(file, m.Path() + ".mInvenItemID", "item " + std::to_string(item) + " does not exist");
+                if (m["mNumber"].Int() <= 0) Fault(file, m.Path() + ".mNumber", "a reward must be above 0");
+            }
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(file, e.key(), e.reason());
+        }
+    }
+
+    // The shop's packs, and the page's offers that need one.
+    void Shop() {
+        const std::string path(ShopMng::ConfigFilePath);
+        const std::string file = path + ".json";
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), file, &faults);
+            std::map<std::string, int> ids;
+            for (const ConfigNode& p : root["Packs"].Items()) {
+                const std::string id = p["storePackId"].String();
+                if (id.empty()) Fault(file, p.Path() + ".storePackId", "no pack id");
+                if (++ids[id] == 2) Fault(file, p.Path() + ".storePackId", "pack id \"" + id + "\" is used twice; only the first is sold");
+                const auto items = p["items"].Items();
+                if (ShopMng::IsSpecialPack(id) && !items.empty()) {
+                    Fault(file, p.Path() + ".items", "\"" + id + "\" grants only its special effect; these items are never given");
+                }
+                for (const ConfigNode& it : items) {
+                    const int item = it["id"].Int(-1);
+                    if (item < 0 || item >= ITEM_COUNT) Fault(file, it.Path() + ".id", "item " + std::to_string(item) + " does not exist");
+                    if (it["value"].Int() <= 0) Fault(file, it.Path() + ".value", "an amount must be above 0");
+                }
+            }
+            for (const ShopOfferDef& o : ShopPageOffers()) {
+                if (!ShopMng::IsSpecialPack(o.storePackId) && !ids.count(o.storePackId)) {
+                    Fault(file, "Packs", std::string("the shop page sells \"") + o.storePackId + "\", which has no pack here");
+                }
+            }
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(file, e.key(), e.reason());
+        }
+    }
+
+    void ServiceSettings() {
+        using GameFeatures::SocialManager;
+        const std::string path(SocialManager::SETTINGS_RESOURCE);
+        const std::string file = path + ".json";
+        try {
+            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), file, &faults);
+            for (std::string_view key : {SocialManager::LEADERBOARD_STAR_CHALLENGE, SocialManager::ACHIEVEMENT_THE_BOSS_KILLER}) {
+                if (root[key].String().empty()) Fault(file, std::string(key), "the game-services identifier is missing");
+            }
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(file, e.key(), e.reason());
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
+    const fs::path before = engine::resources::content_root();
+    engine::resources::set_content_root(contentRoot);
+    ArmyConfig::ResetInstance();
+    BattleConfigMng::ResetInstance();
+
+    Checker c;
+    c.root = contentRoot;
+    std::set<int> enemyLayouts, playerLayouts;
+    c.Layouts(enemyLayouts, playerLayouts);
+    c.Troops();
+    c.Forms();
+    c.Stages(enemyLayouts);
+    c.Profile(playerLayouts);
+    c.DailyMissions();
+    c.Shop();
+    c.ServiceSettings();
+
+    // The game loads its own tables afterwards; leave none of the check's behind.
+    ArmyConfig::ResetInstance();
+    BattleConfigMng::ResetInstance();
+    engine::resources::set_content_root(before);
+    return std::move(c.faults);
+}

@@ -1,0 +1,163 @@
+// The campaign runner's bookkeeping: one row per stage played, in order, agreeing with the save
+// folder it played in; and the spending policy's purchases following the troop menu's rules.
+#include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
+#include "game/sim/BalanceChart.h"
+#include "game/sim/Campaign.h"
+#include "game/data/ArmyConfig.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/eITEM_ID.h"
+#include "game/data/ShopOffers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CampaignTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::set_stderr_enabled(false);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        mDir = fs::temp_directory_path() / ("pl_campaign_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+    }
+    void TearDown() override { fs::remove_all(mDir); }
+
+    void Load() {
+        engine::set_data_dir(mDir);
+        PlayerProfile::ResetInstance();
+        PlayerProfile::Instance().LoadData();
+    }
+
+    fs::path mDir;
+};
+
+TEST_F(CampaignTest, TwoStagesLeaveTwoRowsThatAgreeWithTheSave) {
+    CampaignOptions o;
+    o.firstStage = 1;
+    o.lastStage = 2;
+    o.tries = 3;
+    o.dataDir = mDir;
+    std::vector<std::string> progress;
+    o.onProgress = [&](const std::string& line) { progress.push_back(line); };
+    const CampaignReport report = Campaign::Run(o);
+
+    ASSERT_EQ(report.rows.size(), 2u);
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_EQ(progress[1].rfind("stage 2/2: won ", 0), 0u) << progress[1];
+    Load();
+    const PlayerProfile& p = PlayerProfile::Instance();
+    for (int i = 0; i < 2; ++i) {
+        const CampaignStageRow& r = report.rows[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("stage " + std::to_string(r.stage));
+        EXPECT_EQ(r.stage, i + 1);
+        ASSERT_TRUE(r.won);
+        EXPECT_GE(r.tries, 1);
+        EXPECT_LE(r.tries, o.tries);
+        EXPECT_EQ(r.firstTryLoss, r.tries > 1);
+        EXPECT_GT(r.gameTime, 1.0);
+        EXPECT_GT(r.playerPower, 0.0);
+        EXPECT_GT(r.enemyPower, 0.0);
+        const BattleSave* save = p.GetBattleSaveByID(r.stage);
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->mNumOfStar, r.stars);
+    }
+    // The last row's holdings are those of the saved profile after the spending.
+    EXPECT_EQ(report.rows.back().coins, p.GetInventoryProfile().GetQuantityById(ITEM_COIND));
+    EXPECT_EQ(report.rows.back().cash, p.GetInventoryProfile().GetQuantityById(ITEM_CASH));
+    EXPECT_EQ(p.GetCurrentBattleID(), 3);
+
+    std::istringstream csv(report.Csv());
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(csv, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("stage,tries,won,stars,game_time,player_power,enemy_power,coins", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("2,", 0), 0u);
+    // A report merged from chunks is redrawn from these files: the text reads back to itself.
+    EXPECT_EQ(CampaignReport::FromCsv(report.Csv()).Csv(), report.Csv());
+    EXPECT_THROW(CampaignReport::FromCsv(lines[0] + "\n1,1,1,x,4,5,6,7,8,0\n"), std::runtime_error);
+
+    const auto px = BalanceChart::Draw(report);
+    EXPECT_EQ(px.size(), static_cast<std::size_t>(BalanceChart::WIDTH) * BalanceChart::HEIGHT * 3);
+    EXPECT_TRUE(BalanceChart::WritePng(report, mDir / "balance.png"));
+    EXPECT_GT(fs::file_size(mDir / "balance.png"), 1000u);
+}
+
+TEST_F(CampaignTest, SpendingLevelsUpOnlyWithTheCardsAndTheCoins) {
+    Load();
+    Campaign::SpendRewards();  // the fresh profile's own purchases (the archer's unlock card)
+    const TroopConfig* spear = ArmyConfig::Instance().GetTroopConfigById(0);
+    ASSERT_NE(spear, nullptr);
+    ASSERT_NE(spear->GetConfigBylevel(2), nullptr);
+    const int price = spear->GetConfigBylevel(2)->mUpgradeCost;
+    const int chest = ShopOfferPrice("chest_pack_1").value_or(0);
+    ASSERT_GT(chest, price) << "the cases below keep the coins under a chest's price";
+    struct Case {
+        int cards, coins;
+        bool levels;
+    };
+    // Four cards: no level, and too few coins for a chest. Five cards, a coin short: the coins are
+    // kept for the level (no chest either way). Seven cards and the price: the level, two cards left.
+    for (const Case c : {Case{4, chest - 1, false}, Case{5, price - 1, false}, Case{7, price, true}}) {
+        SCOPED_TRACE("cards " + std::to_string(c.cards) + ", coins " + std::to_string(c.coins));
+        Load();
+        PlayerProfile& p = PlayerProfile::Instance();
+        for (ArmyDefine& a : p.GetArmyProfile().GetListArmies()) a.NumOfCards = 0;
+        ArmyDefine* a = p.GetArmyProfile().GetArmyDefineById(0);
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(a->ArmyLevel, 1);
+        a->NumOfCards = c.cards;
+        // The initial troops' price out of reach, so only the level-up can take coins.
+        p.SetNextLvlInitTroop(1000000);
+        p.GetInventoryProfile().AdjustNumOfItem(ITEM_COIND, c.coins);
+        Campaign::SpendRewards();
+        const ArmyDefine* after = p.GetArmyProfile().GetArmyDefineById(0);
+        EXPECT_EQ(after->ArmyLevel, c.levels ? 2 : 1);
+        EXPECT_EQ(after->NumOfCards, c.levels ? c.cards - 5 : c.cards);
+        EXPECT_EQ(p.GetInventoryProfile().GetQuantityById(ITEM_COIND), c.levels ? c.coins - price : c.coins);
+    }
+}
+
+TEST_F(CampaignTest, CoinsWithNothingToLevelBuyChestsWhoseCardsReachTheTroops) {
+    Load();
+    Campaign::SpendRewards();
+    PlayerProfile& p = PlayerProfile::Instance();
+    ArmyProfile& army = p.GetArmyProfile();
+    for (ArmyDefine& a : army.GetListArmies()) a.NumOfCards = 0;
+    p.SetNextLvlInitTroop(1000000);
+    const int chest = ShopOfferPrice("chest_pack_1").value_or(0);
+    ASSERT_GT(chest, 0);
+    const auto unlocked = [&] {
+        int n = 0;
+        for (const ArmyDefine& a : army.GetListArmies()) n += a.ArmyLevel >= 1;
+        return n;
+    };
+    const int unlockedBefore = unlocked();
+    // One chest's worth and a little: four cards, too few for any level-up, each either held or
+    // spent on unlocking the troop it names.
+    p.GetInventoryProfile().AdjustNumOfItem(ITEM_COIND, chest + chest / 2);
+    Campaign::SpendRewards(42);
+    int cards = 0;
+    for (const ArmyDefine& a : army.GetListArmies()) cards += a.NumOfCards;
+    EXPECT_EQ(cards + (unlocked() - unlockedBefore), 4);
+    EXPECT_EQ(p.GetInventoryProfile().GetQuantityById(ITEM_COIND), chest / 2);
+    // The portals and the initial troops field the strongest troop the player has.
+    const int fielded = engine::prefs().get_int("PortalSave_0", -1);
+    const ArmyDefine* f = army.GetArmyDefineById(fielded);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(f->ArmyLevel, 1);
+    EXPECT_EQ(p.GetInitTroopID(), fielded);
+}
+
+}  // namespace
