@@ -3,6 +3,7 @@
 // tint of their target graphic by state (normal, highlighted under a mouse, pressed, disabled).
 // Tints change at once: menus are used while the game is paused, and a fade would need a clock.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -16,37 +17,8 @@ namespace engine::ui {
 class Graphic;
 class RectTransform;
 
-// A list of callbacks: add returns an id to remove it by; callbacks added or removed while the list
-// runs take effect from the next invoke.
 template <class... Args>
-class Callbacks {
-public:
-    using Fn = std::function<void(Args...)>;
-    int add(Fn fn) {
-        mList.push_back({mNext, std::move(fn)});
-        return mNext++;
-    }
-    bool remove(int id) {
-        for (auto it = mList.begin(); it != mList.end(); ++it)
-            if (it->first == id) {
-                mList.erase(it);
-                return true;
-            }
-        return false;
-    }
-    void clear() { mList.clear(); }
-    std::size_t size() const { return mList.size(); }
-    bool empty() const { return mList.empty(); }
-    void invoke(Args... args) const {
-        auto copy = mList;  // a callback may change the list (or destroy the widget)
-        for (auto& [id, fn] : copy)
-            if (fn) fn(args...);
-    }
-
-private:
-    std::vector<std::pair<int, Fn>> mList;
-    int mNext = 1;
-};
+using Callbacks = engine::Event<Args...>;
 
 struct ColorBlock {
     glm::vec4 normal{1.f};
