@@ -4,6 +4,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/io/Preferences.h"
@@ -28,10 +29,6 @@
 #include "game/features/RouletteSystem.h"
 
 namespace {
-engine::Ref<GameMng>& Live() {
-    static engine::Ref<GameMng> live;
-    return live;
-}
 bool& FeaturesStarted() {
     static bool started = false;
     return started;
@@ -59,22 +56,20 @@ void AppendPercentEncoded(std::string& out, std::string_view text) {
 }
 }  // namespace
 
-GameMng* GameMng::Instance() { return Live().get(); }
+GameMng* GameMng::Instance() { return engine::SingleInstance<GameMng>::get(); }
 
 bool GameMng::AreFeaturesStarted() { return FeaturesStarted(); }
 
 void GameMng::ResetProcessState() {
-    Live().reset();
     FeaturesStarted() = false;
 }
 
 void GameMng::on_create() {
-    if (GameMng* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<GameMng>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<GameMng>(this);
     entity().keep_across_scenes();
 }
 
@@ -101,7 +96,7 @@ void GameMng::on_start() {
 }
 
 void GameMng::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<GameMng>::release(engine(), *this);
 }
 
 // --- into the battles

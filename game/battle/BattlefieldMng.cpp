@@ -1,30 +1,24 @@
 #include "game/battle/BattlefieldMng.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "game/battle/BattleTrace.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 
-namespace {
-engine::Ref<BattlefieldMng> gInstance;
-}
-
-BattlefieldMng* BattlefieldMng::Instance() { return gInstance.get(); }
+BattlefieldMng* BattlefieldMng::Instance() { return engine::SingleInstance<BattlefieldMng>::get(); }
 
 void BattlefieldMng::on_create() {
-    if (gInstance && gInstance.get() != this) {
+    if (!engine::SingleInstance<BattlefieldMng>::claim(engine(), *this)) {
         engine().destroy_now(entity());
         return;
     }
-    gInstance = this;
     if (!entity().parent()) entity().keep_across_scenes();
 }
 
-void BattlefieldMng::on_destroy() {
-    if (gInstance.get() == this) gInstance.reset();
-}
+void BattlefieldMng::on_destroy() { engine::SingleInstance<BattlefieldMng>::release(engine(), *this); }
 
 void BattlefieldMng::AddEnemySpawner(CharSpawner* s) { mListSEnemySpawners.emplace_back(s); }
 void BattlefieldMng::AddPlayerSpawner(CharSpawner* s) { mListSPlayerSpawners.emplace_back(s); }

@@ -8,7 +8,7 @@
 #include "game/battle/GamePlay.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
-#include "game/menus/PopupMng.h"
+#include "game/services/Popups.h"
 
 void BoosterSystemCtrl::on_start() {
     GenRandomItem();
@@ -76,7 +76,7 @@ void BoosterSystemCtrl::RefreshBoostItems() {
     }
     if (mRefreshBtn)
         if (auto* b = mRefreshBtn->get_component<engine::ui::Button>()) b->set_interactable(false);
-    if (PopupMng* popups = PopupMng::Instance()) popups->ShowPopup(NO_COIN_TEXT, POPUP_CONFIRM, nullptr, nullptr);
+    Popups::Show(std::string(NO_COIN_TEXT), POPUP_CONFIRM);
 }
 
 void BoosterSystemCtrl::SetVisibleBoostMenu(bool visible) {

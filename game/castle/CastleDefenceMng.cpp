@@ -1,6 +1,7 @@
 #include "game/castle/CastleDefenceMng.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "game/services/AdsMng.h"
@@ -11,25 +12,17 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
-#include "game/menus/PopupMng.h"
+#include "game/services/Popups.h"
 #include "game/data/ShopMng.h"
 
-namespace {
-engine::Ref<CastleDefenceMng>& Live() {
-    static engine::Ref<CastleDefenceMng> live;
-    return live;
-}
-}  // namespace
-
-CastleDefenceMng* CastleDefenceMng::Instance() { return Live().get(); }
+CastleDefenceMng* CastleDefenceMng::Instance() { return engine::SingleInstance<CastleDefenceMng>::get(); }
 
 void CastleDefenceMng::on_create() {
-    if (CastleDefenceMng* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<CastleDefenceMng>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<CastleDefenceMng>(this);
 
     // Before any object of the scene starts: every page reads the profile and the tables.
     engine::log::info("LoadData profile ");
@@ -92,7 +85,7 @@ void CastleDefenceMng::OnBattleEnded() {
 }
 
 void CastleDefenceMng::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<CastleDefenceMng>::release(engine(), *this);
 }
 
 int CastleDefenceMng::MigrateLegacyCoins() {
@@ -117,10 +110,8 @@ int CastleDefenceMng::MigrateLegacyCoins() {
 }
 
 bool CastleDefenceMng::ShowLoadNotice() {
-    PopupMng* popups = PopupMng::Instance();
-    if (!popups) return false;
+    if (!Popups::Available()) return false;
     std::optional<std::string> notice = PlayerProfile::TakeLoadNotice();
     if (!notice) return false;
-    popups->ShowPopup(std::move(*notice), POPUP_CONFIRM, {}, {});
-    return true;
+    return Popups::Show(std::move(*notice), POPUP_CONFIRM);
 }

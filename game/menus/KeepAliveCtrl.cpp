@@ -1,28 +1,21 @@
 #include "game/menus/KeepAliveCtrl.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
 
-namespace {
-engine::Ref<KeepAliveCtrl>& Live() {
-    static engine::Ref<KeepAliveCtrl> live;
-    return live;
-}
-}  // namespace
-
-KeepAliveCtrl* KeepAliveCtrl::Instance() { return Live().get(); }
+KeepAliveCtrl* KeepAliveCtrl::Instance() { return engine::SingleInstance<KeepAliveCtrl>::get(); }
 
 void KeepAliveCtrl::on_create() {
-    if (KeepAliveCtrl* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<KeepAliveCtrl>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<KeepAliveCtrl>(this);
     // Only a root can be kept; a holder placed under another object keeps that object's root.
     entity().transform().root()->entity().keep_across_scenes();
 }
 
 void KeepAliveCtrl::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<KeepAliveCtrl>::release(engine(), *this);
 }

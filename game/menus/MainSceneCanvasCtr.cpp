@@ -1,27 +1,20 @@
 #include "game/menus/MainSceneCanvasCtr.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
 
-namespace {
-engine::Ref<MainSceneCanvasCtr>& Live() {
-    static engine::Ref<MainSceneCanvasCtr> live;
-    return live;
-}
-}  // namespace
-
-MainSceneCanvasCtr* MainSceneCanvasCtr::Instance() { return Live().get(); }
+MainSceneCanvasCtr* MainSceneCanvasCtr::Instance() { return engine::SingleInstance<MainSceneCanvasCtr>::get(); }
 
 void MainSceneCanvasCtr::on_create() {
-    if (MainSceneCanvasCtr* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<MainSceneCanvasCtr>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<MainSceneCanvasCtr>(this);
     entity().transform().root()->entity().keep_across_scenes();
 }
 
 void MainSceneCanvasCtr::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<MainSceneCanvasCtr>::release(engine(), *this);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
@@ -61,27 +62,22 @@ bool IsPage(eMenuDef m) {
            m == MENU_INFINITY_BATTLE;
 }
 
-engine::Ref<MenuMng>& Live() {
-    static engine::Ref<MenuMng> live;
-    return live;
-}
 }  // namespace
 
-MenuMng* MenuMng::Instance() { return Live().get(); }
+MenuMng* MenuMng::Instance() { return engine::SingleInstance<MenuMng>::get(); }
 
 void MenuMng::on_create() {
-    if (MenuMng* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<MenuMng>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<MenuMng>(this);
     // Kept with its root: the main canvas, which holds every page this manager switches.
     entity().transform().root()->entity().keep_across_scenes();
 }
 
 void MenuMng::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<MenuMng>::release(engine(), *this);
 }
 
 void MenuMng::on_start() { EnterMenu(MENU_MAIN); }

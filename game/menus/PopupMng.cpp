@@ -1,6 +1,9 @@
 #include "game/menus/PopupMng.h"
 
+#include "game/services/Popups.h"
+
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/services/GameLinks.h"
@@ -8,10 +11,6 @@
 #include "game/data/GlobalDefine.h"
 
 namespace {
-engine::Ref<PopupMng>& Live() {
-    static engine::Ref<PopupMng> live;
-    return live;
-}
 
 constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
 constexpr float kOkAloneX = 0.f;
@@ -34,7 +33,7 @@ engine::ui::Button* MakeButton(engine::Engine& e, const std::string& name, engin
 }
 }  // namespace
 
-PopupMng* PopupMng::Instance() { return Live().get(); }
+PopupMng* PopupMng::Instance() { return engine::SingleInstance<PopupMng>::get(); }
 
 PopupMng* PopupMng::Create(engine::Engine& e) {
     PopupMng* mng = nullptr;
@@ -47,13 +46,16 @@ PopupMng* PopupMng::Create(engine::Engine& e) {
 }
 
 void PopupMng::on_create() {
-    if (PopupMng* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<PopupMng>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<PopupMng>(this);
     entity().keep_across_scenes();
+    // The battle and the castle mode ask through the port; they sit below the menus.
+    Popups::Install(engine(), [this](std::string text, ePopupType type, Popups::Callback ok, Popups::Callback cancel) {
+        ShowPopup(std::move(text), type, std::move(ok), std::move(cancel));
+    });
 }
 
 void PopupMng::on_start() {
@@ -62,7 +64,9 @@ void PopupMng::on_start() {
 }
 
 void PopupMng::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (mIsDuplicate) return;
+    if (engine::SingleInstance<PopupMng>::get() == this) Popups::Install(engine(), {});
+    engine::SingleInstance<PopupMng>::release(engine(), *this);
 }
 
 void PopupMng::Wire() {

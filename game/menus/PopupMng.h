@@ -7,7 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
-#include "game/menus/ePopupType.h"
+#include "game/services/ePopupType.h"
 
 namespace engine {
 class Engine;

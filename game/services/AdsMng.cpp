@@ -3,20 +3,14 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/services/LocalAdsService.h"
 
 namespace GameFeatures {
 
-namespace {
-engine::Ref<AdsMng>& Live() {
-    static engine::Ref<AdsMng> live;
-    return live;
-}
-}  // namespace
-
-AdsMng* AdsMng::Instance() { return Live().get(); }
+AdsMng* AdsMng::Instance() { return engine::SingleInstance<AdsMng>::get(); }
 
 AdsMng* AdsMng::Create(engine::Engine& e) {
     AdsMng* mng = nullptr;
@@ -29,12 +23,11 @@ AdsMng* AdsMng::Create(engine::Engine& e) {
 }
 
 void AdsMng::on_create() {
-    if (AdsMng* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<AdsMng>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<AdsMng>(this);
     entity().keep_across_scenes();
     LoadSettings();
 }
@@ -44,7 +37,7 @@ void AdsMng::on_start() { InitAdsService(); }
 void AdsMng::on_destroy() {
     if (mIsDuplicate) return;
     if (AdsService* s = Service()) s->AddListener(nullptr);
-    if (Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<AdsMng>::release(engine(), *this);
 }
 
 void AdsMng::LoadSettings() {

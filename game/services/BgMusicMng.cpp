@@ -4,29 +4,25 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
 #include "engine/io/Preferences.h"
 #include "game/data/GlobalDefine.h"
 #include "game/services/SoundClips.h"
 
 namespace {
-engine::Ref<BgMusicMng>& Live() {
-    static engine::Ref<BgMusicMng> live;
-    return live;
-}
 
 float SaneVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
 }  // namespace
 
-BgMusicMng* BgMusicMng::Instance() { return Live().get(); }
+BgMusicMng* BgMusicMng::Instance() { return engine::SingleInstance<BgMusicMng>::get(); }
 
 void BgMusicMng::on_create() {
-    if (BgMusicMng* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<BgMusicMng>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<BgMusicMng>(this);
     entity().keep_across_scenes();
 }
 
@@ -40,7 +36,7 @@ void BgMusicMng::on_start() {
 }
 
 void BgMusicMng::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<BgMusicMng>::release(engine(), *this);
 }
 
 int BgMusicMng::LoadDefaultClips() {

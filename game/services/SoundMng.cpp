@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
 #include "engine/io/Preferences.h"
 #include "game/data/GlobalDefine.h"
@@ -11,24 +12,19 @@
 #include "game/services/SoundClips.h"
 
 namespace {
-engine::Ref<SoundMng>& Live() {
-    static engine::Ref<SoundMng> live;
-    return live;
-}
 
 // A hand-edited preference file may hold anything; the player hears the default then.
 float SaneVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
 }  // namespace
 
-SoundMng* SoundMng::Instance() { return Live().get(); }
+SoundMng* SoundMng::Instance() { return engine::SingleInstance<SoundMng>::get(); }
 
 void SoundMng::on_create() {
-    if (SoundMng* live = Instance(); live && live != this) {
+    if (!engine::SingleInstance<SoundMng>::claim(engine(), *this)) {
         mIsDuplicate = true;
         engine().destroy_now(entity());
         return;
     }
-    Live() = engine::Ref<SoundMng>(this);
     entity().keep_across_scenes();
 }
 
@@ -40,7 +36,7 @@ void SoundMng::on_start() {
 }
 
 void SoundMng::on_destroy() {
-    if (!mIsDuplicate && Instance() == this) Live().reset();
+    if (!mIsDuplicate) engine::SingleInstance<SoundMng>::release(engine(), *this);
 }
 
 int SoundMng::LoadDefaultClips() {
