@@ -1,5 +1,7 @@
 #include "game/app/ContentCheck.h"
 
+#include "game/app/GameContext.h"
+
 #include <cstdlib>
 #include <map>
 
@@ -327,8 +329,8 @@ struct Checker {
 std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
     const fs::path before = engine::resources::content_root();
     engine::resources::set_content_root(contentRoot);
-    ArmyConfig::ResetInstance();
-    BattleConfigMng::ResetInstance();
+    // The check reads the tables into a context of its own: the run's tables stay as they were.
+    GameContext scratch;
 
     Checker c;
     c.root = contentRoot;
@@ -342,9 +344,6 @@ std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
     c.Shop();
     c.ServiceSettings();
 
-    // The game loads its own tables afterwards; leave none of the check's behind.
-    ArmyConfig::ResetInstance();
-    BattleConfigMng::ResetInstance();
     engine::resources::set_content_root(before);
     return std::move(c.faults);
 }

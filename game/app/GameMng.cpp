@@ -15,6 +15,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
+#include "game/features/FeatureContext.h"
 #include "game/menus/PopupMng.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/PortalCtrl.h"
@@ -29,10 +30,6 @@
 #include "game/features/RouletteSystem.h"
 
 namespace {
-bool& FeaturesStarted() {
-    static bool started = false;
-    return started;
-}
 
 constexpr std::string_view kMainMenu = "MainMenu";
 constexpr std::string_view kRewardPassMenu = "RewardPassMenu";
@@ -58,11 +55,7 @@ void AppendPercentEncoded(std::string& out, std::string_view text) {
 
 GameMng* GameMng::Instance() { return engine::SingleInstance<GameMng>::get(); }
 
-bool GameMng::AreFeaturesStarted() { return FeaturesStarted(); }
-
-void GameMng::ResetProcessState() {
-    FeaturesStarted() = false;
-}
+bool GameMng::AreFeaturesStarted() { return FeatureContext::Current().Started(); }
 
 void GameMng::on_create() {
     if (!engine::SingleInstance<GameMng>::claim(engine(), *this)) {
@@ -88,8 +81,9 @@ void GameMng::on_disable() {
 void GameMng::on_start() {
     // The display's vertical sync is the platform window's own setting (on by default there).
     // The meta features keep their state in the process, so a second start would throw it away.
-    if (FeaturesStarted()) return;
-    FeaturesStarted() = true;
+    FeatureContext& features = FeatureContext::Current();
+    if (features.Started()) return;
+    features.SetStarted();
     RewardPathSystem::Instance().InitReward();
     GameFeatures::DailyMissionSystem::Instance().InitMissionConfig();
     RouletteSystem::Instance().InitRouletteConfig();

@@ -63,9 +63,8 @@ public:
     // opener takes no spaces). `address` may be a bare address or a whole "mailto:" link, whose
     // own query is dropped.
     static std::string SupportMailUrl(std::string_view address);
-    // Whether the meta features (reward path, daily missions, roulette) were started by this process.
+    // Whether the meta features (reward path, daily missions, roulette) were started by this run.
     static bool AreFeaturesStarted();
-    static void ResetProcessState();  // tests: as if the process had just started
 
 protected:
     void on_create() override;

@@ -1,5 +1,7 @@
 #include "game/cli/Commands.h"
 
+#include "game/app/GameContext.h"
+
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
@@ -24,6 +26,8 @@ void ApplyGlobals() {
 }  // namespace cli
 
 int main(int argc, char** argv) {
+    // The run's profile, tables, services and features: one for the whole process.
+    GameContext context;
     CLI::App app{"Portal Legions - a real-time army battle game"};
     app.set_version_flag("--version", std::string("portal-legions ") + PL_VERSION);
     app.add_option("--content", cli::globals().contentDir, "Folder with the game's content (default: the installed content/)");

@@ -4,13 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "game/data/DataContext.h"
 
 namespace {
-std::unique_ptr<ArmyConfig>& Slot() {
-    static std::unique_ptr<ArmyConfig> instance;
-    return instance;
-}
-
 void Report(std::vector<ContentFault>* faults, ContentFault f) {
     if (faults) {
         faults->push_back(std::move(f));
@@ -35,13 +31,7 @@ bool Load(std::string_view path, const std::string& fromFile, const std::string&
 }
 }  // namespace
 
-ArmyConfig& ArmyConfig::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<ArmyConfig>();
-    return *slot;
-}
-
-void ArmyConfig::ResetInstance() { Slot() = std::make_unique<ArmyConfig>(); }
+ArmyConfig& ArmyConfig::Instance() { return DataContext::Current().Army(); }
 
 void ArmyConfig::InitTroopData(std::string_view filePath, std::vector<ContentFault>* faults) {
     ConfigNode index = ConfigNode::Parse("{}", "");

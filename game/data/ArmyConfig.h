@@ -11,10 +11,8 @@
 
 class ArmyConfig {
 public:
-    // Created empty on first use; filled by the two loaders.
+    // The run context's tables: empty until the two loaders fill them.
     static ArmyConfig& Instance();
-    // Tests start from an empty table.
-    static void ResetInstance();
 
     // Loads the troop index and each troop file it names, in index order, appending to the table.
     // A troop file that is missing or has no level 1 is skipped and reported (to faults when given,

@@ -3,22 +3,10 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "game/data/DataContext.h"
 #include "engine/io/Resources.h"
 
-namespace {
-std::unique_ptr<BattleConfigMng>& Slot() {
-    static std::unique_ptr<BattleConfigMng> instance;
-    return instance;
-}
-}  // namespace
-
-BattleConfigMng& BattleConfigMng::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<BattleConfigMng>();
-    return *slot;
-}
-
-void BattleConfigMng::ResetInstance() { Slot() = std::make_unique<BattleConfigMng>(); }
+BattleConfigMng& BattleConfigMng::Instance() { return DataContext::Current().Battles(); }
 
 void BattleConfigMng::InitBattleConfig(std::string_view filePath, std::vector<ContentFault>* faults) {
     if (mInitDone) return;

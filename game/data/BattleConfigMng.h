@@ -10,7 +10,6 @@
 class BattleConfigMng {
 public:
     static BattleConfigMng& Instance();
-    static void ResetInstance();  // tests
 
     // Loads the table once per process; a second call changes nothing, also after a failed load
     // (the stages read before the failure stay).

@@ -18,8 +18,8 @@ public:
     InventoryItemDef* GetItemDefByID(eITEM_ID id);
     const InventoryItemDef* GetItemDefByID(eITEM_ID id) const;
 
-    // The one way to add (positive) or spend (negative). Spending animates the counters and counts
-    // spent coins toward the daily missions. Never saves: the caller saves the profile.
+    // The one way to add (positive) or spend (negative). A spend is told to the context's itemSpent
+    // listeners (the counters, the daily missions). Never saves: the caller saves the profile.
     void AddItem(int itemId, int number);
     // Sets the quantity of an existing row; an unknown id changes nothing.
     void AdjustNumOfItem(eITEM_ID itemId, int num);

@@ -5,41 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/services/AnalyticsMng.h"
-#include "game/services/SocialManager.h"
+#include "game/data/DataContext.h"
 #include "game/data/GlobalDefine.h"
 
-namespace {
-struct Slots {
-    std::unique_ptr<PlayerProfile> live;
-    // The profile replaced by the last load stays alive one load longer, so a caller that held a
-    // reference across a LoadData reads old data instead of freed memory.
-    std::unique_ptr<PlayerProfile> retired;
-    std::optional<std::string> notice;
-};
-Slots& slots() {
-    static Slots s;
-    return s;
+PlayerProfile& PlayerProfile::Instance() { return DataContext::Current().Profile(); }
+
+std::optional<std::string> PlayerProfile::TakeLoadNotice() {
+    return std::exchange(DataContext::Current().ProfileNotice(), std::nullopt);
 }
-
-constexpr int MAX_LVL_EVENT_STAGE = 120;
-constexpr int BOSS_KILLER_STARS = 10;
-}  // namespace
-
-PlayerProfile& PlayerProfile::Instance() {
-    auto& s = slots();
-    if (!s.live) s.live = std::make_unique<PlayerProfile>();
-    return *s.live;
-}
-
-void PlayerProfile::ResetInstance() {
-    auto& s = slots();
-    s.retired = std::move(s.live);
-    s.live = std::make_unique<PlayerProfile>();
-    s.notice.reset();
-}
-
-std::optional<std::string> PlayerProfile::TakeLoadNotice() { return std::exchange(slots().notice, std::nullopt); }
 
 std::string PlayerProfile::ToJson() const { return engine::serial::to_json_string(*this); }
 
@@ -59,11 +32,9 @@ std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText) 
 }
 
 void PlayerProfile::ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh) {
-    auto& s = slots();
     // The resource decides which portals exist; the saved ones keep what the player bought.
     fresh->mArmy.InitPortalData();
-    s.retired = std::move(s.live);  // may be this very object: it lives on until the next load
-    s.live = std::move(fresh);
+    DataContext::Current().ReplaceProfile(std::move(fresh));  // this very object lives on until the next load
 }
 
 void PlayerProfile::LoadData() {
@@ -96,11 +67,11 @@ void PlayerProfile::LoadData() {
         // Written back at once, so the next load reads a file again instead of building the
         // initial profile on top of a file-read one.
         if (!st.write(saveFile, *backup)) engine::log::error(saveFile, ": could not restore the backup");
-        slots().notice = "Your save file was damaged. " + kept + " Your progress was restored from the last good save.";
+        DataContext::Current().ProfileNotice() = "Your save file was damaged. " + kept + " Your progress was restored from the last good save.";
         ReplaceInstanceWith(std::move(restored));
         return;
     }
-    slots().notice = "Your save file was damaged and no good copy was found. " + kept + " A new game was started.";
+    DataContext::Current().ProfileNotice() = "Your save file was damaged and no good copy was found. " + kept + " A new game was started.";
     // When the damaged file could not be moved, SaveProfile still refuses to write over it.
     IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
 }
@@ -134,23 +105,17 @@ void PlayerProfile::InitInventoryProfile(std::string_view jData) { mInventory.In
 void PlayerProfile::InitArmyProfile(std::string_view jData) { mArmy.InitArmyData(jData); }
 
 void PlayerProfile::WinBattle(int id, int star) {
-    using GameFeatures::SocialManager;
+    DataEvents& events = DataContext::Current().Events();
     for (BattleSave& save : mListWinBattle) {
         if (save.mId != id) continue;
         const int before = save.mNumOfStar;
         save.mNumOfStar = star;
-        if (before < star) {
-            SocialManager::AddScoreToLeaderBoard(SocialManager::leaderboard_star_challenge(), GetTotalBattleSaveStar());
-        }
+        events.stageWon.invoke(id, false, before, star, GetTotalBattleSaveStar());
         return;
     }
     mListWinBattle.emplace_back(id, star);
     mCurrentBattleID = id + 1;
-    if (id >= MAX_LVL_EVENT_STAGE) AnalyticsMng::Instance().LogEvent("Max_Lvl", "lvl100", 1);
-    const int total = GetTotalBattleSaveStar();
-    SocialManager::AddScoreToLeaderBoard(SocialManager::leaderboard_star_challenge(), total);
-    if (total >= BOSS_KILLER_STARS) SocialManager::UnlockAchievement(SocialManager::achievement_the_boss_killer());
-    AnalyticsMng::Instance().LogLvlUnlockEvent(id);
+    events.stageWon.invoke(id, true, 0, star, GetTotalBattleSaveStar());
 }
 
 const BattleSave* PlayerProfile::GetBattleSaveByID(int id) const {

@@ -18,9 +18,8 @@ public:
     // The previous good save, kept beside "p.abx" by every save.
     static constexpr std::string_view BACKUP_FILE = "p.abx.bak";
 
-    // The live profile. Loading may replace it: fetch it at the time of use.
+    // The live profile of the run's context. Loading may replace it: fetch it at the time of use.
     static PlayerProfile& Instance();
-    static void ResetInstance();  // tests: a fresh default profile, no pending notice
 
     // Loads the live profile: from "p.abx" when it exists (a fresh object replaces Instance, so the
     // next call reads the file again), else from the initial profile resource. A file that cannot
@@ -44,7 +43,8 @@ public:
     Inventory& GetInventoryProfile() { return mInventory; }
     const Inventory& GetInventoryProfile() const { return mInventory; }
 
-    // Records a victory (1..3 stars); the caller saves afterwards.
+    // Records a victory (1..3 stars) and tells the context's stageWon listeners; the caller saves
+    // afterwards.
     void WinBattle(int id, int star);
     int GetCurrentBattleID() const { return mCurrentBattleID; }
     const BattleSave* GetBattleSaveByID(int id) const;

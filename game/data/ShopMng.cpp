@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/data/DataContext.h"
 #include "engine/io/Resources.h"
 #include "game/app/GameMng.h"
 #include "game/castle/CastleDefenceMng.h"
@@ -11,19 +12,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/menus/TroopDetailMenu.h"
 
-namespace {
-std::unique_ptr<ShopMng>& Slot() {
-    static std::unique_ptr<ShopMng> slot;
-    return slot;
-}
-}  // namespace
-
-ShopMng& ShopMng::Instance() {
-    if (!Slot()) Slot() = std::make_unique<ShopMng>();
-    return *Slot();
-}
-
-void ShopMng::ResetInstance() { Slot().reset(); }
+ShopMng& ShopMng::Instance() { return DataContext::Current().Shop(); }
 
 std::vector<ShopPackDefine> ShopMng::Parse(std::string_view text, const std::string& file, std::vector<ContentFault>* faults) {
     const ConfigNode root = ConfigNode::Parse(text, file, faults);

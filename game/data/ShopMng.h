@@ -20,7 +20,6 @@ public:
     static constexpr std::string_view BEGINNER_PACK = "beginer_pack_1";
 
     static ShopMng& Instance();
-    static void ResetInstance();  // tests
 
     // Appends the resource's packs to mListPack (the list is not cleared first). A missing or
     // damaged resource is logged with its file and key and leaves the list as it was.

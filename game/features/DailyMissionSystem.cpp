@@ -2,34 +2,31 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 
 #include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
+#include "game/features/FeatureContext.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/SavedConfigText.h"
 #include "game/data/PlayerProfile.h"
+#include "game/data/eITEM_ID.h"
 
 namespace GameFeatures {
-namespace {
-std::unique_ptr<DailyMissionSystem>& Slot() {
-    static std::unique_ptr<DailyMissionSystem> instance;
-    return instance;
+DailyMissionSystem& DailyMissionSystem::Instance() { return FeatureContext::Current().Missions(); }
+
+void DailyMissionSystem::OnItemSpent(int itemId, int amount) {
+    if (itemId != ITEM_COIND) return;
+    // -INT_MIN does not fit an int; the amount spent is counted up to the int range.
+    const std::int64_t spent = -static_cast<std::int64_t>(amount);
+    UpdateMissionProcess(MISSION_USE_COIN, static_cast<int>(std::min<std::int64_t>(spent, std::numeric_limits<int>::max())));
+    SaveData();
 }
-
-}  // namespace
-
-DailyMissionSystem& DailyMissionSystem::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<DailyMissionSystem>();
-    return *slot;
-}
-
-void DailyMissionSystem::ResetInstance() { Slot() = std::make_unique<DailyMissionSystem>(); }
 
 std::optional<DailyMissionConfig> DailyMissionSystem::Decode(std::string_view fileText) { return DecodeConfigText<DailyMissionConfig>(fileText); }
 

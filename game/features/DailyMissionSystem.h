@@ -19,7 +19,6 @@ public:
     static constexpr std::string_view MISSION_RESOURCE = "GameData/dm";
 
     static DailyMissionSystem& Instance();
-    static void ResetInstance();  // tests
 
     // Loads the list (save file, else the resource) and resets it when its day is not today.
     void InitMissionConfig();
@@ -30,6 +29,8 @@ public:
 
     // Adds progress to the first mission of the type, kept within 0..requirement. Does not save.
     void UpdateMissionProcess(eDailyMissionType type, int number);
+    // An inventory spend (amount < 0): spent coins count toward the coin mission, saved at once.
+    void OnItemSpent(int itemId, int amount);
     // Pays the mission's reward into the profile and saves both files. Completion and an earlier
     // claim are the menu's test, not this one's.
     void OnMissionRewardClaimed(int misionID);

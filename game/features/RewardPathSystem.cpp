@@ -5,23 +5,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/features/FeatureContext.h"
 #include "engine/io/Resources.h"
 
 namespace GameFeatures {
-namespace {
-std::unique_ptr<RewardPathSystem>& Slot() {
-    static std::unique_ptr<RewardPathSystem> instance;
-    return instance;
-}
-}  // namespace
-
-RewardPathSystem& RewardPathSystem::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<RewardPathSystem>();
-    return *slot;
-}
-
-void RewardPathSystem::ResetInstance() { Slot() = std::make_unique<RewardPathSystem>(); }
+RewardPathSystem& RewardPathSystem::Instance() { return FeatureContext::Current().RewardPath(); }
 
 RewardPathSession RewardPathSystem::Parse(std::string_view text, const std::string& file,
                                           std::vector<ContentFault>* faults) {

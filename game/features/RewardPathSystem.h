@@ -14,7 +14,6 @@ public:
     static constexpr std::string_view CONFIG_RESOURCE = "GameData/RewardPath/config";
 
     static RewardPathSystem& Instance();
-    static void ResetInstance();  // tests
 
     // Loads the list from the resource. A bad value is noted with the file and the key (in faults
     // when given, else in the log) and reads as 0; a missing or unreadable resource leaves the list

@@ -4,27 +4,14 @@
 
 #include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
+#include "game/features/FeatureContext.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/SavedConfigText.h"
 
 namespace GameFeatures {
-namespace {
-std::unique_ptr<RouletteSystem>& Slot() {
-    static std::unique_ptr<RouletteSystem> instance;
-    return instance;
-}
-
-}  // namespace
-
-RouletteSystem& RouletteSystem::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<RouletteSystem>();
-    return *slot;
-}
-
-void RouletteSystem::ResetInstance() { Slot() = std::make_unique<RouletteSystem>(); }
+RouletteSystem& RouletteSystem::Instance() { return FeatureContext::Current().Roulette(); }
 
 std::optional<RouletteConfig> RouletteSystem::Decode(std::string_view fileText) { return DecodeConfigText<RouletteConfig>(fileText); }
 

@@ -23,7 +23,6 @@ public:
     static constexpr int NEW_DAY_ADS = 8;
 
     static RouletteSystem& Instance();
-    static void ResetInstance();  // tests
 
     // Reads the save (else the resource, else the new-day values) and resets the counters when
     // their day is not today. The day is compared only here, once per process.

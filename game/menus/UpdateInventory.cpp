@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "game/data/PlayerProfile.h"
 #include "game/services/SoundMng.h"
@@ -27,6 +28,16 @@ void UpdateInventory::on_start() {
     if (auto* t = TxGem.get()) t->set_text(std::to_string(inv.GetQuantityById(ITEM_CASH)));
     if (auto* t = TxInifinityGem.get()) t->set_text(std::to_string(inv.GetQuantityById(ITEM_INFINITY_GEM)));
     if (engine::Entity* player = engine().find(SoundMng::OBJECT_NAME)) mSoundMng = player->get_component<SoundMng>();
+}
+
+void UpdateInventory::ShowSpend(int itemId, int amount) {
+    engine::Engine* eng = engine::Engine::current();
+    engine::Entity* display = eng ? eng->find_with_tag(TAG) : nullptr;
+    if (UpdateInventory* counters = display ? display->get_component<UpdateInventory>() : nullptr) {
+        counters->UpdateResource(itemId, amount);
+    } else {
+        engine::log::debug("InventoryMenu = null");
+    }
 }
 
 void UpdateInventory::UpdateResource(int itemID, int newResource) {

@@ -19,6 +19,9 @@ public:
     // Animates one counter by `newResource` (positive for a gain, negative for a spend), with the
     // collect sound. Items other than coins, cash and Infinity gems are ignored.
     void UpdateResource(int itemID, int newResource);
+    // A spend shown at once on the current screen's counters (gains wait for the caller's collect
+    // effect); nothing when the screen has none.
+    static void ShowSpend(int itemId, int amount);
     // Where collect icons fly: the cash counter for cash, the coin counter for anything else.
     glm::vec3 GetTargetPosition(int itemId) const;
 

@@ -7,17 +7,13 @@
 #include "engine/core/Calendar.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/services/ServiceContext.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
 #include "game/services/LocalAppServices.h"
 #include "game/data/GlobalDefine.h"
 
 namespace {
-std::unique_ptr<AnalyticsMng>& Slot() {
-    static std::unique_ptr<AnalyticsMng> instance;
-    return instance;
-}
-
 // Hands the services' results to the game on the main thread, once per frame.
 class AnalyticsMainThreadPump : public engine::Behaviour {
 protected:
@@ -99,19 +95,7 @@ AnalyticsMng::~AnalyticsMng() {
     if (mServices) mServices->Join();
 }
 
-AnalyticsMng& AnalyticsMng::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<AnalyticsMng>();
-    return *slot;
-}
-
-void AnalyticsMng::ResetInstance() { ResetInstance(std::make_unique<LocalAppServices>()); }
-
-void AnalyticsMng::ResetInstance(std::unique_ptr<AppServices> services) {
-    auto& slot = Slot();
-    slot.reset();  // joins the old services first
-    slot = std::make_unique<AnalyticsMng>(std::move(services));
-}
+AnalyticsMng& AnalyticsMng::Instance() { return ServiceContext::Current().Analytics(); }
 
 // --- events --------------------------------------------------------------------------------------
 

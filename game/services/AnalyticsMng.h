@@ -51,8 +51,6 @@ public:
     AnalyticsMng& operator=(const AnalyticsMng&) = delete;
 
     static AnalyticsMng& Instance();
-    static void ResetInstance();  // tests
-    static void ResetInstance(std::unique_ptr<AppServices> services);
 
     // Starts the services' set-up sequence again (every main-scene load). Returns at once; the
     // remote values reach the fields on later frames.

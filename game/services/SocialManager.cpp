@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/services/ServiceContext.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
@@ -11,11 +12,6 @@
 
 namespace GameFeatures {
 namespace {
-std::unique_ptr<SocialManager>& Slot() {
-    static std::unique_ptr<SocialManager> instance;
-    return instance;
-}
-
 // A damaged services file is kept aside and the services start empty: a lost high score must
 // never stop a battle from ending.
 nlohmann::json Load() {
@@ -32,13 +28,7 @@ nlohmann::json Load() {
 bool Save(const nlohmann::json& j) { return engine::storage().write(SocialManager::SERVICES_FILE, j.dump(1)); }
 }  // namespace
 
-SocialManager& SocialManager::GetInstance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<SocialManager>();
-    return *slot;
-}
-
-void SocialManager::ResetInstance() { Slot() = std::make_unique<SocialManager>(); }
+SocialManager& SocialManager::GetInstance() { return ServiceContext::Current().Social(); }
 
 std::string SocialManager::GetServiceId(std::string_view settingName) {
     const std::string name(settingName);

@@ -25,7 +25,6 @@ public:
     static std::string GetServiceId(std::string_view settingName);
 
     static SocialManager& GetInstance();
-    static void ResetInstance();  // tests
 
     // The local services always know the local player: the callback gets true, and the result also
     // reaches AuthCallBack so the leaderboard button and the settings label see it.

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneCatalogue.h"
 #include "engine/io/Preferences.h"
+#include "game/app/GameContext.h"
 #include "game/app/GameScenes.h"
 #include "game/services/LocalAdsService.h"
 #include "game/services/AnalyticsMng.h"
@@ -96,10 +97,9 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
 
     if (replay) replay->RestoreDataDir(o.dataDir);
     engine::set_data_dir(o.dataDir);
-    // A fresh process's singletons: a second run in one process starts from the same state.
-    PlayerProfile::ResetInstance();
-    AnalyticsMng::ResetInstance();
-    GameFeatures::DailyMissionSystem::ResetInstance();
+    // A context of its own, as a fresh process has: a second run in one process starts from the
+    // same state, and the caller's context is untouched.
+    GameContext run;
 
     engine::EngineConfig cfg;
     cfg.seed = replay ? replay->seed : o.seed;

@@ -1,5 +1,7 @@
 #include "game/sim/Campaign.h"
 
+#include "game/app/GameContext.h"
+
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "game/sim/BattleSim.h"
@@ -15,18 +17,13 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-void LoadTables() {
-    if (ArmyConfig::Instance().GetTroops().empty()) {
-        ArmyConfig::Instance().InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
-        ArmyConfig::Instance().InitFormData(GlobalDefine::FORM_CONFIG_FILE);
-    }
-    if (!BattleConfigMng::Instance().IsInitDone()) BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
-}
+void LoadTables() { DataContext::Current().EnsureTables(); }
 
 double TroopPower(int troopId, int level) {
     const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(troopId);
@@ -225,14 +222,18 @@ double Campaign::PlayerPower(int stage) {
 
 CampaignReport Campaign::Run(const CampaignOptions& o) {
     CampaignReport report;
-    const auto reload = [&] {
+    // Between the battles the policy works as the game does after a restart: a fresh context that
+    // reads the save the battles wrote.
+    std::optional<GameContext> process;
+    const auto restart = [&] {
+        process.reset();
+        process.emplace();
         engine::set_data_dir(o.dataDir);
-        PlayerProfile::ResetInstance();
         PlayerProfile::Instance().LoadData();
+        LoadTables();
     };
     for (int stage = o.firstStage; stage <= o.lastStage; ++stage) {
-        reload();
-        LoadTables();
+        restart();
         if (!BattleConfigMng::Instance().GetBattleById(stage)) break;
         if (!o.savesDir.empty()) {
             const std::filesystem::path to = o.savesDir / std::to_string(stage);
@@ -258,7 +259,7 @@ CampaignReport Campaign::Run(const CampaignOptions& o) {
             row.gameTime = r.gameTime;
             if (t == 1 && !row.won) row.firstTryLoss = true;
         }
-        reload();
+        restart();
         SpendRewards(o.seed * 7919u + static_cast<std::uint64_t>(stage));
         const Inventory& inv = PlayerProfile::Instance().GetInventoryProfile();
         row.coins = inv.GetQuantityById(ITEM_COIND);

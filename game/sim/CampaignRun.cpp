@@ -7,6 +7,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/app/AppScenes.h"
+#include "game/app/GameContext.h"
 #include "game/app/GameMng.h"
 #include "game/app/GameScenes.h"
 #include "game/services/AnalyticsMng.h"
@@ -179,18 +180,6 @@ void CampaignRun::AddGameScenes(engine::SceneCatalogue& scenes) {
     scenes.set_start(AppScenes::StartScene());
 }
 
-void CampaignRun::ResetProcess() {
-    GameMng::ResetProcessState();
-    PlayerProfile::ResetInstance();
-    AnalyticsMng::ResetInstance();
-    GameFeatures::SocialManager::ResetInstance();
-    GameFeatures::DailyMissionSystem::ResetInstance();
-    ArmyConfig::ResetInstance();
-    BattleConfigMng::ResetInstance();
-    RewardPathSystem::ResetInstance();
-    RouletteSystem::ResetInstance();
-    GameScenes::SetAutoPlay(false);
-}
 
 CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
     CampaignRunResult r;
@@ -202,7 +191,10 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
     const int stage = o.stage;
     const std::string main(GameMng::MAIN_SCENE);
 
+    // Each start begins as a new process does: a fresh context, nothing of the last start left but
+    // the data folder.
     const auto firstStart = [&]() -> bool {
+        GameContext process;
         Start s(o, r);
         r.firstStartScene = s.StartScene();
         s.Open();
@@ -249,6 +241,7 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
     };
 
     const auto secondStart = [&]() -> bool {
+        GameContext process;
         Start s(o, r);
         r.secondStartScene = s.StartScene();
         s.Open();
@@ -262,16 +255,13 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
         return true;
     };
 
-    // Each start begins as a new process does: nothing of the last one left but the data folder.
-    ResetProcess();
     engine::set_data_dir(o.dataDir);
     GameScenes::SetAutoPlay(true);
     const bool first = firstStart();
-    ResetProcess();
+    GameScenes::SetAutoPlay(false);
     if (first) {
         engine::set_data_dir(o.dataDir);
         secondStart();
-        ResetProcess();
     }
     return r;
 }

@@ -60,6 +60,4 @@ public:
     static CampaignRunResult Run(const CampaignRunOptions& options);
     // The game's scenes as `play` offers them, starting where a start of the program starts.
     static void AddGameScenes(engine::SceneCatalogue& scenes);
-    // Forgets every process-wide table, profile and service, as a new process would not have them.
-    static void ResetProcess();
 };

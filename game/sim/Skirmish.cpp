@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/GameContext.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharacterBehavior.h"
@@ -99,12 +100,8 @@ Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(options) {
     mDataDir = tmpl;
     mPreviousDataDir = engine::storage().root();
     engine::set_data_dir(mDataDir);
-    PlayerProfile::ResetInstance();
-    GameFeatures::DailyMissionSystem::ResetInstance();
-
-    auto& cfg = ArmyConfig::Instance();
-    if (cfg.GetTroops().empty()) cfg.InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
-    if (cfg.GetForms().empty()) cfg.InitFormData(GlobalDefine::FORM_CONFIG_FILE);
+    mContext = std::make_unique<GameContext>();
+    mContext->Data().EnsureTables();
 
     engine::EngineConfig ec;
     ec.seed = mOptions.seed;
@@ -136,8 +133,7 @@ Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(options) {
 
 Skirmish::~Skirmish() {
     mEngine.reset();
-    PlayerProfile::ResetInstance();
-    GameFeatures::DailyMissionSystem::ResetInstance();
+    mContext.reset();
     engine::set_data_dir(mPreviousDataDir);
     std::error_code ec;
     std::filesystem::remove_all(mDataDir, ec);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class GameContext;
 class TheCommanderCtrl;
 class CharSpawner;
 
@@ -85,6 +86,8 @@ private:
     SkirmishOptions mOptions;
     std::filesystem::path mDataDir;
     std::filesystem::path mPreviousDataDir;
+    // A context of the skirmish's own, made before its engine and gone after it.
+    std::unique_ptr<GameContext> mContext;
     std::unique_ptr<engine::Engine> mEngine;
     TheCommanderCtrl* mPlayer = nullptr;
     TheCommanderCtrl* mEnemy = nullptr;

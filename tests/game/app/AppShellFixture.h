@@ -36,7 +36,6 @@ protected:
     void TearDown() override {
         mRunner.reset();
         mEngine.reset();
-        GameMng::ResetProcessState();
         DataFixture::TearDown();
     }
 
@@ -44,8 +43,7 @@ protected:
     void NewProcess() {
         mRunner.reset();
         mEngine.reset();
-        GameMng::ResetProcessState();
-        PlayerProfile::ResetInstance();
+        Restart();
         engine::set_data_dir(Data());
         mEngine = std::make_unique<engine::Engine>();
         mRunner = std::make_unique<engine::headless::Runner>(*mEngine);

@@ -19,10 +19,6 @@ protected:
         engine::resources::set_content_root(Shipped());
         std::filesystem::create_directories(Data());
     }
-    void TearDown() override {
-        CampaignRun::ResetProcess();
-        DataFixture::TearDown();
-    }
     static std::string Steps(const CampaignRunResult& r) {
         return std::accumulate(r.steps.begin(), r.steps.end(), std::string(), [](std::string a, const std::string& b) { return a + "\n  " + b; });
     }

@@ -19,9 +19,8 @@ protected:
     }
     static int Coins() { return PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND); }
     // What the save file holds, read as the next start reads it.
-    static int SavedCoins() {
-        PlayerProfile::ResetInstance();
-        PlayerProfile::Instance().LoadData();
+    int SavedCoins() {
+        ReloadProfile();
         return Coins();
     }
 };

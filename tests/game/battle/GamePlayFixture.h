@@ -18,6 +18,7 @@
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
+#include "game/app/GameContext.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,10 +27,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class GamePlayFixture : public ::testing::Test {
 protected:
+    std::optional<GameContext> mContext;  // made before the engine, gone after it
     void SetUp() override {
         engine::log::set_stderr_enabled(false);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -38,14 +41,13 @@ protected:
         std::filesystem::remove_all(mData);
         std::filesystem::create_directories(mData);
         engine::set_data_dir(mData);
-        PlayerProfile::ResetInstance();
+        mContext.emplace();
         PlayerProfile::Instance().LoadData();
-        AnalyticsMng::ResetInstance();
-        GameFeatures::DailyMissionSystem::ResetInstance();
         eng = std::make_unique<engine::Engine>();
     }
     void TearDown() override {
         eng.reset();
+        mContext.reset();
         std::filesystem::remove_all(mData);
     }
 

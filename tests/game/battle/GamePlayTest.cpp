@@ -104,13 +104,14 @@ TEST_F(GamePlayTest, ReachEventsAreSentOnceEachAndOnlyForTheirStages) {
     };
     Open(1);
     for (auto c : cases) {
-        AnalyticsMng::ResetInstance();
+        const std::size_t before = AnalyticsMng::Instance().GetSentEvents().size();
         mng->SetLevelID(c.stage);
         gp->StartBattle();
         gp->RestartBattle();
         gp->StartBattle();
         int reach = 0;
-        for (const auto& e : AnalyticsMng::Instance().GetSentEvents())
+        const auto& sent = AnalyticsMng::Instance().GetSentEvents();
+        for (const auto& e : std::vector<AnalyticsMng::Event>(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()))
             if (e.name.rfind("UserReachPoint", 0) == 0) {
                 ++reach;
                 EXPECT_EQ(e.name, c.event);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
+#include "game/app/GameContext.h"
 #include "game/services/AdsMng.h"
 #include "game/services/LocalAdsService.h"
 #include "game/battle/BattleResultCtrl.h"
@@ -17,6 +18,7 @@
 namespace {
 
 struct ResultFixture : ::testing::Test {
+    GameContext context;  // before the engine: its objects read the profile
     engine::Engine engine;
     engine::headless::Runner runner{engine};
     GameFeatures::AdsMng* ads = nullptr;

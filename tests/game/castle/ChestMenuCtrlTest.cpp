@@ -162,8 +162,7 @@ TEST_F(ChestFixture, CardsAreSavedBeforeTheyAreShownAndDealtOutInDrawOrder) {
     // The save file already has them: leaving now loses nothing.
     std::map<int, int> saved;
     for (const auto& [id, n] : drawn) saved[id] = Cards(id);
-    PlayerProfile::ResetInstance();
-    PlayerProfile::Instance().LoadData();
+    ReloadProfile();
     for (const auto& [id, n] : drawn) EXPECT_EQ(Cards(id), saved[id]) << "troop " << id;
     ASSERT_FALSE(AnalyticsMng::Instance().GetSentEvents().empty());
     EXPECT_EQ(AnalyticsMng::Instance().GetSentEvents().back(), (AnalyticsMng::Event{"OpenChest", "ChestType", 1}));

@@ -62,7 +62,7 @@ TEST_F(BattleConfigTest, EmptyAndBrokenTablesGiveNoStages) {
     EXPECT_TRUE(Load("[]").GetListBattle().empty());
     EXPECT_EQ(BattleConfigMng::Instance().GetBattleById(0), nullptr);
 
-    BattleConfigMng::ResetInstance();
+    Restart();
     Resource("GameData/BattleConfig/BattleConfig", "{\"Battles\":[{\"id\":1},");
     std::vector<ContentFault> faults;
     BattleConfigMng::Instance().InitBattleConfig("GameData/BattleConfig/BattleConfig", &faults);
@@ -71,7 +71,7 @@ TEST_F(BattleConfigTest, EmptyAndBrokenTablesGiveNoStages) {
     EXPECT_EQ(faults[0].file, "GameData/BattleConfig/BattleConfig.json");
     EXPECT_TRUE(BattleConfigMng::Instance().IsInitDone());  // not retried
 
-    BattleConfigMng::ResetInstance();
+    Restart();
     faults.clear();
     BattleConfigMng::Instance().InitBattleConfig("GameData/BattleConfig/Missing", &faults);
     EXPECT_EQ(faults.size(), 1u);

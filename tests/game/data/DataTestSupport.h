@@ -1,10 +1,11 @@
 #pragma once
-// A throw-away content folder and data folder per test, and fresh singletons, so no test sees
+// A throw-away content folder and data folder per test, and a fresh game context, so no test sees
 // another's tables or saves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/Calendar.h"
@@ -12,6 +13,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
+#include "game/app/GameContext.h"
 #include "game/services/AnalyticsMng.h"
 #include "game/services/SocialManager.h"
 #include "game/data/ArmyConfig.h"
@@ -30,20 +32,28 @@ protected:
         std::filesystem::create_directories(Content());
         engine::set_data_dir(Data());
         engine::resources::set_content_root(Content());
-        ArmyConfig::ResetInstance();
-        BattleConfigMng::ResetInstance();
-        PlayerProfile::ResetInstance();
-        AnalyticsMng::ResetInstance();
-        GameFeatures::SocialManager::ResetInstance();
-        GameFeatures::DailyMissionSystem::ResetInstance();
+        mContext.emplace();
     }
     void TearDown() override {
-        AnalyticsMng::ResetInstance();  // joins the services' thread before the folders go
+        mContext.reset();  // joins the services' thread before the folders go
         engine::Calendar::set_override(std::nullopt);
         engine::resources::set_content_root({});
         std::filesystem::remove_all(mRoot);
         engine::log::set_stderr_enabled(true);
     }
+
+    // The next start of the game: a fresh context (nothing kept but the folders), with scripted
+    // outside services when given.
+    void Restart(std::unique_ptr<AppServices> services = nullptr) {
+        mContext.reset();
+        mContext.emplace(std::move(services));
+    }
+    // The profile read again from the save, the rest of the run kept.
+    void ReloadProfile() {
+        Context().Data().ReplaceProfile(std::make_unique<PlayerProfile>());
+        PlayerProfile::Instance().LoadData();
+    }
+    GameContext& Context() { return *mContext; }
 
     std::filesystem::path Content() const { return mRoot / "content"; }
     std::filesystem::path Data() const { return mRoot / "data"; }
@@ -63,4 +73,5 @@ protected:
 
 private:
     std::filesystem::path mRoot;
+    std::optional<GameContext> mContext;
 };

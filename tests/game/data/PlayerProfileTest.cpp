@@ -1,6 +1,8 @@
 #include "DataTestSupport.h"
 
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "game/data/GlobalDefine.h"
 
@@ -78,7 +80,7 @@ TEST_F(PlayerProfileTest, RoundTripKeepsEverythingAndPortalUpgradesSurvive) {
     // The resource now opens portal 1 two stages later.
     Resource("GameData/PlayerProfile/p", std::string(kInitial).replace(std::string(kInitial).find("\"levelUnlock\": 7"), 16,
                                                                          "\"levelUnlock\": 9"));
-    PlayerProfile::ResetInstance();  // the next start of the game
+    Restart();  // the next start of the game
     PlayerProfile* before = &P();
     Reload();
     EXPECT_NE(&P(), before);  // a fresh copy read from the file
@@ -214,7 +216,7 @@ TEST_F(PlayerProfileTest, DamagedSaveIsKeptAsideAndTheBackupRestored) {
     int n = 0;
     for (const std::string& damaged : damages) {
         SCOPED_TRACE(n);
-        PlayerProfile::ResetInstance();
+        Restart();
         WriteSave(damaged);
         P().LoadData();
         const std::string aside = "p.abx.damaged-" + std::to_string(++n);
@@ -247,7 +249,7 @@ TEST_F(PlayerProfileTest, DamagedSaveWithoutBackupStartsANewProfile) {
     // A damaged backup is no better: still a new profile, both files kept.
     ASSERT_TRUE(St().write(PlayerProfile::BACKUP_FILE, "%%%%"));
     WriteSave("@@@@");
-    PlayerProfile::ResetInstance();
+    Restart();
     P().LoadData();
     EXPECT_EQ(P().GetCurrentBattleID(), 1);
     EXPECT_EQ(*St().read(PlayerProfile::BACKUP_FILE), "%%%%");
@@ -290,3 +292,30 @@ TEST_F(PlayerProfileTest, SaveNeverOverwritesADamagedFileOrLosesTheOldOne) {
 }
 
 }  // namespace
+
+// A save written by the game before its code names were spelled right (fixtures/old-save.abx,
+// with a value off its default in every member): the stored member names did not change, so it
+// loads whole and is written back the same.
+TEST_F(PlayerProfileTest, ASaveFromBeforeTheRenamesLoadsWithEveryMember) {
+    engine::resources::set_content_root(Shipped());
+    const std::filesystem::path fixtures = std::filesystem::path(PL_SOURCE_DIR) / "tests/game/data/fixtures";
+    std::ifstream in(fixtures / "old-save.abx", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(saved.empty());
+    WriteSave(saved);
+
+    P().LoadData();
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+    std::ifstream expected(fixtures / "old-save.json");
+    EXPECT_EQ(nlohmann::json::parse(P().ToJson()), nlohmann::json::parse(expected));
+    EXPECT_EQ(P().GetHighestInfinity(), 12);
+    EXPECT_EQ(P().GetCurrentHero(), 2);
+    EXPECT_TRUE(P().IsHeroUnlocked(0));
+    EXPECT_TRUE(P().IsRewardPathItemClaimed(3));
+    EXPECT_EQ(P().GetArmyProfile().GetSelectedFormId(), 2);
+    EXPECT_EQ(P().GetTotalBattleSaveStar(), 15);
+    EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_INFINITY_GEM), 45);
+
+    ASSERT_TRUE(P().SaveProfile());
+    EXPECT_EQ(*St().read("p.abx"), saved) << "written back byte for byte";
+}

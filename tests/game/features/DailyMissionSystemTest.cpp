@@ -44,8 +44,9 @@ protected:
     static void SetToday(int y, int m, int d) { engine::Calendar::set_override(engine::Calendar::to_unix(y, m, d, 12)); }
 
     // Loads as a fresh process would.
-    static DailyMissionSystem& Restart() {
-        DailyMissionSystem::ResetInstance();
+    DailyMissionSystem& Restart() {
+        DataFixture::Restart();
+        PlayerProfile::Instance().LoadData();
         DailyMissionSystem::Instance().InitMissionConfig();
         return DailyMissionSystem::Instance();
     }
@@ -175,8 +176,7 @@ TEST_F(DailyMissionTest, ClaimPaysTheRewardReportsItAndSavesBothFiles) {
     EXPECT_EQ(PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND), 1100);
     EXPECT_EQ(AnalyticsMng::Instance().GetSentEvents().back(), (AnalyticsMng::Event{"DailyMission", "Reward_0", 100}));
     EXPECT_TRUE(Saved().mListMission.at(0).mClaimed);
-    PlayerProfile::ResetInstance();
-    PlayerProfile::Instance().LoadData();
+    ReloadProfile();
     EXPECT_EQ(PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND), 1100) << "profile saved";
 
     // An unknown id pays nothing but still saves the progress made since.
@@ -198,7 +198,7 @@ TEST_F(DailyMissionTest, SpendingCoinsCountsAndSavesAtOnceOtherItemsDoNot) {
     inv.AddItem(ITEM_COIND, 400);
     EXPECT_EQ(Mission(2).mCurrentProcess, 250);
     // A row the player never had is created by the spend, without counting.
-    PlayerProfile::ResetInstance();
+    Context().Data().ReplaceProfile(std::make_unique<PlayerProfile>());
     PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, -50);
     EXPECT_EQ(Mission(2).mCurrentProcess, 250);
 }

@@ -23,9 +23,6 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         engine::resources::set_content_root(Shipped());
-        RewardPathSystem::ResetInstance();
-        RouletteSystem::ResetInstance();
-        GameMng::ResetProcessState();
         ArmyConfig::Instance().InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
         ArmyConfig::Instance().InitFormData(GlobalDefine::FORM_CONFIG_FILE);
         BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);

@@ -15,7 +15,6 @@ class RouletteTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        RouletteSystem::ResetInstance();
         Resource("GameData/RouletteConfig", R"({"mFreeSpin":1,"mNumberAdsRemain":8,"mMaxAds":8,"mTotalSpin":0,"mDayOfYear":0})");
         engine::Calendar::set_override(engine::Calendar::to_unix(2025, 3, 5, 12));  // day 64
     }
@@ -28,8 +27,8 @@ protected:
         c.mYear = year;
         return c;
     }
-    static RouletteConfig Load() {
-        RouletteSystem::ResetInstance();
+    RouletteConfig Load() {
+        Restart();
         RouletteSystem::Instance().InitRouletteConfig();
         return RouletteSystem::Instance().GetConfig();
     }

@@ -17,11 +17,6 @@ class ShopPageTest : public MainMapFixture {
 protected:
     void SetUp() override {
         MainMapFixture::SetUp();
-        ShopMng::ResetInstance();
-    }
-    void TearDown() override {
-        ShopMng::ResetInstance();
-        MainMapFixture::TearDown();
     }
 };
 

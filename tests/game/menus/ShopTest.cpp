@@ -29,7 +29,6 @@ class ShopFixture : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        ShopMng::ResetInstance();
         Resource("GameData/ShopConfig", kConfig);
         ShopMng::Instance().InitShop();
         PlayerProfile& p = PlayerProfile::Instance();
@@ -39,15 +38,10 @@ protected:
         offer = engine.create("Offer")->add_component<IapItemCtrl>();
         runner.run_frames(1);
     }
-    void TearDown() override {
-        ShopMng::ResetInstance();
-        DataFixture::TearDown();
-    }
     static int Qty(eITEM_ID id) { return PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(id); }
     // What the save file holds.
-    static int SavedQty(eITEM_ID id) {
-        PlayerProfile::ResetInstance();
-        PlayerProfile::Instance().LoadData();
+    int SavedQty(eITEM_ID id) {
+        ReloadProfile();
         return Qty(id);
     }
     void Offer(const char* pack, int price) {

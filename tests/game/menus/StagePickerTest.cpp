@@ -19,6 +19,8 @@
 
 #include <filesystem>
 
+#include "game/app/GameContext.h"
+
 namespace {
 
 class StagePickerTest : public ::testing::Test {
@@ -29,12 +31,12 @@ protected:
         std::filesystem::remove_all(mDir);
         std::filesystem::create_directories(mDir);
         engine::set_data_dir(mDir);
-        PlayerProfile::ResetInstance();
         PlayerProfile::Instance().LoadData();
         if (!BattleConfigMng::Instance().IsInitDone()) BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
     }
     void TearDown() override { std::filesystem::remove_all(mDir); }
     std::filesystem::path mDir;
+    GameContext mContext;
 };
 
 TEST_F(StagePickerTest, OffersTheWonStagesAndTheNextOne) {

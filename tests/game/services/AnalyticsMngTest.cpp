@@ -62,7 +62,7 @@ protected:
     ScriptedServices* UseScripted() {
         auto s = std::make_unique<ScriptedServices>();
         ScriptedServices* raw = s.get();
-        AnalyticsMng::ResetInstance(std::move(s));
+        Restart(std::move(s));
         return raw;
     }
     static AnalyticsMng& S() { return AnalyticsMng::Instance(); }
@@ -107,7 +107,7 @@ TEST_F(AnalyticsMngTest, LocalFetchValuesDefaultsTruncationAndDamage) {
         {"damaged file: the fetch fails, the values stay", "{not json", 2, 2, true},
     };
     for (const Case& c : cases) {
-        AnalyticsMng::ResetInstance();
+        Restart();
         engine::storage().remove(LocalAppServices::REMOTE_FILE);
         if (c.file) {
             ASSERT_TRUE(engine::storage().write(LocalAppServices::REMOTE_FILE, c.file));

@@ -2,6 +2,7 @@
 // folder it played in; and the spending policy's purchases following the troop menu's rules.
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "game/app/GameContext.h"
 #include "game/sim/BalanceChart.h"
 #include "game/sim/Campaign.h"
 #include "game/data/ArmyConfig.h"
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -33,13 +35,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(mDir); }
 
+    // Reads the folder as the next start of the game would.
     void Load() {
         engine::set_data_dir(mDir);
-        PlayerProfile::ResetInstance();
+        mContext.emplace();
         PlayerProfile::Instance().LoadData();
     }
 
     fs::path mDir;
+    std::optional<GameContext> mContext;
 };
 
 TEST_F(CampaignTest, TwoStagesLeaveTwoRowsThatAgreeWithTheSave) {

@@ -8,6 +8,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
 #include "game/app/GameScenes.h"
+#include "game/app/GameContext.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/battle/GamePlaySceneBuilder.h"
@@ -79,7 +80,7 @@ TEST_F(SimTest, WinsEarlyStagesWithTheStartingProfileAndSavesTheWin) {
 
         // Saved as the game saves it: a fresh load of the folder knows the win and its stars.
         engine::set_data_dir(o.dataDir);
-        PlayerProfile::ResetInstance();
+        GameContext fresh;
         PlayerProfile::Instance().LoadData();
         const BattleSave* save = PlayerProfile::Instance().GetBattleSaveByID(stage);
         ASSERT_NE(save, nullptr);
@@ -129,7 +130,7 @@ TEST_F(SimTest, AWindowRecordingReplaysHeadlessToTheSameTrace) {
     const int stage = 3;
     const fs::path dir = Dir("window");
     engine::set_data_dir(dir);
-    PlayerProfile::ResetInstance();
+    GameContext window;
     std::vector<std::string> windowTrace;
     std::optional<ReplayFile> recording;
     {

@@ -8,21 +8,25 @@
 #include "game/sim/UnitTestScene.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
+#include "game/app/GameContext.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class CharFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerProfile::ResetInstance();
+        mContext.emplace();
         eng = std::make_unique<engine::Engine>();
         scene = std::make_unique<UnitTestScene>(*eng);
     }
     void TearDown() override {
         scene.reset();
         eng.reset();
+        mContext.reset();
     }
+    std::optional<GameContext> mContext;
     // A troop of troop type `id` with the given stats, started (one frame run).
     CharacterBehavior* Troop(int id, TroopAttribute a, CharacterType side, glm::vec3 pos, bool start = true) {
         CharacterBehavior* c = scene->PlaceTroopWithStats(id, a, side, pos, false);

@@ -22,12 +22,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "game/app/GameContext.h"
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SpawnerFixture : public ::testing::Test {
 public:
+    std::optional<GameContext> mContext;  // made before the engine, gone after it
     void SetUp() override {
         engine::log::set_stderr_enabled(false);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -36,7 +40,7 @@ public:
         std::filesystem::remove_all(mData);
         std::filesystem::create_directories(mData);
         engine::set_data_dir(mData);
-        PlayerProfile::ResetInstance();
+        mContext.emplace();
         eng = std::make_unique<engine::Engine>(Config());
         if (CampaignScene()) {
             // Bosses report their death only in the campaign scene.
