@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "game/data/DataContext.h"
+#include "engine/core/Current.h"
 
 namespace {
 void Report(std::vector<ContentFault>* faults, ContentFault f) {
@@ -31,7 +31,7 @@ bool Load(std::string_view path, const std::string& fromFile, const std::string&
 }
 }  // namespace
 
-ArmyConfig& ArmyConfig::Instance() { return DataContext::Current().Army(); }
+ArmyConfig& ArmyConfig::Instance() { return engine::Current<ArmyConfig>::get("troop tables"); }
 
 void ArmyConfig::InitTroopData(std::string_view filePath, std::vector<ContentFault>* faults) {
     ConfigNode index = ConfigNode::Parse("{}", "");

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "game/data/DataContext.h"
+#include "engine/core/Current.h"
 #include "engine/io/Resources.h"
 
-BattleConfigMng& BattleConfigMng::Instance() { return DataContext::Current().Battles(); }
+BattleConfigMng& BattleConfigMng::Instance() { return engine::Current<BattleConfigMng>::get("stage table"); }
 
 void BattleConfigMng::InitBattleConfig(std::string_view filePath, std::vector<ContentFault>* faults) {
     if (mInitDone) return;

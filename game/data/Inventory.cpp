@@ -6,7 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/data/DataContext.h"
+#include "engine/core/Current.h"
+#include "game/data/DataEvents.h"
 
 void Inventory::InitInventory(std::string_view jData) { InitInventory(ConfigNode::Parse(jData, "Inventory")); }
 
@@ -40,7 +41,8 @@ void Inventory::AddItem(int itemId, int number) {
     }
     // Quantities are plain ints in the save; a sum past the int range stops at its edge.
     row->mNumOfItem = TruncToInt(static_cast<double>(row->mNumOfItem) + static_cast<double>(number));
-    if (number < 0 && DataContext::Exists()) DataContext::Current().Events().itemSpent.invoke(itemId, number);
+    if (number < 0)
+        if (DataEvents* events = engine::Current<DataEvents>::find()) events->itemSpent.invoke(itemId, number);
 }
 
 void Inventory::AdjustNumOfItem(eITEM_ID itemId, int num) {

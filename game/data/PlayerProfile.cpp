@@ -5,14 +5,17 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/data/DataContext.h"
+#include "engine/core/Current.h"
+#include "game/data/DataEvents.h"
 #include "game/data/GlobalDefine.h"
 
-PlayerProfile& PlayerProfile::Instance() { return DataContext::Current().Profile(); }
+namespace {
+PlayerProfileSlot& Slot() { return engine::Current<PlayerProfileSlot>::get("player profile"); }
+}  // namespace
 
-std::optional<std::string> PlayerProfile::TakeLoadNotice() {
-    return std::exchange(DataContext::Current().ProfileNotice(), std::nullopt);
-}
+PlayerProfile& PlayerProfile::Instance() { return *Slot().live; }
+
+std::optional<std::string> PlayerProfile::TakeLoadNotice() { return std::exchange(Slot().notice, std::nullopt); }
 
 std::string PlayerProfile::ToJson() const { return engine::serial::to_json_string(*this); }
 
@@ -34,7 +37,7 @@ std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText) 
 void PlayerProfile::ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh) {
     // The resource decides which portals exist; the saved ones keep what the player bought.
     fresh->mArmy.InitPortalData();
-    DataContext::Current().ReplaceProfile(std::move(fresh));  // this very object lives on until the next load
+    Slot().Replace(std::move(fresh));  // this very object lives on until the next load
 }
 
 void PlayerProfile::LoadData() {
@@ -67,11 +70,11 @@ void PlayerProfile::LoadData() {
         // Written back at once, so the next load reads a file again instead of building the
         // initial profile on top of a file-read one.
         if (!st.write(saveFile, *backup)) engine::log::error(saveFile, ": could not restore the backup");
-        DataContext::Current().ProfileNotice() = "Your save file was damaged. " + kept + " Your progress was restored from the last good save.";
+        Slot().notice = "Your save file was damaged. " + kept + " Your progress was restored from the last good save.";
         ReplaceInstanceWith(std::move(restored));
         return;
     }
-    DataContext::Current().ProfileNotice() = "Your save file was damaged and no good copy was found. " + kept + " A new game was started.";
+    Slot().notice = "Your save file was damaged and no good copy was found. " + kept + " A new game was started.";
     // When the damaged file could not be moved, SaveProfile still refuses to write over it.
     IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
 }
@@ -105,17 +108,17 @@ void PlayerProfile::InitInventoryProfile(std::string_view jData) { mInventory.In
 void PlayerProfile::InitArmyProfile(std::string_view jData) { mArmy.InitArmyData(jData); }
 
 void PlayerProfile::WinBattle(int id, int star) {
-    DataEvents& events = DataContext::Current().Events();
+    DataEvents* events = engine::Current<DataEvents>::find();
     for (BattleSave& save : mListWinBattle) {
         if (save.mId != id) continue;
         const int before = save.mNumOfStar;
         save.mNumOfStar = star;
-        events.stageWon.invoke(id, false, before, star, GetTotalBattleSaveStar());
+        if (events) events->stageWon.invoke(id, false, before, star, GetTotalBattleSaveStar());
         return;
     }
     mListWinBattle.emplace_back(id, star);
     mCurrentBattleID = id + 1;
-    events.stageWon.invoke(id, true, 0, star, GetTotalBattleSaveStar());
+    if (events) events->stageWon.invoke(id, true, 0, star, GetTotalBattleSaveStar());
 }
 
 const BattleSave* PlayerProfile::GetBattleSaveByID(int id) const {

@@ -102,3 +102,17 @@ public:
                  mHegistInfinitiBattle, mListHerosUnlocked, mCurrentHero, mCurrentInitiTroopId, mNextLvlCost,
                  mNumOfInitialTroop)
 };
+
+// Where a run keeps its live profile (the game context owns one and installs it).
+struct PlayerProfileSlot {
+    std::unique_ptr<PlayerProfile> live = std::make_unique<PlayerProfile>();
+    // The profile replaced by the last load stays alive one load longer, so a caller that held a
+    // reference across a LoadData reads old data instead of freed memory.
+    std::unique_ptr<PlayerProfile> retired;
+    std::optional<std::string> notice;
+
+    void Replace(std::unique_ptr<PlayerProfile> fresh) {
+        retired = std::move(live);
+        live = std::move(fresh);
+    }
+};

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/data/DataContext.h"
+#include "engine/core/Current.h"
 #include "engine/io/Resources.h"
 #include "game/app/GameMng.h"
 #include "game/castle/CastleDefenceMng.h"
@@ -12,7 +12,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/menus/TroopDetailMenu.h"
 
-ShopMng& ShopMng::Instance() { return DataContext::Current().Shop(); }
+ShopMng& ShopMng::Instance() { return engine::Current<ShopMng>::get("shop"); }
 
 std::vector<ShopPackDefine> ShopMng::Parse(std::string_view text, const std::string& file, std::vector<ContentFault>* faults) {
     const ConfigNode root = ConfigNode::Parse(text, file, faults);

@@ -8,7 +8,7 @@
 
 #include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
-#include "game/features/FeatureContext.h"
+#include "engine/core/Current.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/services/AnalyticsMng.h"
@@ -18,7 +18,7 @@
 #include "game/data/eITEM_ID.h"
 
 namespace GameFeatures {
-DailyMissionSystem& DailyMissionSystem::Instance() { return FeatureContext::Current().Missions(); }
+DailyMissionSystem& DailyMissionSystem::Instance() { return engine::Current<DailyMissionSystem>::get("daily missions"); }
 
 void DailyMissionSystem::OnItemSpent(int itemId, int amount) {
     if (itemId != ITEM_COIND) return;

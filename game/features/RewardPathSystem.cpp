@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/features/FeatureContext.h"
+#include "engine/core/Current.h"
 #include "engine/io/Resources.h"
 
 namespace GameFeatures {
-RewardPathSystem& RewardPathSystem::Instance() { return FeatureContext::Current().RewardPath(); }
+RewardPathSystem& RewardPathSystem::Instance() { return engine::Current<RewardPathSystem>::get("reward path"); }
 
 RewardPathSession RewardPathSystem::Parse(std::string_view text, const std::string& file,
                                           std::vector<ContentFault>* faults) {

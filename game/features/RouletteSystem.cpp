@@ -4,14 +4,14 @@
 
 #include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
-#include "game/features/FeatureContext.h"
+#include "engine/core/Current.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/SavedConfigText.h"
 
 namespace GameFeatures {
-RouletteSystem& RouletteSystem::Instance() { return FeatureContext::Current().Roulette(); }
+RouletteSystem& RouletteSystem::Instance() { return engine::Current<RouletteSystem>::get("roulette"); }
 
 std::optional<RouletteConfig> RouletteSystem::Decode(std::string_view fileText) { return DecodeConfigText<RouletteConfig>(fileText); }
 

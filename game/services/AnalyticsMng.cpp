@@ -7,7 +7,7 @@
 #include "engine/core/Calendar.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/services/ServiceContext.h"
+#include "engine/core/Current.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
 #include "game/services/LocalAppServices.h"
@@ -95,7 +95,7 @@ AnalyticsMng::~AnalyticsMng() {
     if (mServices) mServices->Join();
 }
 
-AnalyticsMng& AnalyticsMng::Instance() { return ServiceContext::Current().Analytics(); }
+AnalyticsMng& AnalyticsMng::Instance() { return engine::Current<AnalyticsMng>::get("analytics"); }
 
 // --- events --------------------------------------------------------------------------------------
 

@@ -3,32 +3,30 @@
 // services (sign-in, leaderboard, achievements). Made and installed like the data's (DataContext).
 #include <memory>
 
-class AnalyticsMng;
+#include "engine/core/Current.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/services/AppServices.h"
-namespace GameFeatures {
-class SocialManager;
-}
+#include "game/services/SocialManager.h"
 
 class ServiceContext {
 public:
     // `appServices` stands in for the outside services (a test's scripted ones); the local ones
     // when empty.
     explicit ServiceContext(std::unique_ptr<AppServices> appServices = nullptr);
-    ~ServiceContext();
     ServiceContext(const ServiceContext&) = delete;
     ServiceContext& operator=(const ServiceContext&) = delete;
 
-    static ServiceContext& Current();
-
-    AnalyticsMng& Analytics() { return *mAnalytics; }
-    GameFeatures::SocialManager& Social() { return *mSocial; }
+    AnalyticsMng& Analytics() { return mAnalytics; }
+    GameFeatures::SocialManager& Social() { return mSocial; }
 
     // A stage recorded as won: the star leaderboard when the stars went up, and for a first win
     // the analytics events and the boss-killer achievement.
     void OnStageWon(int stage, bool firstWin, int starsBefore, int stars, int totalStars);
 
 private:
-    ServiceContext* mPrevious = nullptr;
-    std::unique_ptr<AnalyticsMng> mAnalytics;
-    std::unique_ptr<GameFeatures::SocialManager> mSocial;
+    // The analytics object joins the services' thread as it goes, before the run's folders do.
+    AnalyticsMng mAnalytics;
+    GameFeatures::SocialManager mSocial;
+    engine::Current<AnalyticsMng>::Scope mAnalyticsScope{mAnalytics};
+    engine::Current<GameFeatures::SocialManager>::Scope mSocialScope{mSocial};
 };

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/services/ServiceContext.h"
+#include "engine/core/Current.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
@@ -28,7 +28,7 @@ nlohmann::json Load() {
 bool Save(const nlohmann::json& j) { return engine::storage().write(SocialManager::SERVICES_FILE, j.dump(1)); }
 }  // namespace
 
-SocialManager& SocialManager::GetInstance() { return ServiceContext::Current().Social(); }
+SocialManager& SocialManager::GetInstance() { return engine::Current<SocialManager>::get("game services"); }
 
 std::string SocialManager::GetServiceId(std::string_view settingName) {
     const std::string name(settingName);
