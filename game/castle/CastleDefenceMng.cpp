@@ -40,6 +40,7 @@ void CastleDefenceMng::on_start() {
     AnalyticsMng::Instance().Init();
     MigrateLegacyCoins();
     ShowLoadNotice();
+    LinkedChestMenu();
 
     // The castle-defence mode's start, as far as its parts are in the scene.
     mCoin = PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(ITEM_COIND);
@@ -49,17 +50,28 @@ void CastleDefenceMng::on_start() {
     if (mCashTxt) mCashTxt->set_text(std::to_string(mCash));
 }
 
+ChestMenuCtrl* CastleDefenceMng::LinkedChestMenu() {
+    ChestMenuCtrl* chest = mChestMenu ? mChestMenu->get_component<ChestMenuCtrl>() : nullptr;
+    if (!chest) chest = engine().find_object_of_type<ChestMenuCtrl>(true);
+    if (chest && mLinkedChest.get() != chest) {
+        // A chest won in a castle battle ends that battle's business when it is closed.
+        mLinkedChest = chest;
+        chest->battleChestClosed.add([self = engine::Ref<CastleDefenceMng>(this)] {
+            if (self) self->OnBattleEnded();
+        });
+    }
+    return chest;
+}
+
 ChestMenuCtrl* CastleDefenceMng::FindChestMenu() {
-    if (mChestMenu)
-        if (auto* chest = mChestMenu->get_component<ChestMenuCtrl>()) return chest;
-    if (auto* chest = engine().find_object_of_type<ChestMenuCtrl>(true)) return chest;
+    if (ChestMenuCtrl* chest = LinkedChestMenu()) return chest;
     // Coins are already spent on the pack: a scene without the panel still gets the cards.
     engine::log::warn("BuyChest: no chest panel in the scene; the cards are granted without being shown");
     engine::Entity* obj = engine().create(std::string(ChestMenuCtrl::OBJECT_NAME));
     auto* chest = obj->add_component<ChestMenuCtrl>();
     ChestMenuCtrl::SetMainScenePools(*chest);
     mChestMenu = obj;
-    return chest;
+    return LinkedChestMenu();
 }
 
 void CastleDefenceMng::OnBuyChest() {

@@ -46,7 +46,11 @@ protected:
     void on_destroy() override;
 
 private:
+    // The scene's chest panel (linked or found), listened to; nullptr when there is none.
+    ChestMenuCtrl* LinkedChestMenu();
+    // The same, made bare when the scene has none.
     ChestMenuCtrl* FindChestMenu();
+    engine::Ref<ChestMenuCtrl> mLinkedChest;
 
     bool mIsDuplicate = false;
     int mCoin = 0;

@@ -10,13 +10,11 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/services/AnalyticsMng.h"
-#include "game/castle/CastleDefenceMng.h"
 #include "game/castle/CardCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
-#include "game/menus/MenuWidgets.h"
-#include "game/menus/PopupMng.h"
+#include "game/services/Popups.h"
 
 namespace ui = engine::ui;
 
@@ -26,10 +24,7 @@ constexpr const char* kUnknownTroopIcon = "Sprites/UI/troop_unknown";
 bool Contains(const std::vector<int>& pool, int id) { return std::find(pool.begin(), pool.end(), id) != pool.end(); }
 }  // namespace
 
-int ChestMenuCtrl::CastleStage() {
-    if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) return gp->GetLvl();
-    return engine::prefs().get_int(GlobalDefine::PREF_PLAYER_STAGE, 1);
-}
+int ChestMenuCtrl::CastleStage() { return engine::prefs().get_int(GlobalDefine::PREF_PLAYER_STAGE, 1); }
 
 void ChestMenuCtrl::SetMainScenePools(ChestMenuCtrl& chest) {
     chest.ListNormalTroopId = {0, 1, 2};  // spearman, archer, swordsman
@@ -186,90 +181,8 @@ engine::Routine ChestMenuCtrl::GenerateTroopCards() {
 }
 
 void ChestMenuCtrl::OnExit() {
-    if (FromBattle)
-        if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) gp->OnBattleEnded();
+    if (FromBattle) battleChestClosed.invoke();
     entity().set_active(false);
-    if (engine::prefs().get_int(GlobalDefine::PREF_PLAYER_RATED, 0) == 0 && mCurrentChestType == eChestType::CHEST_RARE) {
-        if (engine::Entity* obj = engine().find_any(PopupMng::OBJECT_NAME))
-            if (auto* popups = obj->get_component<PopupMng>()) popups->ShowRateGame();
-    }
-}
-
-// --- the main scene's panel
-
-namespace {
-using MenuWidgets::At;
-using MenuWidgets::kGold;
-
-// The panel's texts and pictures never take the pointer: only its claim button does.
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& nodeSpec,
-                float size) {
-    return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, ui::TextAnchor::MiddleCenter, MenuWidgets::Hit::Passes);
-}
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& nodeSpec) {
-    return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, false, MenuWidgets::Hit::Passes);
-}
-
-engine::Entity* TroopCard(engine::Engine& e) {
-    engine::Entity* root = ui::make_node(e, "TroopCard", nullptr, At({0.5f, 0.5f}, {290.f, 380.f}, {0.f, 0.f}));
-    auto* card = root->add_component<CardCtrl>();
-    auto* bg = root->add_component<ui::Image>(card->mGreenBg);
-    bg->type = ui::ImageType::Sliced;
-    bg->slice_border = {24.f, 24.f, 24.f, 24.f};
-    bg->raycast_target = false;
-    card->mbgImg = bg;
-    ui::Image* frame = Picture(e, "Frame", &root->transform(), "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {240.f, 240.f}, {0.f, -140.f}));
-    card->mCharImg = Picture(e, "Troop", &frame->transform(), kUnknownTroopIcon, ui::NodeSpec::stretch(18.f));
-    card->mValueTxt = Label(e, "Value", &root->transform(), "0", At({0.5f, 0.f}, {250.f, 90.f}, {0.f, 62.f}), 72.f);
-    return root;
-}
-}  // namespace
-
-void ChestMenuCtrl::RegisterTemplates(engine::Engine& e) {
-    if (!e.has_template(CARD_TEMPLATE)) e.register_template(CARD_TEMPLATE, TroopCard);
-}
-
-ChestMenuCtrl* ChestMenuCtrl::Create(engine::Engine& e, engine::Transform* canvas) {
-    RegisterTemplates(e);
-    ChestMenuCtrl* chest = nullptr;
-    e.build([&] {
-        engine::Entity* root = ui::make_node(e, std::string(OBJECT_NAME), canvas, ui::NodeSpec::stretch());
-        root->add_component<ui::Image>()->color = {0.02f, 0.03f, 0.08f, 0.86f};  // over the map, and takes its touches
-        chest = root->add_component<ChestMenuCtrl>();
-        SetMainScenePools(*chest);
-        chest->mCardPref = CARD_TEMPLATE;
-        engine::Transform* r = &root->transform();
-
-        Label(e, "Title", r, "TROOP CARDS", At({0.5f, 1.f}, {900.f, 130.f}, {0.f, -260.f}), 84.f)->color = kGold;
-        chest->mBurstFlash = &Picture(e, "BurstFlash", r, "Sprites/UI/star_on", At({0.5f, 0.5f}, {760.f, 760.f}, {0.f, 120.f}))->entity();
-        chest->mChestImage = Picture(e, "ChestImage", r, chest->SpriteNormalChest, At({0.5f, 0.5f}, {560.f, 560.f}, {0.f, 120.f}));
-
-        engine::Entity* cards = ui::make_node(e, "Cards", r, At({0.5f, 0.5f}, {1000.f, 820.f}, {0.f, 110.f}));
-        auto* grid = cards->add_component<ui::GridLayoutGroup>();
-        grid->cell_size = {290.f, 380.f};
-        grid->spacing = {30.f, 40.f};
-        grid->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
-        grid->constraint_count = 3;
-        grid->child_alignment = static_cast<int>(ui::TextAnchor::MiddleCenter);
-        chest->mChestPanel = cards;
-
-        engine::Entity* fx = e.create("ExploseVFX", r);
-        auto* burst = fx->add_component<engine::ParticleEffect>();
-        burst->kind = "blast";
-        burst->duration = 1.f;
-        chest->mExploseVFX = burst;
-
-        engine::Entity* claim = ui::make_node(e, "ClaimBtn", r, At({0.5f, 0.f}, {460.f, 160.f}, {0.f, 330.f}));
-        auto* plate = claim->add_component<ui::Image>("Sprites/UI/button_green");
-        plate->type = ui::ImageType::Sliced;
-        plate->slice_border = {24.f, 24.f, 24.f, 24.f};
-        Label(e, "Text", &claim->transform(), "CLAIM", ui::NodeSpec::stretch(10.f), 70.f);
-        ChestMenuCtrl* self = chest;
-        claim->add_component<ui::Button>()->on_click.add([self] { self->OnExit(); });
-        chest->mClaimBtn = claim;
-        claim->set_active(false);
-        chest->mBurstFlash->set_active(false);
-        root->set_active(false);
-    });
-    return chest;
+    if (engine::prefs().get_int(GlobalDefine::PREF_PLAYER_RATED, 0) == 0 && mCurrentChestType == eChestType::CHEST_RARE)
+        Popups::AskForRating();
 }

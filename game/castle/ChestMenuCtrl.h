@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/ui/Graphic.h"
@@ -70,15 +71,14 @@ public:
 
     // The pools the main scene's chest panel uses.
     static void SetMainScenePools(ChestMenuCtrl& chest);
-    // The castle-defence stage the rates depend on: the live CastleDefenceMng's, else the saved
-    // "PlayerStage" (default 1), where the controller reads it from.
+    // The castle-defence stage the rates depend on: the saved "PlayerStage" (default 1), which
+    // the castle-defence mode keeps.
     static int CastleStage();
 
-    // The main scene's chest panel (full-screen, hidden) under `canvas`, with its card template.
-    static constexpr const char* CARD_TEMPLATE = "MainGame/TroopCard";
     static constexpr std::string_view OBJECT_NAME = "ChestMenu";
-    static ChestMenuCtrl* Create(engine::Engine& e, engine::Transform* canvas);
-    static void RegisterTemplates(engine::Engine& e);
+
+    // A chest won in a castle battle was closed (the castle mode counts its battles on it).
+    engine::Event<> battleChestClosed;
 
 private:
     engine::Routine GenerateTroopCards();

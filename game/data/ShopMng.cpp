@@ -6,11 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Current.h"
 #include "engine/io/Resources.h"
-#include "game/app/GameMng.h"
-#include "game/castle/CastleDefenceMng.h"
-#include "game/castle/ChestMenuCtrl.h"
 #include "game/data/PlayerProfile.h"
-#include "game/menus/TroopDetailMenu.h"
 
 ShopMng& ShopMng::Instance() { return engine::Current<ShopMng>::get("shop"); }
 
@@ -56,41 +52,14 @@ bool ShopMng::IsSpecialPack(std::string_view packId) {
 
 void ShopMng::OnPackPurchased(std::string_view packId) {
     if (packId == CHEST_PACK) {
-        if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) {
-            gp->OnBuyChest();
-        } else if (engine::Engine* eng = engine::Engine::current()) {
-            // Outside the main scene (a headless run): the chest is still opened and its cards kept.
-            engine::Entity* obj = eng->create(std::string(ChestMenuCtrl::OBJECT_NAME));
-            auto* chest = obj->add_component<ChestMenuCtrl>();
-            ChestMenuCtrl::SetMainScenePools(*chest);
-            chest->OnEnter(eChestType::CHEST_NORMAL, false);
-        } else {
-            engine::log::error("chest pack: no engine to open the chest in");
-        }
+        chestPackBought.invoke();
         return;
     }
     if (packId == GOLEM_PACK || packId == WAR_MACHINE_PACK || packId == DRAGON_PACK) {
-        GameMng* game = GameMng::Instance();
-        const int troop = packId == GOLEM_PACK ? 7 : packId == WAR_MACHINE_PACK ? 50 : 51;
-        if (!game) {
-            // No app shell (a headless run): the troop is the purchase, so it is unlocked anyway.
-            TroopDetailMenu::UnlockSpecialTroopInProfile(troop);
-        } else if (packId == GOLEM_PACK) {
-            game->OnBuyGolem();
-        } else if (packId == WAR_MACHINE_PACK) {
-            game->OnBuyWarMachine();
-        } else {
-            game->OnBuyDragon();
-        }
+        specialTroopBought.invoke(packId == GOLEM_PACK ? 7 : packId == WAR_MACHINE_PACK ? 50 : 51);
         return;
     }
-    if (packId == BEGINNER_PACK) {
-        if (GameMng* game = GameMng::Instance()) {
-            game->OnBeginnerPurchased();
-        } else {
-            GameMng::MarkBeginnerPurchased();
-        }
-    }
+    if (packId == BEGINNER_PACK) beginnerPackBought.invoke();
     const ShopPackDefine* pack = GetPackById(packId);
     if (!pack) {
         engine::log::warn("shop: no pack \"", packId, "\" in ", ConfigFilePath, ".json; nothing granted");
@@ -99,7 +68,7 @@ void ShopMng::OnPackPurchased(std::string_view packId) {
     PlayerProfile& profile = PlayerProfile::Instance();
     for (const ShopPackDefine::ShopItem& item : pack->mListItem) {
         profile.GetInventoryProfile().AddItem(item.mItemId, item.mValue);
-        if (CastleDefenceMng* gp = CastleDefenceMng::Instance()) gp->OnInventoryUpdate();
+        itemGranted.invoke(item.mItemId, item.mValue);
     }
     if (!PlayerProfile::Instance().SaveProfile()) engine::log::error("shop: the profile could not be saved after granting \"", packId, "\"");
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "game/data/ConfigJson.h"
 #include "game/data/ShopPackDefine.h"
 
@@ -33,8 +34,18 @@ public:
     const std::vector<ShopPackDefine>& GetallItem() const { return mListPack; }
     bool IsInitDone() const { return mInitDone; }
 
-    // Grants a bought pack (its coins are already taken) and saves the profile.
+    // Grants a bought pack (its coins are already taken) and saves the profile. What only the
+    // scenes can do is told to the listeners below (the game context wires them).
     void OnPackPurchased(std::string_view packId);
+
+    // The chest pack was bought: a normal chest is to be opened (and its cards kept).
+    engine::Event<> chestPackBought;
+    // A special pack was bought: its troop (7, 50 or 51) is to be unlocked.
+    engine::Event<int /*troopId*/> specialTroopBought;
+    // The beginner pack was bought (before its items are granted).
+    engine::Event<> beginnerPackBought;
+    // One item of a pack went into the inventory.
+    engine::Event<eITEM_ID, int /*amount*/> itemGranted;
     static bool IsSpecialPack(std::string_view packId);
 
 private:

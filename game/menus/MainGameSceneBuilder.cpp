@@ -36,6 +36,7 @@
 #include "game/services/SoundMng.h"
 #include "game/menus/TroopDetailMenu.h"
 #include "game/castle/ChestMenuCtrl.h"
+#include "game/menus/ChestPanel.h"
 
 // The app shell (scene flow, loading screen, start-up steps, settings) is built beside the main
 // map; each part joins the scene as soon as it is part of the game.
@@ -547,7 +548,7 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
         detail->add_component<TroopDetailMenu>();
         detail->set_active(false);
         // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
-        ChestMenuCtrl* chestMenu = ChestMenuCtrl::Create(eng, c);
+        ChestMenuCtrl* chestMenu = ChestPanel::Create(eng, c);
         castleMode->mChestMenu = &chestMenu->entity();
 
         menus->mMainMenu = page;

@@ -55,7 +55,7 @@ void PopupMng::on_create() {
     // The battle and the castle mode ask through the port; they sit below the menus.
     Popups::Install(engine(), [this](std::string text, ePopupType type, Popups::Callback ok, Popups::Callback cancel) {
         ShowPopup(std::move(text), type, std::move(ok), std::move(cancel));
-    });
+    }, [this] { ShowRateGame(); });
 }
 
 void PopupMng::on_start() {

@@ -8,6 +8,7 @@ namespace {
 struct PopupPort : engine::Service {
     explicit PopupPort(engine::Engine&) {}
     Popups::Handler handler;
+    std::function<void()> rate;
 };
 }  // namespace
 
@@ -30,6 +31,15 @@ bool Show(std::string text, ePopupType type, Callback ok, Callback cancel) {
     return true;
 }
 
-void Install(engine::Engine& e, Handler handler) { e.service<PopupPort>().handler = std::move(handler); }
+void AskForRating() {
+    engine::Engine* e = engine::Engine::current();
+    if (PopupPort* port = e ? e->find_service<PopupPort>() : nullptr; port && port->rate) port->rate();
+}
+
+void Install(engine::Engine& e, Handler handler, std::function<void()> rate) {
+    PopupPort& port = e.service<PopupPort>();
+    port.handler = std::move(handler);
+    port.rate = std::move(rate);
+}
 
 }  // namespace Popups

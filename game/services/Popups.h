@@ -22,7 +22,10 @@ bool Available();
 // False (and logged) when no popup is there to show it: the callbacks are then not called.
 bool Show(std::string text, ePopupType type, Callback ok = {}, Callback cancel = {});
 
-// The popup of `e` while it lives; an empty handler removes it.
-void Install(engine::Engine& e, Handler handler);
+// Asks the player to rate the game, when the scene's popup can.
+void AskForRating();
+
+// The popup of `e` while it lives; empty handlers remove it.
+void Install(engine::Engine& e, Handler handler, std::function<void()> rate = {});
 
 }  // namespace Popups

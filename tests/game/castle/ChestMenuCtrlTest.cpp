@@ -12,6 +12,7 @@
 #include "game/castle/CastleDefenceMng.h"
 #include "game/castle/CardCtrl.h"
 #include "game/castle/ChestMenuCtrl.h"
+#include "game/menus/ChestPanel.h"
 #include "game/data/GlobalDefine.h"
 #include "game/menus/PopupMng.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -43,7 +44,7 @@ protected:
     }
     ChestMenuCtrl* Panel() {
         engine::Entity* canvas = engine::ui::make_canvas(*mEngine, "MainCanVas");
-        ChestMenuCtrl* c = ChestMenuCtrl::Create(*mEngine, &canvas->transform());
+        ChestMenuCtrl* c = ChestPanel::Create(*mEngine, &canvas->transform());
         mRunner->run_frames(1);
         return c;
     }
