@@ -14,9 +14,9 @@
 #include "game/app/IntroVidCtrl.h"
 #include "game/app/SceneLoading.h"
 #include "game/data/GlobalDefine.h"
-#include "game/services/BgMusicMng.h"
+#include "game/menus/OpenOnStart.h"
 #include "game/menus/SettingMenu.h"
-#include "game/services/SoundMng.h"
+#include "game/services/SoundPlayers.h"
 
 namespace AppScenes {
 
@@ -32,21 +32,6 @@ constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
 std::string NextScene(engine::Engine& e, const std::string& fallback) {
     const std::string main(GameMng::MAIN_SCENE);
     return e.scenes().has_scene(main) || fallback.empty() ? main : fallback;
-}
-
-// The players of sound and music are kept across scenes; the first scene that runs makes them.
-void EnsureSoundPlayers(engine::Engine& e) {
-    if (!SoundMng::Instance()) {
-        engine::Entity* s = e.create(std::string(SoundMng::OBJECT_NAME));
-        s->add_component<engine::AudioSource>();
-        s->add_component<SoundMng>();
-    }
-    if (!BgMusicMng::Instance()) {
-        engine::Entity* m = e.create(std::string(BgMusicMng::OBJECT_NAME));
-        auto* src = m->add_component<engine::AudioSource>();
-        src->loop = true;
-        m->add_component<BgMusicMng>();
-    }
 }
 
 engine::Entity* MakeCamera(engine::Engine& e, glm::vec3 pos, glm::vec3 lookAt, glm::vec4 clear) {
@@ -115,17 +100,6 @@ Button* MakeButton(engine::Engine& e, const char* name, engine::Transform* paren
     txt->outline = {0.f, 0.f, 0.f, 0.6f};
     return btn;
 }
-
-// Opens the settings popup once everything of its scene has started (the preview scene).
-class OpenOnStart : public engine::Behaviour {
-public:
-    engine::Ref<SettingMenu> menu;
-
-protected:
-    void on_start() override {
-        if (menu) menu->OnEnter();
-    }
-};
 
 }  // namespace
 
@@ -255,7 +229,9 @@ SettingMenu* BuildSettingsPreview(engine::Engine& e) {
     engine::Entity* canvas = make_canvas(e, "MainCanVas");
     SettingMenu* menu = SettingMenu::Create(e, &canvas->transform());
     engine::Entity* opener = e.create("SettingsPreview");
-    opener->add_component<OpenOnStart>()->menu = menu;
+    opener->add_component<OpenOnStart>()->open = [m = engine::Ref<SettingMenu>(menu)] {
+        if (m) m->OnEnter();
+    };
     return menu;
 }
 

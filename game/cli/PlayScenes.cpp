@@ -3,7 +3,7 @@
 #include "engine/render/GalleryScene.h"
 #include "game/app/AppScenes.h"
 #include "game/app/GameScenes.h"
-#include "game/menus/MainGameSceneBuilder.h"
+#include "game/app/MainGameSceneBuilder.h"
 
 namespace cli {
 

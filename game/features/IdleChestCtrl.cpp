@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Entity.h"
 #include "engine/fx/ParticleEffect.h"
-#include "game/menus/MainMenu.h"
 
 void IdleChestCtrl::OnOpen() {
     if (auto* a = entity().get_component<engine::anim::Animator>()) {
@@ -21,7 +20,7 @@ void IdleChestCtrl::PlayOpenVFX() {
 }
 
 void IdleChestCtrl::OpenMenu() {
-    if (MainMenu* menu = mMainMenu.get()) menu->OnOpenIdleReward();
+    if (mOpenMenu) mOpenMenu();
 }
 
 void IdleChestCtrl::OnClose() {

@@ -1,13 +1,14 @@
 #pragma once
 // The chest in the main map's 3D world that opens the idle reward: tapping it plays its opening,
 // a burst, then the reward menu; closing the menu closes the chest again.
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class ParticleEffect;
 }
-class MainMenu;
 
 class IdleChestCtrl : public engine::Behaviour {
 public:
@@ -15,7 +16,8 @@ public:
     static constexpr float MENU_DELAY = 0.5f;  // after the burst
 
     engine::Ref<engine::ParticleEffect> mOpenVFX;
-    engine::Ref<MainMenu> mMainMenu;
+    // Opens the idle reward's menu once the chest has burst open (the main map hands it down).
+    std::function<void()> mOpenMenu;
 
     // Bound to tapping the chest.
     void OnOpen();

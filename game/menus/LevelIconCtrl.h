@@ -1,14 +1,14 @@
 #pragma once
 // One button of the grid stage list.
-#include "engine/core/Behaviour.h"
-#include "engine/core/Object.h"
+#include <functional>
 
-class LevelMenu;
+#include "engine/core/Behaviour.h"
 
 class LevelIconCtrl : public engine::Behaviour {
 public:
     int mLevelId = -1;
-    engine::Ref<LevelMenu> mLevelMenu;
+    // What a tap opens, handed down by the stage list: the stage's information popup.
+    std::function<void(int levelId)> mOnClick;
 
     void OnClick();
 };

@@ -28,7 +28,9 @@ void LevelMenu::Init() {
         auto* icon = button.get_component<LevelIconCtrl>();
         if (!icon) icon = button.add_component<LevelIconCtrl>();
         icon->mLevelId = stage.GetId();
-        icon->mLevelMenu = this;
+        icon->mOnClick = [menu = engine::Ref<LevelMenu>(this)](int id) {
+            if (menu) menu->ShowLevelInfo(id);
+        };
         if (auto* b = button.get_component<engine::ui::Button>()) b->on_click.add([icon] { icon->OnClick(); });
         if (engine::Transform* t = button.transform().find("Text_1"))
             if (auto* txt = t->entity().get_component<engine::ui::Text>()) txt->set_text(std::to_string(stage.GetId()));

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/app/GameMng.h"
 #include "game/services/SocialManager.h"
 #include "game/battle/GamePlay.h"
 #include "game/data/GlobalDefine.h"
@@ -237,11 +236,11 @@ void SettingMenu::OnExit() {
 }
 
 void SettingMenu::SendMailToUs() {
-    if (GameMng* shell = GameMng::Instance()) shell->SendMailToUs();
+    if (mShell.sendMail) mShell.sendMail();
 }
 
 void SettingMenu::RateUs() {
-    if (GameMng* shell = GameMng::Instance()) shell->RateUs();
+    if (mShell.rate) mShell.rate();
 }
 
 void SettingMenu::BattleTut() {
@@ -249,7 +248,7 @@ void SettingMenu::BattleTut() {
     SaveVolumes();
     if (MenuUIComponent* menu = Menu()) menu->OnExit();
     BackToMainPage();
-    if (GameMng* shell = GameMng::Instance()) shell->PlayBattleTut();
+    if (mShell.playBattleTutorial) mShell.playBattleTutorial();
 }
 
 void SettingMenu::LoginSNS() {

@@ -2,6 +2,7 @@
 // The settings popup: a slider per volume (heard at once, kept only when the popup is closed), the
 // support mail, the rating, the first-battle tutorial again, and signing in to or out of the game
 // services. Opened from the main map, and from a paused battle (then without its slides).
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +25,15 @@ class MenuUIComponent;
 
 class SettingMenu : public engine::Behaviour {
 public:
+    // What the popup's support, rate and tutorial buttons ask of the app shell (handed down by the
+    // scene's builder; an empty one does nothing).
+    struct ShellLinks {
+        std::function<void()> sendMail;
+        std::function<void()> rate;
+        std::function<void()> playBattleTutorial;
+    };
+    ShellLinks mShell;
+
     static constexpr const char* OBJECT_NAME = "SettingMenu";
     static constexpr const char* LABEL_LOG_IN = "LogIn";
     static constexpr const char* LABEL_LOG_OUT = "LogOut";

@@ -23,7 +23,7 @@
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
 #include "game/menus/GameLevelInfo.h"
-#include "game/menus/MainGameSceneBuilder.h"
+#include "game/app/MainGameSceneBuilder.h"
 #include "game/menus/MainMenu.h"
 #include "platform/headless/HeadlessRunner.h"
 

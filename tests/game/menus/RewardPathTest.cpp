@@ -2,6 +2,7 @@
 // times), a step configured as claimed stays claimed, and bad config names its key.
 #include <gtest/gtest.h>
 
+#include "game/menus/MainGameHud.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
 #include "tests/game/menus/MainMapFixture.h"
@@ -73,10 +74,10 @@ TEST_F(RewardPath, StepsOpenWithStarsAndEachTrackPaysItsOwnAmountOnce) {
 }
 
 TEST_F(RewardPath, ItemStatesFromConfigAndPictures) {
-    MainGameSceneBuilder::RegisterTemplates(*mEngine);
+    MainGameHud::RegisterTemplates(*mEngine);
     engine::Entity* canvas = ui::make_canvas(*mEngine, "C");
     const auto make = [&](bool gold) {
-        engine::Entity* e = mEngine->instantiate(gold ? MainGameSceneBuilder::REWARD_STEP_GOLD : MainGameSceneBuilder::REWARD_STEP_NORMAL,
+        engine::Entity* e = mEngine->instantiate(gold ? MainGameHud::REWARD_STEP_GOLD : MainGameHud::REWARD_STEP_NORMAL,
                                                  glm::vec3(0.f), glm::quat(1, 0, 0, 0), &canvas->transform());
         return e->get_component<RewardPathItem>();
     };

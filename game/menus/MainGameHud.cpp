@@ -1,49 +1,34 @@
-#include "game/menus/MainGameSceneBuilder.h"
+#include "game/menus/MainGameHud.h"
 
-#include <glm/gtc/quaternion.hpp>
+#include <functional>
 #include <string>
 
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Log.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/ui/Ui.h"
-#include "game/services/AdsMng.h"
-#include "game/battle/BattlefieldMng.h"
-#include "game/data/ArmyConfig.h"
+#include "game/castle/ChestMenuCtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
-#include "game/menus/UpdateInventory.h"
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
-#include "game/features/RouletteSystem.h"
-#include "game/services/BgMusicMng.h"
+#include "game/menus/ChestPanel.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
+#include "game/menus/MainGameWorld.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainSceneCanvasCtr.h"
 #include "game/menus/MenuMng.h"
-#include "game/menus/MenuWidgets.h"
 #include "game/menus/MenuUIComponent.h"
-#include "game/menus/PopupMng.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
-#include "game/menus/SideMenu.h"
-#include "game/menus/ShopMenu.h"
-#include "game/services/SoundMng.h"
-#include "game/menus/TroopDetailMenu.h"
-#include "game/castle/ChestMenuCtrl.h"
-#include "game/menus/ChestPanel.h"
-
-// The app shell (scene flow, loading screen, start-up steps, settings) is built beside the main
-// map; each part joins the scene as soon as it is part of the game.
-#include "game/app/GameMng.h"
-#include "game/app/SceneLoading.h"
-#include "game/castle/CastleDefenceMng.h"
 #include "game/menus/SettingMenu.h"
+#include "game/menus/ShopMenu.h"
+#include "game/menus/SideMenu.h"
+#include "game/menus/TroopDetailMenu.h"
+#include "game/menus/UpdateInventory.h"
 
 namespace ui = engine::ui;
 
@@ -78,15 +63,6 @@ ui::Button* SideButton(engine::Engine& e, const std::string& name, engine::Trans
 
 void Bind(ui::Button* b, std::function<void()> fn) {
     if (b) b->on_click.add(std::move(fn));
-}
-
-engine::Entity* Model(engine::Engine& e, const std::string& name, engine::Transform* parent, const MainGameSceneLayout::Prop& p) {
-    engine::Entity* o = e.create(name, parent);
-    o->transform().set_position(p.pos);
-    o->transform().set_rotation(glm::angleAxis(glm::radians(p.rot_y), glm::vec3(0.f, 1.f, 0.f)));
-    o->transform().set_local_scale(glm::vec3(p.scale));
-    o->add_component<engine::ModelRenderer>(p.model);
-    return o;
 }
 
 // A full-screen panel: dims and blocks the map behind, carries its page identity, hidden at start.
@@ -221,7 +197,7 @@ GameLevelInfo* BuildStagePopup(engine::Engine& e, engine::Transform* canvas) {
     row->spacing = 14.f;
     row->child_alignment = 4;  // middle centre
     info->mEnemyPanel = enemies;
-    info->mEnemyPrefab = MainGameSceneBuilder::ENEMY_ENTRY;
+    info->mEnemyPrefab = MainGameHud::ENEMY_ENTRY;
 
     Label(e, "RewardsLabel", p, "Rewards", At({0.5f, 0.f}, {600.f, 60.f}, {0.f, 410.f}), 44.f);
     engine::Entity* rewards = ui::make_node(e, "RewardContent", p, At({0.5f, 0.f}, {860.f, 170.f}, {0.f, 290.f}));
@@ -229,7 +205,7 @@ GameLevelInfo* BuildStagePopup(engine::Engine& e, engine::Transform* canvas) {
     rrow->spacing = 20.f;
     rrow->child_alignment = 4;
     info->mRewardContent = rewards;
-    info->mItemRewardPrefab = MainGameSceneBuilder::REWARD_ENTRY;
+    info->mItemRewardPrefab = MainGameHud::REWARD_ENTRY;
 
     ui::Button* fight = MakeButton(e, "Fight", p, "Sprites/UI/button_green", At({0.5f, 0.f}, {420.f, 140.f}, {0.f, 115.f}));
     Label(e, "Text", &fight->transform(), "FIGHT", At({0.5f, 0.5f}, {260.f, 100.f}, {40.f, 0.f}), 64.f);
@@ -298,9 +274,9 @@ RewardPathMenu* BuildRewardPath(engine::Engine& e, engine::Transform* canvas) {
     slider->set_interactable(false);
     menu->mSliderBar = slider;
 
-    menu->mNormalItemPref = MainGameSceneBuilder::REWARD_STEP_NORMAL;
-    menu->mGoldItemPref = MainGameSceneBuilder::REWARD_STEP_GOLD;
-    menu->mStarPref = MainGameSceneBuilder::REWARD_STAR;
+    menu->mNormalItemPref = MainGameHud::REWARD_STEP_NORMAL;
+    menu->mGoldItemPref = MainGameHud::REWARD_STEP_GOLD;
+    menu->mStarPref = MainGameHud::REWARD_STAR;
     return menu;
 }
 
@@ -325,7 +301,7 @@ LevelMenu* BuildStageList(engine::Engine& e, engine::Transform* canvas, GameLeve
     content->add_component<ui::ContentSizeFitter>()->vertical_fit = ui::ContentSizeFitter::Fit::PreferredSize;
     scroll->content = ui::RectTransform::of(*content);
     menu->mContentView = content;
-    menu->mLevelListPrefab = MainGameSceneBuilder::LEVEL_ROW;
+    menu->mLevelListPrefab = MainGameHud::LEVEL_ROW;
     menu->mInfoPopup = info;
     (void)main;
     return menu;
@@ -349,21 +325,9 @@ UpdateInventory* BuildCounters(engine::Engine& e, engine::Transform* page, MainM
     main->mCashTxt = gems;
     return inv;
 }
-
-// Opens a panel once everything of its scene has started (the preview scenes).
-class OpenOnStart : public engine::Behaviour {
-public:
-    std::function<void()> open;
-
-protected:
-    void tick() override {
-        if (open) open();
-        destroy();
-    }
-};
 }  // namespace
 
-void MainGameSceneBuilder::RegisterTemplates(engine::Engine& e) {
+void MainGameHud::RegisterTemplates(engine::Engine& e) {
     if (e.has_template(STAGE_ICON)) return;
     e.register_template(STAGE_ICON, StageIcon);
     e.register_template(ENEMY_ENTRY, EnemyEntry);
@@ -374,234 +338,145 @@ void MainGameSceneBuilder::RegisterTemplates(engine::Engine& e) {
     e.register_template(REWARD_STAR, RewardStar);
 }
 
-MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layoutResource) {
-    const MainGameSceneLayout L = MainGameSceneLayout::Load(layoutResource);
-    // The tables are process-wide and loaded once; the start-up steps load them too.
-    auto& army = ArmyConfig::Instance();
-    if (army.GetTroops().empty()) army.InitTroopData(GlobalDefine::ARMY_CONFIG_FILE);
-    if (army.GetForms().empty()) army.InitFormData(GlobalDefine::FORM_CONFIG_FILE);
-    if (!BattleConfigMng::Instance().IsInitDone()) BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
-    RegisterTemplates(eng);
-
+MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L, const MainGameWorld& world) {
+    MainGameHud hud;
     MainMenu* main = nullptr;
-    eng.build([&] {
-        // --- the persistent managers (a later load's copies remove themselves)
-        engine::Entity* gameMngObj = eng.create("GameMng");
-        GameMng* gameMng = gameMngObj->add_component<GameMng>();
-        CastleDefenceMng* castleMode = eng.create("bastelmorGP")->add_component<CastleDefenceMng>();
-        if (!PopupMng::Instance()) PopupMng::Create(eng);
-        if (!GameFeatures::AdsMng::Instance()) GameFeatures::AdsMng::Create(eng);
-        if (!SoundMng::Instance()) {
-            engine::Entity* s = eng.create(std::string(SoundMng::OBJECT_NAME));
-            s->add_component<engine::AudioSource>();
-            s->add_component<SoundMng>();
-        }
-        if (!BgMusicMng::Instance()) {
-            engine::Entity* m = eng.create(std::string(BgMusicMng::OBJECT_NAME));
-            m->add_component<engine::AudioSource>()->loop = true;
-            m->add_component<BgMusicMng>();
-        }
-        if (!BattlefieldMng::Instance()) eng.create("BattlefieldMng")->add_component<BattlefieldMng>();
+    // --- the main canvas
+    engine::Entity* canvas = ui::make_canvas(eng, std::string(MainSceneCanvasCtr::OBJECT_NAME));
+    canvas->add_component<MainSceneCanvasCtr>();
+    canvas->get_component<ui::Canvas>()->world_camera = world.camera;
+    engine::Transform* c = &canvas->transform();
+    engine::Entity* menuMngObj = ui::make_node(eng, std::string(MenuMng::OBJECT_NAME), c, {.size = {0.f, 0.f}});
+    auto* menus = menuMngObj->add_component<MenuMng>();
 
-        // --- the 3D world behind the map
-        engine::Entity* camObj = eng.create("Main Camera");
-        camObj->set_tag("MainCamera");
-        auto* cam = camObj->add_component<engine::Camera>();
-        cam->field_of_view = L.camera_fov;
-        cam->clear_color = {0.46f, 0.7f, 0.9f, 1.f};
-        camObj->transform().set_position(L.camera_position);
-        camObj->transform().look_at(L.camera_look_at);
-        engine::Entity* sun = eng.create("Sun");
-        sun->transform().set_euler_angles(L.light_euler);
-        sun->add_component<engine::DirectionalLight>();
+    engine::Entity* page = ui::make_node(eng, std::string(MainMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
+    page->add_component<MenuUIComponent>()->mMenuDef = MENU_MAIN;
+    main = page->add_component<MainMenu>();
+    main->mWorldObj = world.world;
+    main->mBattleIconPrefab = MainGameHud::STAGE_ICON;
+    main->mBossSprite = GlobalDefine::GetSpriteFromBossID(0);
+    main->mPathAmplitude = L.strip_amplitude;
+    main->mPathPeriod = L.strip_period;
+    world.idleChest->mOpenMenu = [menu = engine::Ref<MainMenu>(main)] {
+        if (menu) menu->OnOpenIdleReward();
+    };
+    engine::Transform* pg = &page->transform();
 
-        engine::Entity* world = eng.create("3DWorld");
-        Model(eng, "Ground", &world->transform(), L.ground)->get_component<engine::ModelRenderer>()->cast_shadow = false;
-        for (std::size_t i = 0; i < L.props.size(); ++i) Model(eng, "Prop_" + std::to_string(i), &world->transform(), L.props[i]);
-        engine::Entity* chest = Model(eng, std::string(MainMenu::IDLE_CHEST_NAME), &world->transform(), L.chest);
-        chest->add_component<engine::anim::Animator>(L.chest_animator);
-        auto* chestCtrl = chest->add_component<IdleChestCtrl>();
+    // Top: counters, then the reward-path bar.
+    BuildCounters(eng, pg, main);
+    ui::Button* pathBtn = MakeButton(eng, "RewardPathBar", pg, "Sprites/UI/panel_dark", At({0.5f, 1.f}, {760.f, 110.f}, {0.f, -215.f}));
+    Picture(eng, "Star", &pathBtn->transform(), "Sprites/UI/star_on", At({0.f, 0.5f}, {110.f, 110.f}, {10.f, 4.f}))->raycast_target = false;
+    engine::Entity* barNode = ui::make_node(eng, "Slider", &pathBtn->transform(), At({0.5f, 0.5f}, {560.f, 44.f}, {40.f, -18.f}));
+    auto* barBg = barNode->add_component<ui::Image>("Sprites/UI/healthbar_bg");
+    barBg->type = ui::ImageType::Sliced;
+    barBg->slice_border = {7.f, 7.f, 7.f, 7.f};
+    barBg->raycast_target = false;
+    engine::Entity* barFill = ui::make_node(eng, "Fill", &barNode->transform(), ui::NodeSpec::stretch(4.f));
+    auto* barFillImg = barFill->add_component<ui::Image>();
+    barFillImg->color = kGold;
+    barFillImg->raycast_target = false;
+    auto* pathSlider = barNode->add_component<ui::Slider>();
+    pathSlider->fill_rect = ui::RectTransform::of(*barFill);
+    pathSlider->set_interactable(false);
+    main->mRewardPathSlider = pathSlider;
+    main->mRewardPathProcessTxt = Label(eng, "Text", &pathBtn->transform(), "Session: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
+    Bind(pathBtn, [main] { main->OpenRewardPassMenu(); });
 
-        // --- the main canvas
-        engine::Entity* canvas = ui::make_canvas(eng, std::string(MainSceneCanvasCtr::OBJECT_NAME));
-        canvas->add_component<MainSceneCanvasCtr>();
-        canvas->get_component<ui::Canvas>()->world_camera = cam;
-        engine::Transform* c = &canvas->transform();
-        engine::Entity* menuMngObj = ui::make_node(eng, std::string(MenuMng::OBJECT_NAME), c, {.size = {0.f, 0.f}});
-        auto* menus = menuMngObj->add_component<MenuMng>();
+    // The stage strip: a horizontal scroll view across the middle of the screen.
+    engine::Entity* view = ui::make_node(eng, "ListBattle", pg, {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, L.strip_height}, {0.f, L.strip_y}});
+    view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};  // drags anywhere on the strip
+    view->add_component<ui::RectMask>();
+    auto* scroll = view->add_component<ui::ScrollRect>();
+    scroll->vertical = false;
+    engine::Entity* strip = ui::make_node(eng, "Content", &view->transform(), {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {1080.f, 0.f}, {0.f, 0.f}});
+    scroll->content = ui::RectTransform::of(*strip);
+    main->mListBattleObj = ui::RectTransform::of(*strip);
+    main->mListBattleContent = strip;
+    Label(eng, "Chapter", pg, "CAMPAIGN", At({0.5f, 0.5f}, {700.f, 90.f}, {0.f, L.strip_y + L.strip_height * 0.5f + 40.f}), 64.f)->color = kGold;
 
-        engine::Entity* page = ui::make_node(eng, std::string(MainMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
-        page->add_component<MenuUIComponent>()->mMenuDef = MENU_MAIN;
-        main = page->add_component<MainMenu>();
-        main->mWorldObj = world;
-        main->mBattleIconPrefab = STAGE_ICON;
-        main->mBossSprite = GlobalDefine::GetSpriteFromBossID(0);
-        main->mPathAmplitude = L.strip_amplitude;
-        main->mPathPeriod = L.strip_period;
-        chestCtrl->mMainMenu = main;
-        engine::Transform* pg = &page->transform();
+    // Side buttons. Panels that this build does not have keep their buttons hidden.
+    engine::Entity* side = ui::make_node(eng, "SideMenu", pg, ui::NodeSpec::stretch());
+    auto* sideMenu = side->add_component<SideMenu>();
+    engine::Entity* dailyBadge = nullptr;
+    engine::Entity* rouletteBadge = nullptr;
+    engine::Entity* rankBadge = nullptr;
+    ui::Button* daily = SideButton(eng, "DailyMissionBtn", &side->transform(), {0.f, 1.f}, {100.f, -400.f}, "Sprites/UI/chest_normal", "Missions", &dailyBadge);
+    ui::Button* roulette = SideButton(eng, "RouletteBtn", &side->transform(), {0.f, 1.f}, {100.f, -600.f}, "Sprites/UI/chest_rare", "Spin", &rouletteBadge);
+    ui::Button* rank = SideButton(eng, "LeaderBoardBtn", &side->transform(), {1.f, 1.f}, {-100.f, -400.f}, "Sprites/UI/star_on", "Ranking", &rankBadge);
+    ui::Button* stages = SideButton(eng, "StagesBtn", &side->transform(), {1.f, 1.f}, {-100.f, -600.f}, "Sprites/UI/icon_play", "Stages");
+    ui::Button* settings = MakeButton(eng, "SettingBtn", pg, "Sprites/UI/button_grey", At({1.f, 1.f}, {110.f, 110.f}, {-70.f, -80.f}));
+    Picture(eng, "Icon", &settings->transform(), "Sprites/UI/icon_settings", ui::NodeSpec::stretch(16.f))->raycast_target = false;
+    sideMenu->DailyNotification = dailyBadge;
+    sideMenu->RouletteNotification = rouletteBadge;
+    sideMenu->RankingNotification = rankBadge;
+    Bind(daily, [main] { main->OnDailyMissionBtnClick(); });
+    Bind(roulette, [main] { main->OnRouletteBtnClick(); });
+    Bind(rank, [main] { main->OpenLeaderBoard(); });
+    Bind(stages, [main] { main->OpenStagesMenu(true); });
+    Bind(settings, [main] { main->OpenSettingMenu(); });
+    daily->entity().set_active(false);     // the daily missions panel comes later
+    roulette->entity().set_active(false);  // so does the roulette wheel
 
-        // Top: counters, then the reward-path bar.
-        BuildCounters(eng, pg, main);
-        ui::Button* pathBtn = MakeButton(eng, "RewardPathBar", pg, "Sprites/UI/panel_dark", At({0.5f, 1.f}, {760.f, 110.f}, {0.f, -215.f}));
-        Picture(eng, "Star", &pathBtn->transform(), "Sprites/UI/star_on", At({0.f, 0.5f}, {110.f, 110.f}, {10.f, 4.f}))->raycast_target = false;
-        engine::Entity* barNode = ui::make_node(eng, "Slider", &pathBtn->transform(), At({0.5f, 0.5f}, {560.f, 44.f}, {40.f, -18.f}));
-        auto* barBg = barNode->add_component<ui::Image>("Sprites/UI/healthbar_bg");
-        barBg->type = ui::ImageType::Sliced;
-        barBg->slice_border = {7.f, 7.f, 7.f, 7.f};
-        barBg->raycast_target = false;
-        engine::Entity* barFill = ui::make_node(eng, "Fill", &barNode->transform(), ui::NodeSpec::stretch(4.f));
-        auto* barFillImg = barFill->add_component<ui::Image>();
-        barFillImg->color = kGold;
-        barFillImg->raycast_target = false;
-        auto* pathSlider = barNode->add_component<ui::Slider>();
-        pathSlider->fill_rect = ui::RectTransform::of(*barFill);
-        pathSlider->set_interactable(false);
-        main->mRewardPathSlider = pathSlider;
-        main->mRewardPathProcessTxt = Label(eng, "Text", &pathBtn->transform(), "Session: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
-        Bind(pathBtn, [main] { main->OpenRewardPassMenu(); });
-
-        // The stage strip: a horizontal scroll view across the middle of the screen.
-        engine::Entity* view = ui::make_node(eng, "ListBattle", pg, {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, L.strip_height}, {0.f, L.strip_y}});
-        view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};  // drags anywhere on the strip
-        view->add_component<ui::RectMask>();
-        auto* scroll = view->add_component<ui::ScrollRect>();
-        scroll->vertical = false;
-        engine::Entity* strip = ui::make_node(eng, "Content", &view->transform(), {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {1080.f, 0.f}, {0.f, 0.f}});
-        scroll->content = ui::RectTransform::of(*strip);
-        main->mListBattleObj = ui::RectTransform::of(*strip);
-        main->mListBattleContent = strip;
-        Label(eng, "Chapter", pg, "CAMPAIGN", At({0.5f, 0.5f}, {700.f, 90.f}, {0.f, L.strip_y + L.strip_height * 0.5f + 40.f}), 64.f)->color = kGold;
-
-        // Side buttons. Panels that this build does not have keep their buttons hidden.
-        engine::Entity* side = ui::make_node(eng, "SideMenu", pg, ui::NodeSpec::stretch());
-        auto* sideMenu = side->add_component<SideMenu>();
-        engine::Entity* dailyBadge = nullptr;
-        engine::Entity* rouletteBadge = nullptr;
-        engine::Entity* rankBadge = nullptr;
-        ui::Button* daily = SideButton(eng, "DailyMissionBtn", &side->transform(), {0.f, 1.f}, {100.f, -400.f}, "Sprites/UI/chest_normal", "Missions", &dailyBadge);
-        ui::Button* roulette = SideButton(eng, "RouletteBtn", &side->transform(), {0.f, 1.f}, {100.f, -600.f}, "Sprites/UI/chest_rare", "Spin", &rouletteBadge);
-        ui::Button* rank = SideButton(eng, "LeaderBoardBtn", &side->transform(), {1.f, 1.f}, {-100.f, -400.f}, "Sprites/UI/star_on", "Ranking", &rankBadge);
-        ui::Button* stages = SideButton(eng, "StagesBtn", &side->transform(), {1.f, 1.f}, {-100.f, -600.f}, "Sprites/UI/icon_play", "Stages");
-        ui::Button* settings = MakeButton(eng, "SettingBtn", pg, "Sprites/UI/button_grey", At({1.f, 1.f}, {110.f, 110.f}, {-70.f, -80.f}));
-        Picture(eng, "Icon", &settings->transform(), "Sprites/UI/icon_settings", ui::NodeSpec::stretch(16.f))->raycast_target = false;
-        sideMenu->DailyNotification = dailyBadge;
-        sideMenu->RouletteNotification = rouletteBadge;
-        sideMenu->RankingNotification = rankBadge;
-        Bind(daily, [main] { main->OnDailyMissionBtnClick(); });
-        Bind(roulette, [main] { main->OnRouletteBtnClick(); });
-        Bind(rank, [main] { main->OpenLeaderBoard(); });
-        Bind(stages, [main] { main->OpenStagesMenu(true); });
-        Bind(settings, [main] { main->OpenSettingMenu(); });
-        daily->entity().set_active(false);     // the daily missions panel comes later
-        roulette->entity().set_active(false);  // so does the roulette wheel
-
-        // Bottom: the next stage's big button, and the page bar of the army pages.
-        ui::Button* play = MakeButton(eng, "PlayNext", pg, "Sprites/UI/button_green", At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 330.f}));
-        ui::Text* playText = Label(eng, "Text", &play->transform(), "PLAY", At({0.5f, 0.5f}, {300.f, 110.f}, {45.f, 0.f}), 76.f);
-        Picture(eng, "Icon", &play->transform(), "Sprites/UI/icon_play", At({0.f, 0.5f}, {100.f, 100.f}, {90.f, 0.f}))->raycast_target = false;
-        (void)playText;
-        Bind(play, [main] {
-            const int next = PlayerProfile::Instance().GetCurrentBattleID();
-            if (BattleConfigMng::Instance().GetBattleById(next)) main->ShowLevelInfo(next);
-        });
-        engine::Entity* nav = ui::make_node(eng, "PageBar", pg, At({0.5f, 0.f}, {1080.f, 190.f}, {0.f, 95.f}));
-        nav->add_component<ui::Image>("Sprites/UI/panel_dark")->type = ui::ImageType::Sliced;
-        nav->get_component<ui::Image>()->slice_border = kSlice;
-        const auto pageBtn = [&](const std::string& name, const std::string& icon, const std::string& caption, float x, int pageId,
-                                 engine::Entity** badge) {
-            // High enough in the bar that the caption under the button stays on screen.
-            ui::Button* b = SideButton(eng, name, &nav->transform(), {0.5f, 0.5f}, {x, 34.f}, icon, caption, badge);
-            MenuMng* m = menus;
-            Bind(b, [m, pageId] { m->OpenMenu(pageId); });
-            b->entity().set_active(false);  // the army pages come with their own menus
-            return b;
-        };
-        engine::Entity* troopBadge = nullptr;
-        engine::Entity* formBadge = nullptr;
-        pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
-        pageBtn("FormBtn", "Sprites/Formations/0", "Formations", -120.f, MENU_FORM, &formBadge);
-        pageBtn("CommanderBtn", "Sprites/Commanders/0", "Heroes", 120.f, MENU_COMMANDER, nullptr);
-        ui::Button* shopBtn = pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
-        main->mTroopUpdateAlarm = troopBadge;
-        main->mFormUpdateAlarm = formBadge;
-        nav->set_active(false);  // nothing to show on it until the army pages exist
-
-        ui::Text* fps = Label(eng, "FPS", c, "", At({0.f, 0.f}, {160.f, 40.f}, {90.f, 24.f}), 26.f, ui::TextAnchor::MiddleLeft);
-        fps->color = {1.f, 1.f, 1.f, 0.5f};
-        menus->FPS = fps;
-
-        // --- the panels over the page
-        GameLevelInfo* info = BuildStagePopup(eng, c);
-        main->mInfoPopup = info;
-        main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
-        main->mStagesMenu = &BuildStageList(eng, c, info, main)->entity();
-        if (SettingMenu* setting = SettingMenu::Create(eng, c)) main->mSettingMenu = &setting->entity();
-        settings->entity().set_active(static_cast<bool>(main->mSettingMenu));
-
-        // The shop page, reached from the page bar; the other army pages keep their buttons hidden.
-        menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();
-        shopBtn->entity().set_active(true);
-        nav->set_active(true);
-        // The troop detail panel so far only takes the special troops the shop sells.
-        engine::Entity* detail = ui::make_node(eng, std::string(TroopDetailMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
-        detail->add_component<TroopDetailMenu>();
-        detail->set_active(false);
-        // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
-        ChestMenuCtrl* chestMenu = ChestPanel::Create(eng, c);
-        castleMode->mChestMenu = &chestMenu->entity();
-
-        menus->mMainMenu = page;
-        menus->m3DWorld = world;
-
-        const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);
-        gameMng->mMainSceneCanvas = canvas;
-        gameMng->mMain3DWorld = world;
-        gameMng->mPortalListObj = eng.create("PortalList", &world->transform());
-        gameMng->mLoadingScreen = loading.screen;
-        gameMng->mLoadingSlider = loading.bar;
+    // Bottom: the next stage's big button, and the page bar of the army pages.
+    ui::Button* play = MakeButton(eng, "PlayNext", pg, "Sprites/UI/button_green", At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 330.f}));
+    ui::Text* playText = Label(eng, "Text", &play->transform(), "PLAY", At({0.5f, 0.5f}, {300.f, 110.f}, {45.f, 0.f}), 76.f);
+    Picture(eng, "Icon", &play->transform(), "Sprites/UI/icon_play", At({0.f, 0.5f}, {100.f, 100.f}, {90.f, 0.f}))->raycast_target = false;
+    (void)playText;
+    Bind(play, [main] {
+        const int next = PlayerProfile::Instance().GetCurrentBattleID();
+        if (BattleConfigMng::Instance().GetBattleById(next)) main->ShowLevelInfo(next);
     });
-    return main;
-}
+    engine::Entity* nav = ui::make_node(eng, "PageBar", pg, At({0.5f, 0.f}, {1080.f, 190.f}, {0.f, 95.f}));
+    nav->add_component<ui::Image>("Sprites/UI/panel_dark")->type = ui::ImageType::Sliced;
+    nav->get_component<ui::Image>()->slice_border = kSlice;
+    const auto pageBtn = [&](const std::string& name, const std::string& icon, const std::string& caption, float x, int pageId,
+                             engine::Entity** badge) {
+        // High enough in the bar that the caption under the button stays on screen.
+        ui::Button* b = SideButton(eng, name, &nav->transform(), {0.5f, 0.5f}, {x, 34.f}, icon, caption, badge);
+        MenuMng* m = menus;
+        Bind(b, [m, pageId] { m->OpenMenu(pageId); });
+        b->entity().set_active(false);  // the army pages come with their own menus
+        return b;
+    };
+    engine::Entity* troopBadge = nullptr;
+    engine::Entity* formBadge = nullptr;
+    pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
+    pageBtn("FormBtn", "Sprites/Formations/0", "Formations", -120.f, MENU_FORM, &formBadge);
+    pageBtn("CommanderBtn", "Sprites/Commanders/0", "Heroes", 120.f, MENU_COMMANDER, nullptr);
+    ui::Button* shopBtn = pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
+    main->mTroopUpdateAlarm = troopBadge;
+    main->mFormUpdateAlarm = formBadge;
+    nav->set_active(false);  // nothing to show on it until the army pages exist
 
-void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
-    scenes.add(SCENE, [](engine::Engine& e) { Build(e); }, "the main map: stages, counters, reward path, the 3D scenery");
-    const auto preview = [](engine::Engine& e, bool bossStage) {
-        MainMenu* main = Build(e);
-        e.build([&] {
-            engine::Entity* opener = e.create("PanelPreview");
-            opener->add_component<OpenOnStart>()->open = [main, bossStage] {
-                if (!main) return;
-                if (bossStage) {
-                    int id = 1;
-                    for (const BattleConfig& s : BattleConfigMng::Instance().GetListBattle())
-                        if (s.HasBoss()) {
-                            id = s.GetId();
-                            break;
-                        }
-                    main->ShowLevelInfo(id);
-                } else {
-                    main->OpenRewardPassMenu();
-                }
-            };
-        });
-    };
-    scenes.add(BOSS_STAGE_PREVIEW, [preview](engine::Engine& e) { preview(e, true); }, "the main map with the first boss stage's popup open (for its look)");
-    scenes.add(REWARD_PATH_PREVIEW, [preview](engine::Engine& e) { preview(e, false); }, "the main map with the reward path open (for its look)");
-    const auto opened = [](engine::Engine& e, bool chest) {
-        Build(e);
-        e.build([&] {
-            engine::Entity* opener = e.create("PanelPreview");
-            opener->add_component<OpenOnStart>()->open = [&e, chest] {
-                if (MenuMng* menus = MenuMng::Instance()) menus->EnterMenu(MENU_TROOP_SHOP);
-                // A rare chest, as the shop's chest pack does it but with the rarer pictures; its
-                // cards go to the profile like any chest's.
-                if (chest)
-                    if (auto* c = e.find_object_of_type<ChestMenuCtrl>(true)) c->OnEnter(eChestType::CHEST_RARE, false);
-            };
-        });
-    };
-    scenes.add(SHOP_PREVIEW, [opened](engine::Engine& e) { opened(e, false); }, "the main map with the shop page open (for its look)");
-    scenes.add(CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
-               "the shop page with a rare chest opening over it (for its look; its cards are kept)");
+    ui::Text* fps = Label(eng, "FPS", c, "", At({0.f, 0.f}, {160.f, 40.f}, {90.f, 24.f}), 26.f, ui::TextAnchor::MiddleLeft);
+    fps->color = {1.f, 1.f, 1.f, 0.5f};
+    menus->FPS = fps;
+
+    // --- the panels over the page
+    GameLevelInfo* info = BuildStagePopup(eng, c);
+    hud.stagePopup = info;
+    main->mInfoPopup = info;
+    main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
+    main->mStagesMenu = &BuildStageList(eng, c, info, main)->entity();
+    hud.settings = SettingMenu::Create(eng, c);
+    if (hud.settings) main->mSettingMenu = &hud.settings->entity();
+    settings->entity().set_active(static_cast<bool>(main->mSettingMenu));
+
+    // The shop page, reached from the page bar; the other army pages keep their buttons hidden.
+    menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();
+    shopBtn->entity().set_active(true);
+    nav->set_active(true);
+    // The troop detail panel so far only takes the special troops the shop sells.
+    engine::Entity* detail = ui::make_node(eng, std::string(TroopDetailMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
+    detail->add_component<TroopDetailMenu>();
+    detail->set_active(false);
+    // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
+    hud.chest = ChestPanel::Create(eng, c);
+
+    menus->mMainMenu = page;
+    menus->m3DWorld = world.world;
+    hud.canvas = canvas;
+    hud.main = main;
+    hud.menus = menus;
+    return hud;
 }

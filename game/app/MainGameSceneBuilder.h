@@ -1,0 +1,29 @@
+#pragma once
+// Assembles the main scene "MainGame": the persistent managers ("GameMng", "PopupMng",
+// "SoundPlayer", "BgMusicPlayer", "OveltaAds", "BattlefieldMng" and the mode controller), the 3D
+// scenery (MainGameWorld), the main canvas "MainCanVas" with its pages and panels (MainGameHud) and
+// the loading screen, and hands the panels what they ask of the app shell. A later load brings up
+// copies of the kept objects that remove themselves, so the first main canvas, with its state,
+// lives for the whole run.
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneCatalogue.h"
+#include "game/menus/MainGameSceneLayout.h"
+
+class MainMenu;
+
+class MainGameSceneBuilder {
+public:
+    static constexpr const char* SCENE = "MainGame";
+    // The same scene with a panel opened over the map once it has started, for looking at them.
+    static constexpr const char* BOSS_STAGE_PREVIEW = "MainGame.BossStage";
+    static constexpr const char* REWARD_PATH_PREVIEW = "MainGame.RewardPath";
+    static constexpr const char* SHOP_PREVIEW = "MainGame.Shop";
+    static constexpr const char* CHEST_PREVIEW = "MainGame.Chest";
+
+    static void Add(engine::SceneCatalogue& scenes);
+    // Builds the scene into the running engine; the main page of this load is returned (the kept
+    // one's copy when the scene is loaded again, which removes itself).
+    static MainMenu* Build(engine::Engine& engine, std::string_view layout = MainGameSceneLayout::RESOURCE);
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The main scene's canvas "MainCanVas": the map page with its counters (tag "PlayerInventory"),
+// reward-path bar, stage strip, side buttons and page bar, and the panels over it (the stage popup,
+// the reward path, the stage list, the settings, the shop, the troop detail and the chest panel).
+// Built from the scene's layout data; what the buttons do beyond the menus is handed in by the
+// scene's builder.
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "game/menus/MainGameSceneLayout.h"
+
+class ChestMenuCtrl;
+class GameLevelInfo;
+class MainMenu;
+class MenuMng;
+class SettingMenu;
+struct MainGameWorld;
+
+struct MainGameHud {
+    // Template paths of the lists' entries.
+    static constexpr const char* STAGE_ICON = "MainGame/StageIcon";
+    static constexpr const char* ENEMY_ENTRY = "MainGame/EnemyEntry";
+    static constexpr const char* REWARD_ENTRY = "MainGame/RewardEntry";
+    static constexpr const char* LEVEL_ROW = "MainGame/LevelRow";
+    static constexpr const char* REWARD_STEP_NORMAL = "MainGame/RewardStepNormal";
+    static constexpr const char* REWARD_STEP_GOLD = "MainGame/RewardStepGold";
+    static constexpr const char* REWARD_STAR = "MainGame/RewardStar";
+
+    engine::Entity* canvas = nullptr;
+    MainMenu* main = nullptr;
+    MenuMng* menus = nullptr;
+    GameLevelInfo* stagePopup = nullptr;
+    SettingMenu* settings = nullptr;  // nullptr when the build has no settings popup
+    ChestMenuCtrl* chest = nullptr;
+
+    // Inside an engine build scope, after the world.
+    static MainGameHud Build(engine::Engine& e, const MainGameSceneLayout& layout, const MainGameWorld& world);
+    static void RegisterTemplates(engine::Engine& e);
+};
