@@ -22,8 +22,6 @@
 #include "game/data/ShopMng.h"
 #include "game/menus/TroopDetailMenu.h"
 
-// The main map, the reward path and the troop pages are built beside this shell; each step below
-// that needs one of them joins as soon as its class is part of the game.
 #include "game/menus/MainMenu.h"
 #include "game/menus/RewardPathMenu.h"
 #include "game/features/RewardPathSystem.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The main scene's mode controller. Every load of "MainGame" makes a fresh one, which loads the
 // player's data and the tables before anything of the scene starts, and before its first frame
-// starts the services and moves a balance left by the old coin store into the inventory. The
-// castle-defence mode it also runs joins with that mode.
+// starts the services and moves a balance left by the old coin store into the inventory. It also
+// runs the castle-defence mode: so far the chest of troop cards and the mode's coin display.
 #include <string_view>
 
 #include "engine/core/Behaviour.h"

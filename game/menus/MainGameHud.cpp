@@ -414,8 +414,9 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     Bind(rank, [main] { main->OpenLeaderBoard(); });
     Bind(stages, [main] { main->OpenStagesMenu(true); });
     Bind(settings, [main] { main->OpenSettingMenu(); });
-    daily->entity().set_active(false);     // the daily missions panel comes later
-    roulette->entity().set_active(false);  // so does the roulette wheel
+    // No screens for the daily missions and the roulette yet: their buttons stay hidden.
+    daily->entity().set_active(false);
+    roulette->entity().set_active(false);
 
     // Bottom: the next stage's big button, and the page bar of the army pages.
     ui::Button* play = MakeButton(eng, "PlayNext", pg, "Sprites/UI/button_green", At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 330.f}));

@@ -18,8 +18,6 @@
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/PopupMng.h"
-
-// The settings popup is built beside the main map; its button opens it once it is part of the game.
 #include "game/menus/SettingMenu.h"
 
 namespace ui = engine::ui;

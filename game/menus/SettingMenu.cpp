@@ -10,8 +10,6 @@
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/services/SoundMng.h"
-
-// The main map joins as soon as it is part of the game.
 #include "game/menus/MainMenu.h"
 
 namespace {
