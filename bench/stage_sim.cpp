@@ -9,6 +9,7 @@
 // Budget: >= 200 game seconds per wall second (one core, release).
 // Run: bench_stage_sim --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "engine/core/Log.h"
+#include "engine/io/TempDir.h"
 #include "game/sim/BattleSim.h"
 #include "game/sim/Skirmish.h"
 
@@ -19,7 +20,6 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
 
 namespace {
 
@@ -28,18 +28,18 @@ void BM_StageSim(benchmark::State& state) {
     double game = 0.0, wall = 0.0, stageTime = 0.0;
     bool victory = false;
     for (auto _ : state) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "pl-bench-stage-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) {
-            state.SkipWithError("cannot make a temporary data folder");
+        BattleSimResult r;
+        try {
+            const engine::TempDir data("pl-bench-stage");
+            BattleSimOptions o;
+            o.stage = stage;
+            o.seed = 1;
+            o.dataDir = data.path();
+            r = BattleSim::Run(o);
+        } catch (const engine::TempDirError& e) {
+            state.SkipWithError(e.what());
             return;
         }
-        BattleSimOptions o;
-        o.stage = stage;
-        o.seed = 1;
-        o.dataDir = tmpl;
-        const BattleSimResult r = BattleSim::Run(o);
-        std::error_code ec;
-        std::filesystem::remove_all(tmpl, ec);
         if (!r.ended) {
             state.SkipWithError(("stage " + std::to_string(stage) + " did not come to an end").c_str());
             return;

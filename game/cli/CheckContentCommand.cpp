@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <iostream>
 
 #include "engine/core/Log.h"
@@ -8,29 +7,35 @@
 
 namespace cli {
 
+namespace {
+
+int run_check_content() {
+    engine::log::set_stderr_level(engine::log::Level::Error);
+    const std::filesystem::path root =
+        globals().contentDir.empty() ? std::filesystem::path(PL_DEFAULT_CONTENT_DIR) : std::filesystem::path(globals().contentDir);
+    if (!std::filesystem::is_directory(root)) {
+        std::cerr << "check-content: " << root.string() << ": not a folder\n";
+        return kBadInput;
+    }
+    const auto faults = ContentCheck::Run(root);
+    for (const auto& f : faults) {
+        std::cout << f.file << ": " << (f.key.empty() ? "(file)" : f.key) << ": " << f.reason << '\n';
+    }
+    if (!faults.empty()) {
+        std::cerr << "check-content: " << faults.size() << " fault" << (faults.size() == 1 ? "" : "s") << " in "
+                  << root.string() << '\n';
+        return kFailed;
+    }
+    std::cerr << "check-content: " << root.string() << ": no faults\n";
+    return kOk;
+}
+
+}  // namespace
+
 void RegisterCheckContent(CLI::App& app) {
     auto* cmd = app.add_subcommand("check-content", "Check every shipped resource; prints each fault as file, key and reason");
-    // Also accepted after the subcommand, where a modder is likely to type it.
-    cmd->add_option("--content", globals().contentDir, "Folder with the content to check (default: the installed content/)");
-    cmd->callback([] {
-        engine::log::set_stderr_level(engine::log::Level::Error);
-        const std::filesystem::path root =
-            globals().contentDir.empty() ? std::filesystem::path(PL_DEFAULT_CONTENT_DIR) : std::filesystem::path(globals().contentDir);
-        if (!std::filesystem::is_directory(root)) {
-            std::cerr << "check-content: " << root.string() << ": not a folder\n";
-            std::exit(2);
-        }
-        const auto faults = ContentCheck::Run(root);
-        for (const auto& f : faults) {
-            std::cout << f.file << ": " << (f.key.empty() ? "(file)" : f.key) << ": " << f.reason << '\n';
-        }
-        if (!faults.empty()) {
-            std::cerr << "check-content: " << faults.size() << " fault" << (faults.size() == 1 ? "" : "s") << " in "
-                      << root.string() << '\n';
-            std::exit(1);
-        }
-        std::cerr << "check-content: " << root.string() << ": no faults\n";
-    });
+    AddContentOption(*cmd, "Folder with the content to check (default: the installed content/)");
+    SetHandler(*cmd, run_check_content);
 }
 
 }  // namespace cli

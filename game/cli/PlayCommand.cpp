@@ -37,29 +37,29 @@ struct PlayOptions {
 };
 
 int run_play(const PlayOptions& p) {
-    ApplyGlobals();
+    if (const int code = ApplyGlobals("portal-legions play: ")) return code;
     engine::SceneCatalogue scenes;
     AddPlayScenes(scenes);
     if (p.list) {
         for (const auto& e : scenes.entries())
             std::cout << e.name << (e.name == scenes.start() ? " (start)" : "") << (e.about.empty() ? "" : "  " + e.about) << "\n";
-        return 0;
+        return kOk;
     }
     if (p.stage > 0) {
         if (!BattleConfigMng::Instance().IsInitDone()) BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
         if (!BattleConfigMng::Instance().GetBattleById(p.stage)) {
-            std::cerr << "portal-legions play: there is no stage " << p.stage << " in " << GlobalDefine::BATTLE_CONFIG_FILE << "\n";
-            return 2;
+            std::cerr << "portal-legions play: there is no stage " << p.stage << " in " << GlobalDefine::BATTLE_CONFIG_FILE << ".json\n";
+            return kBadInput;
         }
     } else if (!p.record.empty()) {
         std::cerr << "portal-legions play: --record needs --stage N (a recording starts with its battle)\n";
-        return 2;
+        return kBadInput;
     }
     int w = 0, h = 0;
     char tail = 0;
     if (std::sscanf(p.size.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
         std::cerr << "portal-legions play: --size must look like 540x960 (64 to 8192 pixels a side), not \"" << p.size << "\"\n";
-        return 2;
+        return kBadInput;
     }
 #ifdef PL_HAVE_SDL
     platform::sdl::AppOptions o;
@@ -110,7 +110,7 @@ int run_play(const PlayOptions& p) {
 #else
     std::cerr << "portal-legions play: this build has no window (configured with PL_BUILD_SDL=OFF); "
                  "'sim' runs battles without one\n";
-    return 1;
+    return kFailed;
 #endif
 }
 
@@ -123,16 +123,16 @@ void RegisterPlay(CLI::App& app) {
     auto* cmd = app.add_subcommand("play", "Open the game window (the default)");
     cmd->add_option("--scene", p.scene, "Scene to start in (see --list-scenes)");
     auto* shot = cmd->add_option("--screenshot", p.screenshot, "Render --frames frames in a hidden window, write this PNG and quit");
-    cmd->add_option("--frames", p.frames, "Frames to render before the screenshot (default 30)")->check(CLI::Range(1, 100000))->needs(shot);
+    cmd->add_option("--frames", p.frames, "Frames to render before the screenshot (default 30)")->check(WholeNumber(1, 100000))->needs(shot);
     cmd->add_option("--size", p.size, "Window size in pixels, WIDTHxHEIGHT (default 540x960, a phone held upright)");
     cmd->add_flag("--overlay", p.overlay, "Show the developer overlay from the start (F3 toggles it)");
     cmd->add_flag("--fullscreen", p.fullscreen, "Start full screen (F11 toggles it)");
     cmd->add_flag("--list-scenes", p.list, "List the scenes and exit");
-    cmd->add_option("--stage", p.stage, "Start straight in this campaign stage")->check(CLI::PositiveNumber);
-    cmd->add_option("--seed", p.seed, "Random seed of the session (default: a new one each time)");
+    cmd->add_option("--stage", p.stage, "Start straight in this campaign stage")->check(WholeNumber(1));
+    cmd->add_option("--seed", p.seed, "Random seed of the session (default: a new one each time)")->check(WholeNumber(0, kAnySeed));
     cmd->add_option("--record", p.record, "Record the session (seed, canvas, input) as a replay for `sim --replay`");
     cmd->add_flag("--autoplay", p.autoplay, "Let the built-in player play the battle (for screenshots and demos)");
-    cmd->callback([] { std::exit(run_play(p)); });
+    SetHandler(*cmd, [] { return run_play(p); });
 }
 
 }  // namespace cli

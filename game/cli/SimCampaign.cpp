@@ -1,19 +1,19 @@
 #include "game/cli/SimCampaign.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/TempDir.h"
 #include "game/sim/BalanceChart.h"
 #include "game/sim/Campaign.h"
 #include "game/cli/Commands.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
-#include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string_view>
-#include <vector>
 #include <system_error>
-
-#include <unistd.h>
+#include <vector>
 
 namespace cli {
 
@@ -38,18 +38,18 @@ int WriteReport(const CampaignReport& report, const std::string& outDir) {
     const char* who = "portal-legions sim --campaign: ";
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    int code = 0;
+    int code = kOk;
     const std::filesystem::path csv = std::filesystem::path(outDir) / "balance.csv";
     std::ofstream f(csv, std::ios::binary | std::ios::trunc);
     f << report.Csv();
     if (!f) {
         std::cerr << who << csv.string() << ": the report could not be written\n";
-        code = 1;
+        code = kFailed;
     }
     const std::filesystem::path png = std::filesystem::path(outDir) / "balance.png";
     if (!BalanceChart::WritePng(report, png)) {
         std::cerr << who << png.string() << ": the chart could not be written\n";
-        code = 1;
+        code = kFailed;
     }
     return code;
 }
@@ -60,7 +60,7 @@ int Redraw(const CampaignCliOptions& o) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             std::cerr << "portal-legions sim --campaign: " << file << ": cannot be read\n";
-            return 2;
+            return kBadInput;
         }
         std::ostringstream text;
         text << in.rdbuf();
@@ -68,7 +68,7 @@ int Redraw(const CampaignCliOptions& o) {
             for (const CampaignStageRow& r : CampaignReport::FromCsv(text.str()).rows) merged.rows.push_back(r);
         } catch (const std::exception& e) {
             std::cerr << "portal-legions sim --campaign: " << file << ": " << e.what() << "\n";
-            return 2;
+            return kBadInput;
         }
     }
     std::sort(merged.rows.begin(), merged.rows.end(), [](const CampaignStageRow& a, const CampaignStageRow& b) { return a.stage < b.stage; });
@@ -81,7 +81,7 @@ void AddSimCampaignOptions(CLI::App* sim) {
     CampaignCliOptions& o = opts();
     sim->add_flag("--campaign", o.campaign, "Play the campaign stage after stage from a fresh profile and write a balance report");
     sim->add_option("--stages", o.stages, "With --campaign: the stages A-B to play (default 1-150)");
-    sim->add_option("--tries", o.tries, "With --campaign: attempts per stage (default 5)")->check(CLI::PositiveNumber);
+    sim->add_option("--tries", o.tries, "With --campaign: attempts per stage (default 5)")->check(WholeNumber(1));
     sim->add_option("--out", o.out, "With --campaign: folder for balance.csv and balance.png (default ./balance)");
     sim->add_option("--redraw", o.redraw, "With --campaign: merge these balance.csv files (chunks of one run) into --out instead of playing");
     sim->add_flag("--keep-going", o.keepGoing, "With --campaign: play on past a stage lost on every try");
@@ -91,7 +91,7 @@ void AddSimCampaignOptions(CLI::App* sim) {
 
 bool SimCampaignRequested() { return opts().campaign; }
 
-int RunSimCampaign(std::uint64_t seed, const std::string& dataDir) {
+int RunSimCampaign(std::uint64_t seed) {
     const char* who = "portal-legions sim --campaign: ";
     CampaignCliOptions& o = opts();
     if (!o.redraw.empty()) return Redraw(o);
@@ -113,11 +113,11 @@ int RunSimCampaign(std::uint64_t seed, const std::string& dataDir) {
                             : number(range.substr(0, dash), c.firstStage) && number(range.substr(dash + 1), c.lastStage);
     if (!parsed) {
         std::cerr << who << "--stages wants A-B (e.g. 1-150), got \"" << o.stages << "\"\n";
-        return 2;
+        return kBadInput;
     }
     if (c.firstStage < 1 || c.lastStage < c.firstStage) {
         std::cerr << who << "--stages " << o.stages << " is not a range of stages from 1\n";
-        return 2;
+        return kBadInput;
     }
     c.tries = o.tries;
     c.seed = seed;
@@ -126,42 +126,38 @@ int RunSimCampaign(std::uint64_t seed, const std::string& dataDir) {
     // The run's save folder: --data-dir when given (a profile already advanced plays on from it;
     // a chunk of stages can start where another left off),
     // otherwise a fresh one that goes away afterwards.
-    std::filesystem::path dir = !dataDir.empty() ? dataDir : globals().dataDir;
-    bool temporary = false;
+    std::filesystem::path dir = globals().dataDir;
+    std::optional<engine::TempDir> temporary;  // removed on the way out, whichever way that is
     if (dir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "portal-legions-campaign-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) {
-            std::cerr << who << "cannot make a temporary data folder\n";
-            return 1;
+        try {
+            dir = temporary.emplace("portal-legions-campaign").path();
+        } catch (const engine::TempDirError& e) {
+            std::cerr << who << e.what() << "\n";
+            return kFailed;
         }
-        dir = tmpl;
-        temporary = true;
     }
+    globals().dataDir = dir.string();
+    if (const int code = ApplyGlobals(who)) return code;
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
     std::filesystem::create_directories(o.out, ec);
     if (ec) {
         std::cerr << who << "cannot make the report folder " << o.out << ": " << ec.message() << "\n";
-        return 1;
+        return kFailed;
     }
-    globals().dataDir = dir.string();
-    ApplyGlobals();
     engine::log::set_stderr_enabled(false);
     c.dataDir = dir;
     c.savesDir = o.saves;
     c.onProgress = [](const std::string& line) { std::cerr << line << std::endl; };
 
-    int code = 0;
     try {
         const CampaignReport report = Campaign::Run(c);
-        code = WriteReport(report, o.out);
-        if (!report.rows.empty() && !report.rows.back().won && code == 0) code = 4;  // the campaign stalled
+        const int code = WriteReport(report, o.out);
+        if (!report.rows.empty() && !report.rows.back().won && code == kOk) return kStalled;
+        return code;
     } catch (const std::exception& e) {
         std::cerr << who << e.what() << "\n";
-        code = 1;
+        return kFailed;
     }
-    if (temporary) std::filesystem::remove_all(dir, ec);
-    return code;
 }
 
 }  // namespace cli

@@ -9,7 +9,8 @@ namespace cli {
 
 void AddSimCampaignOptions(CLI::App* sim);
 bool SimCampaignRequested();
-// The seed and the save folder are the sim command's own --seed and --data-dir.
-int RunSimCampaign(std::uint64_t seed, const std::string& dataDir);
+// The seed is the sim command's own --seed; the save folder is --data-dir (a fresh temporary one
+// without it).
+int RunSimCampaign(std::uint64_t seed);
 
 }  // namespace cli

@@ -2,18 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
+#include "engine/io/TempDir.h"
+#include "game/cli/SimCampaign.h"
+#include "game/data/BattleConfigMng.h"
+#include "game/data/GlobalDefine.h"
 #include "game/sim/BattleSim.h"
 #include "game/sim/ReplayFile.h"
-#include "game/cli/SimCampaign.h"
 #include "game/sim/Skirmish.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace cli {
 
@@ -22,7 +22,6 @@ namespace {
 struct SimOptions {
     int stage = 0;
     std::uint64_t seed = 1;
-    std::string dataDir;
     std::string trace;
     std::string replay;
     std::string record;
@@ -54,9 +53,9 @@ int run_skirmish(const SimOptions& s) {
         }
     } catch (const std::exception& e) {
         std::cerr << "portal-legions sim: " << e.what() << "\n";
-        return 1;
+        return kFailed;
     }
-    return 0;
+    return kOk;
 }
 
 int run_sim(const SimOptions& s) {
@@ -66,40 +65,64 @@ int run_sim(const SimOptions& s) {
         if (!s.replay.empty()) replay = ReplayFile::Load(s.replay);
     } catch (const engine::ContentError& e) {
         std::cerr << who << e.what() << "\n";
-        return 2;
+        return kBadInput;
     }
     if (!replay && s.stage < 1 && s.skirmish < 1) {
         std::cerr << who << "--stage N (1 or more), --replay FILE or --skirmish N is needed\n";
-        return 2;
+        return kBadInput;
+    }
+    if (!UseContent(who)) return kBadInput;
+    // A stage that is not in the table would otherwise play an empty field until the time limit.
+    if (s.skirmish < 1) {
+        const int stage = replay ? replay->stage : s.stage;
+        BattleConfigMng& battles = BattleConfigMng::Instance();
+        if (!battles.IsInitDone()) battles.InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
+        if (!battles.GetBattleById(stage)) {
+            std::cerr << who << (replay ? s.replay + ": the recording's " : std::string()) << "stage " << stage
+                      << " is not in " << GlobalDefine::BATTLE_CONFIG_FILE << ".json\n";
+            return kBadInput;
+        }
     }
 
     // The player's folder when given; otherwise a fresh one that goes away afterwards.
-    std::filesystem::path dir = !s.dataDir.empty() ? s.dataDir : globals().dataDir;
-    bool temporary = false;
+    std::filesystem::path dir = globals().dataDir;
+    std::optional<engine::TempDir> temporary;  // removed on the way out, whichever way that is
     if (dir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "portal-legions-sim-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) {
-            std::cerr << who << "cannot make a temporary data folder in " << std::filesystem::temp_directory_path() << "\n";
-            return 1;
+        try {
+            dir = temporary.emplace("portal-legions-sim").path();
+        } catch (const engine::TempDirError& e) {
+            std::cerr << who << e.what() << "\n";
+            return kFailed;
         }
-        dir = tmpl;
-        temporary = true;
     }
     std::error_code ec;
     if (replay && !temporary && std::filesystem::exists(dir, ec) && !std::filesystem::is_empty(dir, ec)) {
         // The recording brings its own save files; a player's folder is never written over.
         std::cerr << who << "--replay writes the recorded save files into the data folder, and " << dir
                   << " is not empty; give an empty --data-dir or none\n";
-        return 2;
+        return kBadInput;
     }
-    std::filesystem::create_directories(dir, ec);
     globals().dataDir = dir.string();
-    ApplyGlobals();
+    if (const int code = ApplyGlobals(who)) return code;
     engine::log::set_stderr_enabled(false);
-    if (s.skirmish > 0) {
-        const int code = run_skirmish(s);
-        if (temporary) std::filesystem::remove_all(dir, ec);
-        return code;
+    if (s.skirmish > 0) return run_skirmish(s);
+
+    // The output files are opened before the battle, so that a path that cannot be written is
+    // reported at once instead of after the whole stage.
+    std::ofstream trace;
+    if (!s.trace.empty()) {
+        trace.open(s.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::cerr << who << "--trace " << s.trace << ": cannot be written\n";
+            return kFailed;
+        }
+    }
+    if (const std::filesystem::path folder = std::filesystem::path(s.record).parent_path(); !s.record.empty() && !folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::cerr << who << "--record " << s.record << ": cannot make the folder " << folder.string() << ": " << ec.message() << "\n";
+            return kFailed;
+        }
     }
 
     BattleSimOptions o;
@@ -109,15 +132,15 @@ int run_sim(const SimOptions& s) {
     o.watchAds = s.watchAds;
     o.replay = replay ? &*replay : nullptr;
     o.record = !s.record.empty();
-    int code = 0;
+    int code = kOk;
     try {
         const BattleSimResult r = BattleSim::Run(o);
-        if (!s.trace.empty()) {
-            std::ofstream out(s.trace, std::ios::binary | std::ios::trunc);
-            for (const auto& line : r.trace) out << line << "\n";
-            if (!out) {
+        if (trace.is_open()) {
+            for (const auto& line : r.trace) trace << line << "\n";
+            trace.close();
+            if (!trace) {
                 std::cerr << who << s.trace << ": the trace could not be written\n";
-                code = 1;
+                code = kFailed;
             }
         }
         if (r.recording) r.recording->Save(s.record);
@@ -125,12 +148,11 @@ int run_sim(const SimOptions& s) {
             std::cout << r.ToJson().dump() << "\n";
         else
             std::cout << "stage " << (replay ? replay->stage : s.stage) << ", seed " << (replay ? replay->seed : s.seed) << "\n" << r.Summary();
-        if (!r.ended && code == 0) code = 3;  // the battle did not come to an end
+        if (!r.ended && code == kOk) code = kUnfinished;  // the battle did not come to an end
     } catch (const std::exception& e) {
         std::cerr << who << e.what() << "\n";
-        code = 1;
+        code = kFailed;
     }
-    if (temporary) std::filesystem::remove_all(dir, ec);
     return code;
 }
 
@@ -139,21 +161,22 @@ int run_sim(const SimOptions& s) {
 void RegisterSim(CLI::App& app) {
     static SimOptions s;
     auto* cmd = app.add_subcommand("sim", "Play a campaign stage headless with the built-in player (or a recorded session)");
-    cmd->add_option("--stage", s.stage, "Stage id to play")->check(CLI::PositiveNumber);
-    cmd->add_option("--seed", s.seed, "Random seed (default 1): the same seed plays the same battle");
-    cmd->add_option("--data-dir", s.dataDir, "Save folder to play with (default: a fresh temporary one)");
+    cmd->add_option("--stage", s.stage, "Stage id to play")->check(WholeNumber(1));
+    cmd->add_option("--seed", s.seed, "Random seed (default 1): the same seed plays the same battle")->check(WholeNumber(0, kAnySeed));
+    AddContentOption(*cmd);
+    AddDataDirOption(*cmd, "Save folder to play with (default: a fresh temporary one)");
     cmd->add_option("--trace", s.trace, "Write the battle's events here, one JSON object a line");
     cmd->add_option("--replay", s.replay, "Play a session recorded with `play --record` (or `sim --record`)");
     cmd->add_option("--record", s.record, "Keep this session as a replay file");
     cmd->add_flag("--json", s.json, "Print the outcome as one JSON object");
     cmd->add_flag("--watch-ads", s.watchAds, "Watch the double-reward video to its end (default: no advertisement)");
     auto* skirmish = cmd->add_option("--skirmish", s.skirmish, "An open-field battle of N troops in all (half a side) instead of a stage, for measuring")
-                         ->check(CLI::Range(2, 100000));
+                         ->check(WholeNumber(2, 100000));
     skirmish->excludes("--stage")->excludes("--replay")->excludes("--record");
-    cmd->add_option("--frames", s.frames, "Frames the skirmish is stepped (default 600)")->check(CLI::Range(1, 10000000))->needs(skirmish);
+    cmd->add_option("--frames", s.frames, "Frames the skirmish is stepped (default 600)")->check(WholeNumber(1, 10000000))->needs(skirmish);
     cmd->add_flag("--brute-force", s.bruteForce, "The skirmish's troops use the reference target search")->needs(skirmish);
     AddSimCampaignOptions(cmd);
-    cmd->callback([] { std::exit(SimCampaignRequested() ? RunSimCampaign(s.seed, s.dataDir) : run_sim(s)); });
+    SetHandler(*cmd, [] { return SimCampaignRequested() ? RunSimCampaign(s.seed) : run_sim(s); });
 }
 
 }  // namespace cli

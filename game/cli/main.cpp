@@ -2,26 +2,20 @@
 
 #include "game/app/GameContext.h"
 
-#include "engine/core/Log.h"
-#include "engine/io/Preferences.h"
-#include "engine/io/Resources.h"
-#include "engine/io/Storage.h"
-
-#include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <string>
 
 namespace cli {
-GlobalOptions& globals() {
-    static GlobalOptions g;
-    return g;
+namespace {
+Handler& chosen() {
+    static Handler h;
+    return h;
 }
+}  // namespace
 
-void ApplyGlobals() {
-    const GlobalOptions& g = globals();
-    engine::resources::set_default_content_root(PL_DEFAULT_CONTENT_DIR);
-    if (!g.contentDir.empty()) engine::resources::set_content_root(g.contentDir);
-    engine::set_data_dir(g.dataDir.empty() ? engine::Storage::default_root() : std::filesystem::path(g.dataDir));
-    engine::log::set_file(engine::storage().root() / "portal-legions.log");
+void SetHandler(CLI::App& cmd, Handler run) {
+    cmd.callback([run = std::move(run)] { chosen() = run; });
 }
 }  // namespace cli
 
@@ -30,15 +24,36 @@ int main(int argc, char** argv) {
     GameContext context;
     CLI::App app{"Portal Legions - a real-time army battle game"};
     app.set_version_flag("--version", std::string("portal-legions ") + PL_VERSION);
-    app.add_option("--content", cli::globals().contentDir, "Folder with the game's content (default: the installed content/)");
-    app.add_option("--data-dir", cli::globals().dataDir, "Folder for saves and preferences (default: $XDG_DATA_HOME/portal-legions)");
     app.require_subcommand(0, 1);
     cli::RegisterPlay(app);
     cli::RegisterSim(app);
     cli::RegisterData(app);
     cli::RegisterCheckContent(app);
     cli::RegisterCampaign(app);
-    CLI11_PARSE(app, argc, argv);
-    if (app.get_subcommands().empty()) return cli::PlayDefault();  // the game window is the default
-    return EXIT_SUCCESS;
+    cli::AddGlobalOptions(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Named like the handlers' own messages, by the subcommands read so far ("portal-legions data
+        // troop: ID: abc is not a whole number"), with the help that fits.
+        std::string who = "portal-legions";
+        for (const CLI::App* cmd = &app; !cmd->get_subcommands().empty();) {
+            cmd = cmd->get_subcommands().front();
+            who += " " + cmd->get_name();
+        }
+        app.failure_message([who](const CLI::App*, const CLI::Error& error) {
+            return who + ": " + error.what() + "\nRun '" + who + " --help' for the options.\n";
+        });
+        // --help and --version end here too, with 0; every other parse error is a wrong command line.
+        return app.exit(e) == 0 ? cli::kOk : cli::kBadInput;
+    }
+    try {
+        const cli::Handler& run = cli::chosen();
+        return run ? run() : cli::PlayDefault();  // the game window is the default
+    } catch (const std::exception& e) {
+        // The handlers report what they expect; this is the last word on anything else, so that the
+        // process still ends through main() with its destructors run.
+        std::cerr << "portal-legions: " << e.what() << "\n";
+        return cli::kFailed;
+    }
 }

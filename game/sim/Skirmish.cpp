@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
+#include "engine/io/TempDir.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -32,7 +33,6 @@
 #include <string>
 
 #include <time.h>
-#include <unistd.h>
 
 namespace {
 
@@ -95,11 +95,8 @@ Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(options) {
     mPerSide[0] = (mOptions.troops + 1) / 2;
     mPerSide[1] = mOptions.troops / 2;
 
-    std::string tmpl = (std::filesystem::temp_directory_path() / "portal-legions-skirmish-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary data folder for the skirmish");
-    mDataDir = tmpl;
     mPreviousDataDir = engine::storage().root();
-    engine::set_data_dir(mDataDir);
+    engine::set_data_dir(mDataDir.path());
     mContext = std::make_unique<GameContext>();
     mContext->Data().EnsureTables();
 
@@ -135,8 +132,6 @@ Skirmish::~Skirmish() {
     mEngine.reset();
     mContext.reset();
     engine::set_data_dir(mPreviousDataDir);
-    std::error_code ec;
-    std::filesystem::remove_all(mDataDir, ec);
 }
 
 void Skirmish::BuildField() {

@@ -10,6 +10,7 @@
 // The skirmish keeps its own temporary data folder (the spawners and the profile write their keys
 // there), so it never touches the player's saves.
 #include "engine/core/Engine.h"
+#include "engine/io/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,7 +85,8 @@ private:
     void ControlSpawners();
 
     SkirmishOptions mOptions;
-    std::filesystem::path mDataDir;
+    // The skirmish's own data folder, removed with it (also when the constructor throws).
+    engine::TempDir mDataDir{"portal-legions-skirmish"};
     std::filesystem::path mPreviousDataDir;
     // A context of the skirmish's own, made before its engine and gone after it.
     std::unique_ptr<GameContext> mContext;

@@ -1,42 +1,28 @@
 #pragma once
 // A fresh, empty folder per test, removed afterwards.
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "engine/io/TempDir.h"
 
 namespace testio {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "pl-io-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        mPath = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return mPath; }
+    const std::filesystem::path& path() const { return mDir.path(); }
 
     // Names of everything in the folder, sorted, for "nothing else was left behind" checks.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(mPath)) names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(path())) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
 private:
-    std::filesystem::path mPath;
+    engine::TempDir mDir{"pl-io"};
 };
 
 }  // namespace testio
