@@ -1,6 +1,20 @@
 #pragma once
-// Steps an engine without a window: N frames or until a condition, with scripted pointer input
-// delivered on exact frame numbers. Tests, `sim` and replays all run through it.
+// The headless platform: no window, a fixed step, scripted input, and a stand-in for every device.
+// It is also the checklist of what a platform provides to the engine; a new one (a phone) fills in
+// each line the way platform/sdl/ does:
+//
+//   seam (engine interface)                    headless (here)                  desktop (platform/sdl)
+//   stepping: Engine::step at the fixed step   Runner                           SdlApp + FixedStepper
+//   pointer and key input: Input::queue        Runner::script / tap             SdlInput
+//   screen size: EngineConfig, set_screen_size EngineConfig                     SdlWindow
+//   sound out: AudioBackend                    NullAudio, RecordingAudio        SdlAudio (NullAudio without a device)
+//   links: UrlBackend                          RecordingUrlBackend              SdlUrlBackend
+//   text measure: ui::TextMeasure              FixedTextMeasure                 GlRenderer::measure_text (TextCache)
+//   drawing: render::Renderer                  NullRenderer (tests only)        GlRenderer
+//
+// Headless runs of the game (`sim`, the campaign run, the tests) draw nothing: no renderer is
+// attached and no draw list is built. NullRenderer is there for a test that wants the draw path
+// run without a display.
 #include "engine/core/Engine.h"
 
 #include <cstdint>
@@ -9,14 +23,21 @@
 
 namespace engine::headless {
 
+// Gives the engine the headless stand-in of each device seam that has nothing installed yet:
+// NullAudio, RecordingUrlBackend and FixedTextMeasure. What a test installed before stays.
+void install_services(Engine& e);
+
 struct ScriptedEvent {
     std::int64_t frame = 0;  // the frame whose input phase sees the event
     PointerEvent pointer;
 };
 
+// Steps an engine without a window: N frames or until a condition, with scripted pointer input
+// delivered on exact frame numbers. Tests, `sim` and replays all run through it. Making one
+// installs the headless services (install_services).
 class Runner {
 public:
-    explicit Runner(Engine& e) : mEngine(e) {}
+    explicit Runner(Engine& e);
 
     // Events are delivered in frame order; several on one frame keep their order.
     void script(const ScriptedEvent& ev);
