@@ -1,32 +1,10 @@
 #pragma once
-// The art review as a real scene: every model stands on its own object with a ModelRenderer,
-// every effect plays from a ParticleEffect, every picture is a UI image, each with its name on a
-// canvas. What the window shows of it is exactly what it shows of a battle.
-//
-//   "gallery"          the armies, faction by faction
-//   "gallery-more"     bosses, buildings, shots, battlefield pieces and effects
-//   "gallery-icons-N"  every generated picture, page N (1, 2, ...)
-//   "crowd"            1,000 troops of three kinds: draw calls follow the kinds, not the count
-// A tap (or Space) moves on to the next page.
-#include "engine/core/Engine.h"
-#include "engine/core/SceneCatalogue.h"
-#include "engine/render/Gallery.h"
-
-#include <string>
-#include <vector>
+// Moved out of the engine: the art review scenes show the game's own models and belong to the
+// gallery tool (tools/gallery/GalleryScenes.h). This forward is only for game/cli/PlayScenes.cpp,
+// which still includes it from here; once that file includes the tool's header and calls
+// gallery::add_gallery_scenes, this header and the link line in tools/gallery/CMakeLists.txt go.
+#include "tools/gallery/GalleryScenes.h"
 
 namespace engine {
-
-// Models and effects of the sections, laid out for the engine's screen size.
-void build_model_gallery(Engine& engine, const std::vector<render::GallerySection>& sections, const std::string& next);
-// Pictures listed in content/Sprites/manifest.json, grouped by folder; `page` counts from 0.
-// Returns how many pages the pictures take at this screen size.
-int build_icon_gallery(Engine& engine, int page, const std::string& next);
-int icon_gallery_pages(glm::ivec2 screen);
-// `troops` troops of three kinds in ranks, seen from behind the player's lines.
-void build_crowd(Engine& engine, int troops, const std::string& next);
-
-// Adds every gallery scene above; "gallery" is the first.
-void add_gallery_scenes(SceneCatalogue& catalogue);
-
+using gallery::add_gallery_scenes;
 }  // namespace engine
