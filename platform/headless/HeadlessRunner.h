@@ -3,18 +3,19 @@
 // It is also the checklist of what a platform provides to the engine; a new one (a phone) fills in
 // each line the way platform/sdl/ does:
 //
-//   seam (engine interface)                    headless (here)                  desktop (platform/sdl)
-//   stepping: Engine::step at the fixed step   Runner                           SdlApp + FixedStepper
-//   pointer and key input: Input::queue        Runner::script / tap             SdlInput
-//   screen size: EngineConfig, set_screen_size EngineConfig                     SdlWindow
-//   sound out: AudioBackend                    NullAudio, RecordingAudio        SdlAudio (NullAudio without a device)
-//   links: UrlBackend                          RecordingUrlBackend              SdlUrlBackend
-//   text measure: ui::TextMeasure              FixedTextMeasure                 GlRenderer::measure_text (TextCache)
-//   drawing: render::Renderer                  NullRenderer (tests only)        GlRenderer
+//   seam in the engine           headless (this folder)            desktop (platform/sdl)
+//   frames: Engine::step         Runner, at the fixed step         SdlApp with FixedStepper
+//   input: Input::queue          Runner::script and tap (pointer)  SdlInput (pointer, keys, window)
+//   screen: EngineConfig size    EngineConfig                      SdlWindow's drawable size
+//   sound: AudioBackend          NullAudio, RecordingAudio         SdlAudio, NullAudio with no device
+//   links: UrlBackend            RecordingUrlBackend               SdlUrlBackend
+//   text size: ui::TextMeasure   FixedTextMeasure                  GlRenderer::measure_text
+//   drawing: render::Renderer    NullRenderer (for tests)          GlRenderer
 //
-// Headless runs of the game (`sim`, the campaign run, the tests) draw nothing: no renderer is
-// attached and no draw list is built. NullRenderer is there for a test that wants the draw path
-// run without a display.
+// Headless runs of the game (`sim`, the campaign run, game tests) draw nothing: no renderer is
+// attached and no draw list is built. A test of the draw path makes a SceneRenderer itself and may
+// hand its list to NullRenderer. `play --screenshot` is no headless run: it draws with GlRenderer
+// into a hidden window, with NullAudio and RecordingUrlBackend so it is silent and opens nothing.
 #include "engine/core/Engine.h"
 
 #include <cstdint>
