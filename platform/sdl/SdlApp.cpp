@@ -70,7 +70,7 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
         cfg.screen_height = drawable.y;
         cfg.seed = o.seed;
         engine::Engine engine(cfg);
-        // A screenshot run is a window-drawn headless run: silent, and it opens no browser.
+        // A screenshot run only draws: it is silent and opens no browser.
         engine.service<engine::AudioSystem>().set_backend(shooting ? std::make_unique<engine::headless::NullAudio>() : SdlAudio::open());
         if (shooting)
             engine.service<engine::UrlOpener>().set_backend(std::make_unique<engine::headless::RecordingUrlBackend>());
