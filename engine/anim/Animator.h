@@ -1,17 +1,17 @@
 #pragma once
 // The animation state machine of a scene object. Owns a StateMachine playing a controller loaded
-// by resource path ("Animators/Troop" is content/Animators/Troop.json), steps it once a frame in the
+// by resource path ("Animators/Door" is content/Animators/Door.json), steps it once a frame in the
 // engine's animation phase with the scaled frame time (so time scale 0 freezes it), and hands each
 // clip event to the behaviours of its object that bound a method to the event's handler name.
 //
 //   // template builder
-//   auto* anim = troop->add_component<engine::anim::Animator>("Animators/Troop");
-//   anim->machine().add_hook<CharacterAtkAnimCtrl>("Atk1");
-//   // CharacterBehavior::on_create
+//   auto* anim = door->add_component<engine::anim::Animator>("Animators/Door");
+//   anim->machine().add_hook<DoorSwingHook>("Open");
+//   // Door::on_create
 //   if (auto* a = entity().get_component<engine::anim::Animator>())
-//       a->bind_event("OnTakeDameAnimDone", this, &CharacterBehavior::OnTakeDamageAnimDone);
+//       a->bind_event("OnOpenDone", this, &Door::OnOpenDone);
 //   // a hook reaching "the state machine's object"
-//   if (auto* a = engine::anim::Animator::of(machine)) a->entity().get_component<CharacterBehavior>();
+//   if (auto* a = engine::anim::Animator::of(machine)) a->entity().get_component<Door>();
 //
 // Animators are stepped in the order they were enabled; one enabled during the animation phase
 // (made by an event handler) starts stepping the next frame. A disabled animator keeps its state

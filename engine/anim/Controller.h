@@ -39,7 +39,7 @@
 // with "value"; int "greater" / "less" / "equals" / "notEquals" with a whole "value".
 //
 // Every fault is a ContentError naming the file and the key path, e.g.
-// "Animators/Troop: key 'transitions[3].to': no state named \"Attak\"".
+// "Animators/Door: key 'transitions[3].to': no state named \"Opne\"".
 #include "engine/io/Json.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-AudioBackend& AudioSource::backend() const { return engine().service<AudioSystem>().backend(); }
+AudioSystem& AudioSource::audio() const { return engine().service<AudioSystem>(); }
 
 void AudioSource::on_start() {
     if (play_on_start && clip) play();
@@ -14,18 +14,18 @@ void AudioSource::on_start() {
 
 void AudioSource::set_volume(float v) {
     mVolume = std::clamp(v, 0.f, 1.f);
-    if (mVoice) backend().set_volume(mVoice, effective());
+    if (mVoice) audio().set_volume(mVoice, effective());
 }
 
 void AudioSource::set_mute(bool m) {
     mMute = m;
-    if (mVoice) backend().set_volume(mVoice, effective());
+    if (mVoice) audio().set_volume(mVoice, effective());
 }
 
 void AudioSource::play() {
     if (!clip) return;
-    if (mVoice) backend().stop(mVoice);
-    mVoice = backend().play(clip, effective(), loop);
+    if (mVoice) audio().stop(mVoice);
+    mVoice = audio().play(clip, effective(), loop);
     mPaused = false;
     mStartedAt = engine().clock().real_time();
     mPausedFor = 0;
@@ -33,29 +33,29 @@ void AudioSource::play() {
 
 void AudioSource::play_one_shot(const std::shared_ptr<const AudioClip>& c, float scale) {
     if (!c) return;
-    VoiceId v = backend().play(c, effective() * std::clamp(scale, 0.f, 1.f), false);
+    VoiceId v = audio().play(c, effective() * std::clamp(scale, 0.f, 1.f), false);
     if (v) mShots.push_back({v, engine().clock().real_time() + c->length()});
 }
 
 void AudioSource::pause() {
     if (!mVoice || mPaused) return;
-    backend().pause(mVoice);
+    audio().pause(mVoice);
     mPaused = true;
     mPausedAt = engine().clock().real_time();
 }
 
 void AudioSource::resume() {
     if (!mVoice || !mPaused) return;
-    backend().resume(mVoice);
+    audio().resume(mVoice);
     mPaused = false;
     mPausedFor += engine().clock().real_time() - mPausedAt;
 }
 
 void AudioSource::stop() {
-    if (mVoice) backend().stop(mVoice);
+    if (mVoice) audio().stop(mVoice);
     mVoice = 0;
     mPaused = false;
-    for (auto& s : mShots) backend().stop(s.voice);
+    for (auto& s : mShots) audio().stop(s.voice);
     mShots.clear();
 }
 

@@ -37,7 +37,7 @@ protected:
     void on_destroy() override;
 
 private:
-    AudioBackend& backend() const;
+    AudioSystem& audio() const;
     float effective() const { return mMute ? 0.f : mVolume; }
 
     float mVolume = 1.f;

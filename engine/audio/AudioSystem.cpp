@@ -1,41 +1,24 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <algorithm>
-
 namespace engine {
 
-RecordingAudio::Entry& RecordingAudio::add(std::string action, VoiceId v) {
-    Entry e;
-    e.action = std::move(action);
-    e.voice = v;
-    e.frame = mEngine ? mEngine->clock().frame_count() : 0;
-    for (auto& [id, path] : mClips)
-        if (id == v) e.clip = path;
-    mLog.push_back(e);
-    return mLog.back();
-}
-
-VoiceId RecordingAudio::play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
-    VoiceId v = ++mNext;
-    mClips.emplace_back(v, clip ? clip->path : std::string());
-    Entry& e = add("play", v);
-    e.volume = volume;
-    e.loop = loop;
+VoiceId AudioSystem::play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+    const VoiceId v = ++mLastVoice;
+    if (mBackend && !mBackend->play(v, clip, volume, loop)) return 0;
     return v;
 }
-void RecordingAudio::set_volume(VoiceId v, float volume) { add("volume", v).volume = volume; }
-void RecordingAudio::pause(VoiceId v) { add("pause", v); }
-void RecordingAudio::resume(VoiceId v) { add("resume", v); }
-void RecordingAudio::stop(VoiceId v) { add("stop", v); }
 
-int RecordingAudio::count(const std::string& action, const std::string& clip) const {
-    return static_cast<int>(std::count_if(mLog.begin(), mLog.end(), [&](const Entry& e) {
-        return e.action == action && (clip.empty() || e.clip == clip);
-    }));
+void AudioSystem::set_volume(VoiceId v, float volume) {
+    if (mBackend) mBackend->set_volume(v, volume);
 }
-
-AudioSystem::AudioSystem(Engine& e) : mEngine(e), mBackend(std::make_unique<SilentAudio>()) {}
-
-void AudioSystem::set_backend(std::unique_ptr<AudioBackend> b) { mBackend = b ? std::move(b) : std::make_unique<SilentAudio>(); }
+void AudioSystem::pause(VoiceId v) {
+    if (mBackend) mBackend->pause(v);
+}
+void AudioSystem::resume(VoiceId v) {
+    if (mBackend) mBackend->resume(v);
+}
+void AudioSystem::stop(VoiceId v) {
+    if (mBackend) mBackend->stop(v);
+}
 
 }  // namespace engine

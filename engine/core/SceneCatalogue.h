@@ -1,6 +1,6 @@
 #pragma once
 // The scenes a program offers and the one it starts in. The game library fills a catalogue with
-// its scene builders ("MainGame", "GamePlaySence", ...) and picks the start scene; the desktop
+// its scene builders, each under its scene's name, and picks the start scene; the desktop
 // window and the headless runners install the same catalogue into their engine, so no platform
 // code changes when the game gains a scene.
 #include "engine/core/Scenes.h"

@@ -24,11 +24,11 @@ bool UrlOpener::open(const std::string& url) {
         log::warn("not opening \"", url, "\": only http, https and mailto links are opened");
         return false;
     }
+    if (!mBackend) {
+        log::warn("not opening \"", url, "\": this build has no way to open links");
+        return false;
+    }
     return mBackend->open(url);
-}
-
-void UrlOpener::set_backend(std::unique_ptr<UrlBackend> b) {
-    if (b) mBackend = std::move(b);
 }
 
 }  // namespace engine

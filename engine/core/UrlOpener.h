@@ -1,6 +1,8 @@
 #pragma once
 // Opening a web page (the store page, the privacy policy, a social link) through the platform:
-// the desktop hands the address to the system's browser; headless runs record it instead.
+// the desktop hands the address to the system's browser, headless runs record it
+// (platform/headless/RecordingUrlBackend). With no backend installed an address is refused and
+// logged: nothing outside the game is started, and the game goes on.
 // Addresses can come from remote settings, so only web and mail links are passed on: a "file:" or
 // any other scheme would let outside data start local programs or open local files.
 #include "engine/core/Engine.h"
@@ -8,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -19,29 +20,18 @@ public:
     virtual bool open(const std::string& url) = 0;
 };
 
-class RecordingUrlBackend : public UrlBackend {
-public:
-    bool open(const std::string& url) override {
-        opened.push_back(url);
-        return result;
-    }
-    std::vector<std::string> opened;
-    bool result = true;  // what the "system" answers
-};
-
 class UrlOpener : public Service {
 public:
-    explicit UrlOpener(Engine&) : mBackend(std::make_unique<RecordingUrlBackend>()) {}
+    explicit UrlOpener(Engine&) {}
 
     // False (and logged) for an address that is not http, https or mailto, or one holding spaces or
-    // control characters; otherwise what the backend answers.
+    // control characters, and when no backend is installed; otherwise what the backend answers.
     bool open(const std::string& url);
     static bool is_allowed(std::string_view url);
 
-    void set_backend(std::unique_ptr<UrlBackend> b);
-    UrlBackend& backend() { return *mBackend; }
-    // The recording backend when it is the one installed (headless), else nullptr.
-    RecordingUrlBackend* recorder() { return dynamic_cast<RecordingUrlBackend*>(mBackend.get()); }
+    // Replaces the backend; nullptr leaves the engine without one.
+    void set_backend(std::unique_ptr<UrlBackend> b) { mBackend = std::move(b); }
+    UrlBackend* backend() const { return mBackend.get(); }
 
 private:
     std::unique_ptr<UrlBackend> mBackend;

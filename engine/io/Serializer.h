@@ -3,13 +3,13 @@
 // once, in declaration order, and they are written as a compact JSON object in that order, member
 // names equal to the field names:
 //
-//     struct ArmyDefine {
-//         int ArmyId = -1;
-//         int ArmyLevel = 1;
-//         int NumOfCards = 0;
-//         PL_SERIALIZE(ArmyDefine, ArmyId, ArmyLevel, NumOfCards)
+//     struct Slot {
+//         int Id = -1;
+//         int Level = 1;
+//         int Count = 0;
+//         PL_SERIALIZE(Slot, Id, Level, Count)
 //     };
-//     engine::serial::to_json_string(def)  ->  {"ArmyId":-1,"ArmyLevel":1,"NumOfCards":0}
+//     engine::serial::to_json_string(slot)  ->  {"Id":-1,"Level":1,"Count":0}
 //
 // Fields left out of the list (run-time flags) are neither written nor read. Supported field types:
 // bool, integers, enums (as their integer value), float, double, std::string, other PL_SERIALIZE

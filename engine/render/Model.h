@@ -1,7 +1,7 @@
 #pragma once
 // Low-poly models: parts made of procedural meshes, each hung on a named pivot so the procedural
 // animation can move a body, a head, the weapon arm, the legs. Models are data, one JSON file
-// per resource path ("Models/Troops/0" -> content/Models/Troops/0.json).
+// per resource path ("Models/Props/Crate" -> content/Models/Props/Crate.json).
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
 
@@ -75,7 +75,7 @@ public:
 // Reads the text of another model file for "extends"; throws ModelError when it is missing.
 using ModelSource = std::function<std::string(std::string_view resourcePath)>;
 
-// Parses one model file. `resourcePath` names it in errors ("Models/Troops/0" -> "Models/Troops/0.json").
+// Parses one model file. `resourcePath` names it in errors ("Models/Props/Crate" -> "Models/Props/Crate.json").
 Model parse_model(std::string_view text, std::string_view resourcePath, const ModelSource& source);
 
 // One mesh for the whole model, each vertex tagged with its part's colour and pivot, so a crowd of
@@ -106,7 +106,7 @@ public:
     ModelId find(std::string_view resourcePath) const;
     const Model& get(ModelId id) const { return *mModels.at(id); }
     std::size_t size() const { return mModels.size(); }
-    // Resource paths of every model file under a folder ("Models/Troops"), sorted.
+    // Resource paths of every model file under a folder ("Models/Props"), sorted.
     std::vector<std::string> list(std::string_view folder) const;
     const std::filesystem::path& content_dir() const { return mDir; }
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-// A low-poly model by resource path ("Models/Troops/0"), posed from the object's Animator.
+// A low-poly model by resource path ("Models/Props/Crate"), posed from the object's Animator.
 class ModelRenderer : public Behaviour {
 public:
     ModelRenderer() = default;

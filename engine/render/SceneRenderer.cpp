@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
@@ -184,8 +185,9 @@ SceneRenderer::SceneRenderer(Engine& engine) : mEngine(engine), mUi(std::make_un
 
 SceneRenderer::~SceneRenderer() {
     mEngine.remove_phase_hook(mHook);
+    // The renderer may go before the engine: its measure must not outlive this link to it.
     if (mRenderer)
-        if (auto* ui = mEngine.find_service<ui::UiSystem>()) ui->measure_text = nullptr;
+        if (auto* measure = mEngine.find_service<ui::TextMeasure>()) measure->set(std::move(mMeasureBefore));
 }
 
 void SceneRenderer::set_model_library(ModelLibrary* library) { mModels = library; }
@@ -197,12 +199,13 @@ ModelLibrary& SceneRenderer::models() {
 }
 
 void SceneRenderer::attach_renderer(Renderer* renderer) {
-    mRenderer = renderer;
-    auto& ui = mEngine.service<ui::UiSystem>();
+    auto& measure = mEngine.service<ui::TextMeasure>();
+    if (renderer && !mRenderer) mMeasureBefore = measure.get();
     if (renderer)
-        ui.measure_text = [renderer](std::string_view text, float size, bool bold) { return renderer->measure_text(text, size, bold); };
-    else
-        ui.measure_text = [](std::string_view text, float size, bool) { return estimate_text_size(text, size); };
+        measure.set([renderer](std::string_view text, float size, bool bold) { return renderer->measure_text(text, size, bold); });
+    else if (mRenderer)
+        measure.set(std::move(mMeasureBefore));
+    mRenderer = renderer;
 }
 
 void SceneRenderer::warn_once(const std::string& key, const std::string& message) {

@@ -2,12 +2,14 @@
 // Turns the live scene into the frame's draw list, after late tick (Phase::AfterLateTick, once the
 // UI has laid itself out): the main camera, the scene's sun, every ModelRenderer posed from its
 // Animator, the effects' bursts, flying shots, world canvases as health bars and labels, and screen
-// canvases as the UI layer. Headless the list is filled and nobody draws it, so tests can read it;
-// the desktop loop hands it to the OpenGL renderer between fixed steps.
+// canvases as the UI layer. The desktop loop hands the list to the OpenGL renderer between fixed
+// steps. Headless runs draw nothing and never make this service; a test that makes one reads the
+// list itself.
 #include "engine/core/Engine.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderList.h"
+#include "engine/ui/TextMeasure.h"
 
 #include <filesystem>
 #include <functional>
@@ -51,7 +53,8 @@ public:
     void set_model_library(render::ModelLibrary* library);
     render::ModelLibrary& models();
 
-    // Layout measures text with the backend's font from now on (nullptr: back to the estimate).
+    // Layout measures text with the backend's fonts from now on; nullptr gives back the measure
+    // that was installed before.
     void attach_renderer(render::Renderer* renderer);
 
     // Rebuilds list() from the scene; the after-late-tick hook calls it every frame.
@@ -74,6 +77,7 @@ private:
     render::ModelLibrary* mModels = nullptr;
     std::unique_ptr<render::ModelLibrary> mOwnModels;
     render::Renderer* mRenderer = nullptr;
+    ui::TextMeasure::Fn mMeasureBefore;  // while a renderer measures
     render::RenderList mList;
     std::unique_ptr<ui::UiDrawList> mUi;
     std::map<std::string, glm::ivec2, std::less<>> mPictureSizes;

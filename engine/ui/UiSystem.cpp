@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiWalk.h"
 
 #include <algorithm>
@@ -13,29 +14,6 @@
 namespace engine::ui {
 
 namespace {
-
-std::size_t utf8_length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// Without a font: about half an em per character, lines 1.2 em apart.
-glm::vec2 estimate_text(std::string_view text, float size, bool bold) {
-    float widest = 0.f;
-    int lines = 1;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t nl = text.find('\n', start);
-        std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        widest = std::max(widest, static_cast<float>(utf8_length(line)) * size * (bold ? 0.58f : 0.55f));
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-        ++lines;
-    }
-    return {widest, static_cast<float>(lines) * size * 1.2f};
-}
 
 Behaviour* find_handler(Entity& from, bool drag) {
     for (Transform* t = &from.transform(); t; t = t->parent()) {
@@ -89,12 +67,16 @@ std::optional<glm::vec2> screen_to_local_point(const Transform& t, glm::vec2 px)
 }
 
 UiSystem::UiSystem(Engine& e) : mEngine(e) {
-    measure_text = estimate_text;
     mInputHook = mEngine.add_phase_hook(Phase::Input, [this] { on_input_phase(); });
     mLateHook = mEngine.add_phase_hook(Phase::AfterLateTick, [this] {
         update_layout();
         for (Selectable* s : mSelectables) s->refresh_tint();
     });
+}
+
+glm::vec2 UiSystem::measure_text(std::string_view text, float size, bool bold) const {
+    if (!mTextMeasure) mTextMeasure = &mEngine.service<TextMeasure>();
+    return mTextMeasure->measure(text, size, bold);
 }
 
 UiSystem::~UiSystem() {

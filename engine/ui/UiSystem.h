@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <typeinfo>
 #include <unordered_map>
@@ -31,6 +30,7 @@ namespace engine::ui {
 class Canvas;
 class Graphic;
 class Selectable;
+class TextMeasure;
 
 struct RaycastHit {
     Graphic* graphic = nullptr;
@@ -47,9 +47,8 @@ public:
     // button under the finger).
     float drag_threshold_pixels = 10.f;
 
-    // Width and height of a line of text; the desktop build plugs the font's measure in. The default
-    // guesses an average sans-serif advance.
-    std::function<glm::vec2(std::string_view text, float size, bool bold)> measure_text;
+    // Width and height of a text at a font size, from the engine's TextMeasure (the backend's).
+    glm::vec2 measure_text(std::string_view text, float size, bool bold) const;
 
     // Canvases whose batches draw (root canvases and nested ones overriding the sort), in draw order.
     std::vector<Canvas*> draw_order() const;
@@ -112,6 +111,7 @@ private:
     engine::detail::TypeMemo<unsigned char> mRoles;
 
     Engine& mEngine;
+    mutable TextMeasure* mTextMeasure = nullptr;  // found on the first measure
     std::vector<Canvas*> mCanvases;
     std::vector<Selectable*> mSelectables;
     std::map<int, FingerState> mFingers;

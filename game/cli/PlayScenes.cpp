@@ -1,15 +1,15 @@
 #include "game/cli/Commands.h"
 
-#include "engine/render/GalleryScene.h"
 #include "game/app/AppScenes.h"
 #include "game/app/GameScenes.h"
 #include "game/app/MainGameSceneBuilder.h"
+#include "tools/gallery/GalleryScenes.h"
 
 namespace cli {
 
 // The game's scene builders join here as they arrive; the window code only ever sees the catalogue.
 void AddPlayScenes(engine::SceneCatalogue& scenes) {
-    engine::add_gallery_scenes(scenes);
+    gallery::add_gallery_scenes(scenes);
     // The battle scene, and a stage picker as "MainGame" that the main map replaces.
     GameScenes::Add(scenes);
     MainGameSceneBuilder::Add(scenes);

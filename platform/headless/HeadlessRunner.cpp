@@ -1,8 +1,28 @@
 #include "platform/headless/HeadlessRunner.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/UrlOpener.h"
+#include "engine/ui/TextMeasure.h"
+#include "platform/headless/FixedTextMeasure.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/headless/RecordingUrlBackend.h"
+
 #include <algorithm>
+#include <memory>
 
 namespace engine::headless {
+
+void install_services(Engine& e) {
+    // None of these services hooks into the frame, so making them here changes no phase order.
+    auto& audio = e.service<AudioSystem>();
+    if (!audio.backend()) audio.set_backend(std::make_unique<NullAudio>());
+    auto& urls = e.service<UrlOpener>();
+    if (!urls.backend()) urls.set_backend(std::make_unique<RecordingUrlBackend>());
+    auto& measure = e.service<ui::TextMeasure>();
+    if (!measure.installed()) measure.set(fixed_text_size);
+}
+
+Runner::Runner(Engine& e) : mEngine(e) { install_services(e); }
 
 void Runner::script(const ScriptedEvent& ev) {
     auto pos = std::upper_bound(mScript.begin() + static_cast<std::ptrdiff_t>(mNext), mScript.end(), ev,

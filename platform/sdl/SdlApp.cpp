@@ -5,6 +5,8 @@
 #include "engine/core/UrlOpener.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/SceneRenderer.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/headless/RecordingUrlBackend.h"
 #include "platform/sdl/DevOverlay.h"
 #include "platform/sdl/FixedStepper.h"
 #include "platform/sdl/GlRenderer.h"
@@ -68,8 +70,12 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
         cfg.screen_height = drawable.y;
         cfg.seed = o.seed;
         engine::Engine engine(cfg);
-        engine.service<engine::AudioSystem>().set_backend(shooting ? std::make_unique<engine::SilentAudio>() : SdlAudio::open());
-        if (!shooting) engine.service<engine::UrlOpener>().set_backend(std::make_unique<SdlUrlBackend>());
+        // A screenshot run only draws: it is silent and opens no browser.
+        engine.service<engine::AudioSystem>().set_backend(shooting ? std::make_unique<engine::headless::NullAudio>() : SdlAudio::open());
+        if (shooting)
+            engine.service<engine::UrlOpener>().set_backend(std::make_unique<engine::headless::RecordingUrlBackend>());
+        else
+            engine.service<engine::UrlOpener>().set_backend(std::make_unique<SdlUrlBackend>());
         auto& scene = engine.service<engine::SceneRenderer>();
         scene.set_model_library(&models);
         scene.attach_renderer(&renderer);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "platform/headless/NullAudio.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -19,12 +20,12 @@ int mixer_volume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MI
 std::unique_ptr<engine::AudioBackend> SdlAudio::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::log::info("no sound device (", SDL_GetError(), "): the game plays silently");
-        return std::make_unique<engine::SilentAudio>();
+        return std::make_unique<engine::headless::NullAudio>();
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::log::info("no sound device (", Mix_GetError(), "): the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return std::make_unique<engine::SilentAudio>();
+        return std::make_unique<engine::headless::NullAudio>();
     }
     std::unique_ptr<SdlAudio> a(new SdlAudio());
     a->mChannels.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
@@ -61,17 +62,17 @@ int SdlAudio::channel_of(engine::VoiceId v) const {
     return -1;
 }
 
-engine::VoiceId SdlAudio::play(const std::shared_ptr<const engine::AudioClip>& clip, float volume, bool loop) {
-    if (!clip) return 0;
+bool SdlAudio::play(engine::VoiceId v, const std::shared_ptr<const engine::AudioClip>& clip, float volume, bool loop) {
+    if (!clip) return false;
     Mix_Chunk* c = chunk(*clip);
-    if (!c) return 0;
+    if (!c) return false;
     const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch < 0) return 0;  // every channel busy: this one sound is skipped
+    if (ch < 0) return false;  // every channel busy: this one sound is skipped
     Mix_Volume(ch, mixer_volume(volume));
     if (static_cast<std::size_t>(ch) >= mChannels.size()) mChannels.resize(static_cast<std::size_t>(ch) + 1, 0);
     // A finished voice's channel is reused; its old id no longer reaches the new sound.
-    mChannels[static_cast<std::size_t>(ch)] = ++mNext;
-    return mNext;
+    mChannels[static_cast<std::size_t>(ch)] = v;
+    return true;
 }
 
 void SdlAudio::set_volume(engine::VoiceId v, float volume) {

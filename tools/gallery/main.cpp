@@ -1,9 +1,9 @@
 // gallery: the art review scenes without the rest of the game, for artists iterating on content.
 // The same scenes as `portal-legions play --scene gallery`, drawn by the same window loop.
 //   gallery [--scene gallery|gallery-more|gallery-icons-N|crowd] [--out shot.png --frames 30] [--size 540x960] [--content DIR]
-#include "engine/render/GalleryScene.h"
 #include "engine/io/Resources.h"
 #include "platform/sdl/SdlApp.h"
+#include "tools/gallery/GalleryScenes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
         o.frames = frames;
     }
     engine::SceneCatalogue scenes;
-    engine::add_gallery_scenes(scenes);
+    gallery::add_gallery_scenes(scenes);
     return platform::sdl::run_app(o, scenes, std::cerr);
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Resources.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/RecordingAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct AudioTest : ::testing::Test {
     std::filesystem::path root = std::filesystem::temp_directory_path() / ("pl_audio_" + std::to_string(::getpid()));
     Engine engine;
     headless::Runner runner{engine};
-    RecordingAudio* rec = nullptr;
+    headless::RecordingAudio* rec = nullptr;
 
     AudioTest() {
         std::filesystem::create_directories(root / "Audio");
@@ -23,7 +24,7 @@ struct AudioTest : ::testing::Test {
         std::ofstream(root / "Audio" / "beep.wav", std::ios::binary) << encode_wav(std::vector<std::int16_t>(11025, 0), 22050, 1);
         resources::set_content_root(root);
         AudioClip::clear_cache();
-        auto r = std::make_unique<RecordingAudio>(&engine);
+        auto r = std::make_unique<headless::RecordingAudio>(&engine);
         rec = r.get();
         engine.service<AudioSystem>().set_backend(std::move(r));
     }
@@ -80,6 +81,57 @@ TEST_F(AudioTest, PauseHoldsThePositionAndLoopsPlayOn) {
     EXPECT_TRUE(src->is_playing());
     EXPECT_EQ(rec->count("play"), 2);
     EXPECT_TRUE(rec->log()[rec->log().size() - 1].loop);
+}
+
+// A refusing backend: what a mixer does with every channel busy.
+struct RefusingAudio : AudioBackend {
+    bool play(VoiceId, const std::shared_ptr<const AudioClip>&, float, bool) override { return false; }
+    void set_volume(VoiceId, float) override {}
+    void pause(VoiceId) override {}
+    void resume(VoiceId) override {}
+    void stop(VoiceId) override {}
+};
+
+// The music rotation waits on is_playing: it must read the same with or without a sound device,
+// and only a backend that refuses a voice makes it read as silent.
+TEST_F(AudioTest, VoicesRunTheirLengthWithoutABackendAndNotWhenRefused) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<AudioBackend> backend;
+        bool plays;
+    };
+    Case cases[3] = {{"recording", nullptr, true}, {"none", nullptr, true}, {"refusing", std::make_unique<RefusingAudio>(), false}};
+    cases[0].backend = std::make_unique<headless::RecordingAudio>(&engine);
+    for (auto& c : cases) {
+        engine.service<AudioSystem>().set_backend(std::move(c.backend));
+        auto* src = engine.create(std::string("Player ") + c.name)->add_component<AudioSource>();
+        src->set_clip("Audio/beep");
+        src->play();
+        src->play_one_shot(src->clip);
+        EXPECT_EQ(src->is_playing(), c.plays) << c.name;
+        EXPECT_EQ(src->one_shots_playing(), c.plays ? 1 : 0) << c.name;
+        runner.run_frames(30);
+        EXPECT_FALSE(src->is_playing()) << c.name;
+        EXPECT_EQ(src->one_shots_playing(), 0) << c.name;
+    }
+}
+
+// Voices are numbered by the engine, so a backend put in mid-run never sees an id that already
+// meant another sound.
+TEST_F(AudioTest, VoiceIdsStayUniqueAcrossABackendChange) {
+    auto& audio = engine.service<AudioSystem>();
+    auto clip = AudioClip::load("Audio/beep");
+    const VoiceId first = audio.play(clip, 1.f, false);
+    ASSERT_EQ(rec->log().size(), 1u);
+    EXPECT_EQ(rec->log()[0].voice, first);
+    auto second = std::make_unique<headless::RecordingAudio>(&engine);
+    headless::RecordingAudio* after = second.get();
+    audio.set_backend(std::move(second));
+    const VoiceId next = audio.play(clip, 1.f, false);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(next, first);
+    ASSERT_EQ(after->log().size(), 1u);
+    EXPECT_EQ(after->log()[0].voice, next);
 }
 
 TEST_F(AudioTest, BadClipsAreNamedInTheError) {

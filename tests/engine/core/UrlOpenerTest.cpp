@@ -1,4 +1,5 @@
 #include "engine/core/UrlOpener.h"
+#include "platform/headless/RecordingUrlBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@ using namespace engine;
 TEST(UrlOpener, PassesWebAndMailLinksOnlyAndRecordsThemHeadless) {
     Engine e;
     auto& urls = e.service<UrlOpener>();
+    auto owned = std::make_unique<headless::RecordingUrlBackend>();
+    headless::RecordingUrlBackend* rec = owned.get();
+    urls.set_backend(std::move(owned));
     const std::pair<const char*, bool> cases[] = {
         {"https://example.org/privacy", true},
         {"HTTP://example.org", true},
@@ -24,9 +28,16 @@ TEST(UrlOpener, PassesWebAndMailLinksOnlyAndRecordsThemHeadless) {
         EXPECT_EQ(urls.open(url), ok) << url;
         if (ok) expected.push_back(url);
     }
-    ASSERT_NE(urls.recorder(), nullptr);
-    EXPECT_EQ(urls.recorder()->opened, expected);
+    EXPECT_EQ(rec->opened, expected);
     // The system's answer comes back unchanged.
-    urls.recorder()->result = false;
+    rec->result = false;
     EXPECT_FALSE(urls.open("https://example.org"));
+}
+
+// A build with no way to open links refuses them instead of failing.
+TEST(UrlOpener, RefusesEveryLinkWithoutABackend) {
+    Engine e;
+    auto& urls = e.service<UrlOpener>();
+    EXPECT_EQ(urls.backend(), nullptr);
+    EXPECT_FALSE(urls.open("https://example.org/privacy"));
 }

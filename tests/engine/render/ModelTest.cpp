@@ -1,4 +1,3 @@
-#include "engine/render/Gallery.h"
 #include "engine/render/Model.h"
 
 #include <gtest/gtest.h>
@@ -127,23 +126,12 @@ TEST(ModelMeshBuild, TagsPivotsAndKeepsMirroredPartsFacingOut) {
     }
 }
 
-// Every model the game ships loads, and the gallery lists all of them inside its view.
-TEST(ShippedModels, AllLoadAndFitTheGalleryView) {
+// Every model the game ships loads.
+TEST(ShippedModels, AllLoad) {
     ModelLibrary lib(content_dir());
-    for (const auto& path : lib.list("Models")) {
+    const auto paths = lib.list("Models");
+    EXPECT_FALSE(paths.empty());
+    for (const auto& path : paths) {
         EXPECT_NO_THROW(lib.load(path)) << path;
-    }
-    const glm::vec2 screen{540.f, 960.f};
-    Gallery g(lib, screen);
-    EXPECT_TRUE(g.errors().empty()) << g.errors().front();
-    std::vector<glm::vec2> seen;
-    for (const auto& e : g.entries()) {
-        glm::vec3 s = g.camera().world_to_screen(e.cell_base, screen);
-        EXPECT_GT(s.x, 0.f) << e.path;
-        EXPECT_LT(s.x, screen.x) << e.path;
-        EXPECT_GT(s.y, 0.f) << e.path;
-        EXPECT_LT(s.y, screen.y) << e.path;
-        for (glm::vec2 o : seen) EXPECT_GT(glm::distance(o, glm::vec2(s)), 40.f) << e.path << " overlaps another cell";
-        seen.emplace_back(s);
     }
 }

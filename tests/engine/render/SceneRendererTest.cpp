@@ -8,6 +8,8 @@
 #include "engine/io/Resources.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/headless/FixedTextMeasure.h"
 #include "platform/headless/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
@@ -245,4 +247,24 @@ TEST(PngSize, ReadsTheHeaderAndRefusesOtherFiles) {
     EXPECT_GT(s.y, 0);
     EXPECT_EQ(png_size(resources::content_root() / "Sprites/manifest.json"), glm::ivec2(0));
     EXPECT_EQ(png_size("/nonexistent/picture.png"), glm::ivec2(0));
+}
+
+// Layout measures text with the attached renderer's fonts, and with what was there before once it
+// is detached again.
+TEST(SceneRendererAttach, TheRendererMeasuresTextWhileAttached) {
+    Scene s;
+    auto& ui = s.engine.service<ui::UiSystem>();
+    const glm::vec2 headlessSize = ui.measure_text("Gold", 10.f, false);
+    struct WideRenderer : render::Renderer {
+        glm::ivec2 screen_size() const override { return {540, 960}; }
+        void render(const render::RenderList&) override {}
+        render::FrameStats last_frame() const override { return {}; }
+        glm::vec2 measure_text(std::string_view, float size, bool) const override { return {size * 100.f, size}; }
+    };
+    WideRenderer wide;
+    s.renderer.attach_renderer(&wide);
+    EXPECT_EQ(ui.measure_text("Gold", 10.f, false), glm::vec2(1000.f, 10.f));
+    s.renderer.attach_renderer(nullptr);
+    EXPECT_EQ(ui.measure_text("Gold", 10.f, false), headlessSize);
+    EXPECT_EQ(headlessSize, headless::fixed_text_size("Gold", 10.f, false));
 }

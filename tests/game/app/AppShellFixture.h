@@ -19,6 +19,7 @@
 #include "game/menus/KeepAliveCtrl.h"
 #include "game/menus/PopupMng.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/RecordingUrlBackend.h"
 #include "tests/game/data/DataTestSupport.h"
 
 class AppShellFixture : public DataFixture {
@@ -87,5 +88,9 @@ protected:
     GameMng* Shell() const { return GameMng::Instance(); }
     engine::Entity* Canvas() const { return Shell() ? Shell()->mMainSceneCanvas.get() : nullptr; }
     bool RatePopupShown() const { return PopupMng::Instance() && PopupMng::Instance()->mRatePopup->active_self(); }
-    std::vector<std::string> OpenedUrls() { return mEngine->service<engine::UrlOpener>().recorder()->opened; }
+    std::vector<std::string> OpenedUrls() {
+        // The runner installed the recording backend.
+        auto* rec = dynamic_cast<engine::headless::RecordingUrlBackend*>(mEngine->service<engine::UrlOpener>().backend());
+        return rec ? rec->opened : std::vector<std::string>{};
+    }
 };

@@ -8,6 +8,7 @@
 #include "game/menus/UpdateInventory.h"
 #include "game/services/SoundMng.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/RecordingAudio.h"
 #include "tests/game/data/DataTestSupport.h"
 
 namespace {
@@ -20,7 +21,7 @@ class UpdateInventoryTest : public DataFixture {
 protected:
     engine::Engine mEngine;
     engine::headless::Runner mRunner{mEngine};
-    engine::RecordingAudio* mRec = nullptr;
+    engine::headless::RecordingAudio* mRec = nullptr;
     UpdateInventory* mDisplay = nullptr;
     engine::ui::Text* mGold = nullptr;
     engine::ui::Text* mGem = nullptr;
@@ -35,7 +36,7 @@ protected:
             std::ofstream(file, std::ios::binary) << engine::encode_wav(std::vector<std::int16_t>(100, 0), 22050, 1);
         }
         engine::AudioClip::clear_cache();
-        auto rec = std::make_unique<engine::RecordingAudio>(&mEngine);
+        auto rec = std::make_unique<engine::headless::RecordingAudio>(&mEngine);
         mRec = rec.get();
         mEngine.service<engine::AudioSystem>().set_backend(std::move(rec));
 

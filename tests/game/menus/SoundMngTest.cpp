@@ -9,6 +9,7 @@
 #include "game/services/BgMusicMng.h"
 #include "game/services/SoundMng.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/RecordingAudio.h"
 #include "tests/game/data/DataTestSupport.h"
 
 namespace {
@@ -18,7 +19,7 @@ class SoundTest : public DataFixture {
 protected:
     std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<engine::headless::Runner> mRunner;
-    engine::RecordingAudio* mRec = nullptr;
+    engine::headless::RecordingAudio* mRec = nullptr;
 
     void SetUp() override {
         DataFixture::SetUp();
@@ -51,7 +52,7 @@ protected:
         engine::set_data_dir(Data());
         mEngine = std::make_unique<engine::Engine>();
         mRunner = std::make_unique<engine::headless::Runner>(*mEngine);
-        auto rec = std::make_unique<engine::RecordingAudio>(mEngine.get());
+        auto rec = std::make_unique<engine::headless::RecordingAudio>(mEngine.get());
         mRec = rec.get();
         mEngine->service<engine::AudioSystem>().set_backend(std::move(rec));
     }

@@ -1,10 +1,11 @@
 #include "engine/io/Resources.h"
-#include "engine/render/Gallery.h"
-#include "engine/render/GalleryScene.h"
 #include "engine/render/SceneRenderer.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tools/gallery/Gallery.h"
+#include "tools/gallery/GalleryCatalogue.h"
+#include "tools/gallery/GalleryScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <sstream>
 
 using namespace engine::render;
+using namespace gallery;
 using platform::sdl::GlRenderer;
 using platform::sdl::SdlWindow;
 
@@ -78,11 +80,11 @@ protected:
 // gallery scene (objects with model renderers) drawn through the scene renderer.
 TEST_F(GalleryRender, EachFactionShowsItsPaletteColour) {
     const glm::vec2 screen(renderer->screen_size());
-    auto engine = scene([](engine::Engine& e) { engine::build_model_gallery(e, gallery_pages()[0], ""); });
+    auto engine = scene([](engine::Engine& e) { gallery::build_model_gallery(e, gallery_pages()[0], ""); });
     // The scene lays its models out as the gallery layout does; the layout says where each chest is.
-    Gallery gallery(*lib, screen, gallery_pages()[0]);
-    ASSERT_TRUE(gallery.errors().empty()) << gallery.errors().front();
-    EXPECT_EQ(engine->service<engine::SceneRenderer>().list().world.models.size(), gallery.entries().size());
+    Gallery shelves(*lib, screen, gallery_pages()[0]);
+    ASSERT_TRUE(shelves.errors().empty()) << shelves.errors().front();
+    EXPECT_EQ(engine->service<engine::SceneRenderer>().list().world.models.size(), shelves.entries().size());
     platform::sdl::Image img = renderer->capture();
     ASSERT_EQ(img.width, static_cast<int>(screen.x));
 
@@ -90,11 +92,11 @@ TEST_F(GalleryRender, EachFactionShowsItsPaletteColour) {
     std::vector<float> primaries;
     for (const char* path : soldiers) primaries.push_back(hue(glm::vec3(lib->get(lib->load(path)).primary_color())));
     for (size_t i = 0; i < std::size(soldiers); ++i) {
-        const GalleryEntry* e = gallery.find(soldiers[i]);
+        const GalleryEntry* e = shelves.find(soldiers[i]);
         ASSERT_NE(e, nullptr) << soldiers[i];
-        auto torso = gallery.part_position(*e, "torso");
+        auto torso = shelves.part_position(*e, "torso");
         ASSERT_TRUE(torso) << soldiers[i] << " has no part named torso";
-        glm::vec3 s = gallery.camera().world_to_screen(*torso, screen);
+        glm::vec3 s = shelves.camera().world_to_screen(*torso, screen);
         // The chest carries belts, straps and ribs, so one pixel proves little: every saturated
         // pixel over the chest votes for the faction colour nearest to it, and the soldier's own
         // faction must win the vote.
@@ -122,9 +124,9 @@ TEST_F(GalleryRender, EachFactionShowsItsPaletteColour) {
 
 // A thousand troops of three kinds cost what a hundred of them cost: one draw per kind.
 TEST_F(GalleryRender, DrawCallsFollowModelKindsNotTroopCount) {
-    auto few = scene([](engine::Engine& e) { engine::build_crowd(e, 120, ""); });
+    auto few = scene([](engine::Engine& e) { gallery::build_crowd(e, 120, ""); });
     const FrameStats small = renderer->last_frame();
-    auto many = scene([](engine::Engine& e) { engine::build_crowd(e, 1000, ""); });
+    auto many = scene([](engine::Engine& e) { gallery::build_crowd(e, 1000, ""); });
     const FrameStats large = renderer->last_frame();
     EXPECT_EQ(small.instances, 120);
     EXPECT_EQ(large.instances, 1000);
@@ -142,7 +144,7 @@ TEST(PlayWindow, WritesAScreenshotOfTheNamedScene) {
         if (!SdlWindow::open(probe, why)) GTEST_SKIP() << "no display for the window test: " << why;
     }
     engine::SceneCatalogue scenes;
-    engine::add_gallery_scenes(scenes);
+    gallery::add_gallery_scenes(scenes);
     platform::sdl::AppOptions o;
     o.scene = "gallery-more";
     o.content = content_dir();

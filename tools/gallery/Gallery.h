@@ -1,24 +1,28 @@
 #pragma once
-// Every model and effect we ship lined up with its name: the art review scene and the fixture of
-// the renderer's colour test.
+// Models and effects lined up on shelves, each with its name, section by section, under one
+// orthographic camera that shows them all: the layout of the art review scenes and of the
+// renderer's colour test. What goes on the shelves is GalleryCatalogue's.
 #include "engine/render/Model.h"
 #include "engine/render/RenderList.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-namespace engine::render {
+namespace gallery {
+
+using engine::render::Camera;
+using engine::render::EffectKind;
+using engine::render::kNoModel;
+using engine::render::ModelId;
+using engine::render::ModelLibrary;
 
 struct GallerySection {
     std::string title;
     std::vector<std::string> paths;  // model resource paths, or "effect:<name>"
 };
-
-// The shipped models, grouped the way an artist reviews them (each faction together).
-std::vector<GallerySection> gallery_catalogue();
-// The same catalogue split into screens that read at phone size: the armies, then the rest.
-std::vector<std::vector<GallerySection>> gallery_pages();
 
 struct GalleryEntry {
     std::string path;
@@ -36,11 +40,9 @@ struct GalleryEntry {
 
 class Gallery {
 public:
-    // Loads every catalogue model through the library; models that fail are kept as entries with
-    // their error so the scene shows what is broken instead of hiding it.
-    Gallery(ModelLibrary& library, glm::vec2 screenPixels, std::vector<GallerySection> sections = gallery_catalogue());
-
-    void fill(RenderList& list, float time) const;
+    // Loads every model of the sections through the library; models that fail are kept as entries
+    // with their error so the scene shows what is broken instead of hiding it.
+    Gallery(ModelLibrary& library, glm::vec2 screenPixels, const std::vector<GallerySection>& sections);
 
     const std::vector<GalleryEntry>& entries() const { return mEntries; }
     const GalleryEntry* find(std::string_view path) const;
@@ -53,10 +55,9 @@ public:
 
 private:
     ModelLibrary& mLibrary;
-    glm::vec2 mScreen;
     Camera mCamera;
     std::vector<GalleryEntry> mEntries;
     std::vector<std::pair<std::string, glm::vec3>> mTitles;
 };
 
-}  // namespace engine::render
+}  // namespace gallery

@@ -1,10 +1,13 @@
-#include "engine/render/Gallery.h"
+#include "tools/gallery/Gallery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace engine::render {
+namespace gallery {
+
+using namespace engine::render;
 
 namespace {
 
@@ -13,41 +16,9 @@ constexpr float kCell = 1.f;
 constexpr float kRow = 1.28f;
 constexpr float kTitleGap = 0.62f;
 
-std::vector<std::string> ids(const std::string& folder, std::initializer_list<int> list) {
-    std::vector<std::string> out;
-    for (int i : list) out.push_back(folder + std::to_string(i));
-    return out;
-}
-
 }  // namespace
 
-std::vector<GallerySection> gallery_catalogue() {
-    std::vector<GallerySection> s;
-    s.push_back({"Humans", ids("Models/Troops/", {0, 1, 2, 3, 4, 5, 6, 7, 50, 51})});
-    s.push_back({"Orcs", ids("Models/Troops/", {100, 101, 102, 103, 104, 105})});
-    s.push_back({"The Dead", ids("Models/Troops/", {200, 201, 202, 203})});
-    s.push_back({"Jungle Force", ids("Models/Troops/", {300, 301, 302, 303})});
-    s.push_back({"Castle Raiders", ids("Models/Troops/", {500, 501, 502, 503})});
-    s.push_back({"Bosses", ids("Models/Bosses/", {0, 1, 2, 3, 4, 5})});
-    s.push_back({"Buildings and Shots",
-                 {"Models/Towers/PlayerPortal", "Models/Towers/EnemySpawner", "Models/Props/Chest", "Models/Projectiles/Arrow",
-                  "Models/Projectiles/FireBall", "Models/Projectiles/Shell"}});
-    s.push_back({"Battlefield",
-                 {"Models/Battlefield/Ground", "Models/Battlefield/Lane", "Models/Battlefield/Rocks", "Models/Battlefield/Tree",
-                  "Models/Battlefield/PineTree", "Models/Battlefield/Bush", "Models/Battlefield/Fence", "Models/Battlefield/Barricade",
-                  "Models/Battlefield/Wall", "Models/Battlefield/Banner"}});
-    std::vector<std::string> fx;
-    for (int i = 0; i < kEffectKindCount; ++i) fx.push_back("effect:" + std::string(effect_kind_name(static_cast<EffectKind>(i))));
-    s.push_back({"Effects", fx});
-    return s;
-}
-
-std::vector<std::vector<GallerySection>> gallery_pages() {
-    auto all = gallery_catalogue();
-    return {{all.begin(), all.begin() + 5}, {all.begin() + 5, all.end()}};
-}
-
-Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, std::vector<GallerySection> sections) : mLibrary(library), mScreen(screen) {
+Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, const std::vector<GallerySection>& sections) : mLibrary(library) {
     // Rows first: their count sets the view height, and the columns then share the full width.
     float rowsHeight = 0.f;
     for (const auto& sec : sections)
@@ -133,51 +104,4 @@ std::optional<glm::vec3> Gallery::part_position(const GalleryEntry& e, std::stri
     return std::nullopt;
 }
 
-void Gallery::fill(RenderList& list, float time) const {
-    World& w = list.world;
-    w.camera = mCamera;
-    w.clear_color = rgb(0x2b3340);
-    w.blob_shadows = true;
-    for (size_t i = 0; i < mEntries.size(); ++i) {
-        const GalleryEntry& e = mEntries[i];
-        if (e.model != kNoModel) {
-            ModelInstance inst;
-            inst.model = e.model;
-            inst.world = e.world;
-            inst.pose.state = PoseState::Idle;
-            inst.pose.time = time;
-            w.models.push_back(inst);
-        } else if (e.effect) {
-            ParticleBurst b;
-            b.kind = *e.effect;
-            b.position = e.cell_base + glm::vec3(0.f, 0.25f, 0.f);
-            b.seed = static_cast<std::uint32_t>(i * 7919u + 17u);
-            b.loop = true;
-            // Show each burst near its fullest moment when the gallery is still.
-            b.age = effect_duration(b.kind) * 0.3f + time;
-            b.scale = 0.5f;
-            w.particles.push_back(b);
-        }
-        Billboard label;
-        label.kind = Billboard::Kind::Label;
-        label.world_position = e.cell_base;
-        label.offset = {0.f, 24.f};
-        label.text = e.label;
-        label.text_size = 30.f;
-        label.text_color = e.error.empty() ? Color(1.f) : rgb(0xff5050);
-        w.billboards.push_back(label);
-    }
-    for (const auto& [title, pos] : mTitles) {
-        Billboard t;
-        t.kind = Billboard::Kind::Label;
-        t.world_position = pos;
-        t.text = title;
-        t.text_size = 44.f;
-        t.text_color = rgb(0xffd66b);
-        t.offset = {0.f, 0.f};
-        t.align = TextAlign::Left;
-        w.billboards.push_back(t);
-    }
-}
-
-}  // namespace engine::render
+}  // namespace gallery

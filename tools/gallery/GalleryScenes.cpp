@@ -1,4 +1,4 @@
-#include "engine/render/GalleryScene.h"
+#include "tools/gallery/GalleryScenes.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -8,15 +8,21 @@
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Ui.h"
+#include "tools/gallery/GalleryCatalogue.h"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 
-namespace engine {
+namespace gallery {
 
 using namespace engine::render;
+using engine::Behaviour;
+using engine::Engine;
+using engine::Entity;
+namespace render = engine::render;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -31,7 +37,7 @@ protected:
     void tick() override {
         auto& in = engine().input();
         if (next.empty()) return;
-        if ((in.pointer_up() && glm::distance(in.pointer_position(), in.pointer_down_position()) < 20.f) || in.key_down(keys::Space))
+        if ((in.pointer_up() && glm::distance(in.pointer_position(), in.pointer_down_position()) < 20.f) || in.key_down(engine::keys::Space))
             engine().scenes().load(next);
     }
 };
@@ -77,9 +83,9 @@ static Entity* make_sun(Engine& e) {
 }
 
 void build_model_gallery(Engine& e, const std::vector<GallerySection>& sections, const std::string& next) {
-    ModelLibrary& lib = e.service<SceneRenderer>().models();
+    ModelLibrary& lib = e.service<engine::SceneRenderer>().models();
     Gallery g(lib, glm::vec2(e.screen_size()), sections);
-    for (const auto& err : g.errors()) log::warn("gallery: ", err);
+    for (const auto& err : g.errors()) engine::log::warn("gallery: ", err);
     make_camera(e, g.camera(), rgb(0x2b3340));
     make_sun(e);
     int i = 0;
@@ -89,11 +95,11 @@ void build_model_gallery(Engine& e, const std::vector<GallerySection>& sections,
             m->transform().set_position(en.position);
             m->transform().set_rotation(glm::angleAxis(glm::radians(en.yaw), glm::vec3(0.f, 1.f, 0.f)));
             m->transform().set_local_scale(glm::vec3(en.fit));
-            m->add_component<ModelRenderer>(en.path);
+            m->add_component<engine::ModelRenderer>(en.path);
         } else if (en.effect) {
             Entity* fx = e.create(en.label);
             fx->transform().set_position(en.cell_base + glm::vec3(0.f, 0.25f, 0.f));
-            auto* p = fx->add_component<ParticleEffect>();
+            auto* p = fx->add_component<engine::ParticleEffect>();
             p->kind = std::string(effect_kind_name(*en.effect));
             p->duration = effect_duration(*en.effect);
             p->scale = 0.5f;
@@ -121,7 +127,7 @@ struct IconSection {
 std::vector<IconSection> icon_sections() {
     std::vector<IconSection> out;
     try {
-        auto doc = nlohmann::json::parse(resources::text("Sprites/manifest"));
+        auto doc = nlohmann::json::parse(engine::resources::text("Sprites/manifest"));
         std::map<std::string, std::vector<std::string>> byFolder;
         for (auto& [path, about] : doc.at("pictures").items()) {
             auto slash = path.rfind('/');
@@ -129,7 +135,7 @@ std::vector<IconSection> icon_sections() {
         }
         for (auto& [folder, paths] : byFolder) out.push_back({folder, paths});
     } catch (const std::exception& ex) {
-        log::warn("gallery: the picture list Sprites/manifest.json cannot be read: ", ex.what());
+        engine::log::warn("gallery: the picture list Sprites/manifest.json cannot be read: ", ex.what());
     }
     return out;
 }
@@ -237,7 +243,7 @@ int build_icon_gallery(Engine& e, int page, const std::string& next) {
 }
 
 void build_crowd(Engine& e, int troops, const std::string& next) {
-    const char* kinds[3] = {"Models/Troops/0", "Models/Troops/100", "Models/Troops/200"};
+    const std::vector<std::string> kinds = crowd_kinds();
     const int columns = 40;
     const int rows = (troops + columns - 1) / columns;
     const float spacing = 0.9f;
@@ -255,7 +261,7 @@ void build_crowd(Engine& e, int troops, const std::string& next) {
         t->transform().set_position({x, 0.f, z});
         t->transform().set_rotation(glm::angleAxis(glm::radians(180.f), glm::vec3(0.f, 1.f, 0.f)));
         // Ranks of one kind each, as an army marches.
-        t->add_component<ModelRenderer>(kinds[(i / columns) % 3]);
+        t->add_component<engine::ModelRenderer>(kinds[static_cast<std::size_t>(i / columns) % kinds.size()]);
     }
     Entity* canvas = ui::make_canvas(e, "Canvas");
     Entity* panel = ui::make_node(e, "Caption Panel", &canvas->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {900.f, 110.f}, {0.f, 30.f}});
@@ -263,13 +269,13 @@ void build_crowd(Engine& e, int troops, const std::string& next) {
     back->type = ui::ImageType::Sliced;
     back->slice_border = glm::vec4(24.f);  // the picture's rim, 24 of its 96 pixels
     auto* t = ui::make_node(e, "Caption", &panel->transform(), ui::NodeSpec::stretch())
-                  ->add_component<ui::Text>(std::to_string(troops) + " troops of 3 kinds (F3: draw calls)", 40.f);
+                  ->add_component<ui::Text>(std::to_string(troops) + " troops of " + std::to_string(kinds.size()) + " kinds (F3: draw calls)", 40.f);
     t->alignment = ui::TextAnchor::MiddleCenter;
     t->outline = {0.f, 0.f, 0.f, 0.8f};
     add_pager(e, next);
 }
 
-void add_gallery_scenes(SceneCatalogue& catalogue) {
+void add_gallery_scenes(engine::SceneCatalogue& catalogue) {
     const auto pages = gallery_pages();
     catalogue.add("gallery", [pages](Engine& e) { build_model_gallery(e, pages[0], "gallery-more"); },
                   "every troop, faction by faction (tap for the next page)");
@@ -289,4 +295,4 @@ void add_gallery_scenes(SceneCatalogue& catalogue) {
     catalogue.add("crowd", [](Engine& e) { build_crowd(e, 1000, "gallery"); }, "1,000 troops of three kinds (the draw-call check)");
 }
 
-}  // namespace engine
+}  // namespace gallery
