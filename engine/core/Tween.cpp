@@ -137,8 +137,8 @@ TweenSystem& sys() { return Engine::current()->tweens(); }
 Tween& vec3_tween(Transform& t, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end, float d) {
     auto start = std::make_shared<glm::vec3>(0.f);
     return sys().add(std::make_unique<Tween>(
-        &t.entity(), d, [start, get] { *start = get(); },
-        [start, set, end](float k) { set(*start + (end - *start) * k); }));
+        &t.entity(), d, [start, get = std::move(get)] { *start = get(); },
+        [start, set = std::move(set), end](float k) { set(*start + (end - *start) * k); }));
 }
 
 Tween& axis_tween(Transform& t, bool world, int axis, float end, float d) {
@@ -176,23 +176,23 @@ Tween& scale(Transform& t, const glm::vec3& end, float d) {
 Tween& scale(Transform& t, float end, float d) { return scale(t, glm::vec3(end), d); }
 
 Tween& value(Object& owner, float from, float to, float d, std::function<void(float)> set) {
-    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [=](float k) { set(from + (to - from) * k); }));
+    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
 }
 Tween& value(Object& owner, const glm::vec2& from, const glm::vec2& to, float d, std::function<void(glm::vec2)> set) {
-    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [=](float k) { set(from + (to - from) * k); }));
+    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
 }
 Tween& value(Object& owner, const glm::vec3& from, const glm::vec3& to, float d, std::function<void(glm::vec3)> set) {
-    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [=](float k) { set(from + (to - from) * k); }));
+    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
 }
 Tween& to(Object& owner, std::function<float()> get, std::function<void(float)> set, float end, float d) {
     auto start = std::make_shared<float>(0.f);
-    return sys().add(std::make_unique<Tween>(&owner, d, [start, get] { *start = get(); },
-                                             [start, set, end](float k) { set(*start + (end - *start) * k); }));
+    return sys().add(std::make_unique<Tween>(&owner, d, [start, get = std::move(get)] { *start = get(); },
+                                             [start, set = std::move(set), end](float k) { set(*start + (end - *start) * k); }));
 }
 Tween& to(Object& owner, std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, const glm::vec2& end, float d) {
     auto start = std::make_shared<glm::vec2>(0.f);
-    return sys().add(std::make_unique<Tween>(&owner, d, [start, get] { *start = get(); },
-                                             [start, set, end](float k) { set(*start + (end - *start) * k); }));
+    return sys().add(std::make_unique<Tween>(&owner, d, [start, get = std::move(get)] { *start = get(); },
+                                             [start, set = std::move(set), end](float k) { set(*start + (end - *start) * k); }));
 }
 int kill(const Object& owner, bool complete) { return sys().kill_owned_by(&owner, complete); }
 int kill(Transform& t, bool complete) { return sys().kill_owned_by(&t.entity(), complete); }

@@ -82,7 +82,7 @@ ordered_json parse(std::string_view text, const std::string& file) {
     }
 }
 
-struct Document::State {
+struct Document::State {  // NOLINT(bugprone-exception-escape): members' defaults cannot throw
     ordered_json tree;
     std::string file;
     OnWrongType mode = OnWrongType::Throw;

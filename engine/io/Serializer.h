@@ -104,6 +104,7 @@ inline constexpr bool is_serialisable_v = Access::is_serialisable<T>();
 
 template <class T>
 ordered_json to_json(const T& value) {
+    // NOLINTNEXTLINE(bugprone-branch-clone): the same call for different types, chosen at compile time
     if constexpr (std::is_same_v<T, bool>) {
         return ordered_json(value);
     } else if constexpr (std::is_enum_v<T>) {

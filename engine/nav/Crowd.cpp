@@ -109,7 +109,7 @@ bool Crowd::snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& 
 
 bool Crowd::snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const {
     // Bit for bit, not ==: the cached answer must be the one the look-up would give.
-    if (!s.snap_known || std::memcmp(&s.snap_for, &s.destination, sizeof s.destination) != 0) {
+    if (!s.snap_known || std::memcmp(&s.snap_for, &s.destination, sizeof s.destination) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
         s.snap_found = snap(s.destination, m_settings.spawn_search_extents, s.snap_ref, s.snap_point) ||
                        snap(s.destination, m_settings.destination_search_extents, s.snap_ref, s.snap_point);
         s.snap_for = s.destination;

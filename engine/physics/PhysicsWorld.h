@@ -29,7 +29,7 @@ namespace engine::physics {
 struct ColliderId {
     std::uint32_t value = 0;  // 0: none
     explicit operator bool() const { return value != 0; }
-    auto operator<=>(const ColliderId&) const = default;
+    auto operator<=>(const ColliderId&) const = default;  // NOLINT(modernize-use-nullptr): the check misreads the defaulted compare
 };
 
 struct ColliderDesc {

@@ -287,6 +287,7 @@ bool overlaps(const Shape& a, const Shape& b) {
         [](const auto& x, const auto& y) -> bool {
             using X = std::decay_t<decltype(x)>;
             using Y = std::decay_t<decltype(y)>;
+            // NOLINTNEXTLINE(bugprone-branch-clone): each branch calls a different overload
             if constexpr (std::is_same_v<X, Box> && std::is_same_v<Y, Sphere>) return overlaps(y, x);
             else if constexpr (std::is_same_v<X, Capsule> && std::is_same_v<Y, Sphere>) return overlaps(y, x);
             else if constexpr (std::is_same_v<X, Capsule> && std::is_same_v<Y, Box>) return overlaps(y, x);

@@ -63,7 +63,7 @@ void lathe(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<glm
             glm::vec3 out = m.vertices[a].normal + m.vertices[c].normal;
             // Degenerate triangles at the poles (radius 0) are skipped.
             if (profile[static_cast<size_t>(r)].x > 1e-6f) tri(m, a, b, c, out);
-            if (profile[static_cast<size_t>(r + 1)].x > 1e-6f) tri(m, a, c, d, out);
+            if (profile[static_cast<size_t>(r) + 1].x > 1e-6f) tri(m, a, c, d, out);
         }
 }
 

@@ -19,7 +19,8 @@ void SetHandler(CLI::App& cmd, Handler run) {
 }
 }  // namespace cli
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     // The run's profile, tables, services and features: one for the whole process.
     GameContext context;
     CLI::App app{"Portal Legions - a real-time army battle game"};
@@ -56,4 +57,18 @@ int main(int argc, char** argv) {
         std::cerr << "portal-legions: " << e.what() << "\n";
         return cli::kFailed;
     }
+}
+}  // namespace
+
+// Whatever a run throws past its own handling ends here with a message and exit code 1, instead of
+// an abort without one.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "portal-legions: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "portal-legions: an unknown error\n";
+    }
+    return 1;
 }

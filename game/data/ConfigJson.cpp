@@ -17,9 +17,9 @@ std::int32_t TruncToInt(double v) {
 
 ConfigNode ConfigNode::Parse(std::string_view text, std::string file, std::vector<ContentFault>* faults) {
     auto ctx = std::make_shared<Context>();
-    ctx->file = file;
+    ctx->file = std::move(file);
     ctx->faults = faults;
-    ctx->root = engine::json::parse(text, file);
+    ctx->root = engine::json::parse(text, ctx->file);
     const engine::ordered_json* root = &ctx->root;
     return ConfigNode(std::move(ctx), root, "");
 }

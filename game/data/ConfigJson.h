@@ -45,7 +45,7 @@ public:
     void Fault(const std::string& reason) const;
 
 private:
-    struct Context {
+    struct Context {  // NOLINT(bugprone-exception-escape): members' defaults cannot throw
         std::string file;
         std::vector<ContentFault>* faults = nullptr;
         engine::ordered_json root;

@@ -109,7 +109,7 @@ void StagePickerCtrl::on_start() {
 }
 
 int StagePickerCtrl::StageOnButton(int index) const {
-    const std::size_t k = static_cast<std::size_t>(mPage * PAGE_SIZE + index);
+    const std::size_t k = static_cast<std::size_t>(mPage) * PAGE_SIZE + static_cast<std::size_t>(index);
     return index >= 0 && k < mStages.size() ? mStages[k] : -1;
 }
 

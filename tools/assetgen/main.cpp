@@ -3,6 +3,7 @@
 //   assetgen --self-check --out content check the generated assets, and that content/ is current
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -113,7 +114,8 @@ void writeContactSheet(const std::vector<Picture>& pictures, const fs::path& fil
 
 }  // namespace assetgen
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     CLI::App app{"Draws the game's icons and synthesises its sounds into a content folder."};
     std::string out;
     std::string sheet = (fs::temp_directory_path() / "assetgen_contact_sheet.png").string();
@@ -150,4 +152,18 @@ int main(int argc, char** argv) {
     std::cout << "assetgen " << assetgen::kVersion << ": " << files.size() << " files (" << bytes / 1024 << " KiB), "
               << written << " rewritten under " << out << "; contact sheet " << sheet << "\n";
     return 0;
+}
+}  // namespace
+
+// Whatever a run throws past its own handling ends here with a message and exit code 1, instead of
+// an abort without one.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "assetgen: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "assetgen: an unknown error\n";
+    }
+    return 1;
 }

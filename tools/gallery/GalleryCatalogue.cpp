@@ -31,6 +31,7 @@ std::vector<GallerySection> gallery_catalogue() {
                   "Models/Battlefield/PineTree", "Models/Battlefield/Bush", "Models/Battlefield/Fence", "Models/Battlefield/Barricade",
                   "Models/Battlefield/Wall", "Models/Battlefield/Banner"}});
     std::vector<std::string> fx;
+    fx.reserve(kEffectKindCount);
     for (int i = 0; i < kEffectKindCount; ++i) fx.push_back("effect:" + std::string(effect_kind_name(static_cast<EffectKind>(i))));
     s.push_back({"Effects", fx});
     return s;

@@ -8,9 +8,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     CLI::App app{"Portal Legions art gallery"};
     std::string out, size = "540x960", content = PL_DEFAULT_CONTENT_DIR, scene = "gallery";
     int frames = 30;
@@ -39,4 +41,18 @@ int main(int argc, char** argv) {
     engine::SceneCatalogue scenes;
     gallery::add_gallery_scenes(scenes);
     return platform::sdl::run_app(o, scenes, std::cerr);
+}
+}  // namespace
+
+// Whatever a run throws past its own handling ends here with a message and exit code 1, instead of
+// an abort without one.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "gallery: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "gallery: an unknown error\n";
+    }
+    return 1;
 }
