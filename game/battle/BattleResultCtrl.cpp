@@ -9,7 +9,6 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Ui.h"
 #include "game/services/AdsMng.h"
-#include "game/battle/GamePlay.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
@@ -140,8 +139,7 @@ void BattleResultCtrl::ApplyAdsReward() {
                 if (engine::ui::Text* v = ChildText(c->entity(), "Text_Value"))
                     v->set_text(std::to_string(2 * std::atoi(v->text.c_str())));
             }
-        if (engine::Entity* gp = engine().find("GamePlay"))
-            if (auto* g = gp->get_component<GamePlay>()) g->X_RewardValue = 2;
+        mOnRewardDoubled.invoke();
     }
     if (BgMusicMng* music = BgMusicMng::Instance()) music->ResumseSound();
 }
@@ -155,9 +153,8 @@ void BattleResultCtrl::ClaimReward() {
 }
 
 void BattleResultCtrl::UpdateRewardValue() {
-    if (engine::Entity* gp = engine().find("GamePlay"))
-        if (auto* g = gp->get_component<GamePlay>()) return g->OnPlayerClaimReward();
-    engine::log::error("Battle result: no \"GamePlay\" to pay the reward");
+    if (mOnClaim.empty()) engine::log::error("Battle result: no battle controller to pay the reward");
+    mOnClaim.invoke();
 }
 
 engine::Entity* BattleResultCtrl::MakeRow() {

@@ -1,11 +1,12 @@
 #pragma once
 // The victory screen of a campaign battle ("New_BattleResultPopup" under "MainUI"): the battle's
 // figures, the stars and the reward list, revealed one after another; a rewarded advertisement
-// doubles the rewards once per battle; the claim goes to the battle controller on "GamePlay".
+// doubles the rewards once per battle; the doubling and the claim go to the battle controller.
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class Engine;
@@ -33,6 +34,9 @@ public:
     engine::Ref<engine::Entity> mStarsObj, mRewardLayer, mButtonLayer;
     engine::Ref<engine::Entity> mDetailLayer;
     engine::Ref<GameFeatures::AdsMng> mAds;
+    // The battle controller listens: it pays the claim, doubled after a watched advertisement.
+    engine::Event<> mOnRewardDoubled;
+    engine::Event<> mOnClaim;
 
     // The popup with its whole widget tree, hidden, under `mainUI`.
     static BattleResultCtrl* Create(engine::Engine& e, engine::Transform* mainUI);

@@ -100,7 +100,7 @@ protected:
         auto* c = e->get_component<CharacterBehavior>();
         c->SetUpAttribute(TroopAttribute(0, 0, hp, 1, def, 1.f, 1.5f, 0.f));
         c->mTroopId = id;
-        c->mCommander = &Commander(side);
+        Commander(side).Enlist(*c);
         c->mAtkType = TROOP_ATK_SHORT;
         c->SetupLevel(1);
         c->SetAutoAtk(false);

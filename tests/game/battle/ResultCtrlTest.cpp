@@ -29,6 +29,7 @@ struct ResultFixture : ::testing::Test {
         engine::Entity* mainUI = engine::ui::make_canvas(engine, "MainUI");
         engine.build([&] { gp = engine.create("GamePlay")->add_component<GamePlay>(); });
         result = BattleResultCtrl::Create(engine, &mainUI->transform());
+        gp->mBattleResultPopup = result;  // the controller listens to its result screen from its start
         runner.run_frames(1);
     }
     void Fill(bool adsReady) {
