@@ -11,6 +11,7 @@
 #include "engine/ui/Ui.h"
 #include "game/services/GameLinks.h"
 #include "game/app/SceneLoading.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
@@ -77,12 +78,15 @@ void GameMng::on_enable() {
     if (mIsDuplicate) return;
     mSceneLoadedToken = std::make_unique<engine::Object>();
     engine().scenes().on_loaded(*mSceneLoadedToken, [this](const std::string& scene) { OnSceneLoaded(scene); });
+    mBattleLeftListener =
+        BattleEvents::Of(engine()).mOnBattleLeft.add([this](const BattleOutcome& outcome) { OnBackFromBattle(outcome.stage); });
 }
 
 void GameMng::on_disable() {
     if (mIsDuplicate) return;
     engine::log::debug("OnDisable");
     mSceneLoadedToken.reset();
+    if (auto* battles = engine().find_service<BattleEvents>()) battles->mOnBattleLeft.remove(mBattleLeftListener);
 }
 
 void GameMng::on_start() {

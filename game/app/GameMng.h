@@ -87,4 +87,5 @@ private:
     bool mIsDuplicate = false;
     // Alive while enabled: the scene-loaded subscription lasts as long as this token.
     std::unique_ptr<engine::Object> mSceneLoadedToken;
+    int mBattleLeftListener = 0;  // on BattleEvents::mOnBattleLeft while enabled
 };

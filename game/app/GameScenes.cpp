@@ -1,5 +1,6 @@
 #include "game/app/GameScenes.h"
 
+#include "game/app/CampaignBattleScene.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/GamePlaySceneBuilder.h"
 #include "game/sim/AutoPlayer.h"
@@ -25,7 +26,7 @@ void GameScenes::PrepareStage(engine::Engine& e, int stage) {
 }
 
 void GameScenes::BuildBattle(engine::Engine& e) {
-    GamePlaySceneBuilder::Build(e);
+    CampaignBattleScene::Build(e);
     if (gAutoPlay)
         e.build([&] {
             auto* player = e.create("AutoPlayer")->add_component<AutoPlayer>();

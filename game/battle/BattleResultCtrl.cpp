@@ -13,7 +13,6 @@
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
 #include "game/services/BgMusicMng.h"
-#include "game/menus/MenuMng.h"
 
 namespace {
 constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
@@ -85,7 +84,10 @@ void BattleResultCtrl::OnEnter() {
         if (e) e->set_active(false);
     for (engine::ui::Text* t : {mBossKillTxt.get(), mTroopDieTxt.get(), mEneyKillTxt.get()})
         if (t) t->entity().set_active(false);
-    MenuMng::PlayMenuTransition(&entity(), E_ANIM_VERTICAL_RTL, E_JUMP_IN, [this] { OnStartAnim(); });
+    if (mSlideIn)
+        mSlideIn(entity(), [this] { OnStartAnim(); });
+    else
+        OnStartAnim();
 }
 
 void BattleResultCtrl::OnStartAnim() { Reveal(0); }

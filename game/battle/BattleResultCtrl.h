@@ -2,6 +2,7 @@
 // The victory screen of a campaign battle ("New_BattleResultPopup" under "MainUI"): the battle's
 // figures, the stars and the reward list, revealed one after another; a rewarded advertisement
 // doubles the rewards once per battle; the doubling and the claim go to the battle controller.
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -20,6 +21,10 @@ class AdsMng;
 }
 class RewardConfig;
 
+// Brings a screen in and calls `done` once it stands in place. The slide every page and popup of the
+// game shares belongs to the menus; whoever assembles the battle scene hands it down.
+using ScreenSlide = std::function<void(engine::Entity& screen, std::function<void()> done)>;
+
 class BattleResultCtrl : public engine::Behaviour {
 public:
     static constexpr std::string_view OBJECT_NAME = "New_BattleResultPopup";
@@ -37,6 +42,8 @@ public:
     // The battle controller listens: it pays the claim, doubled after a watched advertisement.
     engine::Event<> mOnRewardDoubled;
     engine::Event<> mOnClaim;
+    // The opening slide; without one (a screen built on its own) the reveal starts at once.
+    ScreenSlide mSlideIn;
 
     // The popup with its whole widget tree, hidden, under `mainUI`.
     static BattleResultCtrl* Create(engine::Engine& e, engine::Transform* mainUI);

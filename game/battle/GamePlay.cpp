@@ -13,8 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
 #include "game/services/AdsMng.h"
-#include "game/app/GameMng.h"
 #include "game/services/AnalyticsMng.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/units/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
@@ -363,13 +363,16 @@ void GamePlay::BackToHome() {
         ads->InCreaseGameSession();
         if (ads->GetGameSessionCount() >= AnalyticsMng::Instance().mNumOflvlShowAds) ads->ReSetGameSession();
     }
-    const int stage = mBattleMng ? mBattleMng->GetLevelID() : 0;
+    BattleOutcome outcome;
+    outcome.stage = mBattleMng ? mBattleMng->GetLevelID() : 0;
+    outcome.victory = mBattleMng && mBattleMng->IsStageEnded() && mBattleMng->IsPlayerWin();
+    outcome.stars = outcome.victory ? mCurrentBtlStar : 0;
     if (mBattleMng) mBattleMng->PlayerGiveup();
     SetActive(mLoadingScreen, true);
     if (BgMusicMng* music = BgMusicMng::Instance()) music->PlayBattleSound(false);
     engine::Time::set_time_scale(1.f);
     if (engine().scenes().has_scene("MainGame")) start_routine(TrackLoading(engine().scenes().load_async("MainGame")));
-    if (GameMng* flow = GameMng::Instance()) flow->OnBackFromBattle(stage);
+    BattleEvents::Of(engine()).mOnBattleLeft.invoke(outcome);
 }
 
 engine::Routine GamePlay::TrackLoading(std::shared_ptr<engine::AsyncLoad> op) {

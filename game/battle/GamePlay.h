@@ -72,6 +72,7 @@ public:
     void RestartBattle();
     void PauseGame();
     void ResumeGame();
+    // Leaves for the main scene and tells the floors above (BattleEvents::mOnBattleLeft).
     void BackToHome();
     void ShowDefendForm();
     void HideDefendForm();

@@ -408,6 +408,7 @@ GamePlay* GamePlaySceneBuilder::Build(engine::Engine& eng, const GamePlaySceneOp
         marker->set_active(false);
 
         BattleResultCtrl* result = BattleResultCtrl::Create(eng, root);
+        result->mSlideIn = options.result_slide;
         engine::Entity* pausePopup = Popup(eng, "BattlePausePopup", root, "PAUSED");
         engine::Entity* defeatPopup = Popup(eng, "BattleDefeatPopup", root, "DEFEAT");
         engine::Entity* skillPopup = Popup(eng, "SkillUnlock", root, "NEW SKILL");

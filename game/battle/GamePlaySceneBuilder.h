@@ -5,6 +5,7 @@
 // portrait HUD with its popups. The persistent managers the battle talks to are made when the
 // process has none yet (a stage started straight from the command line, a test).
 #include "engine/core/Engine.h"
+#include "game/battle/BattleResultCtrl.h"
 #include "game/battle/GamePlaySceneLayout.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct GamePlaySceneOptions {
     std::string layout{GamePlaySceneLayout::RESOURCE};
     bool build_nav_mesh = true;
     bool ensure_persistent = true;  // BattlefieldMng, PopupMng, "OveltaAds" when missing
+    ScreenSlide result_slide;       // the victory screen's opening slide (the menus' one)
 };
 
 class GamePlaySceneBuilder {

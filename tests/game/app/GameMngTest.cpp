@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Ui.h"
+#include "game/battle/BattleEvents.h"
 #include "game/services/GameLinks.h"
 #include "game/data/GlobalDefine.h"
 #include "game/menus/PortalCtrl.h"
@@ -48,8 +49,9 @@ TEST_F(GameMngTest, RatePromptSurvivesTheLoadOfTheMainScene) {
     Shell()->OnEnterGamePlay();
     Shell()->LoadGamePlayScene();
     ASSERT_TRUE(RunUntilScene(GameMng::GAME_PLAY_SCENE));
-    // The battle goes home: it tells the shell, then loads the main scene.
-    Shell()->OnBackFromBattle(10);
+    // The battle goes home: it tells whoever listens that it was left, then loads the main scene.
+    BattleEvents::Of(*mEngine).mOnBattleLeft.invoke({10, true, 2});
+    EXPECT_EQ(Shell()->GetBattleId(), 10);
     LoadMain();
     RunSeconds(GameMng::RATE_PROMPT_DELAY + 0.1);
     EXPECT_TRUE(RatePopupShown());

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "game/app/CampaignBattleScene.h"
 #include "game/services/AnalyticsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterSystemCtrl.h"
@@ -64,7 +65,8 @@ protected:
         if (profile) profile(PlayerProfile::Instance());
         eng->build([&] { mng = eng->create("BattlefieldMng")->add_component<BattlefieldMng>(); });
         mng->SetLevelID(stage);
-        GamePlaySceneBuilder::Register(*eng);
+        // The scene as the game assembles it (with the menus' slide and message popup).
+        CampaignBattleScene::Register(*eng);
         eng->scenes().load(GamePlaySceneBuilder::SCENE);
         gp = eng->find("GamePlay")->get_component<GamePlay>();
         ai = eng->find("EnemyCommander")->get_component<EnemyCommanderAI>();
