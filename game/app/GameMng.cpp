@@ -12,7 +12,7 @@
 #include "game/services/GameLinks.h"
 #include "game/app/SceneLoading.h"
 #include "game/battle/BattleEvents.h"
-#include "game/battle/BattlefieldMng.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
@@ -110,10 +110,11 @@ void GameMng::OnEnterGamePlay() {
     if (mMain3DWorld) mMain3DWorld->set_active(false);
 }
 
-void GameMng::LoadGamePlayScene() {
+void GameMng::LoadGamePlayScene(int stage) {
     if (mLoadingScreen) mLoadingScreen->set_active(true);
     mTargetGameScene = std::string(GAME_PLAY_SCENE);
-    StartLoadRoutine();
+    start_routine(SceneLoading::TrackedLoad(engine(), mTargetGameScene, [this] { return mLoadingSlider.get(); },
+                                            GamePlaySceneBuilder::StageParams(stage)));
 }
 
 void GameMng::LoadInfinityGameScene() {
@@ -217,8 +218,7 @@ void GameMng::RateUs() {
 void GameMng::PlayBattleTut() {
     engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 0);
     OnEnterGamePlay();
-    if (BattlefieldMng* battlefield = BattlefieldMng::Instance()) battlefield->SetLevelID(TUT_STAGE);
-    LoadGamePlayScene();
+    LoadGamePlayScene(TUT_STAGE);
     call_after(&GameMng::AutoFinishTut, TUT_AUTO_FINISH_DELAY);
 }
 

@@ -39,7 +39,8 @@ public:
     engine::Ref<engine::ui::Slider> mLoadingSlider;
 
     void OnEnterGamePlay();
-    void LoadGamePlayScene();
+    // Into the campaign battle of `stage`, behind the loading screen.
+    void LoadGamePlayScene(int stage);
     void LoadInfinityGameScene();
     void OnBackFromBattle(int battleId);
     void SendMailToUs();

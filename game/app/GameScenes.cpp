@@ -18,11 +18,9 @@ void GameScenes::SetAutoPlay(bool on, bool watchAds, std::function<void(std::int
     gOnEvent = std::move(onEvent);
 }
 
-void GameScenes::PrepareStage(engine::Engine& e, int stage) {
+void GameScenes::PrepareStage(engine::Engine& e) {
     PlayerProfile::Instance().LoadData();
-    BattlefieldMng* mng = BattlefieldMng::Instance();
-    if (!mng) e.build([&] { mng = e.create("BattlefieldMng")->add_component<BattlefieldMng>(); });
-    mng->SetLevelID(stage);
+    if (!BattlefieldMng::Instance()) e.build([&] { e.create("BattlefieldMng")->add_component<BattlefieldMng>(); });
 }
 
 void GameScenes::BuildBattle(engine::Engine& e) {

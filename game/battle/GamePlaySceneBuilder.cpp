@@ -237,6 +237,13 @@ GamePlay* GamePlaySceneBuilder::Build(engine::Engine& eng, const GamePlaySceneOp
         if (!PopupMng::Instance()) PopupMng::Create(eng);
         if (!GameFeatures::AdsMng::Instance()) GameFeatures::AdsMng::Create(eng);
     }
+    const engine::SceneParams& params = eng.scenes().params();
+    if (const auto it = params.find(STAGE_PARAM); it != params.end()) {
+        if (it->second < 1)
+            throw std::invalid_argument(std::string(SCENE) + ": the \"" + STAGE_PARAM + "\" parameter is a stage from 1 on, not " +
+                                        std::to_string(it->second));
+        if (mng) mng->SetLevelID(it->second);
+    }
     const int stage = mng ? mng->GetLevelID() : 1;
     const int obstacleSet = ObstacleSetFor(stage, L);
     if (options.build_nav_mesh) BuildNavMesh(eng, L, obstacleSet);

@@ -22,6 +22,11 @@ struct GamePlaySceneOptions {
 class GamePlaySceneBuilder {
 public:
     static constexpr const char* SCENE = "GamePlaySence";
+    // The scene's load parameter: the campaign stage to play. A load without it plays the stage the
+    // battlefield manager already holds (stage 1 for a new one).
+    static constexpr const char* STAGE_PARAM = "stage";
+    // The parameters that open `stage`: scenes().load(SCENE, StageParams(stage)).
+    static engine::SceneParams StageParams(int stage) { return {{STAGE_PARAM, stage}}; }
 
     // Registers the scene with the engine's scene manager (built with the default options).
     static void Register(engine::Engine& engine);

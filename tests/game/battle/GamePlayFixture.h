@@ -64,10 +64,9 @@ protected:
     void Open(int stage, const std::function<void(PlayerProfile&)>& profile = {}) {
         if (profile) profile(PlayerProfile::Instance());
         eng->build([&] { mng = eng->create("BattlefieldMng")->add_component<BattlefieldMng>(); });
-        mng->SetLevelID(stage);
         // The scene as the game assembles it (with the menus' slide and message popup).
         CampaignBattleScene::Register(*eng);
-        eng->scenes().load(GamePlaySceneBuilder::SCENE);
+        eng->scenes().load(GamePlaySceneBuilder::SCENE, GamePlaySceneBuilder::StageParams(stage));
         gp = eng->find("GamePlay")->get_component<GamePlay>();
         ai = eng->find("EnemyCommander")->get_component<EnemyCommanderAI>();
         Step(1);
