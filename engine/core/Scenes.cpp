@@ -9,19 +9,21 @@ namespace engine {
 
 void SceneManager::register_scene(const std::string& name, Builder b) { mBuilders[name] = std::move(b); }
 
-void SceneManager::load(const std::string& name) {
+void SceneManager::load(const std::string& name, SceneParams params) {
     if (!has_scene(name)) throw MissingResource("scene", name);
     if (mEngine.in_frame()) {
         mPendingSync = name;
+        mPendingSyncParams = std::move(params);
     } else {
-        activate(name);
+        activate(name, std::move(params));
     }
 }
 
-std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
+std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name, SceneParams params) {
     if (!has_scene(name)) throw MissingResource("scene", name);
     auto op = std::make_shared<AsyncLoad>();
     op->scene = name;
+    op->params = std::move(params);
     mAsync.push_back({op, 0});
     return op;
 }
@@ -34,7 +36,9 @@ void SceneManager::end_of_frame() {
     if (!mPendingSync.empty()) {
         std::string name;
         name.swap(mPendingSync);
-        activate(name);
+        SceneParams params;
+        params.swap(mPendingSyncParams);
+        activate(name, std::move(params));
         return;
     }
     if (mAsync.empty()) return;
@@ -46,18 +50,19 @@ void SceneManager::end_of_frame() {
     if (loaded >= 1.f && p.op->allow_activation) {
         auto op = p.op;
         mAsync.erase(mAsync.begin());
-        activate(op->scene);
+        activate(op->scene, op->params);
         op->progress = 1.f;
         op->done = true;
     }
 }
 
-void SceneManager::activate(const std::string& name) {
+void SceneManager::activate(const std::string& name, SceneParams params) {
     auto it = mBuilders.find(name);
     if (it == mBuilders.end()) throw MissingResource("scene", name);
     log::debug("loading scene \"", name, "\"");
     mEngine.destroy_scene_objects();
     mActive = name;
+    mParams = std::move(params);
     Builder builder = it->second;
     mEngine.build([&] { builder(mEngine); });
     auto listeners = mListeners;

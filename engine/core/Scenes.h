@@ -2,6 +2,9 @@
 // Scenes by name. A load replaces every object that is not kept across scenes; kept objects go on
 // with their delayed calls, routines and tweens. The scene-loaded notification comes after the new
 // objects' create and before any of them starts.
+//
+// A load may carry parameters (a level to play, a mode to open in): the builder reads them from
+// params() while it builds, and they stay readable until the next load replaces them.
 #include "engine/core/Object.h"
 
 #include <functional>
@@ -14,8 +17,12 @@ namespace engine {
 
 class Engine;
 
+// Named whole numbers a scene is loaded with.
+using SceneParams = std::map<std::string, int, std::less<>>;
+
 struct AsyncLoad {
     std::string scene;
+    SceneParams params;
     float progress = 0.f;          // stays below 1 while activation is held back
     bool done = false;
     bool allow_activation = true;  // false holds the finished load back (a loading screen's minimum time)
@@ -30,9 +37,11 @@ public:
     bool has_scene(const std::string& name) const { return mBuilders.count(name) > 0; }
 
     // Outside a frame the scene is built at once; inside one it is built at the end of the frame.
-    void load(const std::string& name);
-    std::shared_ptr<AsyncLoad> load_async(const std::string& name);
+    void load(const std::string& name, SceneParams params = {});
+    std::shared_ptr<AsyncLoad> load_async(const std::string& name, SceneParams params = {});
     const std::string& active_scene() const { return mActive; }
+    // The parameters the active scene (or the one being built) was loaded with; empty without any.
+    const SceneParams& params() const { return mParams; }
 
     // Callbacks live as long as their owner.
     void on_loaded(const Object& owner, std::function<void(const std::string&)> cb);
@@ -44,12 +53,14 @@ public:
     void end_of_frame();
 
 private:
-    void activate(const std::string& name);
+    void activate(const std::string& name, SceneParams params);
 
     Engine& mEngine;
     std::map<std::string, Builder> mBuilders;
     std::string mActive;
+    SceneParams mParams;
     std::string mPendingSync;
+    SceneParams mPendingSyncParams;
     struct Pending {
         std::shared_ptr<AsyncLoad> op;
         int frames = 0;

@@ -11,7 +11,8 @@
 #include "engine/ui/Ui.h"
 #include "game/services/GameLinks.h"
 #include "game/app/SceneLoading.h"
-#include "game/battle/BattlefieldMng.h"
+#include "game/battle/BattleEvents.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
@@ -68,12 +69,15 @@ void GameMng::on_enable() {
     if (mIsDuplicate) return;
     mSceneLoadedToken = std::make_unique<engine::Object>();
     engine().scenes().on_loaded(*mSceneLoadedToken, [this](const std::string& scene) { OnSceneLoaded(scene); });
+    mBattleLeftListener =
+        BattleEvents::Of(engine()).mOnBattleLeft.add([this](const BattleOutcome& outcome) { OnBackFromBattle(outcome.stage); });
 }
 
 void GameMng::on_disable() {
     if (mIsDuplicate) return;
     engine::log::debug("OnDisable");
     mSceneLoadedToken.reset();
+    if (auto* battles = engine().find_service<BattleEvents>()) battles->mOnBattleLeft.remove(mBattleLeftListener);
 }
 
 void GameMng::on_start() {
@@ -98,10 +102,11 @@ void GameMng::OnEnterGamePlay() {
     if (mMain3DWorld) mMain3DWorld->set_active(false);
 }
 
-void GameMng::LoadGamePlayScene() {
+void GameMng::LoadGamePlayScene(int stage) {
     if (mLoadingScreen) mLoadingScreen->set_active(true);
     mTargetGameScene = std::string(GAME_PLAY_SCENE);
-    StartLoadRoutine();
+    start_routine(SceneLoading::TrackedLoad(engine(), mTargetGameScene, [this] { return mLoadingSlider.get(); },
+                                            GamePlaySceneBuilder::StageParams(stage)));
 }
 
 void GameMng::LoadInfinityGameScene() {
@@ -205,8 +210,7 @@ void GameMng::RateUs() {
 void GameMng::PlayBattleTut() {
     engine::prefs().set_int(GlobalDefine::PREF_FIRST_BATTLE, 0);
     OnEnterGamePlay();
-    if (BattlefieldMng* battlefield = BattlefieldMng::Instance()) battlefield->SetLevelID(TUT_STAGE);
-    LoadGamePlayScene();
+    LoadGamePlayScene(TUT_STAGE);
     call_after(&GameMng::AutoFinishTut, TUT_AUTO_FINISH_DELAY);
 }
 

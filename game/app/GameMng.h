@@ -39,7 +39,8 @@ public:
     engine::Ref<engine::ui::Slider> mLoadingSlider;
 
     void OnEnterGamePlay();
-    void LoadGamePlayScene();
+    // Into the campaign battle of `stage`, behind the loading screen.
+    void LoadGamePlayScene(int stage);
     void LoadInfinityGameScene();
     void OnBackFromBattle(int battleId);
     void SendMailToUs();
@@ -86,4 +87,5 @@ private:
     bool mIsDuplicate = false;
     // Alive while enabled: the scene-loaded subscription lasts as long as this token.
     std::unique_ptr<engine::Object> mSceneLoadedToken;
+    int mBattleLeftListener = 0;  // on BattleEvents::mOnBattleLeft while enabled
 };

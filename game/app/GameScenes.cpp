@@ -1,5 +1,6 @@
 #include "game/app/GameScenes.h"
 
+#include "game/app/CampaignBattleScene.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/GamePlaySceneBuilder.h"
 #include "game/sim/AutoPlayer.h"
@@ -17,15 +18,13 @@ void GameScenes::SetAutoPlay(bool on, bool watchAds, std::function<void(std::int
     gOnEvent = std::move(onEvent);
 }
 
-void GameScenes::PrepareStage(engine::Engine& e, int stage) {
+void GameScenes::PrepareStage(engine::Engine& e) {
     PlayerProfile::Instance().LoadData();
-    BattlefieldMng* mng = BattlefieldMng::Instance();
-    if (!mng) e.build([&] { mng = e.create("BattlefieldMng")->add_component<BattlefieldMng>(); });
-    mng->SetLevelID(stage);
+    if (!BattlefieldMng::Instance()) e.build([&] { e.create("BattlefieldMng")->add_component<BattlefieldMng>(); });
 }
 
 void GameScenes::BuildBattle(engine::Engine& e) {
-    GamePlaySceneBuilder::Build(e);
+    CampaignBattleScene::Build(e);
     if (gAutoPlay)
         e.build([&] {
             auto* player = e.create("AutoPlayer")->add_component<AutoPlayer>();

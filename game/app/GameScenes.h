@@ -1,8 +1,8 @@
 #pragma once
 // The game's scenes as the window and the headless runs open them: the campaign battle
 // "GamePlaySence" and the main scene "MainGame" (the stage picker until the main map arrives).
-// `play --stage N`, `sim` and replays all open a stage through PrepareStage, so a battle
-// recorded in the window is built exactly as the headless run builds it.
+// `play --stage N`, `sim` and replays all open a stage through PrepareStage and the battle scene's
+// stage parameter, so a battle recorded in the window is built exactly as the headless run builds it.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneCatalogue.h"
 
@@ -15,9 +15,9 @@ public:
     static void Add(engine::SceneCatalogue& scenes);
 
     // Readies a stage to be opened straight away, as the main map's stage button would: the
-    // profile loaded as the main scene loads it, the battlefield manager made and given the stage.
-    // Call it outside a frame, before loading "GamePlaySence".
-    static void PrepareStage(engine::Engine& e, int stage);
+    // profile loaded as the main scene loads it and the battlefield manager made. Call it outside a
+    // frame, then load "GamePlaySence" with GamePlaySceneBuilder::StageParams(stage).
+    static void PrepareStage(engine::Engine& e);
     // Battle scenes built from now on get the AutoPlayer (scripted screenshots and demos).
     // `onEvent` hears the player's input (a recording of an auto-played window session).
     static void SetAutoPlay(bool on, bool watchAds = false,

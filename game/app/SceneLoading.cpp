@@ -60,9 +60,10 @@ engine::Routine HeldBackLoad(engine::Engine& e, std::string scene, float minSeco
     }
 }
 
-engine::Routine TrackedLoad(engine::Engine& e, std::string scene, std::function<engine::ui::Slider*()> bar) {
+engine::Routine TrackedLoad(engine::Engine& e, std::string scene, std::function<engine::ui::Slider*()> bar,
+                            engine::SceneParams params) {
     co_await engine::next_frame();
-    std::shared_ptr<engine::AsyncLoad> op = e.scenes().load_async(scene);
+    std::shared_ptr<engine::AsyncLoad> op = e.scenes().load_async(scene, std::move(params));
     engine::log::debug("Pro :", op->progress);
     while (!op->done) {
         if (engine::ui::Slider* s = bar ? bar() : nullptr) s->set_value(op->progress);

@@ -44,8 +44,9 @@ LoadingScreenParts BuildLoadingScreen(engine::Engine& e, bool shown = false);
 engine::Routine HeldBackLoad(engine::Engine& e, std::string scene, float minSeconds, engine::Ref<engine::ui::Slider> bar,
                              engine::Ref<engine::ui::Text> text);
 
-// Waits a frame, starts loading `scene` and shows its progress on the bar every frame until done.
-// `bar` is asked each frame, so a caller that rebinds its loading screen is followed.
-engine::Routine TrackedLoad(engine::Engine& e, std::string scene, std::function<engine::ui::Slider*()> bar);
+// Waits a frame, starts loading `scene` (with `params`) and shows its progress on the bar every
+// frame until done. `bar` is asked each frame, so a caller that rebinds its loading screen is followed.
+engine::Routine TrackedLoad(engine::Engine& e, std::string scene, std::function<engine::ui::Slider*()> bar,
+                            engine::SceneParams params = {});
 
 }  // namespace SceneLoading

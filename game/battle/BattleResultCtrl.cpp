@@ -9,12 +9,10 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Ui.h"
 #include "game/services/AdsMng.h"
-#include "game/battle/GamePlay.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
 #include "game/services/BgMusicMng.h"
-#include "game/menus/MenuMng.h"
 
 namespace {
 constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
@@ -86,7 +84,10 @@ void BattleResultCtrl::OnEnter() {
         if (e) e->set_active(false);
     for (engine::ui::Text* t : {mBossKillTxt.get(), mTroopDieTxt.get(), mEneyKillTxt.get()})
         if (t) t->entity().set_active(false);
-    MenuMng::PlayMenuTransition(&entity(), E_ANIM_VERTICAL_RTL, E_JUMP_IN, [this] { OnStartAnim(); });
+    if (mSlideIn)
+        mSlideIn(entity(), [this] { OnStartAnim(); });
+    else
+        OnStartAnim();
 }
 
 void BattleResultCtrl::OnStartAnim() { Reveal(0); }
@@ -140,8 +141,7 @@ void BattleResultCtrl::ApplyAdsReward() {
                 if (engine::ui::Text* v = ChildText(c->entity(), "Text_Value"))
                     v->set_text(std::to_string(2 * std::atoi(v->text.c_str())));
             }
-        if (engine::Entity* gp = engine().find("GamePlay"))
-            if (auto* g = gp->get_component<GamePlay>()) g->X_RewardValue = 2;
+        mOnRewardDoubled.invoke();
     }
     if (BgMusicMng* music = BgMusicMng::Instance()) music->ResumseSound();
 }
@@ -155,9 +155,8 @@ void BattleResultCtrl::ClaimReward() {
 }
 
 void BattleResultCtrl::UpdateRewardValue() {
-    if (engine::Entity* gp = engine().find("GamePlay"))
-        if (auto* g = gp->get_component<GamePlay>()) return g->OnPlayerClaimReward();
-    engine::log::error("Battle result: no \"GamePlay\" to pay the reward");
+    if (mOnClaim.empty()) engine::log::error("Battle result: no battle controller to pay the reward");
+    mOnClaim.invoke();
 }
 
 engine::Entity* BattleResultCtrl::MakeRow() {

@@ -1,11 +1,13 @@
 #pragma once
 // The victory screen of a campaign battle ("New_BattleResultPopup" under "MainUI"): the battle's
 // figures, the stars and the reward list, revealed one after another; a rewarded advertisement
-// doubles the rewards once per battle; the claim goes to the battle controller on "GamePlay".
+// doubles the rewards once per battle; the doubling and the claim go to the battle controller.
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class Engine;
@@ -18,6 +20,10 @@ namespace GameFeatures {
 class AdsMng;
 }
 class RewardConfig;
+
+// Brings a screen in and calls `done` once it stands in place. The slide every page and popup of the
+// game shares belongs to the menus; whoever assembles the battle scene hands it down.
+using ScreenSlide = std::function<void(engine::Entity& screen, std::function<void()> done)>;
 
 class BattleResultCtrl : public engine::Behaviour {
 public:
@@ -33,6 +39,11 @@ public:
     engine::Ref<engine::Entity> mStarsObj, mRewardLayer, mButtonLayer;
     engine::Ref<engine::Entity> mDetailLayer;
     engine::Ref<GameFeatures::AdsMng> mAds;
+    // The battle controller listens: it pays the claim, doubled after a watched advertisement.
+    engine::Event<> mOnRewardDoubled;
+    engine::Event<> mOnClaim;
+    // The opening slide; without one (a screen built on its own) the reveal starts at once.
+    ScreenSlide mSlideIn;
 
     // The popup with its whole widget tree, hidden, under `mainUI`.
     static BattleResultCtrl* Create(engine::Engine& e, engine::Transform* mainUI);

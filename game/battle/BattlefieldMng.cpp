@@ -2,11 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SingleInstance.h"
-#include "game/battle/BattleTrace.h"
+#include "game/battle/units/BattleTrace.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
+#include "game/battle/units/TowerCtrl.h"
 
 BattlefieldMng* BattlefieldMng::Instance() { return engine::SingleInstance<BattlefieldMng>::get(); }
 
@@ -20,8 +21,29 @@ void BattlefieldMng::on_create() {
 
 void BattlefieldMng::on_destroy() { engine::SingleInstance<BattlefieldMng>::release(engine(), *this); }
 
-void BattlefieldMng::AddEnemySpawner(CharSpawner* s) { mListSEnemySpawners.emplace_back(s); }
-void BattlefieldMng::AddPlayerSpawner(CharSpawner* s) { mListSPlayerSpawners.emplace_back(s); }
+void BattlefieldMng::AddEnemySpawner(CharSpawner* s) {
+    Adopt(*s);
+    mListSEnemySpawners.emplace_back(s);
+}
+
+void BattlefieldMng::AddPlayerSpawner(CharSpawner* s) {
+    Adopt(*s);
+    mListSPlayerSpawners.emplace_back(s);
+}
+
+void BattlefieldMng::Adopt(CharSpawner& s) {
+    engine::Ref<BattlefieldMng> self(this);
+    engine::Ref<CharSpawner> spawner(&s);
+    // Looked up now rather than at the spawner's start: the battlefield is built before it starts.
+    if (auto* t = s.entity().get_component<TowerCtrl>())
+        t->mOnDestroyed.add([self, spawner] {
+            if (self) self->OnSpawnerDie(spawner.get());
+        });
+    s.mTroopBuffs = [self]() -> std::optional<TroopBuffs> {
+        if (!self || !self->mTroopBuffs) return std::nullopt;
+        return self->mTroopBuffs();
+    };
+}
 
 void BattlefieldMng::OnSpawnerDie(CharSpawner* spawner) {
     ++mSpawnerDeathReports;

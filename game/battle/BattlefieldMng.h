@@ -2,13 +2,15 @@
 // The campaign stage while it is fought: both sides' spawners, the outcome tests and the end of the
 // battle. One instance lives on the persistent scene object "BattlefieldMng".
 //
-// This file carries what the battle units report to it (a spawner's fall, the boss's death) and
-// the end-of-stage test those reports run; building the battlefield, starting it, the skill relays,
-// pause and restart come with the campaign battle.
+// BattlefieldMng.cpp carries what the battle units report to it (a spawner's fall, the boss's
+// death) and the end-of-stage test those reports run; BattlefieldMngStage.cpp builds the
+// battlefield, starts it, relays the skills, pauses and restarts.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "game/battle/units/TroopBuffs.h"
 #include "game/data/BattleConfig.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -73,6 +75,12 @@ public:
     static constexpr float SKILL_POPUP_CLOSE_DELAY = 0.75f;
     static constexpr float INITIAL_TROOP_INTERVAL = 0.07f;
 
+    // The battle controller's side of the flow, handed down when the battle scene starts
+    // (GamePlay::on_start); a field without a controller leaves them empty.
+    TroopBuffsSource mTroopBuffs;                    // what the battle adds to each player troop
+    std::function<void(bool victory)> mOnBattleEnded;  // the end steps ran: record and pay
+    std::function<void()> mOnSkillUnlocked;          // stage 4's new-skill popup came up
+
 protected:
     void on_create() override;
     void on_destroy() override;
@@ -94,6 +102,8 @@ private:
     // The end steps once the test found an end: the result sound, the stage 4 and 7 unlocks and
     // the delayed end of the battle.
     void OnStageEnd(bool enemyGone);
+    // Takes a spawner on: its tower's fall is reported here, its troops get the battle's buffs.
+    void Adopt(CharSpawner& s);
     engine::Entity* MainUIChild(const char* name) const;
     void OpenResultPopup();
 };

@@ -10,7 +10,6 @@
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/EnemyCommanderAI.h"
-#include "game/battle/GamePlay.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharacterBehavior.h"
@@ -34,11 +33,6 @@ constexpr const char* SKILL_UNLOCK_POPUP = "SkillUnlock";
 
 void SetActive(const engine::Ref<engine::Entity>& e, bool on) {
     if (e) e->set_active(on);
-}
-
-GamePlay* FindGamePlay(engine::Engine& eng) {
-    engine::Entity* gp = eng.find("GamePlay");
-    return gp ? gp->get_component<GamePlay>() : nullptr;
 }
 
 // The layout object "SpawnerPosSetup"/side/"Spw_<n>"; a missing layout is a content fault of the
@@ -77,6 +71,21 @@ void BattlefieldMng::InitEnemySpawner() {
     SetActive(mPauseBattlePoup, false);
     SetActive(mDefeatBattlePoup, false);
     if (engine::Entity* ec = engine().find_any("EnemyCommander")) mEnemyCommanderAI = ec->get_component<EnemyCommanderAI>();
+    if (EnemyCommanderAI* ai = mEnemyCommanderAI.get()) {
+        engine::Ref<BattlefieldMng> self(this);
+        ai->mBattlefield.boostSpawners = [self](float rate, float time) {
+            if (self) self->EnemyActiveSpawnSpd(rate, time);
+        };
+        ai->mBattlefield.retireSpawners = [self] {
+            if (self) self->EnemyReduceSpeed();
+        };
+        ai->mBattlefield.enemyGone = [self] {
+            if (self) self->OnSpawnerDie(nullptr);
+        };
+        ai->mBattlefield.bossDied = [self](int bossId) {
+            if (self) self->OnBossDie(bossId);
+        };
+    }
 
     if (const BattleConfig* rec = BattleConfigMng::Instance().GetBattleById(mCurentLevelId)) {
         mBattleConfig = *rec;
@@ -92,9 +101,8 @@ void BattlefieldMng::InitEnemySpawner() {
                 auto* s = e->get_component<CharSpawner>();
                 if (!s) throw engine::ContentError(std::string(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH), "CharSpawner", "template has no spawner");
                 s->SetupAttribute(list[static_cast<std::size_t>(i)]);
-                s->AssignBattlefield(this);
                 s->mSpawnType = VIRUS;
-                mListSEnemySpawners.emplace_back(s);
+                AddEnemySpawner(s);
             }
         }
         if (mEnemyCommanderAI) mEnemyCommanderAI->SetBossInfo(mBattleConfig.mBossId, mBattleConfig.mBossLevel);
@@ -120,14 +128,11 @@ void BattlefieldMng::InitPlayerSpawner() {
         auto* s = e->get_component<CharSpawner>();
         if (!s) throw engine::ContentError(std::string(GlobalDefine::PLAYER_SPAWNER_PREFAB_PATH), "CharSpawner", "template has no spawner");
         s->SetupAttribute(CharSpawnerAttribute(armies.front().ArmyId, armies.front().ArmyLevel, portal.mSpeed));
-        s->AssignBattlefield(this);
         s->mSpawnType = CELL;
         s->SetPortalId(portal.mID);
-        mListSPlayerSpawners.emplace_back(s);
+        AddPlayerSpawner(s);
         const bool locked = progress < portal.mUnlockLevel;
         s->SetUnLockStatus(!locked, locked ? portal.mUnlockLevel : -1);
-        if (i == 0)
-            if (GamePlay* gp = FindGamePlay(engine())) gp->SetupFunctionForTut(s);
     }
 }
 
@@ -177,15 +182,12 @@ engine::Routine BattlefieldMng::SpawnInitalTroop() {
         TheCommanderCtrl* cmd = first->GetCommander();
         if (!cmd)
             if (engine::Entity* tc = engine().find("TheCommander")) cmd = tc->get_component<TheCommanderCtrl>();
-        c->mCommander = cmd;
+        if (cmd) cmd->Enlist(*c);
         c->mAtkType = TroopAtkTypeFromRange(attr->mAtkRange);
         c->SetupLevel(level);
         if (cmd) cmd->AddTroop(troop);
         if (troop->compare_tag(CELL_TAG))
-            if (GamePlay* gp = FindGamePlay(engine())) {
-                if (gp->mBattleBoost) c->SetBooster(gp->mBattleBoost.get());
-                if (gp->mIsActiveAtkSpd) c->ActiveAtkSpdBoost(true);
-            }
+            if (const std::optional<TroopBuffs> buffs = mTroopBuffs ? mTroopBuffs() : std::nullopt) c->ApplyBuffs(*buffs);
     }
 }
 
@@ -215,7 +217,7 @@ void BattlefieldMng::OnStageEnd(bool enemyGone) {
 
 void BattlefieldMng::ShowNewSkillUnlock() {
     if (engine::Entity* p = MainUIChild(SKILL_UNLOCK_POPUP)) p->set_active(true);
-    if (GamePlay* gp = FindGamePlay(engine())) gp->UnlockTroopSpdSkill();
+    if (mOnSkillUnlocked) mOnSkillUnlocked();
 }
 
 void BattlefieldMng::OnNewSkillPopupClosed() { call_after(&BattlefieldMng::BattleEnded, SKILL_POPUP_CLOSE_DELAY); }
@@ -228,12 +230,11 @@ void BattlefieldMng::BattleEnded() {
         if (s) s->SetSpawnStatus(false);
     for (auto& s : mListSPlayerSpawners)
         if (s) s->SetSpawnStatus(false);
-    GamePlay* gp = FindGamePlay(engine());
     if (mIsPlayerWin) {
-        if (gp) gp->OnGameEnded(true);
+        if (mOnBattleEnded) mOnBattleEnded(true);
         OpenResultPopup();
     } else {
-        if (gp) gp->OnGameEnded(false);
+        if (mOnBattleEnded) mOnBattleEnded(false);
         SetActive(mDefeatBattlePoup, true);
         AnalyticsMng::Instance().LogLvlLoseEvent(mCurentLevelId);
     }

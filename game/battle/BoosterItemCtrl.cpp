@@ -4,7 +4,6 @@
 #include "engine/ui/Selectable.h"
 #include "game/services/AdsMng.h"
 #include "game/services/AnalyticsMng.h"
-#include "game/battle/BoosterSystemCtrl.h"
 #include "game/services/BgMusicMng.h"
 
 std::string BoosterItemCtrl::TemplatePath(eBoosterType type, eBoosterLevel level) {
@@ -49,7 +48,4 @@ void BoosterItemCtrl::DoApplyBoostOnMainThread() {
     if (BgMusicMng* music = BgMusicMng::Instance()) music->ResumseSound();
 }
 
-void BoosterItemCtrl::ApplyBoost() {
-    if (engine::Entity* bs = engine().find_any("BoosterSystem"))
-        if (auto* sys = bs->get_component<BoosterSystemCtrl>()) sys->ApplyBoost(this);
-}
+void BoosterItemCtrl::ApplyBoost() { mOnChosen.invoke(*this); }

@@ -4,7 +4,8 @@
 // advertisement.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
-#include "game/battle/eBoosterType.h"
+#include "engine/core/Event.h"
+#include "game/battle/units/eBoosterType.h"
 
 #include <string>
 
@@ -20,6 +21,7 @@ public:
     float mBoostValue = 0.f;  // a fraction of the stat, or range units for BOOST_ARCHER_RANGE
     engine::Ref<GameFeatures::AdsMng> mAds;
     bool mIsAdsReward = false;
+    engine::Event<BoosterItemCtrl&> mOnChosen;  // applied: the booster menu that offers it listens
 
     void OnBoostSlected();
     void ApplyBoost();

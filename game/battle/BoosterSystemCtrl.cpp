@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/BoosterItemCtrl.h"
-#include "game/battle/GamePlay.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
 #include "game/services/Popups.h"
@@ -61,7 +60,11 @@ void BoosterSystemCtrl::GenRandomItem() {
             engine::log::error("BoosterSystemCtrl: no booster template ", BoosterItemCtrl::TemplatePath(type, level));
             continue;
         }
-        engine().instantiate(path, glm::vec3(0.f), std::nullopt, &row);
+        engine::Entity* offer = engine().instantiate(path, glm::vec3(0.f), std::nullopt, &row);
+        if (auto* item = offer->get_component<BoosterItemCtrl>())
+            item->mOnChosen.add([self = engine::Ref<BoosterSystemCtrl>(this)](BoosterItemCtrl& chosen) {
+                if (self) self->ApplyBoost(&chosen);
+            });
     }
 }
 
@@ -104,8 +107,7 @@ void BoosterSystemCtrl::ApplyBoost(BoosterItemCtrl* item) {
             copy->destroy();
         }
     }
-    if (engine::Entity* gp = engine().find_any("GamePlay"))
-        if (auto* g = gp->get_component<GamePlay>()) g->SetBooster(item);
+    mOnBoosterChosen.invoke(*item);
 }
 
 void BoosterSystemCtrl::RestartGame() {

@@ -4,7 +4,8 @@
 // booster's icon.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
-#include "game/battle/eBoosterType.h"
+#include "engine/core/Event.h"
+#include "game/battle/units/eBoosterType.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     float ATK_Rate = 40.f;
     float ATK_SPD_Rate = 15.f;
     float ARCHER_ATK_RATE = 5.f;
+    engine::Event<BoosterItemCtrl&> mOnBoosterChosen;  // the battle's booster, once its icon is up
 
     void GenRandomItem();
     void RefreshBoostItems();

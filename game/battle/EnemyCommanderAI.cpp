@@ -2,8 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/battle/BattleTrace.h"
-#include "game/battle/BattlefieldMng.h"
+#include "game/battle/units/BattleTrace.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
@@ -11,8 +10,20 @@
 #include <algorithm>
 
 void EnemyCommanderAI::on_start() {
-    if (engine::Entity* m = engine().find("BattlefieldMng")) mBattleMng = m->get_component<BattlefieldMng>();
     if (!mEnemyCommander) mEnemyCommander = entity().get_component<TheCommanderCtrl>();
+    // The enemy commander's death reports drive the script.
+    if (TheCommanderCtrl* c = mEnemyCommander.get()) {
+        engine::Ref<EnemyCommanderAI> self(this);
+        c->mOnTroopCounted.add([self] {
+            if (self) self->OnTroopDie();
+        });
+        c->mOnFormationLoss.add([self] {
+            if (self) self->OnTroopInformDie();
+        });
+        c->mOnSpawnerLost.add([self] {
+            if (self) self->OnSpawnerDie();
+        });
+    }
 }
 
 std::vector<EnemyBattleWay> EnemyCommanderAI::BuildWays(int stageId) {
@@ -59,7 +70,7 @@ void EnemyCommanderAI::ApplyStrategy() {
         mIsReadyToReleaseBoss = 1;
         call_after(&EnemyCommanderAI::ReleaseBoss, BOSS_RELEASE_DELAY);
     }
-    if (mBattleMng) mBattleMng->EnemyReduceSpeed();
+    if (mBattlefield.retireSpawners) mBattlefield.retireSpawners();
     mIsAllSpawnerDead = true;
 }
 
@@ -88,7 +99,7 @@ void EnemyCommanderAI::ActiveDefForm() {
     }
     // The spawners schedule the end of their boost before this object schedules the attack, so at
     // the shared due time the boost is over first.
-    if (mBattleMng) mBattleMng->EnemyActiveSpawnSpd(way.mBoostSpawnSpd, way.mDefTime);
+    if (mBattlefield.boostSpawners) mBattlefield.boostSpawners(way.mBoostSpawnSpd, way.mDefTime);
     mIsSpeedupSpawn = true;
     call_after(&EnemyCommanderAI::WayWarmupTimeEnd, way.mDefTime);
 }
@@ -112,8 +123,8 @@ void EnemyCommanderAI::OnTroopDie() {
         DropPendingSteps();
         ActiveDefForm();
     }
-    if (mIsAllSpawnerDead && mEnemyCommander && mEnemyCommander->mTotalEnemyTroop == 0 && mBattleMng)
-        mBattleMng->OnSpawnerDie(nullptr);
+    if (mIsAllSpawnerDead && mEnemyCommander && mEnemyCommander->mTotalEnemyTroop == 0 && mBattlefield.enemyGone)
+        mBattlefield.enemyGone();
 }
 
 void EnemyCommanderAI::OnTroopInformDie() {
@@ -141,7 +152,13 @@ void EnemyCommanderAI::ReleaseBoss() {
         if (p.mID != mBossId) continue;
         found = true;
         engine::Entity* boss = engine().instantiate(p.mPath, BOSS_POSITION);
-        if (auto* b = boss->get_component<BossBehavior>()) b->SetLevel(mBossLevel);
+        if (auto* b = boss->get_component<BossBehavior>()) {
+            b->SetLevel(mBossLevel);
+            // The stage waits for the boss it released.
+            b->mOnDeath.add([self = engine::Ref<EnemyCommanderAI>(this)](int id) {
+                if (self && self->mBattlefield.bossDied) self->mBattlefield.bossDied(id);
+            });
+        }
     }
     if (!found) engine::log::error("EnemyCommanderAI: no boss template for boss ", mBossId);
 }

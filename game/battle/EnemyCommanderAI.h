@@ -6,11 +6,11 @@
 #include "engine/core/Entity.h"
 #include "game/battle/EnemyBattleWay.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-class BattlefieldMng;
 class TheCommanderCtrl;
 
 // A boss type the AI can release: its id (the BossBehavior's mID) and its template path.
@@ -26,7 +26,15 @@ public:
     int FormId = 0;
     int mCurrentWay = 0;
     std::vector<EnemyBattleWay> mListWay;
-    engine::Ref<BattlefieldMng> mBattleMng;
+    // What the script does on the battlefield, handed down by the battlefield manager when it
+    // builds the stage (BattlefieldMng::InitEnemySpawner).
+    struct Battlefield {
+        std::function<void(float rate, float time)> boostSpawners;  // every enemy spawner, for `time` s
+        std::function<void()> retireSpawners;                       // slow them into retirement
+        std::function<void()> enemyGone;                            // retired, and the last troop died
+        std::function<void(int bossId)> bossDied;
+    };
+    Battlefield mBattlefield;
     std::vector<EnemyBossPrefab> mListBossPrefab;  // scene
     int mIsReadyToReleaseBoss = 0;                 // 0 not due, 1 due, 2 released
     int mBossId = -1;

@@ -13,10 +13,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
 #include "game/services/AdsMng.h"
-#include "game/app/GameMng.h"
 #include "game/services/AnalyticsMng.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleResultCtrl.h"
-#include "game/battle/BattleTrace.h"
+#include "game/battle/units/BattleTrace.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/BoosterSystemCtrl.h"
@@ -103,9 +103,14 @@ void GamePlay::on_start() {
     if (engine::Entity* sp = engine().find("SoundPlayer")) mSoundMng = sp->get_component<SoundMng>();
     if (!mBattleMng)
         if (engine::Entity* m = engine().find("BattlefieldMng")) mBattleMng = m->get_component<BattlefieldMng>();
+    ListenToTheBattle();
     // Only a battle scene has spawner places; a controller on a bare unit-test field just carries
     // the values the spawners read.
-    if (mBattleMng && engine().find_any("SpawnerPosSetup")) mBattleMng->InitEnemySpawner();
+    if (mBattleMng && engine().find_any("SpawnerPosSetup")) {
+        mBattleMng->InitEnemySpawner();
+        const auto& portals = mBattleMng->GetPlayerSpawners();
+        if (!portals.empty()) SetupFunctionForTut(portals.front().get());
+    }
     SetBonusText(mHPBonus.get(), 0.f, true);
     SetBonusText(mAtkBonus.get(), 0.f, true);
     SetBonusText(mDefBonus.get(), 0.f, true);
@@ -115,6 +120,48 @@ void GamePlay::on_start() {
     Mission(GameFeatures::MISSION_BATTLE);
     ShowHeroSkills();
     if (PlayerProfile::Instance().GetCurrentBattleID() > 4) UnlockTroopSpdSkill();
+}
+
+TroopBuffs GamePlay::Buffs() const {
+    TroopBuffs b;
+    if (const BoosterItemCtrl* booster = mBattleBoost.get()) b.booster = TroopBoost{booster->mBoostType, booster->mBoostValue};
+    b.attackSpeed = mIsActiveAtkSpd;
+    return b;
+}
+
+void GamePlay::ListenToTheBattle() {
+    engine::Ref<GamePlay> self(this);
+    // The battlefield manager outlives the scene: each battle's controller hands it its own.
+    if (BattlefieldMng* mng = mBattleMng.get()) {
+        mng->mTroopBuffs = [self]() -> std::optional<TroopBuffs> {
+            if (!self) return std::nullopt;
+            return self->Buffs();
+        };
+        mng->mOnBattleEnded = [self](bool victory) {
+            if (self) self->OnGameEnded(victory);
+        };
+        mng->mOnSkillUnlocked = [self] {
+            if (self) self->UnlockTroopSpdSkill();
+        };
+    }
+    // The formation texts and the attack banner follow the player's attack order.
+    if (TheCommanderCtrl* c = FindCommander(engine(), "TheCommander"))
+        c->mOnAttackOrder.add([self] {
+            if (self) self->PlayerDeactiveForm();
+        });
+    if (engine::Entity* bs = engine().find_any("BoosterSystem"))
+        if (auto* sys = bs->get_component<BoosterSystemCtrl>())
+            sys->mOnBoosterChosen.add([self](BoosterItemCtrl& item) {
+                if (self) self->SetBooster(&item);
+            });
+    if (BattleResultCtrl* result = mBattleResultPopup.get()) {
+        result->mOnRewardDoubled.add([self] {
+            if (self) self->X_RewardValue = 2;
+        });
+        result->mOnClaim.add([self] {
+            if (self) self->OnPlayerClaimReward();
+        });
+    }
 }
 
 void GamePlay::ShowHeroSkills() {
@@ -316,13 +363,16 @@ void GamePlay::BackToHome() {
         ads->InCreaseGameSession();
         if (ads->GetGameSessionCount() >= AnalyticsMng::Instance().mNumOflvlShowAds) ads->ReSetGameSession();
     }
-    const int stage = mBattleMng ? mBattleMng->GetLevelID() : 0;
+    BattleOutcome outcome;
+    outcome.stage = mBattleMng ? mBattleMng->GetLevelID() : 0;
+    outcome.victory = mBattleMng && mBattleMng->IsStageEnded() && mBattleMng->IsPlayerWin();
+    outcome.stars = outcome.victory ? mCurrentBtlStar : 0;
     if (mBattleMng) mBattleMng->PlayerGiveup();
     SetActive(mLoadingScreen, true);
     if (BgMusicMng* music = BgMusicMng::Instance()) music->PlayBattleSound(false);
     engine::Time::set_time_scale(1.f);
     if (engine().scenes().has_scene("MainGame")) start_routine(TrackLoading(engine().scenes().load_async("MainGame")));
-    if (GameMng* flow = GameMng::Instance()) flow->OnBackFromBattle(stage);
+    BattleEvents::Of(engine()).mOnBattleLeft.invoke(outcome);
 }
 
 engine::Routine GamePlay::TrackLoading(std::shared_ptr<engine::AsyncLoad> op) {

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
 #include "engine/physics/Shapes.h"
+#include "game/battle/units/TroopBuffs.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -71,6 +72,7 @@ public:
     void RestartBattle();
     void PauseGame();
     void ResumeGame();
+    // Leaves for the main scene and tells the floors above (BattleEvents::mOnBattleLeft).
     void BackToHome();
     void ShowDefendForm();
     void HideDefendForm();
@@ -88,6 +90,8 @@ public:
     static void SetBonusText(engine::ui::Text* label, float value, bool isPersen);
     void SetBooster(BoosterItemCtrl* b);
     BoosterItemCtrl* GetBooster() const { return mBattleBoost.get(); }
+    // What the battle adds to each player troop now: the chosen booster and the attack-speed skill.
+    TroopBuffs Buffs() const;
     void OnSoundSettingChange(float volume);
     void TurnOnObstacle();
 
@@ -127,6 +131,9 @@ protected:
     void tick() override;
 
 private:
+    // Hands the battlefield manager, the player's commander, the booster menu and the result screen
+    // what they report up to this controller.
+    void ListenToTheBattle();
     void ShowBanner(const std::string& templ, const std::string& text);
     void SetHighlight(int child);
     void ShowHeroSkills();

@@ -2,7 +2,7 @@
 // The battle scene's layout data ("Scenes/GamePlaySence"): the ground and its lanes, the obstacle
 // sets, the spawner places for every spawner count of each side, the formation slots, the camera,
 // the skill settings and the booster buttons. Positions are x, z on the ground plane.
-#include "game/battle/eBoosterType.h"
+#include "game/battle/units/eBoosterType.h"
 
 #include <glm/glm.hpp>
 #include <map>

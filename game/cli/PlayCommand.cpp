@@ -75,12 +75,12 @@ int run_play(const PlayOptions& p) {
     }
     // A seed of its own per session unless asked: a recording keeps whichever it was.
     o.seed = p.seed != 0 ? p.seed : static_cast<std::uint64_t>(std::random_device{}()) | 1u;
-    if (p.stage > 0) o.scene = GamePlaySceneBuilder::SCENE;
-    GameScenes::SetAutoPlay(p.autoplay);
     if (p.stage > 0) {
-        const int stage = p.stage;
-        o.on_engine = [stage](engine::Engine& e) { GameScenes::PrepareStage(e, stage); };
+        o.scene = GamePlaySceneBuilder::SCENE;
+        o.scene_params = GamePlaySceneBuilder::StageParams(p.stage);
     }
+    GameScenes::SetAutoPlay(p.autoplay);
+    if (p.stage > 0) o.on_engine = [](engine::Engine& e) { GameScenes::PrepareStage(e); };
     std::shared_ptr<ReplayRecorder> recorder;
     if (!p.record.empty()) {
         const int stage = p.stage;
@@ -88,7 +88,7 @@ int run_play(const PlayOptions& p) {
         o.on_engine = [&recorder, stage](engine::Engine& e) {
             // The save files as the battle finds them, before it changes any.
             recorder = std::make_shared<ReplayRecorder>(stage, e, engine::storage().root());
-            GameScenes::PrepareStage(e, stage);
+            GameScenes::PrepareStage(e);
         };
         o.on_pointer = [&recorder](std::int64_t f, const engine::PointerEvent& ev) { if (recorder) recorder->OnPointer(f, ev); };
         // The built-in player's touches belong to the session as much as the mouse's.

@@ -113,5 +113,5 @@ void GameLevelInfo::FightBattle() {
     if (game) game->OnEnterGamePlay();
     if (engine::Entity* b = engine().find("BattlefieldMng"))
         if (auto* mng = b->get_component<BattlefieldMng>()) mng->SetLevelID(mLevelId);
-    if (game) game->LoadGamePlayScene();
+    if (game) game->LoadGamePlayScene(mLevelId);
 }

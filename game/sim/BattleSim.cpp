@@ -125,8 +125,8 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
     engine::SceneCatalogue scenes;
     GameScenes::Add(scenes);
     scenes.install(eng);
-    GameScenes::PrepareStage(eng, stage);
-    eng.scenes().load(GamePlaySceneBuilder::SCENE);
+    GameScenes::PrepareStage(eng);
+    eng.scenes().load(GamePlaySceneBuilder::SCENE, GamePlaySceneBuilder::StageParams(stage));
     const std::map<int, int> before = Holdings();
 
     std::vector<std::string> ads;

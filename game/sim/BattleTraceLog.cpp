@@ -1,6 +1,6 @@
 #include "game/sim/BattleTraceLog.h"
 
-#include "game/battle/BattleTrace.h"
+#include "game/battle/units/BattleTrace.h"
 
 #include <cmath>
 

@@ -214,7 +214,7 @@ void Skirmish::PlaceArmy(bool player) {
         auto* c = e->get_component<CharacterBehavior>();
         c->SetUpAttribute(a);
         c->mTroopId = tc->GetId();
-        c->mCommander = &commander;
+        commander.Enlist(*c);
         c->mAtkType = TroopAtkTypeFromRange(a.mAtkRange);
         c->SetupLevel(1);
         commander.AddTroop(e);

@@ -89,7 +89,7 @@ CharacterBehavior* UnitTestScene::PlaceTroopWithStats(int troopId, const TroopAt
     c->SetUpAttribute(stats);
     c->mTroopId = troopId;
     c->mIsNeedUpdateUI = true;
-    c->mCommander = &Commander(side);
+    Commander(side).Enlist(*c);
     c->mAtkType = TroopAtkTypeFromRange(stats.mAtkRange);
     c->SetupLevel(1);
     if (join) Commander(side).AddTroop(e);

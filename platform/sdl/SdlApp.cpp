@@ -85,7 +85,7 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
 
         scenes.install(engine);
         if (o.on_engine) o.on_engine(engine);
-        engine.scenes().load(start);
+        engine.scenes().load(start, o.scene_params);
 
         FixedStepper stepper(engine.clock().fixed_step(), o.max_steps_per_frame);
         bool overlay = o.overlay;

@@ -22,6 +22,7 @@ struct AppOptions {
     int height = 960;
     bool fullscreen = false;
     std::string scene;                   // empty: the catalogue's start scene
+    engine::SceneParams scene_params;    // what the start scene is loaded with
     std::filesystem::path content;       // the content folder (models, fonts, pictures)
     std::filesystem::path screenshot;    // with frames > 0: render that many frames, write a PNG, quit
     int frames = 0;

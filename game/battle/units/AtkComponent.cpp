@@ -1,8 +1,6 @@
 #include "game/battle/units/AtkComponent.h"
 
-#include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharacterBehavior.h"
-#include "game/battle/units/TowerCtrl.h"
+#include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/UnitCollider.h"
 
 void AtkComponent::on_create() {
@@ -21,16 +19,11 @@ void AtkComponent::ActiveAtk(bool status) {
 
 void AtkComponent::OnTriggerEnter(engine::Entity& other) {
     if (!mStartAtk) return;
-    const glm::vec3 own = transform().position();
-    const glm::vec3 theirs = other.transform().position();
-    // Each kind is checked on its own: an object could in principle carry more than one.
-    if (auto* c = other.get_component<CharacterBehavior>(); c && c->mType != mType && c->IsAlive()) {
-        glm::vec3 d = own - theirs;
-        d.y = 0.f;
-        c->OnTakeDamage(mDamage, d, mDiscardAtk, 85);
-    }
-    if (auto* b = other.get_component<BossBehavior>(); b && b->mType != mType && b->mHP > 0)
-        b->OnTakeDamage(mDamage, own - theirs, false);
-    // Towers are hit whichever side they belong to.
-    if (auto* t = other.get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mDamage);
+    BattleUnit* u = UnitOf(other);
+    if (!u || !u->IsAlive()) return;
+    // Towers are hit whichever side they belong to; troops and bosses only by the other side.
+    if (u->UnitKind() != BattleUnit::Kind::Tower && u->Side() == mType) return;
+    glm::vec3 d = transform().position() - other.transform().position();
+    d.y = 0.f;  // a troop is pushed along the ground
+    u->TakeHit({mDamage, d, mDiscardAtk, 85});
 }

@@ -1,7 +1,6 @@
 #include "game/battle/units/BattlePhysics.h"
 
 #include "engine/core/Entity.h"
-#include "game/battle/units/UnitCollider.h"
 
 #include <algorithm>
 
@@ -12,21 +11,43 @@ BattlePhysics::BattlePhysics(engine::Engine& engine) : mEngine(engine) {
 
 BattlePhysics::~BattlePhysics() {
     mEngine.remove_phase_hook(mHook);
-    for (UnitCollider* c : mColliders) c->mPhysics = nullptr;
+    for (Body* b : mBodies) b->physics = nullptr;
 }
 
-void BattlePhysics::Register(UnitCollider* c) {
-    mColliders.push_back(c);
-    mByUser[c->mUser] = c;
+void BattlePhysics::Add(Body& body, engine::Entity& entity, engine::physics::ColliderDesc desc) {
+    body.entity = &entity;
+    body.user = mNextUser++;
+    desc.user = body.user;
+    body.id = mWorld.add(desc);
+    body.physics = this;
+    mBodies.push_back(&body);
+    mByUser[body.user] = &body;
+    body.pushed = false;
 }
 
-void BattlePhysics::Unregister(UnitCollider* c) {
-    mColliders.erase(std::remove(mColliders.begin(), mColliders.end(), c), mColliders.end());
-    mByUser.erase(c->mUser);
+void BattlePhysics::Remove(Body& body) {
+    if (body.id) mWorld.remove(body.id);
+    mBodies.erase(std::remove(mBodies.begin(), mBodies.end(), &body), mBodies.end());
+    mByUser.erase(body.user);
+    body.physics = nullptr;
+    body.id = {};
+}
+
+void BattlePhysics::PushPose(Body& body) {
+    const auto& tr = body.entity->transform();
+    const glm::vec3 p = tr.position();
+    const glm::quat r = tr.rotation();
+    const float s = tr.lossy_scale().x;
+    if (body.pushed && p == body.pushedPos && r == body.pushedRot && s == body.pushedScale) return;
+    body.pushedPos = p;
+    body.pushedRot = r;
+    body.pushedScale = s;
+    body.pushed = true;
+    mWorld.set_pose(body.id, engine::physics::Pose{p, r, s});
 }
 
 void BattlePhysics::SyncPoses() {
-    for (UnitCollider* c : mColliders) c->PushPose(mWorld);
+    for (Body* b : mBodies) PushPose(*b);
 }
 
 std::vector<engine::Entity*> BattlePhysics::OverlapSphere(const glm::vec3& center, float radius,
@@ -37,7 +58,7 @@ std::vector<engine::Entity*> BattlePhysics::OverlapSphere(const glm::vec3& cente
     out.reserve(mScratch.size());
     for (engine::physics::ColliderId id : mScratch) {
         auto it = mByUser.find(mWorld.user(id));
-        if (it != mByUser.end()) out.push_back(&it->second->entity());
+        if (it != mByUser.end()) out.push_back(it->second->entity);
     }
     return out;
 }
@@ -51,9 +72,9 @@ void BattlePhysics::Step() {
         auto trig = mByUser.find(ev.trigger_user);
         auto other = mByUser.find(ev.other_user);
         if (trig == mByUser.end() || other == mByUser.end()) continue;
-        UnitCollider* t = trig->second;
-        UnitCollider* o = other->second;
-        if (&t->entity() == &o->entity()) continue;
-        if (t->on_trigger_enter) t->on_trigger_enter(o->entity());
+        Body* t = trig->second;
+        Body* o = other->second;
+        if (t->entity == o->entity) continue;
+        if (t->on_trigger_enter && *t->on_trigger_enter) (*t->on_trigger_enter)(*o->entity);
     }
 }

@@ -2,13 +2,11 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "game/battle/BattleTrace.h"
-#include "game/battle/BattlefieldMng.h"
-#include "game/battle/CharTextVFXCtr.h"
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattlePhysics.h"
+#include "game/battle/units/BattleTrace.h"
 #include "game/battle/units/CharAtkAnimCtrl.h"
-#include "game/battle/units/CharacterBehavior.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/TowerCtrl.h"
 
@@ -93,13 +91,9 @@ void BossBehavior::FindTarget() {
     engine::Entity* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     engine().for_each_with_tag(EnemyTag(mType), [&](engine::Entity* e) {
-        if (auto* c = e->get_component<CharacterBehavior>()) {
-            if (c->mHP <= 0) return;
-        } else if (auto* t = e->get_component<TowerCtrl>()) {
-            if (!t->IsAlive()) return;
-        } else {
-            return;
-        }
+        // Living troops and towers; a boss never chases another boss.
+        const BattleUnit* u = UnitOf(*e);
+        if (!u || u->UnitKind() == Kind::Boss || !u->IsAlive()) return;
         // Strictly nearer only: on equal distances the first in tag order stays.
         const float d = glm::distance(own, e->transform().position());
         if (d < bestDist) {
@@ -196,8 +190,8 @@ void BossBehavior::UseNewTakeDamage() {
     const glm::vec3 center = mDamageObj ? mDamageObj->transform().position() : transform().position();
     // The boss's own area hit strikes troops only, never towers.
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRangeDamage, mCellLayer))
-        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
-            c->OnTakeDamage(mDamage, center - e->transform().position(), true, 99);
+        if (BattleUnit* u = UnitOf(*e); u && u->IsTroop() && u->IsAlive())
+            u->TakeHit({mDamage, center - e->transform().position(), true, 99});
 }
 
 void BossBehavior::OnAtkAnimationDone() {
@@ -223,10 +217,7 @@ void BossBehavior::OnTakeDamage(int damage, glm::vec3, bool) {
     SetAnimState(ANIME_STATE_DIE);
     if (mNavAgent) mNavAgent->set_enabled(false);
     BattleTrace::Emit("boss_death", {{"boss", mID}});
-    // Only a campaign battle waits for its boss; the castle-defence mode's bosses report nothing.
-    if (engine().scenes().active_scene() == "GamePlaySence")
-        if (engine::Entity* m = engine().find("BattlefieldMng"))
-            if (auto* mng = m->get_component<BattlefieldMng>()) mng->OnBossDie(mID);
+    mOnDeath.invoke(mID);
     call_after(&BossBehavior::RemoveChar, kRemoveDelay);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // A boss: one strong enemy unit, scaled by a level, that walks to the nearest living player troop or
 // tower, attacks on a fixed interval through its weapon, attack style or own area hit, and reports
-// its death once to the battlefield manager.
+// its death once to whoever listens (the enemy AI that released it).
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Shapes.h"
@@ -16,13 +17,14 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-#include "game/battle/units/CharacterType.h"
+#include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/CharacterAnimationState.h"
 #include "game/battle/units/CharacterEffectDef.h"
+#include "game/battle/units/CharacterType.h"
 class AtkComponent;
 class TheCommanderCtrl;
 
-class BossBehavior : public engine::Behaviour {
+class BossBehavior : public BattleUnit {
 public:
     int mID = 0;
     int mHP = 0;
@@ -51,6 +53,7 @@ public:
     float mHitRangeDamage = 2.f;
     float mDelayTimeDamageMaker = 0.f;
     engine::physics::LayerMask mCellLayer = 0;
+    engine::Event<int> mOnDeath;  // the boss's id, once, as it falls
 
     void SetLevel(int level);
     void SetUpAttribute(const TroopAttribute& attribute);
@@ -63,7 +66,10 @@ public:
     void RemoveChar();
     void OnTakeDamageAnimDone();
     void Victory();
-    bool IsAlive() const { return mHP > 0; }
+    bool IsAlive() const override { return mHP > 0; }
+    Kind UnitKind() const override { return Kind::Boss; }
+    CharacterType Side() const override { return mType; }
+    void TakeHit(const Hit& hit) override { OnTakeDamage(hit.damage, hit.direction, hit.knockBack); }
     void SetAutoAtk(bool on) { mIsActiveAutoAtk = on; }
     CharacterType GetCharType() const { return mType; }
     void SetAnimState(CharacterAnimationState state);

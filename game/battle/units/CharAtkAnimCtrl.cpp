@@ -5,9 +5,7 @@
 #include "engine/core/Tween.h"
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattlePhysics.h"
-#include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharacterBehavior.h"
-#include "game/battle/units/TowerCtrl.h"
+#include "game/battle/units/BattleUnit.h"
 
 namespace {
 constexpr float kBreathDelay = 0.25f;
@@ -24,6 +22,11 @@ constexpr double kOwlStrikeGap = 0.2;
 constexpr float kOwlStrikeRadius = 1.55f;
 
 bool IsBreath(CharacterAnimDef d) { return d == CHAR_HUMAN_DRAGON || d == CHAR_ORC_DARKE_FLY; }
+
+BattleUnit* LivingUnit(engine::Entity& e) {
+    BattleUnit* u = UnitOf(e);
+    return u && u->IsAlive() ? u : nullptr;
+}
 }  // namespace
 
 void CharAtkAnimCtrl::on_destroy() {
@@ -133,17 +136,13 @@ void CharAtkAnimCtrl::OnBallImpact(bool isShell) {
     }
     auto& physics = BattlePhysics::Of(engine());
     if (isShell) {
+        // A shell strikes troops only.
         for (engine::Entity* e : physics.OverlapSphere(center, kShellRadius, mHumanLayer))
-            if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
-                c->OnTakeDamage(mDamage, center - e->transform().position(), true, 99);
+            if (BattleUnit* u = LivingUnit(*e); u && u->IsTroop()) u->TakeHit({mDamage, center - e->transform().position(), true, 99});
         return;
     }
-    for (engine::Entity* e : physics.OverlapSphere(center, kFireBallRadius, mEnemyLayer)) {
-        const glm::vec3 dir = center - e->transform().position();
-        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive()) c->OnTakeDamage(mDamage, dir, true, 15);
-        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
-        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mDamage);
-    }
+    for (engine::Entity* e : physics.OverlapSphere(center, kFireBallRadius, mEnemyLayer))
+        if (BattleUnit* u = LivingUnit(*e)) u->TakeHit({mDamage, center - e->transform().position(), true, 15});
 }
 
 void CharAtkAnimCtrl::TankFire() {
@@ -171,11 +170,10 @@ void CharAtkAnimCtrl::ReAttachTankFire() {
 void CharAtkAnimCtrl::HumanTankDamage() {
     const glm::vec3 own = transform().position();
     const glm::vec3 center = mHumanTankAtkPos ? mHumanTankAtkPos->transform().position() : own;
-    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, kTankBlastRadius, mEnemyLayer)) {
-        const glm::vec3 dir = own - e->transform().position();
-        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive()) c->OnTakeDamage(mDamage, dir, false, 1);
-        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
-    }
+    // The blast strikes troops and bosses; towers stand.
+    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, kTankBlastRadius, mEnemyLayer))
+        if (BattleUnit* u = LivingUnit(*e); u && u->UnitKind() != BattleUnit::Kind::Tower)
+            u->TakeHit({mDamage, own - e->transform().position(), false, 1});
 }
 
 engine::Routine CharAtkAnimCtrl::OwlBattleAtk() {
@@ -189,7 +187,6 @@ engine::Routine CharAtkAnimCtrl::OwlBattleAtk() {
         if (auto* fx = point.get_component<engine::ParticleEffect>()) fx->play();
         const glm::vec3 p = point.transform().position();
         for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(p, kOwlStrikeRadius, mEnemyLayer))
-            if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive())
-                c->OnTakeDamage(mDamage, p - e->transform().position(), true, 99);
+            if (BattleUnit* u = LivingUnit(*e); u && u->IsTroop()) u->TakeHit({mDamage, p - e->transform().position(), true, 99});
     }
 }

@@ -3,9 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/battle/units/BattlePhysics.h"
-#include "game/battle/units/BossBehavior.h"
+#include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/CharacterBehavior.h"
-#include "game/battle/units/TowerCtrl.h"
 
 namespace {
 constexpr int kHealerTroop = 2;
@@ -14,11 +13,22 @@ constexpr int kFrostTroop = 6;
 constexpr float kFrozenTime = 3.6f;
 constexpr double kBurstTime = 4.0;
 constexpr float kHealShare = 0.2f;
+constexpr float kSkillDamageShare = 2.5f;
 }  // namespace
 
 void CharSkillCtrl::on_create() {
     if (auto* a = entity().get_component<engine::anim::Animator>())
         a->bind_event("OnSkillAnimStar", this, &CharSkillCtrl::OnSkillAnimStar);
+    // Every finished attack and knock-back of the troop charges the bar.
+    if (auto* c = entity().get_component<CharacterBehavior>())
+        c->mOnAttackDone = [self = engine::Ref<CharSkillCtrl>(this)] {
+            if (self) self->OnHit();
+        };
+}
+
+int CharSkillCtrl::SkillDamage() const {
+    const auto* c = entity().get_component<CharacterBehavior>();
+    return c ? static_cast<int>(static_cast<float>(c->GetDefaultAttribute().mAtk) * kSkillDamageShare) : 0;
 }
 
 void CharSkillCtrl::on_start() {
@@ -80,13 +90,13 @@ engine::Routine CharSkillCtrl::ResetCharATKTime(float time) {
 void CharSkillCtrl::CaculateDamage() {
     const glm::vec3 own = transform().position();
     const glm::vec3 center = mDamagePos ? mDamagePos->transform().position() : own;
+    const int damage = SkillDamage();
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mDamageRange, mEnemyLayer)) {
-        if (auto* c = e->get_component<CharacterBehavior>(); c && c->IsAlive()) {
-            c->OnTakeDamage(mSkillDamage, own - e->transform().position(), true, 99);
-            if (mIsActiveFrozen) c->ActiveFrozenEffect(kFrozenTime);
-        }
-        if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mSkillDamage, glm::vec3(0.f), false);
-        if (auto* t = e->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mSkillDamage);
+        BattleUnit* u = UnitOf(*e);
+        if (!u || !u->IsAlive()) continue;
+        u->TakeHit({damage, own - e->transform().position(), true, 99});
+        // Only troops freeze; bosses and towers shrug the frost off.
+        if (auto* c = dynamic_cast<CharacterBehavior*>(u); c && mIsActiveFrozen) c->ActiveFrozenEffect(kFrozenTime);
     }
 }
 

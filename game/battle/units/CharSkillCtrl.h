@@ -18,7 +18,6 @@
 class CharSkillCtrl : public engine::Behaviour {
 public:
     CharacterType mType = CELL;
-    int mSkillDamage = 1;
     engine::Ref<engine::anim::Animator> mAnimator;
     int mNumOfHitToCastSkill = 5;
     int mHitCounter = 0;
@@ -41,7 +40,8 @@ public:
     void CaculateDamage();
     void Healing();
     engine::Routine ResetCharATKTime(float time);
-    void SetSkillDamage(int d) { mSkillDamage = d; }
+    // Two and a half times the troop's set-up attack: boosters and formation bonuses leave it alone.
+    int SkillDamage() const;
 
 protected:
     void on_create() override;

@@ -7,10 +7,7 @@
 #include "engine/fx/ParticleEffect.h"
 #include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
-#include "game/battle/BattleTrace.h"
-#include "game/battle/BattlefieldMng.h"
-#include "game/battle/BoosterItemCtrl.h"
-#include "game/battle/GamePlay.h"
+#include "game/battle/units/BattleTrace.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/TowerCtrl.h"
@@ -34,7 +31,6 @@ void ScaleTo(engine::Transform& t, float s, float duration) {
 
 void CharSpawner::on_start() {
     mTower = entity().get_component<TowerCtrl>();
-    if (engine::Entity* gp = engine().find("GamePlay")) mGP = gp->get_component<GamePlay>();
     if (engine::Entity* c = engine().find(mSpawnType == CELL ? "TheCommander" : "EnemyCommander"))
         mMyCommander = c->get_component<TheCommanderCtrl>();
     if (mSpawnType != CELL) return;
@@ -57,12 +53,6 @@ void CharSpawner::SetupAttribute(const CharSpawnerAttribute& attribute) {
                 img->sprite = cfg->GetSpritePath();
     SetActive(mHpBar, false);
     SetActive(mLoadingBar, false);
-}
-
-void CharSpawner::AssignBattlefield(BattlefieldMng* battlefield) {
-    mBattle = battlefield;
-    // Called before the spawner starts, so the tower is looked up here rather than waited for.
-    if (auto* t = entity().get_component<TowerCtrl>()) t->SetBattle(battlefield);
 }
 
 TheCommanderCtrl* CharSpawner::GetCommander() const { return mMyCommander.get(); }
@@ -177,15 +167,13 @@ engine::Entity* CharSpawner::SpawnChar() {
     c->SetUpAttribute(*attr);
     c->mTroopId = cfg->GetId();
     c->mIsNeedUpdateUI = true;
-    c->mCommander = mMyCommander;
+    if (mMyCommander) mMyCommander->Enlist(*c);
     c->mAtkType = TroopAtkTypeFromRange(attr->mAtkRange);
     c->SetupLevel(mAttribute.CHAR_LEVEL);
-    if (!mGP) return troop;
+    const std::optional<TroopBuffs> buffs = mTroopBuffs ? mTroopBuffs() : std::nullopt;
+    if (!buffs) return troop;
     if (mMyCommander) mMyCommander->AddTroop(troop);
-    if (troop->compare_tag(CELL_TAG)) {
-        if (mGP->mBattleBoost) c->SetBooster(mGP->mBattleBoost.get());
-        if (mGP->mIsActiveAtkSpd) c->ActiveAtkSpdBoost(true);
-    }
+    if (troop->compare_tag(CELL_TAG)) c->ApplyBuffs(*buffs);
     return troop;
 }
 

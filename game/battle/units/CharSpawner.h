@@ -6,13 +6,12 @@
 #include "engine/core/Entity.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/battle/units/CharacterType.h"
+#include "game/battle/units/TroopBuffs.h"
 #include "game/data/CharSpawnerAttribute.h"
 
 #include <cstdint>
 
-#include "game/battle/units/CharacterType.h"
-class BattlefieldMng;
-class GamePlay;
 class TheCommanderCtrl;
 class TowerCtrl;
 
@@ -28,10 +27,11 @@ public:
     engine::Ref<engine::Entity> mCanvas;
     float mTimer = 0.f;
     CharSpawnerAttribute mAttribute;
-    engine::Ref<BattlefieldMng> mBattle;
     bool mIsStartSpawn = false;
     float mSpawnBoost = 0.f;
-    engine::Ref<GamePlay> mGP;
+    // Handed down by the battlefield manager that builds the spawner: what the battle adds to each
+    // player troop. No answer: no battle behind the spawner, and its troops join no roster.
+    TroopBuffsSource mTroopBuffs;
     engine::Ref<engine::ui::Slider> mSpawnTimerBar;
     engine::Ref<TowerCtrl> mTower;
     CharacterType mSpawnType = VIRUS;
@@ -44,7 +44,6 @@ public:
     bool mIsUnlocked = true;
 
     void SetupAttribute(const CharSpawnerAttribute& attribute);
-    void AssignBattlefield(BattlefieldMng* battlefield);
     void SetPortalId(int id) { mPortalId = id; }
     void SetUnLockStatus(bool isUnlocked, int unclockLvl);
     bool IsUnlocked() const { return mIsUnlocked; }

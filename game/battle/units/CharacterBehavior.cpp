@@ -10,16 +10,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "game/battle/BoosterItemCtrl.h"
-#include "game/battle/CharTextVFXCtr.h"
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattlePhysics.h"
-#include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharAtkAnimCtrl.h"
-#include "game/battle/units/CharSkillCtrl.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/units/TargetSearch.h"
-#include "game/battle/units/TheCommanderCtrl.h"
-#include "game/battle/units/TowerCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 
@@ -49,17 +44,12 @@ void CharacterBehavior::SetUpAttribute(const TroopAttribute& attribute) {
     mMoveSpd = attribute.mMoveSpd;
     mDefaltAttribute = attribute;
     PushDamage();
-    if (auto* skill = entity().get_component<CharSkillCtrl>())
-        skill->SetSkillDamage(static_cast<int>(static_cast<float>(mDamage) * 2.5f));
 }
 
 void CharacterBehavior::SetupLevel(int level) {
     mLevel = level;
     if (mLevelTxt) mLevelTxt->set_text(std::to_string(level));
 }
-
-void CharacterBehavior::SetCommander(TheCommanderCtrl* c) { mCommander = c; }
-TheCommanderCtrl* CharacterBehavior::GetCommander() const { return mCommander.get(); }
 
 void CharacterBehavior::PushDamage() {
     if (mDamageMaker) mDamageMaker->mDamage = mDamage;
@@ -230,7 +220,7 @@ void CharacterBehavior::OnAtkAnimStart() {
 void CharacterBehavior::OnAtkAnimationDone() {
     mAnimState = ANIME_STATE_IDLE;
     SetAgentSpeed(mMoveSpd);
-    if (auto* skill = entity().get_component<CharSkillCtrl>()) skill->OnHit();
+    if (mOnAttackDone) mOnAttackDone();
 }
 
 void CharacterBehavior::DoMakeDamage() {
@@ -249,19 +239,15 @@ void CharacterBehavior::DoMakeDamage() {
         if (mTroopId == GOLEM_TROOP_ID) {
             if (golemAtkVfx) golemAtkVfx->play();
             const glm::vec3 centre = golemDamageTar ? golemDamageTar->transform().position() : own;
-            for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(centre, GOLEM_BLOW_RADIUS, mEnemyLayer)) {
-                const glm::vec3 dir = own - e->transform().position();
-                if (auto* c = e->get_component<CharacterBehavior>(); c && c->mHP > 0) c->OnTakeDamage(mDamage, dir, true, 99);
-                if (auto* b = e->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
-            }
+            // The blow flattens troops and bosses around it; towers stand.
+            for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(centre, GOLEM_BLOW_RADIUS, mEnemyLayer))
+                if (BattleUnit* u = UnitOf(*e); u && u->UnitKind() != Kind::Tower && u->IsAlive())
+                    u->TakeHit({mDamage, own - e->transform().position(), true, 99});
         }
         target = mTarget.get();  // the blow may have ended the target's frame but never frees it
         if (target && mAtkRange >= glm::distance(own, target->transform().position()) - HIT_RANGE_SLACK) {
             const glm::vec3 dir = mISAddForce ? own - target->transform().position() : glm::vec3(0.f);
-            if (auto* c = target->get_component<CharacterBehavior>(); c && c->mHP > 0)
-                c->OnTakeDamage(mDamage, dir, mIsDiscardAtk, mDiscardRate);
-            if (auto* t = target->get_component<TowerCtrl>(); t && t->IsAlive()) t->OnTakeDamage(mDamage);
-            if (auto* b = target->get_component<BossBehavior>(); b && b->mHP > 0) b->OnTakeDamage(mDamage, dir, false);
+            if (BattleUnit* u = UnitOf(*target); u && u->IsAlive()) u->TakeHit({mDamage, dir, mIsDiscardAtk, mDiscardRate});
         }
     }
     if (mAtkComponent)
@@ -318,7 +304,7 @@ void CharacterBehavior::OnTakeDamage(int damage, glm::vec3 direction, bool disca
     }
 
     if (mHP <= 0) {
-        if (mIsFormMode && !mIsArrivingFormPos && mCommander) mCommander->OnTroopDieWhenInForm();
+        if (mIsFormMode && !mIsArrivingFormPos && mReports.diedOnWayToSlot) mReports.diedOnWayToSlot();
         SetAnimState(ANIME_STATE_DIE);
         if (mNavAgent) mNavAgent->set_enabled(false);
         call_after(&CharacterBehavior::RemoveChar, REMOVE_DELAY);
@@ -358,8 +344,8 @@ void CharacterBehavior::RemoveChar() {
     if (engine().scenes().active_scene() == "InfinitiGameScene") {
         // The Infinity controller recounts its commanders from the tags; it takes the report there.
         engine::log::info("CharactorBehavior: Infinity troop removed");
-    } else if (mCommander) {
-        mCommander->TroopDie(&entity(), mIndexInForm);
+    } else if (mReports.removed) {
+        mReports.removed(entity(), mIndexInForm);
     }
     entity().set_active(false);
     entity().destroy();
@@ -507,10 +493,9 @@ void CharacterBehavior::ResetFormBonus() {
 
 // ---------------------------------------------------------------- boosters and effects
 
-void CharacterBehavior::SetBooster(BoosterItemCtrl* booster) {
-    if (!booster) return;
-    const float v = booster->mBoostValue;
-    switch (booster->mBoostType) {
+void CharacterBehavior::SetBooster(const TroopBoost& booster) {
+    const float v = booster.value;
+    switch (booster.type) {
         case BOOST_ATK: mDamage += static_cast<int>(v * static_cast<float>(mDamage)); break;
         case BOOST_DEF: mDef += static_cast<int>(v * static_cast<float>(mDef)); break;
         case BOOST_MOVE_SPD: mMoveSpd += v * mMoveSpd; break;
@@ -525,6 +510,11 @@ void CharacterBehavior::SetBooster(BoosterItemCtrl* booster) {
     }
     mBooster = booster;
     PushDamage();
+}
+
+void CharacterBehavior::ApplyBuffs(const TroopBuffs& buffs) {
+    if (buffs.booster) SetBooster(*buffs.booster);
+    if (buffs.attackSpeed) ActiveAtkSpdBoost(true);
 }
 
 void CharacterBehavior::ActiveAtkSpdBoost(bool isActive) {

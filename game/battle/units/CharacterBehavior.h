@@ -6,14 +6,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
 #include "engine/physics/Shapes.h"
+#include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/CharacterAnimationState.h"
 #include "game/battle/units/CharacterEffectDef.h"
 #include "game/battle/units/CharacterType.h"
+#include "game/battle/units/TroopBuffs.h"
 #include "game/data/ArmyType.h"
 #include "game/data/TroopAttribute.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,9 +34,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-class TheCommanderCtrl;
 class AtkComponent;
-class BoosterItemCtrl;
 
 // What a hit or heal shows above the character: "-" or "+" with the amount, at a font size.
 struct DamageText {
@@ -40,7 +42,14 @@ struct DamageText {
     int size = 0;
 };
 
-class CharacterBehavior : public engine::Behaviour {
+// What a troop tells the commander it serves. The commander hands these over when it takes the troop
+// on (TheCommanderCtrl::Enlist); a troop serving nobody leaves them empty.
+struct TroopReports {
+    std::function<void(engine::Entity& troop, int indexInForm)> removed;  // at its removal, after its death
+    std::function<void()> diedOnWayToSlot;  // killed while still walking to its formation slot
+};
+
+class CharacterBehavior : public BattleUnit {
 public:
     // --- fields that carry behaviour, in the order the troop model lists them
     int mHP = 0;
@@ -63,7 +72,7 @@ public:
     glm::vec3 mPosInForm{0.f};
     int mIndexInForm = -1;
     bool mIsArrivingFormPos = false;
-    engine::Ref<TheCommanderCtrl> mCommander;
+    TroopReports mReports;
     bool mIsActiveATKSPD = false;
     bool mIsActiveAutoAtk = true;
     engine::Ref<AtkComponent> mDamageMaker;            // model, optional
@@ -73,7 +82,7 @@ public:
     std::shared_ptr<const engine::AudioClip> mAtkSound;  // model, optional
     std::shared_ptr<const engine::AudioClip> mDieSound;  // model, optional
     int mTroopId = -1;
-    engine::Ref<BoosterItemCtrl> mBooster;
+    std::optional<TroopBoost> mBooster;              // the battle's booster, once applied
     bool mIsActiveIgnoreDamage = false;
     engine::Ref<engine::Entity> mIgnoreIcon;         // model
     float ATK_COUNTDOWN = -1.f;                      // model: > 0 fixed attack interval, else animation-paced
@@ -93,6 +102,7 @@ public:
     int mHumanCountDiscardAnim = -1;                 // model, player side: every N-th hit forces a knock-back
     int mHumandCounterDiscardArnim = 0;
     bool mIsNeedUpdateUI = false;                    // set by spawners; kept for the troop menus
+    std::function<void()> mOnAttackDone;             // an attack (or a knock-back) is over: the combo skill counts it
 
     // --- set-up (spawners, in this order: SetUpAttribute, troop id, commander, attack type,
     // SetupLevel, then booster and speed boost)
@@ -100,8 +110,7 @@ public:
     void SetupLevel(int level);
     void SetTroopID(int id) { mTroopId = id; }
     int GetTroopID() const { return mTroopId; }
-    void SetCommander(TheCommanderCtrl* c);
-    TheCommanderCtrl* GetCommander() const;
+    bool HasCommander() const { return static_cast<bool>(mReports.removed); }
     void SetAtkType(eTroopAtkType t) { mAtkType = t; }
     eTroopAtkType GetAtkType() const { return mAtkType; }
     const TroopAttribute& GetDefaultAttribute() const { return mDefaltAttribute; }
@@ -110,7 +119,12 @@ public:
     int GetCurrentFormID() const { return mCurrentFormID; }
     void SetAtkTime(float t) { ATK_COUNTDOWN = t; }
     float GetAtkTime() const { return ATK_COUNTDOWN; }
-    bool IsAlive() const { return mHP > 0; }
+    bool IsAlive() const override { return mHP > 0; }
+
+    // --- as a battle unit
+    Kind UnitKind() const override { return Kind::Troop; }
+    CharacterType Side() const override { return mType; }
+    void TakeHit(const Hit& hit) override { OnTakeDamage(hit.damage, hit.direction, hit.knockBack, hit.knockBackRate); }
 
     // --- battle
     // `direction` points from this character toward the attacker; a damage of 0 or less heals.
@@ -132,7 +146,9 @@ public:
     void CommandAtk();
     void ApplyFormBonus();
     void ResetFormBonus();
-    void SetBooster(BoosterItemCtrl* booster);
+    void SetBooster(const TroopBoost& booster);
+    // The booster and the attack-speed skill of the battle, as a spawner fields the troop.
+    void ApplyBuffs(const TroopBuffs& buffs);
     void ActiveAtkSpdBoost(bool isActive);
     void ActiveFrozenEffect(float time);
     void DeActiveFrozen();

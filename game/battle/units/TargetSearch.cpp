@@ -1,18 +1,14 @@
 #include "game/battle/units/TargetSearch.h"
 
-#include "game/battle/units/BossBehavior.h"
-#include "game/battle/units/CharacterBehavior.h"
-#include "game/battle/units/TowerCtrl.h"
+#include "game/battle/units/BattleUnit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 bool TargetSearch::IsCandidate(const engine::Entity& e) {
-    if (auto* c = e.get_component<CharacterBehavior>()) return c->mHP > 0;
-    if (auto* t = e.get_component<TowerCtrl>()) return t->IsAlive();
-    if (auto* b = e.get_component<BossBehavior>()) return b->mHP > 0;
-    return false;
+    const BattleUnit* u = UnitOf(e);
+    return u && u->IsAlive();
 }
 
 engine::Entity* TargetSearch::BruteForce(const engine::Engine& engine, const glm::vec3& from, const std::string& tag) {
@@ -31,14 +27,8 @@ engine::Entity* TargetSearch::BruteForce(const engine::Engine& engine, const glm
 
 bool TargetSearch::IsLiving(const Item& it) {
     // A component on its way out no longer answers get_component: ask the full rule then.
-    if (it.kind == Kind::Other || it.body->is_destroying()) return IsCandidate(*it.e);
-    switch (it.kind) {
-        case Kind::Character: return static_cast<const CharacterBehavior*>(it.body)->mHP > 0;
-        case Kind::Tower: return static_cast<const TowerCtrl*>(it.body)->IsAlive();
-        case Kind::Boss: return static_cast<const BossBehavior*>(it.body)->mHP > 0;
-        case Kind::Other: break;
-    }
-    return false;
+    if (!it.unit || it.unit->is_destroying()) return IsCandidate(*it.e);
+    return it.unit->IsAlive();
 }
 
 void TargetSearch::Build(Grid& g, const std::string& tag) {
@@ -50,18 +40,7 @@ void TargetSearch::Build(Grid& g, const std::string& tag) {
     glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
     mEngine.for_each_with_tag(tag, [&](engine::Entity* e) {
         const glm::vec3 p = e->transform().position();
-        Item it{e, p, order++, Kind::Other, nullptr};
-        if (auto* c = e->get_component<CharacterBehavior>()) {
-            it.kind = Kind::Character;
-            it.body = c;
-        } else if (auto* t = e->get_component<TowerCtrl>()) {
-            it.kind = Kind::Tower;
-            it.body = t;
-        } else if (auto* b = e->get_component<BossBehavior>()) {
-            it.kind = Kind::Boss;
-            it.body = b;
-        }
-        all.push_back(it);
+        all.push_back({e, p, order++, UnitOf(*e)});
         lo = glm::min(lo, glm::vec2(p.x, p.z));
         hi = glm::max(hi, glm::vec2(p.x, p.z));
     });

@@ -1,9 +1,8 @@
 #pragma once
 // "The nearest living enemy": every troop asks it every frame. The answer is defined by the plain
 // search — walk the objects of the enemy tag in the engine's tag order, keep the candidate (a living
-// character, else a living tower, else a living boss) at the smallest straight-line distance,
-// computed in float as glm::distance does, the first one met winning a tie. BruteForce is that
-// search, kept as the reference. Nearest gives the same choice from a uniform grid per tag, rebuilt
+// troop, tower or boss) at the smallest straight-line distance, computed in float as glm::distance
+// does, the first one met winning a tie. BruteForce is that search, kept as the reference. Nearest gives the same choice from a uniform grid per tag, rebuilt
 // when the frame or the object count changes, searched in growing rings until no unvisited cell
 // can hold anything nearer or equally near (ties still go to the lowest tag order).
 //
@@ -18,13 +17,15 @@
 #include <unordered_map>
 #include <vector>
 
+class BattleUnit;
+
 class TargetSearch : public engine::Service {
 public:
     explicit TargetSearch(engine::Engine& engine) : mEngine(engine) {}
 
     static TargetSearch& Of(engine::Engine& engine) { return engine.service<TargetSearch>(); }
 
-    // An object a troop may attack: a living character, else a living tower, else a living boss.
+    // An object a troop may attack: a living troop, tower or boss.
     static bool IsCandidate(const engine::Entity& e);
     static engine::Entity* BruteForce(const engine::Engine& engine, const glm::vec3& from, const std::string& tag);
 
@@ -42,16 +43,13 @@ public:
     std::uint64_t Rebuilds() const { return mRebuilds; }
 
 private:
-    // Which of the candidate rules applies to an object, found once per build: the question is
-    // asked about a hundred neighbours per troop per frame, and a component lookup per neighbour
-    // was most of its cost.
-    enum class Kind : std::uint8_t { Other, Character, Tower, Boss };
+    // The unit an object is, found once per build: the question is asked about a hundred
+    // neighbours per troop per frame, and a component lookup per neighbour was most of its cost.
     struct Item {
         engine::Entity* e;
         glm::vec3 pos;
-        std::uint32_t order;  // position in the tag list
-        Kind kind;
-        const engine::Behaviour* body;  // the component the rule reads, for Character / Tower / Boss
+        std::uint32_t order;     // position in the tag list
+        const BattleUnit* unit;  // nullptr: no unit when the grid was built (asked again when it comes up)
     };
     static bool IsLiving(const Item& it);
     struct Grid {

@@ -2,9 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
-#include "game/battle/BattleTrace.h"
-#include "game/battle/EnemyCommanderAI.h"
-#include "game/battle/GamePlay.h"
+#include "game/battle/units/BattleTrace.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
@@ -38,6 +36,16 @@ void TheCommanderCtrl::UpdateLabel() {
     } else if (mPlayerTroopTxt) {
         mPlayerTroopTxt->set_text(std::to_string(mTotalPlayerTroop) + LABEL_SUFFIX);
     }
+}
+
+void TheCommanderCtrl::Enlist(CharacterBehavior& troop) {
+    engine::Ref<TheCommanderCtrl> self(this);
+    troop.mReports.removed = [self](engine::Entity& t, int indexInForm) {
+        if (self) self->TroopDie(&t, indexInForm);
+    };
+    troop.mReports.diedOnWayToSlot = [self] {
+        if (self) self->OnTroopDieWhenInForm();
+    };
 }
 
 glm::vec3 TheCommanderCtrl::SlotPosition(engine::Entity& form, int k, CharacterType side) {
@@ -105,16 +113,7 @@ void TheCommanderCtrl::CommandAtk() {
     engine().for_each_with_tag(SideTag(mType), [&](engine::Entity* e) {
         if (auto* c = e->get_component<CharacterBehavior>()) c->CommandAtk();
     });
-    // The battle screen's formation texts and attack banner follow the player's order.
-    if (mType == CELL)
-        if (engine::Entity* gp = engine().find("GamePlay"))
-            if (auto* g = gp->get_component<GamePlay>()) g->PlayerDeactiveForm();
-}
-
-EnemyCommanderAI* TheCommanderCtrl::EnemyAI() const {
-    if (mType != VIRUS) return nullptr;
-    engine::Entity* e = engine().find("EnemyCommander");
-    return e ? e->get_component<EnemyCommanderAI>() : nullptr;
+    mOnAttackOrder.invoke();
 }
 
 void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
@@ -128,11 +127,11 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
         UpdateLabel();
         // A death in formation counts toward the enemy AI's early attack order.
         if (troopIndex != -1 && mIsActiveForm) OnTroopDieWhenInForm();
-        if (EnemyCommanderAI* ai = EnemyAI()) ai->OnTroopDie();
     } else {
         --mTotalPlayerTroop;
         UpdateLabel();
     }
+    mOnTroopCounted.invoke();
     const int c = mFormSetup ? mFormSetup->transform().child_count() : 0;
     if (troopIndex != -1 && mIsActiveForm && c > 0) {
         for (std::size_t i = static_cast<std::size_t>(troopIndex + c); i < mListTroop.size(); i += static_cast<std::size_t>(c)) {
@@ -152,13 +151,9 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
         if (r.get() == troop) r.reset();
 }
 
-void TheCommanderCtrl::OnSpawnerDie() {
-    if (EnemyCommanderAI* ai = EnemyAI()) ai->OnSpawnerDie();
-}
+void TheCommanderCtrl::OnSpawnerDie() { mOnSpawnerLost.invoke(); }
 
-void TheCommanderCtrl::OnTroopDieWhenInForm() {
-    if (EnemyCommanderAI* ai = EnemyAI()) ai->OnTroopInformDie();
-}
+void TheCommanderCtrl::OnTroopDieWhenInForm() { mOnFormationLoss.invoke(); }
 
 void TheCommanderCtrl::RestartBattle() {
     mTotalTroop = mTotalTroopDead = mTotalPlayerTroop = mTotalEnemyTroop = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // One side's commander: the roster of its troops, the spawned / living / dead counters with the
 // living-count label, forming the whole side up in a formation and sending it back to the attack,
-// and the death reports (formation refill, the enemy AI's relays, the registered callbacks).
+// and the death reports (formation refill, the registered callbacks, and the events the enemy AI and
+// the battle screen listen to).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "game/battle/units/CharacterType.h"
 
 #include <functional>
@@ -35,6 +37,16 @@ public:
     int mTotalEnemyTroop = 0;
     std::vector<TroopDieCallback> mListTroopDieCB;
 
+    // For the floors above the roster (the enemy AI on the enemy's commander, the battle screen on
+    // the player's), raised after the commander's own bookkeeping.
+    engine::Event<> mOnAttackOrder;       // CommandAtk: the side was sent to the attack
+    engine::Event<> mOnTroopCounted;      // a troop's removal was counted (counts and label updated)
+    engine::Event<> mOnFormationLoss;     // a troop died in its formation or on its way to its slot
+    engine::Event<> mOnSpawnerLost;       // one of the side's spawners fell
+
+    // Takes a troop under command: from now on it reports its removal and a death on the way to its
+    // slot to this commander. Joining the roster is AddTroop.
+    void Enlist(CharacterBehavior& troop);
     void AddTroop(engine::Entity* troop);
     void ActiveFrom(int formId);
     void CommandAtk();
@@ -64,6 +76,5 @@ protected:
 
 private:
     engine::Entity* FormObject(int formId) const;
-    class EnemyCommanderAI* EnemyAI() const;  // the enemy side's AI on "EnemyCommander", or nullptr
     void UpdateLabel();
 };

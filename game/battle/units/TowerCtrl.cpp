@@ -3,11 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "game/battle/BattlefieldMng.h"
-#include "game/battle/CharTextVFXCtr.h"
 #include "game/battle/units/BattlePhysics.h"
-#include "game/battle/units/CharSpawner.h"
-#include "game/battle/units/CharacterBehavior.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 
 #include <algorithm>
 #include <string>
@@ -46,8 +43,6 @@ void TowerCtrl::Restart() {
     if (mHPBar) mHPBar->entity().set_active(true);
 }
 
-void TowerCtrl::SetBattle(BattlefieldMng* b) { mBattlefield = b; }
-
 void TowerCtrl::tick() {
     if (!mStartGame || mHp <= 0) return;
     if (mTimer >= mReloadSpeed) {
@@ -75,8 +70,8 @@ glm::vec3 TowerCtrl::FindTarget() {
         // lookup for each of a big army's troops cost more than all its other work.
         const glm::vec3 p = e->transform().position();
         if (!(glm::distance(p, own) < mRange)) return;
-        auto* c = e->get_component<CharacterBehavior>();
-        if (!c || !c->IsAlive()) return;
+        const BattleUnit* u = UnitOf(*e);
+        if (!u || !u->IsTroop() || !u->IsAlive()) return;
         found = p;
         done = true;
     });
@@ -103,11 +98,9 @@ void TowerCtrl::Explose() {
 void TowerCtrl::CalculateDamage() {
     if (!mExploseVFX) return;
     const glm::vec3 center = mExploseVFX->transform().position();
-    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRange, mCellLayer)) {
-        auto* c = e->get_component<CharacterBehavior>();
-        if (!c || !c->IsAlive()) continue;
-        c->OnTakeDamage(mDamage, center - e->transform().position(), true, 99);
-    }
+    for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRange, mCellLayer))
+        if (BattleUnit* u = UnitOf(*e); u && u->IsTroop() && u->IsAlive())
+            u->TakeHit({mDamage, center - e->transform().position(), true, 99});
 }
 
 void TowerCtrl::CastleTrigger(const char* trigger) {
@@ -128,7 +121,7 @@ void TowerCtrl::OnTakeDamage(int damage) {
     mIsAlive = false;
     if (mSpawnLoadingBar) mSpawnLoadingBar->entity().set_active(false);
     if (mHPBar) mHPBar->entity().set_active(false);
-    if (mBattlefield) mBattlefield->OnSpawnerDie(entity().get_component<CharSpawner>());
+    mOnDestroyed.invoke();
     start_routine(DoDestroy());
 }
 

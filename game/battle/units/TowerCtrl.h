@@ -1,21 +1,21 @@
 #pragma once
 // The destructible building of a spawner (and the castle of the castle-defence mode): hit points
 // with a bar and a label, a slow area shell fired at the player's troops, and one report of its
-// fall to the battlefield manager.
+// fall (the battlefield manager listens to the towers of the spawners it builds).
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Shapes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/battle/units/BattleUnit.h"
 
 #include <glm/glm.hpp>
 #include <memory>
 
-class BattlefieldMng;
-
-class TowerCtrl : public engine::Behaviour {
+class TowerCtrl : public BattleUnit {
 public:
     float mReloadSpeed = 3.f;
     float mRange = 8.f;
@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::ui::Text> mHpText;
     engine::physics::LayerMask mCellLayer = 0;
     bool mIsAlive = true;
-    engine::Ref<BattlefieldMng> mBattlefield;
+    engine::Event<> mOnDestroyed;  // once, when its hit points run out
     int mDamage = 0;
     float mHitRange = 2.f;
     float mTimer = 0.f;
@@ -40,9 +40,13 @@ public:
     void StartGame();
     void StartLvl(int lvl);
     void Restart();
-    void SetBattle(BattlefieldMng* b);
-    bool IsAlive() const { return mHp > 0; }
+    bool IsAlive() const override { return mHp > 0; }
     void OnTakeDamage(int damage);
+
+    // --- as a battle unit
+    Kind UnitKind() const override { return Kind::Tower; }
+    CharacterType Side() const override { return entity().compare_tag(CELL_TAG) ? CELL : VIRUS; }
+    void TakeHit(const Hit& hit) override { OnTakeDamage(hit.damage); }
 
     void Fire(glm::vec3 pos);
     void Explose();

@@ -2,52 +2,30 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
-#include "game/battle/units/BattlePhysics.h"
 
 void UnitCollider::on_enable() {
     BattlePhysics& physics = BattlePhysics::Of(engine());
     auto& world = physics.World();
-    if (!mId || !world.contains(mId)) {
+    if (!mBody.id || !world.contains(mBody.id)) {
         engine::physics::ColliderDesc desc;
         desc.shape = shape;
         desc.layer = layer >= 0 ? layer : entity().layer();
         desc.trigger = trigger;
         desc.trigger_mask = trigger_mask;
-        mUser = physics.mNextUser++;
-        desc.user = mUser;
-        mId = world.add(desc);
-        mPhysics = &physics;
-        physics.Register(this);
-        mPushed = false;
+        mBody.on_trigger_enter = &on_trigger_enter;
+        physics.Add(mBody, entity(), desc);
     } else {
-        world.set_enabled(mId, true);
+        world.set_enabled(mBody.id, true);
     }
-    PushPose(world);
+    physics.PushPose(mBody);
 }
 
 void UnitCollider::on_disable() {
-    if (mPhysics && mId) mPhysics->World().set_enabled(mId, false);
+    if (mBody.physics && mBody.id) mBody.physics->World().set_enabled(mBody.id, false);
 }
 
 UnitCollider::~UnitCollider() { on_destroy(); }
 
 void UnitCollider::on_destroy() {
-    if (!mPhysics) return;
-    if (mId) mPhysics->World().remove(mId);
-    mPhysics->Unregister(this);
-    mPhysics = nullptr;
-    mId = {};
-}
-
-void UnitCollider::PushPose(engine::physics::PhysicsWorld& w) {
-    const auto& tr = transform();
-    const glm::vec3 p = tr.position();
-    const glm::quat r = tr.rotation();
-    const float s = tr.lossy_scale().x;
-    if (mPushed && p == mPushedPos && r == mPushedRot && s == mPushedScale) return;
-    mPushedPos = p;
-    mPushedRot = r;
-    mPushedScale = s;
-    mPushed = true;
-    w.set_pose(mId, engine::physics::Pose{p, r, s});
+    if (mBody.physics) mBody.physics->Remove(mBody);
 }

@@ -3,10 +3,9 @@
 // in the BattlePhysics world while its object is active and follows the object's world pose.
 #include "engine/core/Behaviour.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/battle/units/BattlePhysics.h"
 
 #include <functional>
-
-class BattlePhysics;
 
 class UnitCollider : public engine::Behaviour {
 public:
@@ -18,7 +17,7 @@ public:
     std::function<void(engine::Entity& other)> on_trigger_enter;
 
     ~UnitCollider() override;
-    engine::physics::ColliderId Id() const { return mId; }
+    engine::physics::ColliderId Id() const { return mBody.id; }
 
 protected:
     void on_enable() override;
@@ -26,14 +25,5 @@ protected:
     void on_destroy() override;
 
 private:
-    friend class BattlePhysics;
-    void PushPose(engine::physics::PhysicsWorld& w);
-
-    BattlePhysics* mPhysics = nullptr;
-    engine::physics::ColliderId mId;
-    std::uint64_t mUser = 0;
-    glm::vec3 mPushedPos{0.f};
-    glm::quat mPushedRot{1.f, 0.f, 0.f, 0.f};
-    float mPushedScale = 1.f;
-    bool mPushed = false;
+    BattlePhysics::Body mBody;
 };

@@ -269,6 +269,30 @@ TEST_F(ObjectsTest, AsyncLoadHeldBackStaysBelowOneUntilAllowed) {
     EXPECT_THROW(engine.scenes().load("Nowhere"), MissingResource);
 }
 
+TEST_F(ObjectsTest, ALoadsParametersReachItsBuilderAndLastUntilTheNextLoad) {
+    std::vector<SceneParams> seen;
+    engine.scenes().register_scene("A", [&](Engine& e) { seen.push_back(e.scenes().params()); });
+    engine.scenes().register_scene("B", [&](Engine& e) { seen.push_back(e.scenes().params()); });
+    engine.scenes().load("A", {{"level", 7}});  // at once
+    EXPECT_EQ(engine.scenes().params().at("level"), 7);
+    auto op = engine.scenes().load_async("B", {{"level", 9}, {"mode", 2}});
+    runner.run_until([&] { return op->done; }, 30);
+    struct Inside : Behaviour {
+        void tick() override {
+            if (!asked) engine().scenes().load("A");  // in a frame: at its end, without parameters
+            asked = true;
+        }
+        bool asked = false;
+    };
+    engine.build([&] { engine.create("Asker")->add_component<Inside>(); });
+    runner.step();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (SceneParams{{"level", 7}}));
+    EXPECT_EQ(seen[1], (SceneParams{{"level", 9}, {"mode", 2}}));
+    EXPECT_TRUE(seen[2].empty());
+    EXPECT_TRUE(engine.scenes().params().empty());
+}
+
 }  // namespace
 
 #include "engine/core/Camera.h"

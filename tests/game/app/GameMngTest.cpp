@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Ui.h"
+#include "game/battle/BattleEvents.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/services/GameLinks.h"
 #include "game/data/GlobalDefine.h"
 #include "game/menus/PortalCtrl.h"
@@ -46,10 +48,11 @@ TEST_F(GameMngTest, RatePromptComesUpAfterEveryTenthStageUnlessSuppressed) {
 
 TEST_F(GameMngTest, RatePromptSurvivesTheLoadOfTheMainScene) {
     Shell()->OnEnterGamePlay();
-    Shell()->LoadGamePlayScene();
+    Shell()->LoadGamePlayScene(10);
     ASSERT_TRUE(RunUntilScene(GameMng::GAME_PLAY_SCENE));
-    // The battle goes home: it tells the shell, then loads the main scene.
-    Shell()->OnBackFromBattle(10);
+    // The battle goes home: it tells whoever listens that it was left, then loads the main scene.
+    BattleEvents::Of(*mEngine).mOnBattleLeft.invoke({10, true, 2});
+    EXPECT_EQ(Shell()->GetBattleId(), 10);
     LoadMain();
     RunSeconds(GameMng::RATE_PROMPT_DELAY + 0.1);
     EXPECT_TRUE(RatePopupShown());
@@ -66,10 +69,11 @@ TEST_F(GameMngTest, FirstMainLoadOnlyClearsTheFlagAndLaterLoadsRebindTheMainScen
     Shell()->OnEnterGamePlay();
     EXPECT_FALSE(Canvas()->active_self());
     EXPECT_FALSE(Shell()->mMain3DWorld->active_self());
-    Shell()->LoadGamePlayScene();
+    Shell()->LoadGamePlayScene(7);
     EXPECT_TRUE(firstLoading->active_self());
     EXPECT_EQ(Shell()->GetTargetGameScene(), GameMng::GAME_PLAY_SCENE);
     ASSERT_TRUE(RunUntilScene(GameMng::GAME_PLAY_SCENE));
+    EXPECT_EQ(mEngine->scenes().params(), GamePlaySceneBuilder::StageParams(7));
     EXPECT_EQ(Shell()->mLoadingSlider.get(), nullptr);  // went with the main scene
 
     GameMng* first = Shell();
@@ -109,9 +113,10 @@ TEST_F(GameMngTest, TutorialReplayOpensStageOneWithTheTutorialForTwoSeconds) {
     BattlefieldMng::Instance()->SetLevelID(12);
     Shell()->PlayBattleTut();
     EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_FIRST_BATTLE, -1), 0);
-    EXPECT_EQ(BattlefieldMng::Instance()->GetLevelID(), GameMng::TUT_STAGE);
     EXPECT_FALSE(Canvas()->active_self());
     ASSERT_TRUE(RunUntilScene(GameMng::GAME_PLAY_SCENE));
+    // The battle scene is loaded with the tutorial's stage, whatever stage the manager held.
+    EXPECT_EQ(mEngine->scenes().params(), GamePlaySceneBuilder::StageParams(GameMng::TUT_STAGE));
     RunSeconds(GameMng::TUT_AUTO_FINISH_DELAY - 0.5);
     EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_FIRST_BATTLE, -1), 0);
     RunSeconds(0.6);

@@ -92,7 +92,8 @@ TEST_F(BoosterSystemTest, LowBoosterIsAppliedAtOnceWithItsIcon) {
     StepSeconds(0.5);
     int withBooster = 0;
     for (engine::Entity* e : eng->find_all_with_tag(CELL_TAG))
-        if (auto* c = e->get_component<CharacterBehavior>()) withBooster += c->mBooster.get() == low;
+        if (auto* c = e->get_component<CharacterBehavior>())
+            withBooster += c->mBooster && c->mBooster->type == low->mBoostType && c->mBooster->value == low->mBoostValue;
     EXPECT_EQ(withBooster, PlayerProfile::Instance().GetTotalInitTroop());
 }
 

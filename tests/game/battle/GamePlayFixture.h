@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "game/app/CampaignBattleScene.h"
 #include "game/services/AnalyticsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterSystemCtrl.h"
@@ -65,9 +66,9 @@ protected:
     void Open(int stage, const std::function<void(PlayerProfile&)>& profile = {}) {
         if (profile) profile(PlayerProfile::Instance());
         eng->build([&] { mng = eng->create("BattlefieldMng")->add_component<BattlefieldMng>(); });
-        mng->SetLevelID(stage);
-        GamePlaySceneBuilder::Register(*eng);
-        eng->scenes().load(GamePlaySceneBuilder::SCENE);
+        // The scene as the game assembles it (with the menus' slide and message popup).
+        CampaignBattleScene::Register(*eng);
+        eng->scenes().load(GamePlaySceneBuilder::SCENE, GamePlaySceneBuilder::StageParams(stage));
         gp = eng->find("GamePlay")->get_component<GamePlay>();
         ai = eng->find("EnemyCommander")->get_component<EnemyCommanderAI>();
         Step(1);
@@ -102,7 +103,7 @@ protected:
         auto* c = e->get_component<CharacterBehavior>();
         c->SetUpAttribute(TroopAttribute(0, 0, hp, 1, def, 1.f, 1.5f, 0.f));
         c->mTroopId = id;
-        c->mCommander = &Commander(side);
+        Commander(side).Enlist(*c);
         c->mAtkType = TROOP_ATK_SHORT;
         c->SetupLevel(1);
         c->SetAutoAtk(false);

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/battle/CamMoveCtrl.h"
-#include "game/battle/CharTextVFXCtr.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/CountDownBtnCtrl.h"
 #include "platform/headless/HeadlessRunner.h"
 

@@ -13,6 +13,7 @@
 #include "game/battle/GamePlay.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
+#include "game/menus/MenuMng.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {
@@ -31,6 +32,10 @@ struct ResultFixture : ::testing::Test {
         engine::Entity* mainUI = engine::ui::make_canvas(engine, "MainUI");
         engine.build([&] { gp = engine.create("GamePlay")->add_component<GamePlay>(); });
         result = BattleResultCtrl::Create(engine, &mainUI->transform());
+        gp->mBattleResultPopup = result;  // the controller listens to its result screen from its start
+        result->mSlideIn = [](engine::Entity& screen, std::function<void()> done) {
+            MenuMng::PlayMenuTransition(&screen, E_ANIM_VERTICAL_RTL, E_JUMP_IN, std::move(done));
+        };
         runner.run_frames(1);
     }
     void Fill(bool adsReady) {

@@ -144,8 +144,8 @@ TEST_F(SimTest, AWindowRecordingReplaysHeadlessToTheSameTrace) {
         scenes.install(eng);
         BattleTraceLog trace(eng);
         ReplayRecorder recorder(stage, eng, dir);  // the window's on_engine hook
-        GameScenes::PrepareStage(eng, stage);
-        eng.scenes().load(GamePlaySceneBuilder::SCENE);
+        GameScenes::PrepareStage(eng);
+        eng.scenes().load(GamePlaySceneBuilder::SCENE, GamePlaySceneBuilder::StageParams(stage));
 
         const int stepsPerRender[] = {1, 0, 2, 1, 3, 1};
         int render = 0;

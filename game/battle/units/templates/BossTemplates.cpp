@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/battle/CharTextVFXCtr.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/BossBehavior.h"

@@ -8,12 +8,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/battle/CharTextVFXCtr.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/CharSpawner.h"
 #include "game/battle/units/CharacterType.h"
 #include "game/battle/units/TowerCtrl.h"
 #include "game/battle/units/UnitCollider.h"
+#include "game/battle/units/templates/TemplateFx.h"
 #include "game/battle/units/templates/UnitSettings.h"
 
 #include <string>
@@ -24,16 +25,7 @@ namespace {
 constexpr float kRestScale = 0.3f;  // a spawner's size when not boosted
 constexpr int kTroopButtons = 8;    // troop ids 0..7 can be chosen on a portal
 
-engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const char* name, const std::string& kind,
-                              glm::vec3 local, float duration, bool loop = false) {
-    engine::Entity* o = e.create(name, &parent.transform());
-    o->transform().set_local_position(local);
-    auto* fx = o->add_component<engine::ParticleEffect>();
-    fx->kind = kind;
-    fx->duration = duration;
-    fx->loop = loop;
-    return fx;
-}
+using TemplateFx::AddFx;
 
 engine::ui::Slider* AddBar(engine::Engine& e, engine::Entity& parent, const char* name, glm::vec2 pos, glm::vec4 color) {
     engine::Entity* bar = e.create(name, &parent.transform());

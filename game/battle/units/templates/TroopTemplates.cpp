@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/battle/CharTextVFXCtr.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/BattlePhysics.h"
@@ -24,6 +24,7 @@
 #include "game/battle/units/HealthBar.h"
 #include "game/battle/units/UnitCollider.h"
 #include "game/battle/units/WeaponSwing.h"
+#include "game/battle/units/templates/TemplateFx.h"
 #include "game/data/ArmyConfig.h"
 
 #include <map>
@@ -33,6 +34,7 @@ namespace TroopTemplates {
 namespace {
 
 using engine::json::Value;
+using TemplateFx::AddFx;
 
 glm::vec3 Vec3(const Value& v, glm::vec3 def) {
     if (!v.present()) return def;
@@ -59,17 +61,6 @@ CharacterAnimDef StyleByName(const Value& v) {
 
 engine::physics::LayerMask EnemyMask(CharacterType side) {
     return side == CELL ? BattleLayers::VIRUS_MASK : BattleLayers::CELL_MASK;
-}
-
-engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const std::string& name, const std::string& kind,
-                              glm::vec3 local, float duration = 0.6f, bool loop = false) {
-    engine::Entity* o = e.create(name, &parent.transform());
-    o->transform().set_local_position(local);
-    auto* fx = o->add_component<engine::ParticleEffect>();
-    fx->kind = kind;
-    fx->duration = duration;
-    fx->loop = loop;
-    return fx;
 }
 
 // Everything a troop's settings file says, read once at registration.

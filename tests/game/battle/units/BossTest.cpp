@@ -34,11 +34,17 @@ TEST(BossLevel, ScalingAndTheFourSecondFloor) {
 
 class BossTest : public SpawnerFixture {
 protected:
-    bool CampaignScene() const override { return true; }
+    // A boss reporting to the battlefield, as the enemy AI that releases one wires it.
     BossBehavior* Boss(int id, glm::vec3 pos) {
         engine::Entity* e = eng->instantiate(BossTemplates::TemplatePath(id), pos);
-        return e->get_component<BossBehavior>();
+        auto* b = e->get_component<BossBehavior>();
+        b->mOnDeath.add([this](int bossId) {
+            ++deathReports;
+            mng->OnBossDie(bossId);
+        });
+        return b;
     }
+    int deathReports = 0;
 };
 
 TEST_F(BossTest, WeakHitCostsOnePointAndDeathIsReportedOnce) {
@@ -61,6 +67,7 @@ TEST_F(BossTest, WeakHitCostsOnePointAndDeathIsReportedOnce) {
     EXPECT_FALSE(mng->IsPlayerWin());
     b->OnTakeDamage(50, glm::vec3(0.f), false);
     EXPECT_EQ(b->mHP, 0);
+    EXPECT_EQ(deathReports, 1);
     engine::Ref<engine::Entity> obj(&b->entity());
     StepSeconds(1.5f);
     EXPECT_TRUE(obj);

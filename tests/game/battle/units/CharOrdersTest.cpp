@@ -1,7 +1,5 @@
 #include "CharFixture.h"
 
-#include "game/battle/BoosterItemCtrl.h"
-
 namespace {
 
 class CharOrders : public CharFixture {};
@@ -67,20 +65,14 @@ TEST_F(CharOrders, WalkingTroopArrivesHoldsItsSlotAndFacesTheEnemy) {
 }
 
 TEST_F(CharOrders, BoosterChangesCurrentStatsOnlyAndArcherRangeOnlyForTroopOne) {
-    engine::Entity* holder = nullptr;
-    eng->build([&] { holder = eng->create("Boost"); holder->add_component<BoosterItemCtrl>(); });
-    auto* b = holder->get_component<BoosterItemCtrl>();
-    b->mBoostType = BOOST_ARCHER_RANGE;
-    b->mBoostValue = 1.5f;
+    const TroopBoost range{BOOST_ARCHER_RANGE, 1.5f};
     CharacterBehavior* archer = scene->PlaceTroopWithStats(1, Stats(100, 20, 2, 1.f, 7.f), CELL, {0, 0, -30});
     CharacterBehavior* other = scene->PlaceTroopWithStats(0, Stats(100, 20, 2, 1.f, 1.6f), CELL, {3, 0, -30});
-    archer->SetBooster(b);
-    other->SetBooster(b);
+    archer->SetBooster(range);
+    other->SetBooster(range);
     EXPECT_FLOAT_EQ(archer->mAtkRange, 8.5f);
     EXPECT_FLOAT_EQ(other->mAtkRange, 1.6f);
-    b->mBoostType = BOOST_ATK;
-    b->mBoostValue = 0.25f;
-    other->SetBooster(b);
+    other->SetBooster({BOOST_ATK, 0.25f});
     EXPECT_EQ(other->mDamage, 25);
     EXPECT_EQ(other->GetDefaultAttribute().mAtk, 20);
 }

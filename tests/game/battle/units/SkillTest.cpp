@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSkillCtrl.h"
 
@@ -70,16 +69,10 @@ TEST_F(SkillTest, SkillTroopsCarryAPowerBarUnderTheirHealthBar) {
 
 TEST_F(SkillTest, SkillDamageIsTwoAndAHalfTimesTheSetUpDamageAndIgnoresBoosters) {
     CharacterBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
-    EXPECT_EQ(Skill(c)->mSkillDamage, 100);
-    BoosterItemCtrl* booster = nullptr;
-    eng->build([&] {
-        booster = eng->create("Booster")->add_component<BoosterItemCtrl>();
-        booster->mBoostType = BOOST_ATK;
-        booster->mBoostValue = 0.5f;
-    });
-    c->SetBooster(booster);
+    EXPECT_EQ(Skill(c)->SkillDamage(), 100);
+    c->SetBooster({BOOST_ATK, 0.5f});
     EXPECT_EQ(c->mDamage, 60);
-    EXPECT_EQ(Skill(c)->mSkillDamage, 100);
+    EXPECT_EQ(Skill(c)->SkillDamage(), 100);
 }
 
 TEST_F(SkillTest, AreaBlowHitsEnemiesAroundItsPointAndNeverKnocksBossesBack) {

@@ -42,11 +42,6 @@ public:
         engine::set_data_dir(mData);
         mContext.emplace();
         eng = std::make_unique<engine::Engine>(Config());
-        if (CampaignScene()) {
-            // Bosses report their death only in the campaign scene.
-            eng->scenes().register_scene("GamePlaySence", [](engine::Engine&) {});
-            eng->scenes().load("GamePlaySence");
-        }
         scene = std::make_unique<UnitTestScene>(*eng);
         TowerTemplates::RegisterAll(*eng);
         BossTemplates::RegisterAll(*eng);
@@ -62,7 +57,6 @@ public:
         std::filesystem::remove_all(mData);
     }
     virtual engine::EngineConfig Config() const { return {}; }
-    virtual bool CampaignScene() const { return false; }
 
     TheCommanderCtrl& Commander(CharacterType side) { return scene->Commander(side); }
 
@@ -71,7 +65,6 @@ public:
         engine::Entity* e = eng->instantiate(side == CELL ? TowerTemplates::PLAYER_SPAWNER : TowerTemplates::ENEMY_SPAWNER, pos);
         auto* s = e->get_component<CharSpawner>();
         s->SetupAttribute(CharSpawnerAttribute(troopId, level, interval));
-        s->AssignBattlefield(mng);
         s->mSpawnType = side;
         if (side == CELL) mng->AddPlayerSpawner(s);
         else mng->AddEnemySpawner(s);

@@ -162,11 +162,15 @@ TEST_F(SpawnerTest, SpawnedTroopIsSetUpFromTheTableAndPlacedNearTheSpawner) {
     EXPECT_EQ(c->mLevel, 2);
     EXPECT_TRUE(c->mIsNeedUpdateUI);
     EXPECT_EQ(c->mAtkType, TROOP_ATK_RANGE);  // range 6.5 > 4
-    EXPECT_EQ(c->GetCommander(), &Commander(VIRUS));
     const float dx = e->transform().position().x - 3.f;
     EXPECT_GE(dx, -1.5f - 1e-5f);
     EXPECT_LE(dx, 1.4f + 1e-5f);
     EXPECT_EQ(e->parent(), nullptr);
+    // It serves the enemy's commander: its removal is counted there, not by the player's.
+    const int enemyDead = Commander(VIRUS).mTotalTroopDead, playerDead = Commander(CELL).mTotalTroopDead;
+    c->RemoveChar();
+    EXPECT_EQ(Commander(VIRUS).mTotalTroopDead, enemyDead + 1);
+    EXPECT_EQ(Commander(CELL).mTotalTroopDead, playerDead);
 }
 
 TEST_F(SpawnerTest, PortalRemembersItsTroopChoice) {

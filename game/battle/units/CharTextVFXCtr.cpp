@@ -1,4 +1,4 @@
-#include "game/battle/CharTextVFXCtr.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/units/CharacterBehavior.h"
+#include "game/battle/units/BattleUnit.h"
 
 #include <optional>
 
@@ -48,8 +48,7 @@ void CharTextVFXCtr::OnShowText(const std::string& txt, int textSize, glm::vec3 
     auto* text = obj->get_component_in_children<engine::ui::Text>(true);
     text->set_text(txt);
     text->font_size = static_cast<float>(textSize);
-    if (auto* c = entity().get_component<CharacterBehavior>())
-        if (c->mType == CELL) text->color = glm::vec4(1.f);
+    if (const BattleUnit* u = UnitOf(entity()); u && u->IsTroop() && u->Side() == CELL) text->color = glm::vec4(1.f);
     if (txt.find('+') != std::string::npos) text->color = glm::vec4(0.f, 1.f, 0.f, 1.f);
     const float endY = obj->transform().local_position().y + 100.f;
     engine::Entity* raw = obj;

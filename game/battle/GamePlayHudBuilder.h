@@ -1,0 +1,33 @@
+#pragma once
+// The battle scene's portrait HUD on the canvas "MainUI" (1080 canvas units wide): the top bar with
+// the stage and both troop counts, the order bar with the formation buttons, the formation bonus
+// panel, the skill buttons with their cooldowns, the booster menu and the start button, the pause
+// button, the mage skills' aiming marker, the victory screen, the pause, defeat and new-skill
+// popups, and the loading screen. The controllers part binds what the buttons do.
+#include "engine/core/Engine.h"
+#include "game/battle/BattleResultCtrl.h"
+#include "game/battle/GamePlaySceneBuilder.h"
+
+struct GamePlayHud {
+    engine::Entity* mainUI = nullptr;
+    engine::Entity* gameplayUI = nullptr;  // the fight's panels, hidden until the start
+    engine::Entity *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+    engine::Entity *levelTxt = nullptr, *playerCount = nullptr, *enemyCount = nullptr, *fps = nullptr;
+    engine::Entity* orderBar = nullptr;  // child 0 the attack order, child i >= 1 formation i - 1
+    engine::Entity* defendMenu = nullptr;
+    engine::Entity* bonus[5] = {};  // HP, ATK, DEF, SPD, RANGE
+    engine::Entity *spawnSpd = nullptr, *atkSpd = nullptr;
+    engine::Entity *knight1 = nullptr, *knight2 = nullptr, *mage1 = nullptr, *mage2 = nullptr;
+    engine::Entity *battleBtn = nullptr, *boosterMenu = nullptr, *boostRow = nullptr, *refreshBtn = nullptr, *playBtn = nullptr;
+    engine::Entity* boosterIcon = nullptr;
+    engine::Entity *pauseBtn = nullptr, *skillTarget = nullptr;
+    BattleResultCtrl* result = nullptr;
+    engine::Entity *resumeBtn = nullptr, *restartBtn = nullptr, *homeBtn = nullptr, *retryBtn = nullptr, *defeatHomeBtn = nullptr;
+    engine::Entity *loading = nullptr, *loadingSlider = nullptr, *loadingText = nullptr;
+};
+
+class GamePlayHudBuilder {
+public:
+    // Inside the scene's build scope. `resultSlide` brings the victory screen in.
+    static GamePlayHud Build(engine::Engine& engine, const GamePlaySceneSetup& setup, const ScreenSlide& resultSlide);
+};
