@@ -2,15 +2,12 @@
 
 #include "engine/core/Engine.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 void SceneCatalogue::add(std::string name, SceneManager::Builder build, std::string about) {
-    for (Entry& e : mEntries)
-        if (e.name == name) {
-            e.build = std::move(build);
-            e.about = std::move(about);
-            return;
-        }
+    if (has(name)) throw std::logic_error("scene \"" + name + "\" is added to the catalogue twice");
     mEntries.push_back({std::move(name), std::move(build), std::move(about)});
 }
 

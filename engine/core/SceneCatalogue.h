@@ -18,7 +18,8 @@ public:
         std::string about;  // one line for `play --help` and scene lists
     };
 
-    // A later entry of the same name replaces the earlier one (the game overriding a stand-in).
+    // A name added twice is a logic_error: two builders for one scene would leave it to the order
+    // of the adds which one a load builds.
     void add(std::string name, SceneManager::Builder build, std::string about = {});
     void set_start(std::string name) { mStart = std::move(name); }
     // The chosen start scene, else the first added; empty for an empty catalogue.

@@ -11,6 +11,7 @@
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/DataContext.h"
+#include "game/menus/GameLevelInfo.h"
 #include "game/menus/MainGameHud.h"
 #include "game/menus/MainGameWorld.h"
 #include "game/menus/MainMenu.h"
@@ -61,6 +62,12 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
 
         // --- what the panels hand up to the shell and the modes
         if (hud.settings) hud.settings->mShell = SettingsShell();
+        hud.stagePopup->mOnFight = [](int stage) {
+            if (GameMng* shell = GameMng::Instance()) {
+                shell->OnEnterGamePlay();
+                shell->LoadGamePlayScene(stage);
+            }
+        };
         castleMode->mChestMenu = &hud.chest->entity();
 
         const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);

@@ -3,6 +3,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/app/GameScenes.h"
+#include "game/sim/AutoPlayer.h"
 #include "game/battle/GamePlaySceneBuilder.h"
 #include "game/sim/ReplayRecorder.h"
 #include "game/data/BattleConfigMng.h"
@@ -79,20 +80,27 @@ int run_play(const PlayOptions& p) {
         o.scene = GamePlaySceneBuilder::SCENE;
         o.scene_params = GamePlaySceneBuilder::StageParams(p.stage);
     }
-    GameScenes::SetAutoPlay(p.autoplay);
-    if (p.stage > 0) o.on_engine = [](engine::Engine& e) { GameScenes::PrepareStage(e); };
+    // The built-in player, when asked, joins every battle of the session (its touches recorded with
+    // the mouse's when the session is).
+    std::unique_ptr<engine::Object> autoplay;
+    const auto startAutoplay = [&](engine::Engine& e) {
+        if (p.autoplay) autoplay = AutoPlayer::PlayEveryBattle(e, false, o.on_pointer);
+    };
+    o.on_engine = [&, stage = p.stage](engine::Engine& e) {
+        startAutoplay(e);
+        if (stage > 0) GameScenes::PrepareStage(e);
+    };
     std::shared_ptr<ReplayRecorder> recorder;
     if (!p.record.empty()) {
         const int stage = p.stage;
         const std::string file = p.record;
-        o.on_engine = [&recorder, stage](engine::Engine& e) {
+        o.on_pointer = [&recorder](std::int64_t f, const engine::PointerEvent& ev) { if (recorder) recorder->OnPointer(f, ev); };
+        o.on_engine = [&recorder, &startAutoplay, stage](engine::Engine& e) {
             // The save files as the battle finds them, before it changes any.
             recorder = std::make_shared<ReplayRecorder>(stage, e, engine::storage().root());
+            startAutoplay(e);
             GameScenes::PrepareStage(e);
         };
-        o.on_pointer = [&recorder](std::int64_t f, const engine::PointerEvent& ev) { if (recorder) recorder->OnPointer(f, ev); };
-        // The built-in player's touches belong to the session as much as the mouse's.
-        if (p.autoplay) GameScenes::SetAutoPlay(true, false, o.on_pointer);
         o.on_key = [&recorder](std::int64_t f, const engine::KeyEvent& ev) { if (recorder) recorder->OnKey(f, ev); };
         o.on_resize = [&recorder](std::int64_t f, int rw, int rh) { if (recorder) recorder->OnResize(f, rw, rh); };
         o.on_exit = [&recorder, file](engine::Engine& e) {

@@ -10,8 +10,7 @@ namespace cli {
 // The game's scene builders join here as they arrive; the window code only ever sees the catalogue.
 void AddPlayScenes(engine::SceneCatalogue& scenes) {
     gallery::add_gallery_scenes(scenes);
-    // The battle scene, and a stage picker as "MainGame" that the main map replaces.
-    GameScenes::Add(scenes);
+    GameScenes::AddBattle(scenes);
     MainGameSceneBuilder::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
     // the gallery.

@@ -14,9 +14,6 @@
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
 
-// The app shell takes the player into the battle; it joins as soon as it is part of the game.
-#include "game/app/GameMng.h"
-
 namespace ui = engine::ui;
 
 namespace {
@@ -108,10 +105,7 @@ void GameLevelInfo::OnExit() {
 
 void GameLevelInfo::FightBattle() {
     OnExit();
-    GameMng* game = nullptr;
-    if (engine::Entity* g = engine().find(GameMng::OBJECT_NAME)) game = g->get_component<GameMng>();
-    if (game) game->OnEnterGamePlay();
     if (engine::Entity* b = engine().find("BattlefieldMng"))
         if (auto* mng = b->get_component<BattlefieldMng>()) mng->SetLevelID(mLevelId);
-    if (game) game->LoadGamePlayScene(mLevelId);
+    if (mOnFight) mOnFight(mLevelId);
 }

@@ -2,6 +2,7 @@
 // The stage information popup: the stage's enemy troops with their levels, its boss, its rewards
 // (coins as paid, 5.5 per unit), and the fight button that starts the battle. Locked stages never
 // reach it: their icons are not clickable.
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -30,6 +31,9 @@ public:
     void OnExit();
     void HidePopup() { OnExit(); }
     void FightBattle();
+    // Takes the player into the stage's battle: the app shell hands it down (the main scene's
+    // builder); without it the fight button only closes the popup.
+    std::function<void(int stage)> mOnFight;
 
     int GetLevelId() const { return mLevelId; }
 

@@ -460,7 +460,12 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
     main->mStagesMenu = &BuildStageList(eng, c, info, main)->entity();
     hud.settings = SettingMenu::Create(eng, c);
-    if (hud.settings) main->mSettingMenu = &hud.settings->entity();
+    if (hud.settings) {
+        main->mSettingMenu = &hud.settings->entity();
+        hud.settings->mOnBackToMap = [page = engine::Ref<MainMenu>(main)] {
+            if (page) page->BackToMainMenu();
+        };
+    }
     settings->entity().set_active(static_cast<bool>(main->mSettingMenu));
 
     // The shop page, reached from the page bar; the other army pages keep their buttons hidden.

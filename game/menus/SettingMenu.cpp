@@ -10,7 +10,6 @@
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/services/SoundMng.h"
-#include "game/menus/MainMenu.h"
 
 namespace {
 using namespace engine::ui;
@@ -207,9 +206,7 @@ void SettingMenu::SaveVolumes() {
 }
 
 void SettingMenu::BackToMainPage() {
-    if (engine::Entity* canvas = engine().find_any("MainCanVas"))
-        if (engine::Transform* t = canvas->transform().find("MainMenu"))
-            if (auto* mainMenu = t->entity().get_component<MainMenu>()) mainMenu->BackToMainMenu();
+    if (mOnBackToMap) mOnBackToMap();
 }
 
 void SettingMenu::Close() {

@@ -33,6 +33,8 @@ public:
         std::function<void()> playBattleTutorial;
     };
     ShellLinks mShell;
+    // Brings the main map's page back when the popup closes (the main canvas hands it down).
+    std::function<void()> mOnBackToMap;
 
     static constexpr const char* OBJECT_NAME = "SettingMenu";
     static constexpr const char* LABEL_LOG_IN = "LogIn";

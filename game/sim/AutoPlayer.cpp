@@ -1,5 +1,7 @@
 #include "game/sim/AutoPlayer.h"
 
+#include "game/battle/GamePlaySceneBuilder.h"
+
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -267,4 +269,18 @@ bool AutoPlayer::AimMage(engine::Entity* button) {
     mWait = 0;
     ++mTaps;
     return true;
+}
+
+std::unique_ptr<engine::Object> AutoPlayer::PlayEveryBattle(engine::Engine& e, bool watchAds,
+                                                            std::function<void(std::int64_t, const engine::PointerEvent&)> onEvent) {
+    auto token = std::make_unique<engine::Object>();
+    e.scenes().on_loaded(*token, [&e, watchAds, onEvent = std::move(onEvent)](const std::string& scene) {
+        if (scene != GamePlaySceneBuilder::SCENE) return;
+        e.build([&] {
+            auto* player = e.create("AutoPlayer")->add_component<AutoPlayer>();
+            player->mWatchAds = watchAds;
+            player->mOnEvent = onEvent;
+        });
+    });
+    return token;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,12 @@ public:
 
     // The screen point that presses `button` when nothing covers it.
     static std::optional<glm::vec2> TapPoint(engine::Engine& e, engine::Entity& button);
+
+    // Every campaign battle `e` loads from now on gets a built-in player (`play --autoplay`, the
+    // headless first-start run), made after the scene's own objects as the last one of the scene.
+    // The returned object keeps this going; drop it to stop.
+    static std::unique_ptr<engine::Object> PlayEveryBattle(engine::Engine& e, bool watchAds = false,
+                                                           std::function<void(std::int64_t, const engine::PointerEvent&)> onEvent = {});
 
 protected:
     void tick() override;

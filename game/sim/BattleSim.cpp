@@ -123,7 +123,8 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
     };
 
     engine::SceneCatalogue scenes;
-    GameScenes::Add(scenes);
+    GameScenes::AddBattle(scenes);
+    GameScenes::AddStagePicker(scenes);
     scenes.install(eng);
     GameScenes::PrepareStage(eng);
     eng.scenes().load(GamePlaySceneBuilder::SCENE, GamePlaySceneBuilder::StageParams(stage));

@@ -174,7 +174,7 @@ nlohmann::ordered_json CampaignRunResult::ToJson() const {
 }
 
 void CampaignRun::AddGameScenes(engine::SceneCatalogue& scenes) {
-    GameScenes::Add(scenes);
+    GameScenes::AddBattle(scenes);
     MainGameSceneBuilder::Add(scenes);
     AppScenes::Add(scenes, "");
     scenes.set_start(AppScenes::StartScene());
@@ -196,6 +196,8 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
     const auto firstStart = [&]() -> bool {
         GameContext process;
         Start s(o, r);
+        // The built-in player plays the first start's battle.
+        const std::unique_ptr<engine::Object> autoplay = AutoPlayer::PlayEveryBattle(s.E());
         r.firstStartScene = s.StartScene();
         s.Open();
         r.steps.push_back("first start opened \"" + r.firstStartScene + "\"");
@@ -256,9 +258,7 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
     };
 
     engine::set_data_dir(o.dataDir);
-    GameScenes::SetAutoPlay(true);
     const bool first = firstStart();
-    GameScenes::SetAutoPlay(false);
     if (first) {
         engine::set_data_dir(o.dataDir);
         secondStart();

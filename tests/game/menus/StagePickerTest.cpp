@@ -54,7 +54,8 @@ TEST_F(StagePickerTest, ATapOpensThatStage) {
 
     engine::Engine eng;
     engine::SceneCatalogue scenes;
-    GameScenes::Add(scenes);
+    GameScenes::AddBattle(scenes);
+    GameScenes::AddStagePicker(scenes);
     scenes.install(eng);
     eng.scenes().load(StagePickerCtrl::SCENE);
     eng.step();

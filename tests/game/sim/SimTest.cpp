@@ -140,7 +140,8 @@ TEST_F(SimTest, AWindowRecordingReplaysHeadlessToTheSameTrace) {
         cfg.screen_height = 1000;
         engine::Engine eng(cfg);
         engine::SceneCatalogue scenes;
-        GameScenes::Add(scenes);
+        GameScenes::AddBattle(scenes);
+        GameScenes::AddStagePicker(scenes);
         scenes.install(eng);
         BattleTraceLog trace(eng);
         ReplayRecorder recorder(stage, eng, dir);  // the window's on_engine hook
