@@ -13,6 +13,8 @@ void AtkComponent::on_start() {
 }
 
 void AtkComponent::ActiveAtk(bool status) {
+    if (status)
+        if (const BattleUnit* owner = entity().get_component_in_parent<BattleUnit>()) mDamage = owner->AttackDamage();
     mStartAtk = status;
     if (mTrailFVX) mTrailFVX->set_active(status);
 }

@@ -27,6 +27,9 @@ public:
     virtual CharacterType Side() const = 0;
     virtual bool IsAlive() const = 0;
     virtual void TakeHit(const Hit& hit) = 0;
+    // The damage of its own attacks. The parts that deliver them (weapon volumes, attack styles)
+    // read it from their unit, so the unit's value is the only one there is.
+    virtual int AttackDamage() const = 0;
 
     bool IsTroop() const { return UnitKind() == Kind::Troop; }
 };

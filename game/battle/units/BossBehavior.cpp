@@ -39,7 +39,6 @@ void BossBehavior::SetUpAttribute(const TroopAttribute& attribute) {
     mAtkSpd = attribute.mAtkSpd;
     mAtkRange = attribute.mAtkRange;
     mMoveSpd = attribute.mMoveSpd;
-    if (mDamageMaker) mDamageMaker->mDamage = mDamage;
     mDefaltAttribute = attribute;
 }
 
@@ -69,9 +68,6 @@ void BossBehavior::on_start() {
     mIsActiveAutoAtk = true;
     FindTarget();
     if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd);
-    if (auto* anim = entity().get_component<CharAtkAnimCtrl>()) anim->mDamage = mDamage;
-    if (mAtkComponent)
-        if (auto* atk = mAtkComponent->get_component<AtkComponent>()) atk->mDamage = mDamage;
 }
 
 void BossBehavior::tick() {

@@ -41,7 +41,6 @@ public:
     CharacterType mType = VIRUS;
     engine::Ref<engine::ui::Slider> mHPBar;
     bool mIsActiveAutoAtk = true;
-    engine::Ref<AtkComponent> mDamageMaker;  // optional
     float ATK_COUNTDOWN = 2.f;
     float mAtkTimer = 0.f;
     engine::Ref<engine::Entity> mAtkComponent;  // optional
@@ -70,6 +69,7 @@ public:
     Kind UnitKind() const override { return Kind::Boss; }
     CharacterType Side() const override { return mType; }
     void TakeHit(const Hit& hit) override { OnTakeDamage(hit.damage, hit.direction, hit.knockBack); }
+    int AttackDamage() const override { return mDamage; }
     void SetAutoAtk(bool on) { mIsActiveAutoAtk = on; }
     CharacterType GetCharType() const { return mType; }
     void SetAnimState(CharacterAnimationState state);

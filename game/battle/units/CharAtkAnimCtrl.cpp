@@ -29,6 +29,11 @@ BattleUnit* LivingUnit(engine::Entity& e) {
 }
 }  // namespace
 
+int CharAtkAnimCtrl::Damage() const {
+    const BattleUnit* u = UnitOf(entity());
+    return u ? u->AttackDamage() : mDamage;
+}
+
 void CharAtkAnimCtrl::on_destroy() {
     // The shared impact effect and a blast left standing where it was fired are this model's;
     // they go with it.
@@ -88,12 +93,9 @@ void CharAtkAnimCtrl::SwitchBreath(bool on) {
     if (!mParticleEffect) return;
     if (on) mParticleEffect->play();
     else mParticleEffect->stop();
+    // The volume burns with the damage the troop has as the breath starts.
     if (mPhysicObj)
-        if (auto* atk = mPhysicObj->get_component<AtkComponent>()) {
-            // The breath burns with the troop's own damage (a boost or a level may have changed it).
-            if (on) atk->mDamage = mDamage;
-            atk->ActiveAtk(on);
-        }
+        if (auto* atk = mPhysicObj->get_component<AtkComponent>()) atk->ActiveAtk(on);
 }
 
 void CharAtkAnimCtrl::ShootArrow() {
@@ -135,14 +137,15 @@ void CharAtkAnimCtrl::OnBallImpact(bool isShell) {
         if (auto* fx = mExploseVFX->get_component<engine::ParticleEffect>()) fx->play();
     }
     auto& physics = BattlePhysics::Of(engine());
+    const int damage = Damage();
     if (isShell) {
         // A shell strikes troops only.
         for (engine::Entity* e : physics.OverlapSphere(center, kShellRadius, mHumanLayer))
-            if (BattleUnit* u = LivingUnit(*e); u && u->IsTroop()) u->TakeHit({mDamage, center - e->transform().position(), true, 99});
+            if (BattleUnit* u = LivingUnit(*e); u && u->IsTroop()) u->TakeHit({damage, center - e->transform().position(), true, 99});
         return;
     }
     for (engine::Entity* e : physics.OverlapSphere(center, kFireBallRadius, mEnemyLayer))
-        if (BattleUnit* u = LivingUnit(*e)) u->TakeHit({mDamage, center - e->transform().position(), true, 15});
+        if (BattleUnit* u = LivingUnit(*e)) u->TakeHit({damage, center - e->transform().position(), true, 15});
 }
 
 void CharAtkAnimCtrl::TankFire() {
@@ -173,7 +176,7 @@ void CharAtkAnimCtrl::HumanTankDamage() {
     // The blast strikes troops and bosses; towers stand.
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, kTankBlastRadius, mEnemyLayer))
         if (BattleUnit* u = LivingUnit(*e); u && u->UnitKind() != BattleUnit::Kind::Tower)
-            u->TakeHit({mDamage, own - e->transform().position(), false, 1});
+            u->TakeHit({Damage(), own - e->transform().position(), false, 1});
 }
 
 engine::Routine CharAtkAnimCtrl::OwlBattleAtk() {
@@ -187,6 +190,6 @@ engine::Routine CharAtkAnimCtrl::OwlBattleAtk() {
         if (auto* fx = point.get_component<engine::ParticleEffect>()) fx->play();
         const glm::vec3 p = point.transform().position();
         for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(p, kOwlStrikeRadius, mEnemyLayer))
-            if (BattleUnit* u = LivingUnit(*e); u && u->IsTroop()) u->TakeHit({mDamage, p - e->transform().position(), true, 99});
+            if (BattleUnit* u = LivingUnit(*e); u && u->IsTroop()) u->TakeHit({Damage(), p - e->transform().position(), true, 99});
     }
 }

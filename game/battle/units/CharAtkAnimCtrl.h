@@ -22,7 +22,7 @@ public:
     std::string ExploseVFXPrefab;                         // template path of the impact effect
     engine::physics::LayerMask mHumanLayer = 0;
     engine::physics::LayerMask mEnemyLayer = 0;
-    int mDamage = 0;
+    int mDamage = 0;  // a style on an object with no unit (a test rig); a unit's style deals the unit's damage
     engine::Ref<engine::ParticleEffect> mTankChargingVfx;
     engine::Ref<engine::Entity> mTankFireVfx;
     engine::Ref<engine::Entity> mHumanTankAtkPos;
@@ -41,6 +41,8 @@ public:
     void SpawnBullet() {}
 
     glm::vec3 GetTarget() const { return mTarget; }
+    // What its shots and blasts deal now: the unit's attack damage.
+    int Damage() const;
     engine::Entity* GetExploseVFX() const { return mExploseVFX.get(); }
 
 protected:

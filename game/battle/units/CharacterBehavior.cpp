@@ -15,6 +15,7 @@
 #include "game/battle/units/CharAtkAnimCtrl.h"
 #include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/units/TargetSearch.h"
+#include "game/battle/units/TroopPace.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 
@@ -23,10 +24,9 @@
 #include <string>
 
 namespace {
+constexpr float kToSlot = TroopPace{.toSlot = true}.Factor();
 constexpr float FORM_ARRIVE_DISTANCE = 0.1f;
 constexpr float HIT_RANGE_SLACK = 0.5f;
-constexpr float FROZEN_RATE = 0.3f;
-constexpr float BOOST_ATK_SPD_RATE = 1.5f;
 constexpr float GOLEM_BLOW_RADIUS = 2.f;
 constexpr int GOLEM_TROOP_ID = 7;
 constexpr int ARCHER_TROOP_ID = 1;
@@ -43,19 +43,11 @@ void CharacterBehavior::SetUpAttribute(const TroopAttribute& attribute) {
     mAtkRange = attribute.mAtkRange;
     mMoveSpd = attribute.mMoveSpd;
     mDefaltAttribute = attribute;
-    PushDamage();
 }
 
 void CharacterBehavior::SetupLevel(int level) {
     mLevel = level;
     if (mLevelTxt) mLevelTxt->set_text(std::to_string(level));
-}
-
-void CharacterBehavior::PushDamage() {
-    if (mDamageMaker) mDamageMaker->mDamage = mDamage;
-    if (mAtkComponent)
-        if (auto* a = mAtkComponent->get_component<AtkComponent>()) a->mDamage = mDamage;
-    if (auto* anim = entity().get_component<CharAtkAnimCtrl>()) anim->mDamage = mDamage;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -85,7 +77,7 @@ void CharacterBehavior::on_start() {
         mIsActiveAutoAtk = true;
         FindTarget();
     }
-    if (mAnimator) mAnimator->set_float("AtkSpd", mIsActiveATKSPD ? mAtkSpd * 2.f : mAtkSpd);
+    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd * TroopPace{.skill = SkillPace()}.Factor());
     if (mIsActiveATKSPD && mBufSpdIcon) mBufSpdIcon->set_active(true);
 }
 
@@ -188,10 +180,9 @@ void CharacterBehavior::AutoAtk() {
     // lands if the target is still within the range plus its slack.
     if (mAnimState == ANIME_STATE_ATK && mIsCanMakeDamage) return;
     if (!mIsFormMode && mAnimState != ANIME_STATE_RUN) {
-        if (mIsActiveATKSPD)
-            SetAgentSpeed(mMoveSpd * 2.f);
-        else if (mIsFrozenActive)
-            SetAgentSpeed(mMoveSpd * FROZEN_RATE);
+        // Setting off again: the skill or frost pace comes back (a plain pace was set when it stopped).
+        if (mIsActiveATKSPD || mIsFrozenActive)
+            SetAgentSpeed(mMoveSpd * TroopPace{.frozen = mIsFrozenActive, .skill = SkillPace()}.Factor());
         if (mAnimState != ANIME_STATE_SKILL_COMBO) SetAnimState(ANIME_STATE_RUN);
     }
 }
@@ -328,12 +319,8 @@ void CharacterBehavior::KnockBack(int damage, glm::vec3 direction) {
 
 void CharacterBehavior::OnKnockBackDone() {
     if (mHP <= 0) return;  // the blow that pushed it also killed it
-    if (mIsFrozenActive)
-        SetAgentSpeed(mMoveSpd * FROZEN_RATE);
-    else if (mIsFormMode)
-        SetAgentSpeed(mMoveSpd * 2.f);
-    else
-        SetAgentSpeed(mMoveSpd);
+    // The skill's pace waits for the next setting off.
+    SetAgentSpeed(mMoveSpd * TroopPace{.frozen = mIsFrozenActive, .toSlot = mIsFormMode}.Factor());
     mAnimState = ANIME_STATE_IDLE;
     CommandAtk();
 }
@@ -390,9 +377,9 @@ void CharacterBehavior::WalkToFormPos() {
         mNavAgent->set_stopping_distance(FORM_ARRIVE_DISTANCE);
         mNavAgent->set_update_position(true);
         mNavAgent->set_update_rotation(true);
-        mNavAgent->set_speed(mMoveSpd * 2.f);
+        mNavAgent->set_speed(mMoveSpd * kToSlot);
     }
-    if (mAnimator) mAnimator->set_float("MoveSpd", 2.f);
+    if (mAnimator) mAnimator->set_float("MoveSpd", kToSlot);
     SetAnimState(ANIME_STATE_RUN);
     mIsActiveAutoAtk = false;
 }
@@ -417,19 +404,15 @@ void CharacterBehavior::CommandAtk() {
     ResetFormBonus();
     mIsFormMode = false;
     mCurrentFormID = -1;
+    const float pace = TroopPace{.frozen = mIsFrozenActive, .skill = SkillPace()}.Factor();
     if (mNavAgent) {
         mNavAgent->set_stopping_distance(mAtkRange);
-        if (mIsFrozenActive)
-            mNavAgent->set_speed(mMoveSpd * FROZEN_RATE);
-        else if (mIsActiveATKSPD)
-            mNavAgent->set_speed(mMoveSpd * 2.f);
-        else
-            mNavAgent->set_speed(mMoveSpd);
+        mNavAgent->set_speed(mMoveSpd * pace);
         mNavAgent->set_update_position(true);
         mNavAgent->set_update_rotation(true);
     }
     SetAnimState(ANIME_STATE_RUN);
-    if (mAnimator) mAnimator->set_float("MoveSpd", mIsFrozenActive ? FROZEN_RATE : (mIsActiveATKSPD ? 2.f : 1.f));
+    if (mAnimator) mAnimator->set_float("MoveSpd", pace);
     mIsActiveAutoAtk = true;
 }
 
@@ -462,7 +445,6 @@ void CharacterBehavior::ApplyFormBonus() {
     FormBonus bonus;
     if (!ComputeFormBonus(mCurrentFormID, FormLevel(), mDefaltAttribute, bonus)) return;
     mDamage += bonus.atk;
-    PushDamage();
     mDef += bonus.def;
     // Float sums do not always undo exactly ((a + x) - x may differ from a in the last bit), so
     // the stats from before the bonus are kept and restored while nothing else changed them.
@@ -482,7 +464,6 @@ void CharacterBehavior::ResetFormBonus() {
     FormBonus bonus;
     if (!ComputeFormBonus(mCurrentFormID, FormLevel(), mDefaltAttribute, bonus)) return;
     mDamage -= bonus.atk;
-    PushDamage();
     mDef -= bonus.def;
     mAtkSpd = mAtkSpd == mBonusAtkSpd ? mPreBonusAtkSpd : mAtkSpd - bonus.atkSpd;
     mAtkRange = mAtkRange == mBonusAtkRange ? mPreBonusAtkRange : mAtkRange - bonus.atkRange;
@@ -509,7 +490,6 @@ void CharacterBehavior::SetBooster(const TroopBoost& booster) {
         case BOOST_NONE: break;
     }
     mBooster = booster;
-    PushDamage();
 }
 
 void CharacterBehavior::ApplyBuffs(const TroopBuffs& buffs) {
@@ -520,41 +500,37 @@ void CharacterBehavior::ApplyBuffs(const TroopBuffs& buffs) {
 void CharacterBehavior::ActiveAtkSpdBoost(bool isActive) {
     mIsActiveATKSPD = isActive;
     if (!mAnimator) return;
-    if (isActive) {
-        mAnimator->set_float("AtkSpd", mAtkSpd * BOOST_ATK_SPD_RATE);
-        if (!mIsFormMode) {
-            mAnimator->set_float("MoveSpd", BOOST_ATK_SPD_RATE);
-            SetAgentSpeed(mMoveSpd * BOOST_ATK_SPD_RATE);
-        }
-        if (mBufSpdIcon) mBufSpdIcon->set_active(true);
-    } else {
-        mAnimator->set_float("AtkSpd", mAtkSpd);
-        if (!mIsFormMode) {
-            mAnimator->set_float("MoveSpd", 1.f);
-            SetAgentSpeed(mMoveSpd);
-        }
-        if (mBufSpdIcon) mBufSpdIcon->set_active(false);
+    // Cast: the troops standing get the cast's pace; lifted: the plain one, frost or not.
+    const float pace = TroopPace{.skill = isActive ? TroopPace::Skill::Cast : TroopPace::Skill::None}.Factor();
+    mAnimator->set_float("AtkSpd", mAtkSpd * pace);
+    if (!mIsFormMode) {
+        mAnimator->set_float("MoveSpd", pace);
+        SetAgentSpeed(mMoveSpd * pace);
     }
+    if (mBufSpdIcon) mBufSpdIcon->set_active(isActive);
 }
 
 void CharacterBehavior::ActiveFrozenEffect(float time) {
     if (!mAnimator) return;
     mIsFrozenActive = true;
-    mAnimator->set_float("AtkSpd", mAtkSpd * FROZEN_RATE);
-    mAnimator->set_float("MoveSpd", FROZEN_RATE);
-    SetAgentSpeed(mMoveSpd * FROZEN_RATE);
+    const float pace = TroopPace{.frozen = true}.Factor();
+    mAnimator->set_float("AtkSpd", mAtkSpd * pace);
+    mAnimator->set_float("MoveSpd", pace);
+    SetAgentSpeed(mMoveSpd * pace);
     call_after(&CharacterBehavior::DeActiveFrozen, time);
 }
 
 void CharacterBehavior::DeActiveFrozen() {
     // The first end to come lifts the slow; later ends of overlapping freezes find nothing to lift.
     if (!mIsFrozenActive) return;
+    // Back to the plain pace, whatever else acts on the troop.
+    const float pace = TroopPace{}.Factor();
     if (mAnimator) {
-        mAnimator->set_float("AtkSpd", mAtkSpd);
-        mAnimator->set_float("MoveSpd", 1.f);
+        mAnimator->set_float("AtkSpd", mAtkSpd * pace);
+        mAnimator->set_float("MoveSpd", pace);
     }
     mIsFrozenActive = false;
-    SetAgentSpeed(mMoveSpd);
+    SetAgentSpeed(mMoveSpd * pace);
 }
 
 void CharacterBehavior::ActiveIgnoreDamage() {

@@ -11,6 +11,7 @@
 #include "game/battle/units/CharacterEffectDef.h"
 #include "game/battle/units/CharacterType.h"
 #include "game/battle/units/TroopBuffs.h"
+#include "game/battle/units/TroopPace.h"
 #include "game/data/ArmyType.h"
 #include "game/data/TroopAttribute.h"
 
@@ -75,7 +76,6 @@ public:
     TroopReports mReports;
     bool mIsActiveATKSPD = false;
     bool mIsActiveAutoAtk = true;
-    engine::Ref<AtkComponent> mDamageMaker;            // model, optional
     engine::Ref<engine::Entity> mAtkComponent;       // model, optional: carries an AtkComponent
     TroopAttribute mDefaltAttribute;
     bool mIsAppliedFormBonus = false;
@@ -125,6 +125,7 @@ public:
     Kind UnitKind() const override { return Kind::Troop; }
     CharacterType Side() const override { return mType; }
     void TakeHit(const Hit& hit) override { OnTakeDamage(hit.damage, hit.direction, hit.knockBack, hit.knockBackRate); }
+    int AttackDamage() const override { return mDamage; }
 
     // --- battle
     // `direction` points from this character toward the attacker; a damage of 0 or less heals.
@@ -182,10 +183,11 @@ private:
     void KnockBack(int damage, glm::vec3 direction);
     void OnKnockBackDone();
     void CheckArriveFormPos();
-    void PushDamage();
     void SetAgentSpeed(float s);
     void WalkToFormPos();
     int FormLevel() const;
+    // The attack-speed skill's part of the pace once it is in force.
+    TroopPace::Skill SkillPace() const { return mIsActiveATKSPD ? TroopPace::Skill::InForce : TroopPace::Skill::None; }
     engine::Entity* HealthBarObject() const;
     engine::Entity* LevelTextObject() const;
 

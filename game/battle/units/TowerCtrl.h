@@ -47,6 +47,7 @@ public:
     Kind UnitKind() const override { return Kind::Tower; }
     CharacterType Side() const override { return entity().compare_tag(CELL_TAG) ? CELL : VIRUS; }
     void TakeHit(const Hit& hit) override { OnTakeDamage(hit.damage); }
+    int AttackDamage() const override { return mDamage; }
 
     void Fire(glm::vec3 pos);
     void Explose();

@@ -1,5 +1,6 @@
 #include "SpawnerFixture.h"
 
+#include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BossBehavior.h"
 
 namespace {
@@ -107,6 +108,18 @@ TEST_F(BossTest, AreaHitStrikesTroopsButNotTowers) {
     b->UseNewTakeDamage();
     EXPECT_LT(t->mHP, 5000);
     EXPECT_EQ(portal->entity().get_component<TowerCtrl>()->mHp, towerHp);
+}
+
+TEST_F(BossTest, ItsWeaponStrikesWithTheLevelledDamage) {
+    BossBehavior* b = Boss(0, {0.f, 0.f, 20.f});  // a weapon boss
+    const int base = b->mDamage;
+    b->SetLevel(3);
+    ASSERT_GT(b->mDamage, base);
+    Step(1);
+    ASSERT_TRUE(b->mAtkComponent);
+    auto* weapon = b->mAtkComponent->get_component<AtkComponent>();
+    weapon->ActiveAtk(true);
+    EXPECT_EQ(weapon->mDamage, b->mDamage);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "CharFixture.h"
 
 #include "engine/core/Random.h"
+#include "game/battle/units/AtkComponent.h"
+#include "game/battle/units/CharAtkAnimCtrl.h"
 
 #include <cmath>
 
@@ -111,6 +113,30 @@ TEST_F(CharDamage, ZeroDirectionStaysButLosesThePendingHit) {
     scene->StepSeconds(0.6f);
     EXPECT_EQ(b->mHP, 1000);  // the pending hit was cancelled
     EXPECT_NEAR(glm::distance(a->transform().position(), start), 0.f, 0.05f);
+}
+
+// The troop's damage is the only one there is: its attack style reads it when a shot lands, its
+// breath volume when the breath starts, whatever boosters and bonuses did to it.
+TEST_F(CharDamage, StyleAndBreathDealTheTroopsDamage) {
+    CharacterBehavior* c = scene->PlaceTroop(51, 1, CELL, {0.f, 0.f, -30.f});  // the dragon
+    scene->Step(1);
+    auto* style = c->entity().get_component<CharAtkAnimCtrl>();
+    ASSERT_NE(style, nullptr);
+    ASSERT_TRUE(style->mPhysicObj);
+    auto* breath = style->mPhysicObj->get_component<AtkComponent>();
+    const int base = c->mDamage;
+    c->SetBooster({BOOST_ATK, 0.5f});
+    ASSERT_GT(c->mDamage, base);
+    EXPECT_EQ(style->Damage(), c->mDamage);
+    breath->ActiveAtk(true);
+    const int burning = c->mDamage;
+    EXPECT_EQ(breath->mDamage, burning);
+    c->mDamage += 7;  // a formation bonus arriving mid-breath
+    EXPECT_EQ(breath->mDamage, burning);    // the breath under way keeps its damage
+    EXPECT_EQ(style->Damage(), burning + 7);  // a shot landing now deals the new one
+    breath->ActiveAtk(false);
+    breath->ActiveAtk(true);
+    EXPECT_EQ(breath->mDamage, burning + 7);
 }
 
 }  // namespace
