@@ -8,10 +8,10 @@
 #include "engine/core/Tween.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Ui.h"
-#include "game/services/AdsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
+#include "game/services/AdsMng.h"
 #include "game/services/BgMusicMng.h"
 
 namespace {

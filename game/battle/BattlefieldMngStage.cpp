@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/EnemyCommanderAI.h"
@@ -19,6 +18,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/TutMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/services/SoundMng.h"
 
 #include <algorithm>

@@ -19,7 +19,6 @@
 
 #include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/CharacterAnimationState.h"
-#include "game/battle/units/CharacterEffectDef.h"
 #include "game/battle/units/CharacterType.h"
 class AtkComponent;
 class TheCommanderCtrl;
@@ -79,7 +78,6 @@ public:
     void SetAtkType(eTroopAtkType t) { mAtkType = t; }
     TheCommanderCtrl* GetCommander() const;
     void SetCommander(TheCommanderCtrl* c);
-    void ApplyEffect(CharacterEffectDef, int, float) {}
 
 protected:
     void on_create() override;

@@ -38,7 +38,6 @@ public:
     void ReAttachTankFire();
     void HumanTankDamage();
     engine::Routine OwlBattleAtk();
-    void SpawnBullet() {}
 
     glm::vec3 GetTarget() const { return mTarget; }
     // What its shots and blasts deal now: the unit's attack damage.

@@ -552,5 +552,3 @@ void CharacterBehavior::UpdateAtkSpd(float rate) {
         SetAgentSpeed(mMoveSpd * rate);
     }
 }
-
-void CharacterBehavior::ApplyEffect(CharacterEffectDef, int, float) {}

@@ -8,7 +8,6 @@
 #include "engine/physics/Shapes.h"
 #include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/CharacterAnimationState.h"
-#include "game/battle/units/CharacterEffectDef.h"
 #include "game/battle/units/CharacterType.h"
 #include "game/battle/units/TroopBuffs.h"
 #include "game/battle/units/TroopPace.h"
@@ -157,7 +156,6 @@ public:
     void DeActiveIgnoreDamage();
     void UpdateAtkSpd(float rate);
     void SetAutoAtk(bool on) { mIsActiveAutoAtk = on; }
-    void ApplyEffect(CharacterEffectDef effectId, int value, float duration);
 
     // The floating text a hit (taken >= 1) or heal (taken <= 0) shows.
     static DamageText MakeDamageText(int taken);

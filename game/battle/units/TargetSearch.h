@@ -2,9 +2,10 @@
 // "The nearest living enemy": every troop asks it every frame. The answer is defined by the plain
 // search — walk the objects of the enemy tag in the engine's tag order, keep the candidate (a living
 // troop, tower or boss) at the smallest straight-line distance, computed in float as glm::distance
-// does, the first one met winning a tie. BruteForce is that search, kept as the reference. Nearest gives the same choice from a uniform grid per tag, rebuilt
-// when the frame or the object count changes, searched in growing rings until no unvisited cell
-// can hold anything nearer or equally near (ties still go to the lowest tag order).
+// does, the first one met winning a tie. BruteForce is that search, kept as the reference. Nearest
+// gives the same choice from a uniform grid per tag, rebuilt when the frame or the object count
+// changes, searched in growing rings until no unvisited cell can hold anything nearer or equally
+// near (ties still go to the lowest tag order).
 //
 // The grid files objects where they stood when it was built: nothing moves troops between the start
 // of a frame and its ticks (agents walk in the navigation phase, knock-backs in the tween phase), and

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/io/Resources.h"
-#include "game/battle/units/Projectile.h"
 #include "engine/render/ModelRenderer.h"
+#include "game/battle/units/Projectile.h"
 
 #include <string>
 
