@@ -295,7 +295,7 @@ void CharacterBehavior::OnTakeDamage(int damage, glm::vec3 direction, bool disca
     }
 
     if (mHP <= 0) {
-        if (mIsFormMode && !mIsArrivingFormPos && mReports.diedOnWayToSlot) mReports.diedOnWayToSlot();
+        if (mIsFormMode && !mIsArrivingFormPos && mReports.diedInFormation) mReports.diedInFormation();
         SetAnimState(ANIME_STATE_DIE);
         if (mNavAgent) mNavAgent->set_enabled(false);
         call_after(&CharacterBehavior::RemoveChar, REMOVE_DELAY);

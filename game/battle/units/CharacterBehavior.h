@@ -46,7 +46,7 @@ struct DamageText {
 // on (TheCommanderCtrl::Enlist); a troop serving nobody leaves them empty.
 struct TroopReports {
     std::function<void(engine::Entity& troop, int indexInForm)> removed;  // at its removal, after its death
-    std::function<void()> diedOnWayToSlot;  // killed while still walking to its formation slot
+    std::function<void()> diedInFormation;  // killed standing in its formation slot
 };
 
 class CharacterBehavior : public BattleUnit {

@@ -43,7 +43,7 @@ void TheCommanderCtrl::Enlist(CharacterBehavior& troop) {
     troop.mReports.removed = [self](engine::Entity& t, int indexInForm) {
         if (self) self->TroopDie(&t, indexInForm);
     };
-    troop.mReports.diedOnWayToSlot = [self] {
+    troop.mReports.diedInFormation = [self] {
         if (self) self->OnTroopDieWhenInForm();
     };
 }

@@ -41,10 +41,10 @@ public:
     // the player's), raised after the commander's own bookkeeping.
     engine::Event<> mOnAttackOrder;       // CommandAtk: the side was sent to the attack
     engine::Event<> mOnTroopCounted;      // a troop's removal was counted (counts and label updated)
-    engine::Event<> mOnFormationLoss;     // a troop died in its formation or on its way to its slot
+    engine::Event<> mOnFormationLoss;     // a troop of the formation died (as it fell, and as it is removed)
     engine::Event<> mOnSpawnerLost;       // one of the side's spawners fell
 
-    // Takes a troop under command: from now on it reports its removal and a death on the way to its
+    // Takes a troop under command: from now on it reports its removal and a death in its formation
     // slot to this commander. Joining the roster is AddTroop.
     void Enlist(CharacterBehavior& troop);
     void AddTroop(engine::Entity* troop);

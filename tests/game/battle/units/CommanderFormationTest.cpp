@@ -88,4 +88,31 @@ TEST_F(CommanderFormation, CountersFollowSpawnsAndDeathsPerSide) {
     EXPECT_EQ(scene->Commander(VIRUS).GetTotalTroop(), 1);
 }
 
+// What the commander raises for the floors above it (the enemy AI, the battle screen), each after
+// its own bookkeeping: a troop of the formation falling (reported as it falls and again as it is
+// removed while the side stands formed up), a removal once counted, a spawner lost, an attack order.
+TEST_F(CommanderFormation, ItsEventsComeAfterItsOwnBookkeeping) {
+    TheCommanderCtrl& cmd = scene->Commander(VIRUS);
+    CharacterBehavior* e = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {0, 0, 30});
+    scene->Step(1);
+    std::vector<std::string> heard;
+    cmd.mOnFormationLoss.add([&] { heard.push_back("formation loss"); });
+    cmd.mOnTroopCounted.add([&] {
+        heard.push_back("counted: " + std::to_string(cmd.GetTotalEnemy()) + " left, " + std::to_string(cmd.GetDeadTroop()) + " dead");
+    });
+    cmd.mOnSpawnerLost.add([&] { heard.push_back("spawner lost"); });
+    cmd.mOnAttackOrder.add([&] { heard.push_back("attack order"); });
+
+    cmd.ActiveFrom(0);
+    ASSERT_TRUE(e->mIsFormMode);
+    e->mIsArrivingFormPos = false;  // in its slot: a death there counts toward the early attack
+    e->OnTakeDamage(100000, glm::vec3(0.f), false, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"formation loss"}));
+    scene->StepSeconds(CharacterBehavior::REMOVE_DELAY + 0.1f);
+    cmd.OnSpawnerDie();
+    cmd.CommandAtk();
+    EXPECT_EQ(heard, (std::vector<std::string>{"formation loss", "formation loss", "counted: 0 left, 1 dead", "spawner lost",
+                                               "attack order"}));
+}
+
 }  // namespace
