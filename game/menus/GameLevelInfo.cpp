@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/BattlefieldMng.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
@@ -105,7 +104,5 @@ void GameLevelInfo::OnExit() {
 
 void GameLevelInfo::FightBattle() {
     OnExit();
-    if (engine::Entity* b = engine().find("BattlefieldMng"))
-        if (auto* mng = b->get_component<BattlefieldMng>()) mng->SetLevelID(mLevelId);
     if (mOnFight) mOnFight(mLevelId);
 }

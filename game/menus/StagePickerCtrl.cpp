@@ -6,6 +6,7 @@
 #include "engine/ui/Ui.h"
 #include "game/services/AdsMng.h"
 #include "game/battle/BattlefieldMng.h"
+#include "game/battle/GamePlaySceneBuilder.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
@@ -141,5 +142,5 @@ void StagePickerCtrl::OnStageClick(int stageId) {
     mLoading = true;
     mng->SetLevelID(stageId);
     engine::log::info("StagePicker: stage ", stageId);
-    engine().scenes().load_async("GamePlaySence");
+    engine().scenes().load_async(GamePlaySceneBuilder::SCENE, GamePlaySceneBuilder::StageParams(stageId));
 }
