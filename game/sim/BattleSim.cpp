@@ -139,6 +139,7 @@ BattleSimResult BattleSim::Run(const BattleSimOptions& o) {
     if (engine::Entity* a = eng.find_any("OveltaAds"))
         if (auto* video = a->get_component<LocalAdsService>()) {
             std::vector<LocalAdsService::AdScript> script;
+            script.reserve(ads.size());
             for (const auto& s : ads) script.push_back(ScriptOf(s));
             video->SetScript(script);
         }

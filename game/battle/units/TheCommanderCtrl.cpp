@@ -134,7 +134,7 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
     mOnTroopCounted.invoke();
     const int c = mFormSetup ? mFormSetup->transform().child_count() : 0;
     if (troopIndex != -1 && mIsActiveForm && c > 0) {
-        for (std::size_t i = static_cast<std::size_t>(troopIndex + c); i < mListTroop.size(); i += static_cast<std::size_t>(c)) {
+        for (std::size_t i = static_cast<std::size_t>(troopIndex) + static_cast<std::size_t>(c); i < mListTroop.size(); i += static_cast<std::size_t>(c)) {
             engine::Entity* next = mListTroop[i].get();
             if (!next || next == troop) continue;
             auto* nc = next->get_component<CharacterBehavior>();

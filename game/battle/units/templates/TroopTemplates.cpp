@@ -254,7 +254,7 @@ CharacterType ModelSide(int troopId) { return troopId < 100 ? CELL : VIRUS; }
 
 void RegisterAll(engine::Engine& engine) {
     for (const TroopConfig& tc : ArmyConfig::Instance().GetTroops()) {
-        const std::string path = tc.GetGamePrefabPath();
+        const std::string& path = tc.GetGamePrefabPath();
         if (engine.has_template(path)) continue;
         const std::string res = "Units/Troops/" + std::to_string(tc.GetId());
         auto model = std::make_shared<Model>();

@@ -9,8 +9,9 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 
-class UnitSettings {
+class UnitSettings {  // NOLINT(bugprone-exception-escape): members' defaults cannot throw
 public:
     // Loads "<path>.json" from the content folder (cached per path).
     static const UnitSettings& Load(const std::string& path);
@@ -26,7 +27,7 @@ public:
     engine::physics::LayerMask Layers(std::string_view key) const;
     // Optional keys.
     float Float(std::string_view key, float def) const { return Has(key) ? Float(key) : def; }
-    std::string String(std::string_view key, std::string def) const { return Has(key) ? String(key) : def; }
+    std::string String(std::string_view key, std::string def) const { return Has(key) ? String(key) : std::move(def); }
 
     static void ClearCache();
 
