@@ -97,7 +97,8 @@ void BM_BattlePeakRss(benchmark::State& state) {
             ::dup2(fds[1], STDOUT_FILENO);
             ::close(fds[0]);
             ::close(fds[1]);
-            char* argv[] = {const_cast<char*>("bench_battle_frame"), const_cast<char*>(kChildFlag), const_cast<char*>(troops.c_str()), nullptr};
+            char* argv[] = {const_cast<char*>("bench_battle_frame"), const_cast<char*>(kChildFlag), const_cast<char*>(troops.c_str()),
+                            nullptr};
             ::execv("/proc/self/exe", argv);
             ::_exit(127);
         }
@@ -126,8 +127,14 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("cpu", Skirmish::CpuModel());
     benchmark::AddCustomContext("logical_cpus", std::to_string(std::thread::hardware_concurrency()));
     benchmark::RegisterBenchmark("BM_BattleFrame", BM_BattleFrame)
-        ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
-        ->Iterations(measured_frames())->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Arg(250)
+        ->Arg(500)
+        ->Arg(1000)
+        ->Arg(2000)
+        ->Arg(4000)
+        ->Iterations(measured_frames())
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BattlePeakRss", BM_BattlePeakRss)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

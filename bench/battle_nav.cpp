@@ -79,9 +79,9 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kRadius = 0.5f;
-constexpr float kReach = 2.5f;  // an attack's overlap radius
+constexpr float kReach = 2.5f;        // an attack's overlap radius
 constexpr float kAttackRange = 1.2f;  // the troop's stopping distance
-constexpr int kFrames = 240;  // measured frames per run
+constexpr int kFrames = 240;          // measured frames per run
 
 const NavMesh& field() { return bench::field(); }
 
@@ -89,7 +89,7 @@ struct Mode {
     const char* name;
     Avoidance avoidance;
     float separation;
-    float avoid_near = 0.0f;  // > 0: avoidance only while the nearest enemy is this close
+    float avoid_near = 0.0f;     // > 0: avoidance only while the nearest enemy is this close
     bool detour_update = false;  // Detour's own crowd update instead of ours, for comparison
     int corner_refresh_steps = CrowdSettings{}.corner_refresh_steps;
 };
@@ -296,8 +296,7 @@ void run(benchmark::State& state, float gap, int warmup) {
     state.counters["total_ms"] = (b.crowd_s + b.query_s) * 1e3 / frames;
     state.counters["target_ms"] = b.target_s * 1e3 / frames;
     state.counters["overlaps"] = samples ? static_cast<double>(overlaps) / static_cast<double>(samples) : 0.0;
-    state.counters["moving"] =
-        samples ? static_cast<double>(moving) / (static_cast<double>(samples) * static_cast<double>(count)) : 0.0;
+    state.counters["moving"] = samples ? static_cast<double>(moving) / (static_cast<double>(samples) * static_cast<double>(count)) : 0.0;
     state.counters["hits_per_query"] = static_cast<double>(b.hits) / (frames * static_cast<double>(count));
 }
 
@@ -326,7 +325,6 @@ std::string cpu_model() {
 
 }  // namespace
 
-
 int main(int argc, char** argv) {
     engine::log::set_stderr_enabled(false);
     benchmark::AddCustomContext("cpu", cpu_model());
@@ -336,9 +334,15 @@ int main(int argc, char** argv) {
     const char* framesEnv = std::getenv("PL_BENCH_FRAMES");
     const int frames = framesEnv ? std::max(1, std::atoi(framesEnv)) : kFrames;
     benchmark::RegisterBenchmark("BM_BattleMarch", BM_BattleMarch)
-        ->Apply(Args)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Apply(Args)
+        ->Iterations(frames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BattleFight", BM_BattleFight)
-        ->Apply(Args)->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Apply(Args)
+        ->Iterations(frames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -34,12 +34,9 @@ struct Mode {
 };
 
 const Mode kModes[] = {
-    {"push_only", Avoidance::None, 0.0f, false},
-    {"push_only_visibility_opt", Avoidance::None, 0.0f, true},
-    {"separation", Avoidance::None, 2.0f, false},
-    {"avoid_low", Avoidance::Low, 2.0f, false},
-    {"avoid_medium", Avoidance::Medium, 2.0f, false},
-    {"avoid_high", Avoidance::High, 2.0f, false},
+    {"push_only", Avoidance::None, 0.0f, false},      {"push_only_visibility_opt", Avoidance::None, 0.0f, true},
+    {"separation", Avoidance::None, 2.0f, false},     {"avoid_low", Avoidance::Low, 2.0f, false},
+    {"avoid_medium", Avoidance::Medium, 2.0f, false}, {"avoid_high", Avoidance::High, 2.0f, false},
 };
 
 struct Troop {
@@ -92,9 +89,9 @@ void BM_CrowdFrame(benchmark::State& state) {
     for (const Troop& tr : troops) moving += glm::length(crowd.velocity(tr.id)) > 0.1f ? 1 : 0;
     state.counters["agents"] = static_cast<double>(crowd.size());
     state.counters["moving"] = static_cast<double>(moving);
-    state.counters["us_per_agent"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                        benchmark::Counter::OneK::kIs1000);
+    state.counters["us_per_agent"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
 
 void Args(benchmark::internal::Benchmark* b) {

@@ -20,7 +20,6 @@
 #include <string>
 #include <thread>
 
-
 namespace {
 
 void BM_StageSim(benchmark::State& state) {
@@ -62,7 +61,12 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("cpu", Skirmish::CpuModel());
     benchmark::AddCustomContext("logical_cpus", std::to_string(std::thread::hardware_concurrency()));
     benchmark::RegisterBenchmark("BM_StageSim", BM_StageSim)
-        ->Arg(10)->Arg(50)->Arg(120)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Arg(10)
+        ->Arg(50)
+        ->Arg(120)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -12,9 +12,9 @@
 // Budget: ratio >= 10 at 2,000 troops (one core, release).
 // Run: bench_target_search --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "engine/core/Log.h"
-#include "game/sim/Skirmish.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TargetSearch.h"
+#include "game/sim/Skirmish.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +66,8 @@ void BM_TargetSearch(benchmark::State& state) {
 
         for (std::size_t i = 0; i < askers.size(); ++i)
             if (grid[i] != brute[i]) {
-                const std::string msg = "frame " + std::to_string(eng.clock().frame_count()) + ": troop " + std::to_string(i) +
-                                        " gets " + (grid[i] ? grid[i]->name() : "nothing") + " from the grid but " +
+                const std::string msg = "frame " + std::to_string(eng.clock().frame_count()) + ": troop " + std::to_string(i) + " gets " +
+                                        (grid[i] ? grid[i]->name() : "nothing") + " from the grid but " +
                                         (brute[i] ? brute[i]->name() : "nothing") + " from the brute-force search";
                 state.SkipWithError(msg.c_str());
                 return;
@@ -93,8 +93,14 @@ int main(int argc, char** argv) {
     const char* framesEnv = std::getenv("PL_BENCH_FRAMES");
     const int frames = framesEnv ? std::max(1, std::atoi(framesEnv)) : 30;
     benchmark::RegisterBenchmark("BM_TargetSearch", BM_TargetSearch)
-        ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
-        ->Iterations(frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Arg(250)
+        ->Arg(500)
+        ->Arg(1000)
+        ->Arg(2000)
+        ->Arg(4000)
+        ->Iterations(frames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -39,8 +39,10 @@ void AnimatorSystem::remove(Animator* a) {
     auto it = std::find(mActive.begin(), mActive.end(), a);
     if (it == mActive.end()) return;
     // During a step the slot is only cleared: the loop below holds an index into the list.
-    if (mStepping) *it = nullptr;
-    else mActive.erase(it);
+    if (mStepping)
+        *it = nullptr;
+    else
+        mActive.erase(it);
 }
 
 void AnimatorSystem::step() {

@@ -94,8 +94,7 @@ void read_states(const Value& list, Controller& c) {
             ev.handler = required_name(e["handler"]);
             def.events.push_back(std::move(ev));
         }
-        std::stable_sort(def.events.begin(), def.events.end(),
-                         [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+        std::stable_sort(def.events.begin(), def.events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
         c.states.push_back(std::move(def));
     }
 }
@@ -119,23 +118,34 @@ Condition read_condition(const Value& v, const Controller& c) {
             cond.mode = ConditionMode::If;
             break;
         case ParamType::Bool:
-            if (m == "if") cond.mode = ConditionMode::If;
-            else if (m == "ifNot") cond.mode = ConditionMode::IfNot;
-            else bad_mode("if, ifNot");
+            if (m == "if")
+                cond.mode = ConditionMode::If;
+            else if (m == "ifNot")
+                cond.mode = ConditionMode::IfNot;
+            else
+                bad_mode("if, ifNot");
             break;
         case ParamType::Float:
-            if (m == "greater") cond.mode = ConditionMode::Greater;
-            else if (m == "less") cond.mode = ConditionMode::Less;
-            else bad_mode("greater, less");
+            if (m == "greater")
+                cond.mode = ConditionMode::Greater;
+            else if (m == "less")
+                cond.mode = ConditionMode::Less;
+            else
+                bad_mode("greater, less");
             if (!v["value"].present()) v["value"].fault("missing value to compare with");
             cond.threshold = finite_float(v["value"], 0.f);
             break;
         case ParamType::Int:
-            if (m == "greater") cond.mode = ConditionMode::Greater;
-            else if (m == "less") cond.mode = ConditionMode::Less;
-            else if (m == "equals") cond.mode = ConditionMode::Equals;
-            else if (m == "notEquals") cond.mode = ConditionMode::NotEquals;
-            else bad_mode("greater, less, equals, notEquals");
+            if (m == "greater")
+                cond.mode = ConditionMode::Greater;
+            else if (m == "less")
+                cond.mode = ConditionMode::Less;
+            else if (m == "equals")
+                cond.mode = ConditionMode::Equals;
+            else if (m == "notEquals")
+                cond.mode = ConditionMode::NotEquals;
+            else
+                bad_mode("greater, less, equals, notEquals");
             if (!v["value"].present()) v["value"].fault("missing value to compare with");
             cond.int_threshold = v["value"].as_int(0);
             break;
@@ -165,15 +175,16 @@ void read_transitions(const Value& list, Controller& c) {
             tr.exit_time = e;
         }
         // Without an exit time and without conditions the transition would fire every frame.
-        if (!tr.exit_time && tr.conditions.empty())
-            t["conditions"].fault("a transition without exitTime needs at least one condition");
+        if (!tr.exit_time && tr.conditions.empty()) t["conditions"].fault("a transition without exitTime needs at least one condition");
         const Value self = t["canTransitionToSelf"];
         tr.can_transition_to_self = self.as_bool(false);
         if (self.present() && !any) self.fault("only transitions from any state (\"*\") take canTransitionToSelf");
 
         const int index = static_cast<int>(c.transitions.size());
-        if (any) c.any_state_transitions.push_back(index);
-        else c.states[static_cast<std::size_t>(tr.from)].transitions.push_back(index);
+        if (any)
+            c.any_state_transitions.push_back(index);
+        else
+            c.states[static_cast<std::size_t>(tr.from)].transitions.push_back(index);
         c.transitions.push_back(std::move(tr));
     }
 }

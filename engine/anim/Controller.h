@@ -75,7 +75,7 @@ struct Transition {
     int from = kAnyState;  // state index, or kAnyState
     int to = 0;
     std::vector<Condition> conditions;
-    std::optional<float> exit_time;  // normalised, since the state was entered
+    std::optional<float> exit_time;       // normalised, since the state was entered
     bool can_transition_to_self = false;  // any-state transitions only
 };
 
@@ -89,9 +89,9 @@ struct StateDef {
     float length = 1.f;  // seconds at speed 1
     bool loop = false;
     float speed = 1.f;
-    int speed_param = -1;  // float parameter index, or -1
+    int speed_param = -1;           // float parameter index, or -1
     std::vector<ClipEvent> events;  // sorted by time, file order among equal times
-    std::vector<int> transitions;  // indices into Controller::transitions, file order
+    std::vector<int> transitions;   // indices into Controller::transitions, file order
 };
 
 struct Controller {

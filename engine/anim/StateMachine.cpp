@@ -15,10 +15,14 @@ constexpr double kEps = 1e-6;
 
 const char* kind_name(ParamType t) {
     switch (t) {
-        case ParamType::Trigger: return "trigger";
-        case ParamType::Bool: return "bool";
-        case ParamType::Float: return "float";
-        case ParamType::Int: return "int";
+        case ParamType::Trigger:
+            return "trigger";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
     }
     return "?";
 }
@@ -58,8 +62,7 @@ int StateMachine::param_index(std::string_view name, ParamType type) const {
             log::warn("animator ", mController->file, ": no parameter named \"", name, "\"");
         else
             log::warn("animator ", mController->file, ": parameter \"", name, "\" is a ",
-                      kind_name(mController->parameters[static_cast<std::size_t>(i)].type), ", not a ",
-                      kind_name(type));
+                      kind_name(mController->parameters[static_cast<std::size_t>(i)].type), ", not a ", kind_name(type));
     }
     return -1;
 }
@@ -117,12 +120,18 @@ bool StateMachine::condition_holds(const Condition& c) const {
     const Value& v = mValues[static_cast<std::size_t>(c.param)];
     const ParamType type = mController->parameters[static_cast<std::size_t>(c.param)].type;
     switch (c.mode) {
-        case ConditionMode::If: return v.b;
-        case ConditionMode::IfNot: return !v.b;
-        case ConditionMode::Greater: return type == ParamType::Float ? v.f > c.threshold : v.i > c.int_threshold;
-        case ConditionMode::Less: return type == ParamType::Float ? v.f < c.threshold : v.i < c.int_threshold;
-        case ConditionMode::Equals: return v.i == c.int_threshold;
-        case ConditionMode::NotEquals: return v.i != c.int_threshold;
+        case ConditionMode::If:
+            return v.b;
+        case ConditionMode::IfNot:
+            return !v.b;
+        case ConditionMode::Greater:
+            return type == ParamType::Float ? v.f > c.threshold : v.i > c.int_threshold;
+        case ConditionMode::Less:
+            return type == ParamType::Float ? v.f < c.threshold : v.i < c.int_threshold;
+        case ConditionMode::Equals:
+            return v.i == c.int_threshold;
+        case ConditionMode::NotEquals:
+            return v.i != c.int_threshold;
     }
     return false;
 }
@@ -212,8 +221,7 @@ void StateMachine::reset_event_cursor() {
     if (s.events.empty()) return;
     if (s.loop && mTime >= 1.0) mEventLoop = static_cast<long long>(std::floor(mTime));
     const double within = mTime - static_cast<double>(mEventLoop);
-    while (mNextEvent < s.events.size() && static_cast<double>(s.events[mNextEvent].time) + kEps < within)
-        ++mNextEvent;
+    while (mNextEvent < s.events.size() && static_cast<double>(s.events[mNextEvent].time) + kEps < within) ++mNextEvent;
     if (mNextEvent == s.events.size() && s.loop) {
         mNextEvent = 0;
         ++mEventLoop;
@@ -290,8 +298,7 @@ void StateMachine::update(float dt) {
         const double end = mTime + remaining * rate;
         double next = std::numeric_limits<double>::infinity();
         const StateDef& s = current_state();
-        if (mNextEvent < s.events.size())
-            next = static_cast<double>(mEventLoop) + static_cast<double>(s.events[mNextEvent].time);
+        if (mNextEvent < s.events.size()) next = static_cast<double>(mEventLoop) + static_cast<double>(s.events[mNextEvent].time);
         if (taken < kMaxTransitionsPerUpdate) {
             const auto consider = [&](int index) {
                 const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
@@ -326,8 +333,7 @@ void StateMachine::add_hook(std::string_view state, std::shared_ptr<StateHook> h
 }
 
 void StateMachine::remove_hook(const StateHook* hook) {
-    for (auto& list : mHooks)
-        std::erase_if(list, [hook](const std::shared_ptr<StateHook>& h) { return h.get() == hook; });
+    for (auto& list : mHooks) std::erase_if(list, [hook](const std::shared_ptr<StateHook>& h) { return h.get() == hook; });
 }
 
 }  // namespace engine::anim

@@ -22,8 +22,8 @@ public:
     void play();
     // Over whatever plays; the source's volume times `scale`.
     void play_one_shot(const std::shared_ptr<const AudioClip>& c, float scale = 1.f);
-    void pause();     // keeps the position
-    void resume();    // continues a paused voice
+    void pause();   // keeps the position
+    void resume();  // continues a paused voice
     void stop();
     // The main voice is audible: started, not paused, not stopped, not run out.
     bool is_playing() const;

@@ -25,17 +25,17 @@ Behaviour::~Behaviour() {
 Transform& Behaviour::transform() const { return mEntity->transform(); }
 Engine& Behaviour::engine() const { return mEntity->engine(); }
 
-bool Behaviour::is_active_and_enabled() const {
-    return mEnabled && !mDestroyed && mEntity && mEntity->active_in_hierarchy();
-}
+bool Behaviour::is_active_and_enabled() const { return mEnabled && !mDestroyed && mEntity && mEntity->active_in_hierarchy(); }
 
 void Behaviour::set_enabled(bool e) {
     if (e == mEnabled) return;
     mEnabled = e;
     if (!mEntity || !mEntity->active_in_hierarchy() || mDestroyed) return;
     if (e) {
-        if (mCreated) engine().enable_call(this);
-        else engine().awake(this);
+        if (mCreated)
+            engine().enable_call(this);
+        else
+            engine().awake(this);
     } else {
         engine().disable_call(this);
     }

@@ -55,17 +55,23 @@ public:
     template <class T>
     void call_after(void (T::*method)(), float delaySeconds) {
         T* self = static_cast<T*>(this);
-        schedule_call(MethodKey::of(method), [self, method] { (self->*method)(); }, delaySeconds, -1.f);
+        schedule_call(
+            MethodKey::of(method), [self, method] { (self->*method)(); }, delaySeconds, -1.f);
     }
     template <class T>
     void call_repeating(void (T::*method)(), float delaySeconds, float repeatSeconds) {
         T* self = static_cast<T*>(this);
-        schedule_call(MethodKey::of(method), [self, method] { (self->*method)(); }, delaySeconds, repeatSeconds);
+        schedule_call(
+            MethodKey::of(method), [self, method] { (self->*method)(); }, delaySeconds, repeatSeconds);
     }
     template <class T>
-    void cancel_call(void (T::*method)()) { cancel_calls(MethodKey::of(method)); }
+    void cancel_call(void (T::*method)()) {
+        cancel_calls(MethodKey::of(method));
+    }
     template <class T>
-    bool is_call_pending(void (T::*method)()) const { return has_pending(MethodKey::of(method)); }
+    bool is_call_pending(void (T::*method)()) const {
+        return has_pending(MethodKey::of(method));
+    }
     bool is_any_call_pending() const { return !mPendingCalls.empty(); }
     void cancel_all_calls();
 
@@ -96,15 +102,15 @@ private:
 
     Entity* mEntity = nullptr;
     bool mEnabled = true;
-    bool mCreated = false;     // on_create has run
+    bool mCreated = false;       // on_create has run
     bool mEnableCalled = false;  // on_enable ran without a matching on_disable
     bool mStarted = false;
     bool mStartQueued = false;
     bool mPendingDestroy = false;
     bool mDestroyed = false;
-    bool mNoTick = false;      // tick() is the default one
-    bool mNoLateTick = false;  // late_tick() is the default one
-    std::uint64_t mOrder = 0;  // creation order across the process
+    bool mNoTick = false;                      // tick() is the default one
+    bool mNoLateTick = false;                  // late_tick() is the default one
+    std::uint64_t mOrder = 0;                  // creation order across the process
     std::vector<std::uint64_t> mPendingCalls;  // scheduler keys of this behaviour's delayed calls
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
 };

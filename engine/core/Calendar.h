@@ -9,8 +9,8 @@ namespace engine {
 struct DateTime {
     int year = 1970, month = 1, day = 1;  // month 1-12, day 1-31
     int hour = 0, minute = 0, second = 0;
-    int day_of_year = 1;                  // 1-366
-    int day_of_week = 4;                  // 0 = Sunday
+    int day_of_year = 1;  // 1-366
+    int day_of_week = 4;  // 0 = Sunday
     std::int64_t unix_seconds = 0;
 };
 

@@ -15,7 +15,7 @@ struct Ray {
 class Camera : public Behaviour {
 public:
     bool orthographic = false;
-    float field_of_view = 60.f;  // vertical, degrees
+    float field_of_view = 60.f;     // vertical, degrees
     float orthographic_size = 5.f;  // half the view height, world units
     float near_clip = 0.3f;
     float far_clip = 1000.f;

@@ -13,7 +13,9 @@ class Current {
 public:
     // The installed one; a logic_error naming `what` when the run installed none.
     static T& get(const char* what) {
-        if (!sPtr) throw std::logic_error(std::string("no ") + what + " for this run: the run (window, harness or test) must make its game context first");
+        if (!sPtr)
+            throw std::logic_error(std::string("no ") + what +
+                                   " for this run: the run (window, harness or test) must make its game context first");
         return *sPtr;
     }
     static T* find() { return sPtr; }

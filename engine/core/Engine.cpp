@@ -77,8 +77,10 @@ Entity* Engine::instantiate(const std::string& path, const glm::vec3& pos, std::
         if (parent) root->transform().set_parent(parent, false);
         glm::quat own = root->transform().local_rotation();
         root->transform().set_position(pos);
-        if (rot) root->transform().set_rotation(*rot);
-        else root->transform().set_local_rotation(own);
+        if (rot)
+            root->transform().set_rotation(*rot);
+        else
+            root->transform().set_local_rotation(own);
     });
     return root;
 }
@@ -290,7 +292,8 @@ void Engine::free_destroyed() {
     doomed.reserve(freed.size());
     auto from = mEntities.begin();
     for (Entity* e : freed) {
-        from = std::lower_bound(from, mEntities.end(), e->mId, [](const std::unique_ptr<Entity>& x, std::uint64_t id) { return x && x->mId < id; });
+        from = std::lower_bound(from, mEntities.end(), e->mId,
+                                [](const std::unique_ptr<Entity>& x, std::uint64_t id) { return x && x->mId < id; });
         if (from != mEntities.end() && from->get() == e) {
             doomed.push_back(std::move(*from));
             ++from;
@@ -349,8 +352,10 @@ void Engine::tick_all(std::vector<Behaviour*>& list, bool late) {
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
         if (!b->mStarted || b->mDestroyed || !b->is_active_and_enabled()) continue;
-        if (late) b->late_tick();
-        else b->tick();
+        if (late)
+            b->late_tick();
+        else
+            b->tick();
         if (late ? b->mNoLateTick : b->mNoTick) {
             list[i] = nullptr;
             dropped = true;

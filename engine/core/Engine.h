@@ -16,8 +16,8 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -69,8 +69,8 @@ public:
     void register_template(const std::string& path, TemplateBuilder b);
     bool has_template(const std::string& path) const { return mTemplates.count(path) > 0; }
     // Places the new root at a world position; a rotation, when given, replaces the template's own.
-    Entity* instantiate(const std::string& path, const glm::vec3& pos = glm::vec3(0.f),
-                        std::optional<glm::quat> rot = std::nullopt, Transform* parent = nullptr);
+    Entity* instantiate(const std::string& path, const glm::vec3& pos = glm::vec3(0.f), std::optional<glm::quat> rot = std::nullopt,
+                        Transform* parent = nullptr);
 
     Entity* find(std::string_view name) const;      // active in the hierarchy only
     Entity* find_any(std::string_view name) const;  // inactive too
@@ -138,7 +138,7 @@ private:
     glm::ivec2 mScreen;
 
     std::vector<std::unique_ptr<Entity>> mEntities;  // creation order
-    std::vector<Behaviour*> mBehaviours;              // creation order; nulls compacted at frame end
+    std::vector<Behaviour*> mBehaviours;             // creation order; nulls compacted at frame end
     // The behaviours whose tick (late tick) may do something, in creation order: one that turns out
     // to have the default leaves its list, so the frame loops skip components that never tick.
     std::vector<Behaviour*> mTickers;

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-Entity::Entity(Engine& engine, std::string name, std::uint64_t id)
-    : mEngine(&engine), mId(id), mName(std::move(name)), mTransform(*this) {}
+Entity::Entity(Engine& engine, std::string name, std::uint64_t id) : mEngine(&engine), mId(id), mName(std::move(name)), mTransform(*this) {}
 
 Entity::~Entity() = default;
 

@@ -22,7 +22,8 @@ void Input::begin_frame() {
                 mUp = true;
                 mHeld = !mFingers.empty();
                 break;
-            case PointerEvent::Type::Move: break;
+            case PointerEvent::Type::Move:
+                break;
         }
     }
     mTouches = static_cast<int>(mFingers.size());

@@ -32,8 +32,8 @@ public:
     // Applied by the engine at the start of a frame.
     void begin_frame();
 
-    bool pointer_down() const { return mDown; }         // pressed this frame
-    bool pointer_up() const { return mUp; }             // released this frame
+    bool pointer_down() const { return mDown; }  // pressed this frame
+    bool pointer_up() const { return mUp; }      // released this frame
     bool pointer_held() const { return mHeld; }
     glm::vec2 pointer_position() const { return mPos; }
     glm::vec2 pointer_down_position() const { return mDownPos; }

@@ -28,9 +28,21 @@ std::string cat(A&&... a) {
 }
 }  // namespace detail
 
-template <class... A> void debug(A&&... a) { write(Level::Debug, detail::cat(std::forward<A>(a)...)); }
-template <class... A> void info(A&&... a) { write(Level::Info, detail::cat(std::forward<A>(a)...)); }
-template <class... A> void warn(A&&... a) { write(Level::Warning, detail::cat(std::forward<A>(a)...)); }
-template <class... A> void error(A&&... a) { write(Level::Error, detail::cat(std::forward<A>(a)...)); }
+template <class... A>
+void debug(A&&... a) {
+    write(Level::Debug, detail::cat(std::forward<A>(a)...));
+}
+template <class... A>
+void info(A&&... a) {
+    write(Level::Info, detail::cat(std::forward<A>(a)...));
+}
+template <class... A>
+void warn(A&&... a) {
+    write(Level::Warning, detail::cat(std::forward<A>(a)...));
+}
+template <class... A>
+void error(A&&... a) {
+    write(Level::Error, detail::cat(std::forward<A>(a)...));
+}
 
 }  // namespace engine::log

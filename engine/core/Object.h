@@ -47,7 +47,9 @@ public:
 
     // A handle to a derived type, empty when the object is not one.
     template <class U>
-    Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    Ref<U> as() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
 private:
     T* mPtr = nullptr;

@@ -23,7 +23,7 @@ using SceneParams = std::map<std::string, int, std::less<>>;
 struct AsyncLoad {
     std::string scene;
     SceneParams params;
-    float progress = 0.f;          // stays below 1 while activation is held back
+    float progress = 0.f;  // stays below 1 while activation is held back
     bool done = false;
     bool allow_activation = true;  // false holds the finished load back (a loading screen's minimum time)
 };

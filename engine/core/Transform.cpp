@@ -37,9 +37,7 @@ void Transform::set_position(const glm::vec3& p) {
 
 glm::quat Transform::rotation() const { return mParent ? mParent->rotation() * mLocalRot : mLocalRot; }
 
-void Transform::set_rotation(const glm::quat& q) {
-    set_local_rotation(mParent ? glm::inverse(mParent->rotation()) * q : q);
-}
+void Transform::set_rotation(const glm::quat& q) { set_local_rotation(mParent ? glm::inverse(mParent->rotation()) * q : q); }
 
 glm::vec3 Transform::euler_angles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 void Transform::set_euler_angles(const glm::vec3& d) { set_rotation(glm::quat(glm::radians(d))); }

@@ -12,9 +12,12 @@ float evaluate_ease(Ease e, float t) {
     t = std::clamp(t, 0.f, 1.f);
     constexpr float s = 1.70158f;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.f);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.f);
         case Ease::InOutQuad: {
             float u = t * 2.f;
             if (u < 1.f) return 0.5f * u * u;
@@ -25,7 +28,8 @@ float evaluate_ease(Ease e, float t) {
             float u = t - 1.f;
             return u * u * u + 1.f;
         }
-        case Ease::InBack: return t * t * ((s + 1.f) * t - s);
+        case Ease::InBack:
+            return t * t * ((s + 1.f) * t - s);
         case Ease::OutBack: {
             float u = t - 1.f;
             return u * u * ((s + 1.f) * u + s) + 1.f;
@@ -145,23 +149,27 @@ Tween& axis_tween(Transform& t, bool world, int axis, float end, float d) {
     auto start = std::make_shared<float>(0.f);
     Transform* tp = &t;
     return sys().add(std::make_unique<Tween>(
-        &t.entity(), d,
-        [start, tp, world, axis] { *start = (world ? tp->position() : tp->local_position())[axis]; },
+        &t.entity(), d, [start, tp, world, axis] { *start = (world ? tp->position() : tp->local_position())[axis]; },
         [start, tp, world, axis, end](float k) {
             glm::vec3 p = world ? tp->position() : tp->local_position();
             p[axis] = *start + (end - *start) * k;
-            if (world) tp->set_position(p); else tp->set_local_position(p);
+            if (world)
+                tp->set_position(p);
+            else
+                tp->set_local_position(p);
         }));
 }
 }  // namespace
 
 Tween& move(Transform& t, const glm::vec3& end, float d) {
     Transform* tp = &t;
-    return vec3_tween(t, [tp] { return tp->position(); }, [tp](glm::vec3 v) { tp->set_position(v); }, end, d);
+    return vec3_tween(
+        t, [tp] { return tp->position(); }, [tp](glm::vec3 v) { tp->set_position(v); }, end, d);
 }
 Tween& move_local(Transform& t, const glm::vec3& end, float d) {
     Transform* tp = &t;
-    return vec3_tween(t, [tp] { return tp->local_position(); }, [tp](glm::vec3 v) { tp->set_local_position(v); }, end, d);
+    return vec3_tween(
+        t, [tp] { return tp->local_position(); }, [tp](glm::vec3 v) { tp->set_local_position(v); }, end, d);
 }
 Tween& move_x(Transform& t, float end, float d) { return axis_tween(t, true, 0, end, d); }
 Tween& move_y(Transform& t, float end, float d) { return axis_tween(t, true, 1, end, d); }
@@ -171,28 +179,34 @@ Tween& move_local_y(Transform& t, float end, float d) { return axis_tween(t, fal
 Tween& move_local_z(Transform& t, float end, float d) { return axis_tween(t, false, 2, end, d); }
 Tween& scale(Transform& t, const glm::vec3& end, float d) {
     Transform* tp = &t;
-    return vec3_tween(t, [tp] { return tp->local_scale(); }, [tp](glm::vec3 v) { tp->set_local_scale(v); }, end, d);
+    return vec3_tween(
+        t, [tp] { return tp->local_scale(); }, [tp](glm::vec3 v) { tp->set_local_scale(v); }, end, d);
 }
 Tween& scale(Transform& t, float end, float d) { return scale(t, glm::vec3(end), d); }
 
 Tween& value(Object& owner, float from, float to, float d, std::function<void(float)> set) {
-    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
+    return sys().add(
+        std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
 }
 Tween& value(Object& owner, const glm::vec2& from, const glm::vec2& to, float d, std::function<void(glm::vec2)> set) {
-    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
+    return sys().add(
+        std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
 }
 Tween& value(Object& owner, const glm::vec3& from, const glm::vec3& to, float d, std::function<void(glm::vec3)> set) {
-    return sys().add(std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
+    return sys().add(
+        std::make_unique<Tween>(&owner, d, nullptr, [from, to, set = std::move(set)](float k) { set(from + (to - from) * k); }));
 }
 Tween& to(Object& owner, std::function<float()> get, std::function<void(float)> set, float end, float d) {
     auto start = std::make_shared<float>(0.f);
-    return sys().add(std::make_unique<Tween>(&owner, d, [start, get = std::move(get)] { *start = get(); },
-                                             [start, set = std::move(set), end](float k) { set(*start + (end - *start) * k); }));
+    return sys().add(std::make_unique<Tween>(
+        &owner, d, [start, get = std::move(get)] { *start = get(); },
+        [start, set = std::move(set), end](float k) { set(*start + (end - *start) * k); }));
 }
 Tween& to(Object& owner, std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, const glm::vec2& end, float d) {
     auto start = std::make_shared<glm::vec2>(0.f);
-    return sys().add(std::make_unique<Tween>(&owner, d, [start, get = std::move(get)] { *start = get(); },
-                                             [start, set = std::move(set), end](float k) { set(*start + (end - *start) * k); }));
+    return sys().add(std::make_unique<Tween>(
+        &owner, d, [start, get = std::move(get)] { *start = get(); },
+        [start, set = std::move(set), end](float k) { set(*start + (end - *start) * k); }));
 }
 int kill(const Object& owner, bool complete) { return sys().kill_owned_by(&owner, complete); }
 int kill(Transform& t, bool complete) { return sys().kill_owned_by(&t.entity(), complete); }

@@ -26,11 +26,26 @@ public:
     // Plain-number core: every tween drives t in [0, 1] through its easing into `apply`.
     Tween(Object* owner, float duration, std::function<void()> capture, std::function<void(float)> apply);
 
-    Tween& ease(Ease e) { mEase = e; return *this; }
-    Tween& delay(float seconds) { mDelay = seconds; return *this; }
-    Tween& unscaled(bool u = true) { mUnscaled = u; return *this; }
-    Tween& on_update(std::function<void()> cb) { mOnUpdate = std::move(cb); return *this; }
-    Tween& on_complete(std::function<void()> cb) { mOnComplete = std::move(cb); return *this; }
+    Tween& ease(Ease e) {
+        mEase = e;
+        return *this;
+    }
+    Tween& delay(float seconds) {
+        mDelay = seconds;
+        return *this;
+    }
+    Tween& unscaled(bool u = true) {
+        mUnscaled = u;
+        return *this;
+    }
+    Tween& on_update(std::function<void()> cb) {
+        mOnUpdate = std::move(cb);
+        return *this;
+    }
+    Tween& on_complete(std::function<void()> cb) {
+        mOnComplete = std::move(cb);
+        return *this;
+    }
     // Stops the tween where it stands; with complete, jumps to the end and runs the callback.
     void kill(bool complete = false);
 

@@ -7,9 +7,9 @@
 namespace engine {
 
 struct FxBurst {
-    std::string kind;        // "hit", "fire", "blast", "frost", "lightning", "boost", "die", "spawn", ...
-    glm::vec3 position{0.f}; // world, updated while the effect's object moves
-    float age = 0.f;         // seconds of game time since it started
+    std::string kind;         // "hit", "fire", "blast", "frost", "lightning", "boost", "die", "spawn", ...
+    glm::vec3 position{0.f};  // world, updated while the effect's object moves
+    float age = 0.f;          // seconds of game time since it started
     float duration = 1.f;
     float scale = 1.f;
     bool loop = false;

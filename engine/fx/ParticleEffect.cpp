@@ -28,8 +28,7 @@ public:
 };
 }  // namespace
 
-ParticleEffect* ParticleEffect::spawn(Engine& engine, const std::string& kind, const glm::vec3& position, float duration,
-                                      float scale) {
+ParticleEffect* ParticleEffect::spawn(Engine& engine, const std::string& kind, const glm::vec3& position, float duration, float scale) {
     ParticleEffect* fx = nullptr;
     DestroyAfter* life = nullptr;
     engine.build([&] {

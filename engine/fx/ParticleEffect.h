@@ -15,7 +15,7 @@ public:
     std::string kind = "hit";
     float duration = 1.f;  // seconds of one burst
     float scale = 1.f;
-    bool loop = false;     // auras run until stopped
+    bool loop = false;  // auras run until stopped
     bool play_on_start = false;
 
     void play();
@@ -23,8 +23,7 @@ public:
     bool is_playing() const;
 
     // Spawns a self-removing effect object at a point (the game's "effect at the impact point").
-    static ParticleEffect* spawn(Engine& engine, const std::string& kind, const glm::vec3& position,
-                                 float duration, float scale = 1.f);
+    static ParticleEffect* spawn(Engine& engine, const std::string& kind, const glm::vec3& position, float duration, float scale = 1.f);
 
 protected:
     void on_start() override;

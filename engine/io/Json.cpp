@@ -29,8 +29,7 @@ float to_float(double d) {
     if (d > kMax || d < -kMax) {
         // Beyond the largest float: rounding may still land on it, otherwise it is an infinity.
         const float edge = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-        return from_float(edge) == d ? edge : (d > 0 ? std::numeric_limits<float>::infinity()
-                                                     : -std::numeric_limits<float>::infinity());
+        return from_float(edge) == d ? edge : (d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
     }
     const float nearest = static_cast<float>(d);
     // Plain rounding of the double is right for all but a few decimals that sit next to a halfway
@@ -108,9 +107,7 @@ void Value::fault(const std::string& reason) const {
     mDoc->faults.push_back(std::move(error));
 }
 
-void Value::wrong_type(const char* expected) const {
-    fault(std::string("expected ") + expected + ", found " + type_name(*mNode));
-}
+void Value::wrong_type(const char* expected) const { fault(std::string("expected ") + expected + ", found " + type_name(*mNode)); }
 
 Value Value::operator[](std::string_view key) const {
     std::string childPath = mPath.empty() ? std::string(key) : mPath + "." + std::string(key);

@@ -70,7 +70,7 @@ public:
     bool present() const { return mNode != nullptr && !mNode->is_null(); }
     bool is_object() const { return mNode && mNode->is_object(); }
     bool is_array() const { return mNode && mNode->is_array(); }
-    const std::string& path() const { return mPath; }  // key path inside the document
+    const std::string& path() const { return mPath; }   // key path inside the document
     const ordered_json* node() const { return mNode; }  // nullptr when missing
 
     // Child by key; a missing key (or a missing parent) gives a missing value. A present parent
@@ -95,9 +95,7 @@ public:
     float get_float(std::string_view key, float def = 0.0f) const { return (*this)[key].as_float(def); }
     double get_double(std::string_view key, double def = 0.0) const { return (*this)[key].as_double(def); }
     bool get_bool(std::string_view key, bool def = false) const { return (*this)[key].as_bool(def); }
-    std::string get_string(std::string_view key, std::string def = {}) const {
-        return (*this)[key].as_string(std::move(def));
-    }
+    std::string get_string(std::string_view key, std::string def = {}) const { return (*this)[key].as_string(std::move(def)); }
     std::vector<Value> get_array(std::string_view key) const { return (*this)[key].items(); }
 
     // Compact JSON text of this node ("" when missing), for code that hands a sub-object on as text.

@@ -24,8 +24,8 @@ std::string shape_problem(const ordered_json& j) {
             const std::string where = std::string("\"") + section + "\".\"" + key + "\"";
             if (section[0] == 'i') {
                 const bool fits = (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)) ||
-                                  (v.is_number_integer() && !v.is_number_unsigned() &&
-                                   v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX);
+                                  (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= INT32_MIN &&
+                                   v.get<std::int64_t>() <= INT32_MAX);
                 if (!fits) return where + " is not a 32-bit integer";
             } else if (section[0] == 'f') {
                 // NaN and infinityes are written as null, and so read back as null.
@@ -61,8 +61,7 @@ void Preferences::load_locked() {
         const auto aside = mStorage.move_aside(mFile);
         mDamagedCopy = aside.value_or("");
         log::warn("preferences: ", mStorage.path(mFile).string(), " is damaged (", problem, "); ",
-                  aside ? "kept it as " + *aside : std::string("could not move it aside"),
-                  " and started with empty preferences");
+                  aside ? "kept it as " + *aside : std::string("could not move it aside"), " and started with empty preferences");
         return;
     }
     if (const auto it = j.find("ints"); it != j.end()) {
@@ -85,9 +84,12 @@ void Preferences::save_locked() const {
     j["floats"] = ordered_json::object();
     j["strings"] = ordered_json::object();
     for (const auto& [key, entry] : mEntries) {
-        if (const auto* i = std::get_if<std::int32_t>(&entry)) j["ints"][key] = *i;
-        else if (const auto* f = std::get_if<float>(&entry)) j["floats"][key] = json::from_float(*f);
-        else j["strings"][key] = std::get<std::string>(entry);
+        if (const auto* i = std::get_if<std::int32_t>(&entry))
+            j["ints"][key] = *i;
+        else if (const auto* f = std::get_if<float>(&entry))
+            j["floats"][key] = json::from_float(*f);
+        else
+            j["strings"][key] = std::get<std::string>(entry);
     }
     // A failed write is logged by the storage; the value stays in memory for this run.
     mStorage.write(mFile, j.dump(1, '\t', false, ordered_json::error_handler_t::replace) + "\n");

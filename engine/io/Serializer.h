@@ -35,11 +35,11 @@
 #include "engine/io/Json.h"
 
 // The macro goes inside the class body, after the fields it names; it may sit in any access section.
-#define PL_SERIALIZE(Type, ...)                                               \
-    friend struct ::engine::serial::Access;                                   \
-    using pl_serial_self = Type;                                              \
-    static constexpr std::string_view pl_serial_names = #__VA_ARGS__;         \
-    auto pl_serial_tie() { return std::tie(__VA_ARGS__); }                    \
+#define PL_SERIALIZE(Type, ...)                                       \
+    friend struct ::engine::serial::Access;                           \
+    using pl_serial_self = Type;                                      \
+    static constexpr std::string_view pl_serial_names = #__VA_ARGS__; \
+    auto pl_serial_tie() { return std::tie(__VA_ARGS__); }            \
     auto pl_serial_tie() const { return std::tie(__VA_ARGS__); }
 
 namespace engine::serial {
@@ -69,15 +69,17 @@ constexpr std::array<std::string_view, N> split_names(std::string_view s) {
     return out;
 }
 
-template <class T> struct is_vector : std::false_type {};
-template <class U, class A> struct is_vector<std::vector<U, A>> : std::true_type {};
+template <class T>
+struct is_vector : std::false_type {};
+template <class U, class A>
+struct is_vector<std::vector<U, A>> : std::true_type {};
 }  // namespace detail
 
 // The one door into the classes' private field lists.
 struct Access {
     template <class T>
     static constexpr bool is_serialisable() {
-        return requires(T& t) { t.pl_serial_tie(); };
+        return requires(T & t) { t.pl_serial_tie(); };
     }
 
     template <class T>
@@ -91,8 +93,7 @@ struct Access {
     static constexpr auto names() {
         using Tuple = decltype(std::declval<T&>().pl_serial_tie());
         constexpr std::size_t n = std::tuple_size_v<Tuple>;
-        static_assert(detail::count_names(T::pl_serial_names) == n,
-                      "PL_SERIALIZE takes plain field names, one per field");
+        static_assert(detail::count_names(T::pl_serial_names) == n, "PL_SERIALIZE takes plain field names, one per field");
         return detail::split_names<n>(T::pl_serial_names);
     }
 };
@@ -127,9 +128,8 @@ ordered_json to_json(const T& value) {
         ordered_json obj = ordered_json::object();
         constexpr auto names = Access::names<T>();
         const auto fields = Access::tie(value);
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((obj[std::string(names[I])] = to_json(std::get<I>(fields))), ...);
-        }(std::make_index_sequence<names.size()>{});
+        [&]<std::size_t... I>(std::index_sequence<I...>) { ((obj[std::string(names[I])] = to_json(std::get<I>(fields))), ...); }
+        (std::make_index_sequence<names.size()>{});
         return obj;
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be serialised; add it to engine/io/Serializer.h");
@@ -222,7 +222,8 @@ bool from_json(const ordered_json& j, T& value) {
                     if (it != j.end()) from_json(*it, std::get<I>(fields));
                 }(),
                 ...);
-        }(std::make_index_sequence<names.size()>{});
+        }
+        (std::make_index_sequence<names.size()>{});
         return true;
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be serialised; add it to engine/io/Serializer.h");

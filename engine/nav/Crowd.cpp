@@ -20,7 +20,7 @@ static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "Crowd keeps poly refs
 
 namespace {
 
-constexpr int kMaxCorridor = 256;   // dtCrowd's own corridor capacity
+constexpr int kMaxCorridor = 256;        // dtCrowd's own corridor capacity
 constexpr float kArriveEpsilon = 0.05f;  // a stopping distance of 0 still has to end somewhere
 
 glm::vec3 v3(const float* p) { return {p[0], p[1], p[2]}; }
@@ -40,8 +40,7 @@ Crowd::Crowd(const NavMesh& mesh, const CrowdSettings& settings) : m_mesh(mesh),
     m_settings.max_agents = std::max(1, m_settings.max_agents);
     m_crowd = dtAllocCrowd();
     m_query = dtAllocNavMeshQuery();
-    if (!m_crowd || !m_query ||
-        !m_crowd->init(m_settings.max_agents, m_settings.max_agent_radius, mesh.detour_mesh()) ||
+    if (!m_crowd || !m_query || !m_crowd->init(m_settings.max_agents, m_settings.max_agent_radius, mesh.detour_mesh()) ||
         dtStatusFailed(m_query->init(mesh.detour_mesh(), 4096))) {
         // Only allocation can fail here; there is no sensible game without a crowd.
         log::error("navigation crowd: out of memory for ", m_settings.max_agents, " agents");
@@ -90,9 +89,7 @@ Crowd::Slot* Crowd::slot(AgentId id) {
 
 const Crowd::Slot* Crowd::slot(AgentId id) const { return const_cast<Crowd*>(this)->slot(id); }
 
-dtCrowdAgent* Crowd::agent(const Slot& s) const {
-    return s.dt_index >= 0 ? m_crowd->getEditableAgent(s.dt_index) : nullptr;
-}
+dtCrowdAgent* Crowd::agent(const Slot& s) const { return s.dt_index >= 0 ? m_crowd->getEditableAgent(s.dt_index) : nullptr; }
 
 bool Crowd::valid(AgentId id) const { return slot(id) != nullptr; }
 
@@ -100,8 +97,7 @@ bool Crowd::snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& 
     if (!finite(p)) return false;
     dtPolyRef r = 0;
     float nearest[3];
-    if (dtStatusFailed(m_query->findNearestPoly(&p.x, &extents.x, &m_mesh.default_filter(), &r, nearest)) || !r)
-        return false;
+    if (dtStatusFailed(m_query->findNearestPoly(&p.x, &extents.x, &m_mesh.default_filter(), &r, nearest)) || !r) return false;
     ref = r;
     out = v3(nearest);
     return true;
@@ -109,7 +105,8 @@ bool Crowd::snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& 
 
 bool Crowd::snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const {
     // Bit for bit, not ==: the cached answer must be the one the look-up would give.
-    if (!s.snap_known || std::memcmp(&s.snap_for, &s.destination, sizeof s.destination) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
+    if (!s.snap_known ||
+        std::memcmp(&s.snap_for, &s.destination, sizeof s.destination) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
         s.snap_found = snap(s.destination, m_settings.spawn_search_extents, s.snap_ref, s.snap_point) ||
                        snap(s.destination, m_settings.destination_search_extents, s.snap_ref, s.snap_point);
         s.snap_for = s.destination;
@@ -130,10 +127,9 @@ void Crowd::push_params(const Slot& s) {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = s.stopped ? 0.0f : std::max(a.speed, 0.0f);
-    p.collisionQueryRange =
-        p.radius * (a.avoidance != Avoidance::None ? m_settings.avoidance_query_factor
-                    : a.separation_weight > 0.0f   ? m_settings.separation_query_factor
-                                                   : m_settings.collision_query_factor);
+    p.collisionQueryRange = p.radius * (a.avoidance != Avoidance::None ? m_settings.avoidance_query_factor
+                                        : a.separation_weight > 0.0f   ? m_settings.separation_query_factor
+                                                                       : m_settings.collision_query_factor);
     p.pathOptimizationRange = p.radius * m_settings.path_optimization_factor;
     p.separationWeight = a.separation_weight;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
@@ -152,9 +148,8 @@ int Crowd::add_detour_agent(Slot& s, glm::vec3 position) {
     std::uint32_t ref = 0;
     glm::vec3 snapped;
     if (!snap(position, m_settings.spawn_search_extents, ref, snapped)) {
-        log::warn("navigation: no walkable ground within (", m_settings.spawn_search_extents.x, ", ",
-                  m_settings.spawn_search_extents.y, ", ", m_settings.spawn_search_extents.z, ") of (", position.x,
-                  ", ", position.y, ", ", position.z, "); agent not placed");
+        log::warn("navigation: no walkable ground within (", m_settings.spawn_search_extents.x, ", ", m_settings.spawn_search_extents.y,
+                  ", ", m_settings.spawn_search_extents.z, ") of (", position.x, ", ", position.y, ", ", position.z, "); agent not placed");
         return -1;
     }
     dtCrowdAgentParams p{};
@@ -187,8 +182,7 @@ AgentId Crowd::add(glm::vec3 position, const AgentParams& params) {
     s.generation = gen;
     s.params = params;
     if (params.radius > m_settings.max_agent_radius)
-        log::warn("navigation: agent radius ", params.radius, " above the crowd's maximum ",
-                  m_settings.max_agent_radius, "; clamped");
+        log::warn("navigation: agent radius ", params.radius, " above the crowd's maximum ", m_settings.max_agent_radius, "; clamped");
     if (add_detour_agent(s, position) < 0) {
         m_free.push_back(index);
         return {};
@@ -248,8 +242,8 @@ bool Crowd::slide_target(Slot& s, glm::vec3 snapped, float limit) {
     dtPolyRef visited[kMaxVisited];
     int nvisited = 0;
     float result[3];
-    const dtStatus st = m_query->moveAlongSurface(c.getLastPoly(), c.getTarget(), &snapped.x, &m_mesh.default_filter(),
-                                                  result, visited, &nvisited, kMaxVisited);
+    const dtStatus st = m_query->moveAlongSurface(c.getLastPoly(), c.getTarget(), &snapped.x, &m_mesh.default_filter(), result, visited,
+                                                  &nvisited, kMaxVisited);
     if (dtStatusFailed(st) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL) || nvisited == 0) return false;
     // Blocked by a wall on the way: the corridor end would not be where we want to go.
     const float dx = result[0] - snapped.x, dz = result[2] - snapped.z;
@@ -322,9 +316,9 @@ void Crowd::apply_destination(Slot& s) {
         dtPolyRef visited[16];
         int nvisited = 0;
         const bool inReach = glm::distance(pos, snapped) <= arrive_distance(s.params);
-        if (inReach && dtStatusSucceed(m_query->raycast(ag->corridor.getFirstPoly(), ag->npos, &snapped.x,
-                                                        &m_mesh.default_filter(), &t, hitNormal, visited,
-                                                        &nvisited, 16)) &&
+        if (inReach &&
+            dtStatusSucceed(m_query->raycast(ag->corridor.getFirstPoly(), ag->npos, &snapped.x, &m_mesh.default_filter(), &t, hitNormal,
+                                             visited, &nvisited, 16)) &&
             t > 1.0f) {
             s.target = snapped;
             s.requested = s.destination;
@@ -404,8 +398,8 @@ float Crowd::corridor_length(const Slot& s) const {
     float pts[kMaxPoints * 3];
     int npts = 0;
     if (c.getPathCount() == 0 ||
-        dtStatusFailed(m_query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts,
-                                                 nullptr, nullptr, &npts, kMaxPoints)) ||
+        dtStatusFailed(
+            m_query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr, nullptr, &npts, kMaxPoints)) ||
         npts == 0)
         return glm::distance(v3(ag->npos), v3(c.getTarget()));
     float sum = glm::distance(v3(ag->npos), v3(pts));
@@ -451,8 +445,8 @@ void Crowd::serve_path_requests() {
         dtPolyRef* res = reinterpret_cast<dtPolyRef*>(m_path_buffer.data());
         int nres = 0;
         // Plan on from where the quick search left the corridor, as the crowd's queue would.
-        const dtStatus st = m_query->findPath(c.getLastPoly(), ag->targetRef, c.getTarget(), ag->targetPos,
-                                              &m_mesh.default_filter(), res + kMaxCorridor, &nres, kMaxCorridor);
+        const dtStatus st = m_query->findPath(c.getLastPoly(), ag->targetRef, c.getTarget(), ag->targetPos, &m_mesh.default_filter(),
+                                              res + kMaxCorridor, &nres, kMaxCorridor);
         ag->targetReplanTime = 0.0f;
         if (nold == 0 || dtStatusFailed(st) || nres == 0) {
             ag->targetState = DT_CROWDAGENT_TARGET_FAILED;
@@ -527,8 +521,7 @@ void Crowd::step(float dt) {
             if (glm::distance(v3(ag->npos), s.target) > arrive_distance(s.params) + m_settings.resume_margin) {
                 std::uint32_t ref = 0;
                 glm::vec3 snapped;
-                if (!walk_from_here(s, s.target) && snap(s.target, m_settings.spawn_search_extents, ref, snapped))
-                    request(s, ref, snapped);
+                if (!walk_from_here(s, s.target) && snap(s.target, m_settings.spawn_search_extents, ref, snapped)) request(s, ref, snapped);
             }
         }
     }

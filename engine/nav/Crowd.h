@@ -41,8 +41,8 @@ enum class Avoidance : std::uint8_t {
 struct AgentParams {
     float radius = 0.5f;
     float height = 2.0f;
-    float speed = 3.5f;          // top speed, units per second
-    float acceleration = 8.0f;   // units per second squared
+    float speed = 3.5f;         // top speed, units per second
+    float acceleration = 8.0f;  // units per second squared
     float stopping_distance = 0.0f;
     Avoidance avoidance = Avoidance::None;
     float separation_weight = 0.0f;  // > 0 turns on separation steering (a cheap spread-out)
@@ -53,14 +53,14 @@ struct AgentParams {
 
 struct CrowdSettings {
     int max_agents = 4096;
-    float max_agent_radius = 1.0f;  // larger agents are clamped to this
-    glm::vec3 spawn_search_extents{2.0f, 4.0f, 2.0f};         // half box searched to snap spawns, warps
-    glm::vec3 destination_search_extents{8.0f, 8.0f, 8.0f};   // destinations may lie inside obstacles
-    float retarget_threshold = 0.1f;  // destination moves up to this are ignored
-    float replan_distance = 2.0f;     // a pending path is thrown away only for a move beyond this
-    float replan_cooldown = 0.25f;    // seconds between full re-plans of one agent when sliding fails
-    float resume_margin = 0.25f;      // an arrived agent pushed this far past its stopping distance walks back
-    int path_budget = 96;             // full path searches per step (beyond Detour's queue, with its update)
+    float max_agent_radius = 1.0f;                           // larger agents are clamped to this
+    glm::vec3 spawn_search_extents{2.0f, 4.0f, 2.0f};        // half box searched to snap spawns, warps
+    glm::vec3 destination_search_extents{8.0f, 8.0f, 8.0f};  // destinations may lie inside obstacles
+    float retarget_threshold = 0.1f;                         // destination moves up to this are ignored
+    float replan_distance = 2.0f;                            // a pending path is thrown away only for a move beyond this
+    float replan_cooldown = 0.25f;                           // seconds between full re-plans of one agent when sliding fails
+    float resume_margin = 0.25f;                             // an arrived agent pushed this far past its stopping distance walks back
+    int path_budget = 96;                                    // full path searches per step (beyond Detour's queue, with its update)
     // Neighbour search range in agent radii. Pushing apart only needs touching neighbours; steering
     // early (separation, avoidance) needs to see further. The range is the biggest single cost
     // of a dense crowd's step.
@@ -173,8 +173,8 @@ private:
         // Destination bookkeeping.
         bool has_destination = false;
         bool arrived = false;
-        bool dirty = false;      // destination changed, not applied yet
-        bool unreachable = false;  // no polygon near the destination
+        bool dirty = false;           // destination changed, not applied yet
+        bool unreachable = false;     // no polygon near the destination
         glm::vec3 destination{0.0f};  // as the caller gave it
         glm::vec3 requested{0.0f};    // the caller's point when it was last applied
         glm::vec3 target{0.0f};       // that point snapped onto the mesh
@@ -234,16 +234,16 @@ private:
     dtObstacleAvoidanceQuery* m_avoid = nullptr;
     std::uint64_t m_steps = 0;
     std::size_t m_topology_cursor = 0;
-    std::vector<std::uint32_t> m_active;      // slot indices
-    std::vector<dtCrowdAgent*> m_agents;      // parallel to m_active
+    std::vector<std::uint32_t> m_active;        // slot indices
+    std::vector<dtCrowdAgent*> m_agents;        // parallel to m_active
     std::vector<float> m_px, m_pz, m_py, m_ph;  // packed positions and half heights for the neighbour search
-    std::vector<std::uint32_t> m_cell_start;  // flat grid over the mesh bounds, counting-sorted
+    std::vector<std::uint32_t> m_cell_start;    // flat grid over the mesh bounds, counting-sorted
     std::vector<std::uint32_t> m_cell_items;
     std::vector<std::uint32_t> m_cell_of;
-    std::vector<std::uint32_t> m_neis;        // max_neighbours per agent, nearest first
+    std::vector<std::uint32_t> m_neis;  // max_neighbours per agent, nearest first
     std::vector<std::uint8_t> m_nneis;
-    std::vector<float> m_disp;                // collision displacement, x and z per agent
-    std::vector<float> m_mobility;            // how readily each agent gives way in a push
+    std::vector<float> m_disp;      // collision displacement, x and z per agent
+    std::vector<float> m_mobility;  // how readily each agent gives way in a push
     float m_cell = 1.0f;
     int m_grid_w = 0, m_grid_h = 0;
 };

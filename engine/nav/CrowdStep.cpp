@@ -65,8 +65,7 @@ void Crowd::plan_requested_paths() {
         Slot& s = m_slots[i];
         if (!s.live || s.dt_index < 0) continue;
         dtCrowdAgent* ag = agent(s);
-        if (ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING &&
-            ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE &&
+        if (ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING && ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE &&
             ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
             continue;
         --budget;
@@ -74,8 +73,8 @@ void Crowd::plan_requested_paths() {
         ag->targetReplanTime = 0.0f;
         ag->targetPathqRef = DT_PATHQ_INVALID;
         int npath = 0;
-        const dtStatus st = m_query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos,
-                                              filter, path, &npath, kMaxCorridor);
+        const dtStatus st =
+            m_query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, filter, path, &npath, kMaxCorridor);
         if (dtStatusFailed(st) || npath == 0) {
             ag->targetState = DT_CROWDAGENT_TARGET_FAILED;
             continue;
@@ -203,11 +202,10 @@ void Crowd::find_corners() {
             continue;
         }
         bool refresh = s.corners_stale || ag->ncorners == 0 || (m_steps + m_active[k]) % every == 0;
-        if (!refresh && !(ag->cornerFlags[0] & DT_STRAIGHTPATH_END))
-            refresh = dtVdist2DSqr(ag->npos, ag->cornerVerts) < near2;
+        if (!refresh && !(ag->cornerFlags[0] & DT_STRAIGHTPATH_END)) refresh = dtVdist2DSqr(ag->npos, ag->cornerVerts) < near2;
         if (refresh) {
-            ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                                    DT_CROWDAGENT_MAX_CORNERS, m_query, filter);
+            ag->ncorners =
+                ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS, m_query, filter);
             if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
                 const float* next = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
                 ag->corridor.optimizePathVisibility(next, ag->params.pathOptimizationRange, m_query, filter);
@@ -280,8 +278,7 @@ void Crowd::steer(float dt) {
         if ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && m_avoid) {
             // Walls near the agent, refreshed once it has moved a quarter of its range.
             const float updateThr = ag->params.collisionQueryRange * 0.25f;
-            if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) ||
-                ag->boundary.getSegmentCount() == 0)
+            if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || ag->boundary.getSegmentCount() == 0)
                 ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, m_query,
                                     &m_mesh.default_filter());
             m_avoid->reset();
@@ -295,8 +292,7 @@ void Crowd::steer(float dt) {
                 m_avoid->addSegment(seg, seg + 3);
             }
             const dtObstacleAvoidanceParams* params = m_crowd->getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType);
-            m_avoid->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel,
-                                            params, nullptr);
+            m_avoid->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel, params, nullptr);
         } else {
             dtVcopy(ag->nvel, ag->dvel);
         }
@@ -350,8 +346,10 @@ void Crowd::resolve_collisions() {
                     ex = k > j ? -ag->dvel[2] : ag->dvel[2];
                     ez = k > j ? ag->dvel[0] : -ag->dvel[0];
                     const float len = std::sqrt(ex * ex + ez * ez);
-                    if (len < 0.0001f) ex = k > j ? -1.0f : 1.0f, ez = 0.0f;
-                    else ex /= len, ez /= len;
+                    if (len < 0.0001f)
+                        ex = k > j ? -1.0f : 1.0f, ez = 0.0f;
+                    else
+                        ex /= len, ez /= len;
                 } else {
                     ex /= d;
                     ez /= d;

@@ -53,13 +53,11 @@ NavMeshBuildResult fail(const std::string& what, const CapturingContext* ctx = n
 
 std::string validate(const NavMeshInput& in, const NavMeshSettings& s) {
     std::ostringstream e;
-    if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f))
-        return "settings: cell_size and cell_height must be positive";
+    if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f)) return "settings: cell_size and cell_height must be positive";
     if (!(s.agent_radius >= 0.0f) || !(s.agent_height > 0.0f) || !(s.agent_max_climb >= 0.0f))
         return "settings: agent_radius, agent_max_climb must be >= 0 and agent_height > 0";
     if (in.ground.indices.empty() || in.ground.indices.size() % 3 != 0) {
-        e << "ground: needs a non-empty triangle list (indices count " << in.ground.indices.size()
-          << " is not a positive multiple of 3)";
+        e << "ground: needs a non-empty triangle list (indices count " << in.ground.indices.size() << " is not a positive multiple of 3)";
         return e.str();
     }
     const int nv = static_cast<int>(in.ground.vertices.size());
@@ -78,8 +76,8 @@ std::string validate(const NavMeshInput& in, const NavMeshSettings& s) {
     }
     for (std::size_t i = 0; i < in.obstacles.size(); ++i) {
         const ObstacleBox& b = in.obstacles[i];
-        if (!finite(b.centre) || !finite(b.half_extents) || !std::isfinite(b.yaw) || b.half_extents.x < 0.0f ||
-            b.half_extents.y < 0.0f || b.half_extents.z < 0.0f) {
+        if (!finite(b.centre) || !finite(b.half_extents) || !std::isfinite(b.yaw) || b.half_extents.x < 0.0f || b.half_extents.y < 0.0f ||
+            b.half_extents.z < 0.0f) {
             e << "obstacle " << i << ": centre, yaw and half extents must be finite, half extents >= 0";
             return e.str();
         }
@@ -144,8 +142,8 @@ NavMeshBuildResult NavMesh::build(const NavMeshInput& in, const NavMeshSettings&
     constexpr int kMaxCells = 4096;
     if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > kMaxCells || cfg.height > kMaxCells) {
         std::ostringstream e;
-        e << "ground: grid of " << cfg.width << " x " << cfg.height << " cells at cell_size " << cfg.cs
-          << " (at most " << kMaxCells << " a side; raise cell_size or shrink the ground)";
+        e << "ground: grid of " << cfg.width << " x " << cfg.height << " cells at cell_size " << cfg.cs << " (at most " << kMaxCells
+          << " a side; raise cell_size or shrink the ground)";
         return fail(e.str());
     }
 
@@ -154,12 +152,10 @@ NavMeshBuildResult NavMesh::build(const NavMeshInput& in, const NavMeshSettings&
         return fail("could not allocate the height field", &ctx);
 
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vptr, nverts, in.ground.indices.data(), ntris,
-                            areas.data());
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vptr, nverts, in.ground.indices.data(), ntris, areas.data());
     if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != 0; }))
         return fail("ground: no triangle faces up within the walkable slope (check the winding)");
-    if (!rcRasterizeTriangles(&ctx, vptr, nverts, in.ground.indices.data(), areas.data(), ntris, *solid,
-                              cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, vptr, nverts, in.ground.indices.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
         return fail("could not rasterise the ground", &ctx);
 
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -191,19 +187,15 @@ NavMeshBuildResult NavMesh::build(const NavMeshInput& in, const NavMeshSettings&
 
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("could not erode by the agent radius", &ctx);
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("could not build the distance field", &ctx);
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("could not build regions", &ctx);
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("could not build regions", &ctx);
 
     RcPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return fail("could not build contours", &ctx);
-    if (cset->nconts == 0)
-        return fail("no walkable polygons left (obstacles or the agent radius cover the whole ground)");
+    if (cset->nconts == 0) return fail("no walkable polygons left (obstacles or the agent radius cover the whole ground)");
     RcPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
-        return fail("could not build the polygon mesh", &ctx);
-    if (pmesh->npolys == 0)
-        return fail("no walkable polygons left (obstacles or the agent radius cover the whole ground)");
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("could not build the polygon mesh", &ctx);
+    if (pmesh->npolys == 0) return fail("no walkable polygons left (obstacles or the agent radius cover the whole ground)");
     RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail("could not build the detail mesh", &ctx);
@@ -235,8 +227,7 @@ NavMeshBuildResult NavMesh::build(const NavMeshInput& in, const NavMeshSettings&
 
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size))
-        return fail("Detour rejected the polygon mesh (too many vertices for one tile?)");
+    if (!dtCreateNavMeshData(&p, &data, &size)) return fail("Detour rejected the polygon mesh (too many vertices for one tile?)");
 
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     mesh->m_mesh = dtAllocNavMesh();
@@ -249,8 +240,7 @@ NavMeshBuildResult NavMesh::build(const NavMeshInput& in, const NavMeshSettings&
         return fail("Detour could not load the mesh data");
     }
     mesh->m_query = dtAllocNavMeshQuery();
-    if (!mesh->m_query || dtStatusFailed(mesh->m_query->init(mesh->m_mesh, 4096)))
-        return fail("could not create the mesh query");
+    if (!mesh->m_query || dtStatusFailed(mesh->m_query->init(mesh->m_mesh, 4096))) return fail("could not create the mesh query");
     mesh->m_filter = std::make_unique<dtQueryFilter>();
     mesh->m_filter->setIncludeFlags(kFlagWalk);
     mesh->m_filter->setExcludeFlags(0);
@@ -268,8 +258,7 @@ bool NavMesh::nearest_point(glm::vec3 p, glm::vec3& out, glm::vec3 half_extents)
     if (!finite(p)) return false;
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(m_query->findNearestPoly(&p.x, &half_extents.x, m_filter.get(), &ref, nearest)) || !ref)
-        return false;
+    if (dtStatusFailed(m_query->findNearestPoly(&p.x, &half_extents.x, m_filter.get(), &ref, nearest)) || !ref) return false;
     out = {nearest[0], nearest[1], nearest[2]};
     return true;
 }
@@ -303,9 +292,7 @@ StraightPath NavMesh::find_path(glm::vec3 from, glm::vec3 to, glm::vec3 half_ext
     constexpr int kMaxPoints = 256;
     float pts[kMaxPoints * 3];
     int npts = 0;
-    if (dtStatusFailed(m_query->findStraightPath(spos, target, polys, npolys, pts, nullptr, nullptr, &npts,
-                                                 kMaxPoints)))
-        return out;
+    if (dtStatusFailed(m_query->findStraightPath(spos, target, polys, npolys, pts, nullptr, nullptr, &npts, kMaxPoints))) return out;
     out.points.reserve(static_cast<std::size_t>(npts));
     for (int i = 0; i < npts; ++i) out.points.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
     out.status = partial ? PathStatus::Partial : PathStatus::Complete;

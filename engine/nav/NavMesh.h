@@ -45,8 +45,8 @@ struct NavMeshSettings {
     // World units. Long edges make few, big polygons: paths cross fewer portals, and the
     // crowd straightens every walking agent's path each step.
     float edge_max_len = 30.0f;
-    float edge_max_error = 1.3f;    // in cells
-    float detail_sample_dist = 6.0f;   // in cells; 0 disables the detail sampling
+    float edge_max_error = 1.3f;           // in cells
+    float detail_sample_dist = 6.0f;       // in cells; 0 disables the detail sampling
     float detail_sample_max_error = 1.0f;  // in cell heights
 };
 
@@ -64,8 +64,8 @@ struct NavMeshBuildResult {
 };
 
 enum class PathStatus {
-    None,      // start or end not on the mesh, or no polygons reach toward the end
-    Partial,   // the end is unreachable; the path leads to the nearest reachable point
+    None,     // start or end not on the mesh, or no polygons reach toward the end
+    Partial,  // the end is unreachable; the path leads to the nearest reachable point
     Complete,
 };
 
@@ -89,8 +89,7 @@ public:
     // Closest point on the mesh inside the box of the given half extents around p, if any.
     bool nearest_point(glm::vec3 p, glm::vec3& out, glm::vec3 half_extents = kDefaultSearchExtents) const;
     bool is_on_mesh(glm::vec3 p, float tolerance = 0.05f) const;
-    StraightPath find_path(glm::vec3 from, glm::vec3 to,
-                           glm::vec3 half_extents = kDefaultSearchExtents) const;
+    StraightPath find_path(glm::vec3 from, glm::vec3 to, glm::vec3 half_extents = kDefaultSearchExtents) const;
 
     int polygon_count() const { return m_polygon_count; }
     const NavMeshSettings& settings() const { return m_settings; }

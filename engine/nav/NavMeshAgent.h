@@ -23,8 +23,7 @@ public:
 
     // Builds the mesh at scene start; agents already enabled join the new crowd where they stand.
     // Returns the build error ("" on success).
-    std::string build(const nav::NavMeshInput& input, const nav::NavMeshSettings& mesh = {},
-                      const nav::CrowdSettings& crowd = {});
+    std::string build(const nav::NavMeshInput& input, const nav::NavMeshSettings& mesh = {}, const nav::CrowdSettings& crowd = {});
     void clear();
     bool ready() const { return mCrowd != nullptr; }
     nav::Crowd* crowd() { return mCrowd.get(); }

@@ -23,7 +23,8 @@ void check_shape(const Shape& s) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, Box>)
                 return v.half_extents.x < 0.f || v.half_extents.y < 0.f || v.half_extents.z < 0.f;
-            else return v.radius < 0.f;
+            else
+                return v.radius < 0.f;
         },
         s);
     if (negative) throw std::invalid_argument("physics: collider shape has a negative radius or half extent");
@@ -46,8 +47,7 @@ Ray unit_ray(const Ray& ray) {
 
 void check_query_radius(float radius) {
     if (!(radius >= 0.f) || !std::isfinite(radius))
-        throw std::invalid_argument("physics: overlap radius must be a non-negative number, got " +
-                                    std::to_string(radius));
+        throw std::invalid_argument("physics: overlap radius must be a non-negative number, got " + std::to_string(radius));
 }
 
 bool better(const RaycastHit& a, const std::optional<RaycastHit>& best) {
@@ -56,8 +56,7 @@ bool better(const RaycastHit& a, const std::optional<RaycastHit>& best) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(WorldSettings settings)
-    : mSettings(settings), mHash(settings.cell_size, settings.bucket_count) {}
+PhysicsWorld::PhysicsWorld(WorldSettings settings) : mSettings(settings), mHash(settings.cell_size, settings.bucket_count) {}
 
 ColliderId PhysicsWorld::add(const ColliderDesc& desc) {
     check_layer(desc.layer);
@@ -99,8 +98,8 @@ ColliderId PhysicsWorld::add_sphere(const glm::vec3& center, float radius, int l
     return add(d);
 }
 
-ColliderId PhysicsWorld::add_box(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                                 int layer, std::uint64_t user) {
+ColliderId PhysicsWorld::add_box(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation, int layer,
+                                 std::uint64_t user) {
     ColliderDesc d;
     d.shape = Box{{0.f, 0.f, 0.f}, halfExtents, {1.f, 0.f, 0.f, 0.f}};
     d.pose.position = center;
@@ -110,8 +109,7 @@ ColliderId PhysicsWorld::add_box(const glm::vec3& center, const glm::vec3& halfE
     return add(d);
 }
 
-ColliderId PhysicsWorld::add_capsule(const glm::vec3& a, const glm::vec3& b, float radius, int layer,
-                                     std::uint64_t user) {
+ColliderId PhysicsWorld::add_capsule(const glm::vec3& a, const glm::vec3& b, float radius, int layer, std::uint64_t user) {
     ColliderDesc d;
     d.shape = Capsule{a, b, radius};
     d.layer = layer;
@@ -247,8 +245,10 @@ void PhysicsWorld::set_layer(ColliderId id, int layer) {
     h.bit = layer_bit(layer);
     // The table files each collider in its layer's run, so another layer is another place in it,
     // like a move to other cells.
-    if ((h.flags & (kPending | kLarge)) == 0) mark_pending(index);
-    else update_scan_bits(index);
+    if ((h.flags & (kPending | kLarge)) == 0)
+        mark_pending(index);
+    else
+        update_scan_bits(index);
 }
 void PhysicsWorld::set_flag(ColliderId id, std::uint32_t flag, bool on) {
     const std::uint32_t index = index_of(id);
@@ -311,11 +311,9 @@ void PhysicsWorld::for_candidates(const Aabb& box, LayerMask mask, QueryTriggers
                 std::uint32_t* out = mCandidates.data();
                 for (std::uint32_t index : run) {
                     const Scan& c = mScan[index];
-                    const bool pass = ((c.bits[k] & mask) != 0) & (c.box.min.x <= box.max.x) &
-                                      (box.min.x <= c.box.max.x) & (c.box.min.z <= box.max.z) &
-                                      (box.min.z <= c.box.max.z) & (c.box.min.y <= box.max.y) &
-                                      (box.min.y <= c.box.max.y) & (std::max(c.cx0, q.x0) == x) &
-                                      (std::max(c.cz0, q.z0) == z);
+                    const bool pass = ((c.bits[k] & mask) != 0) & (c.box.min.x <= box.max.x) & (box.min.x <= c.box.max.x) &
+                                      (c.box.min.z <= box.max.z) & (box.min.z <= c.box.max.z) & (c.box.min.y <= box.max.y) &
+                                      (box.min.y <= c.box.max.y) & (std::max(c.cx0, q.x0) == x) & (std::max(c.cz0, q.z0) == z);
                     out[n] = index;
                     n += pass ? 1u : 0u;
                 }
@@ -323,8 +321,8 @@ void PhysicsWorld::for_candidates(const Aabb& box, LayerMask mask, QueryTriggers
     for (std::size_t i = 0; i < n; ++i) f(mCandidates[i]);
 }
 
-void PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask,
-                                  std::vector<ColliderId>& out, QueryTriggers triggers) const {
+void PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask, std::vector<ColliderId>& out,
+                                  QueryTriggers triggers) const {
     check_query_radius(radius);
     out.clear();
     const Sphere q{center, radius};
@@ -341,15 +339,14 @@ void PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMa
     std::sort(out.begin(), out.end());
 }
 
-std::vector<ColliderId> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask,
-                                                     QueryTriggers triggers) const {
+std::vector<ColliderId> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers) const {
     std::vector<ColliderId> out;
     overlap_sphere(center, radius, mask, out, triggers);
     return out;
 }
 
-std::vector<ColliderId> PhysicsWorld::overlap_sphere_brute_force(const glm::vec3& center, float radius,
-                                                                 LayerMask mask, QueryTriggers triggers) const {
+std::vector<ColliderId> PhysicsWorld::overlap_sphere_brute_force(const glm::vec3& center, float radius, LayerMask mask,
+                                                                 QueryTriggers triggers) const {
     check_query_radius(radius);
     std::vector<ColliderId> out;
     const Sphere q{center, radius};
@@ -375,8 +372,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast_brute_force(const Ray& rayIn, fl
     return best;
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDistance, LayerMask mask,
-                                                QueryTriggers triggers) const {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDistance, LayerMask mask, QueryTriggers triggers) const {
     const Ray ray = unit_ray(rayIn);
     std::optional<RaycastHit> best;
     if (!(maxDistance >= 0.f)) return best;
@@ -403,10 +399,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
     const glm::vec3& o = ray.origin;
     const glm::vec3& d = ray.direction;
     const glm::vec3 end = o + d * maxD;
-    const CellRange span{std::min(mHash.cell_of(o.x), mHash.cell_of(end.x)),
-                         std::min(mHash.cell_of(o.z), mHash.cell_of(end.z)),
-                         std::max(mHash.cell_of(o.x), mHash.cell_of(end.x)),
-                         std::max(mHash.cell_of(o.z), mHash.cell_of(end.z))};
+    const CellRange span{std::min(mHash.cell_of(o.x), mHash.cell_of(end.x)), std::min(mHash.cell_of(o.z), mHash.cell_of(end.z)),
+                         std::max(mHash.cell_of(o.x), mHash.cell_of(end.x)), std::max(mHash.cell_of(o.z), mHash.cell_of(end.z))};
     const std::int64_t steps = (span.x1 - span.x0) + std::int64_t(span.z1 - span.z0) + 1;
     if (steps > static_cast<std::int64_t>(mSlots.size())) {
         for (std::uint32_t i = 0; i < mSlots.size(); ++i) test(i);

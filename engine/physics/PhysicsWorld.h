@@ -39,7 +39,7 @@ struct ColliderDesc {
     bool trigger = false;
     bool enabled = true;
     LayerMask trigger_mask = kAllLayers;  // a trigger's contacts: only colliders on these layers
-    std::uint64_t user = 0;                // the owner's handle, opaque to the world
+    std::uint64_t user = 0;               // the owner's handle, opaque to the world
 };
 
 // Whether queries see trigger volumes. They do by default: an area blow finds whatever collider
@@ -64,7 +64,7 @@ struct TriggerEvent {
 };
 
 struct WorldSettings {
-    float cell_size = 6.f;  // world units; near the typical query radius measured best
+    float cell_size = 6.f;              // world units; near the typical query radius measured best
     std::uint32_t bucket_count = 4096;  // power of two
     // A collider spanning more cells than this (the ground, a wall) is kept in a short list
     // tested by every query instead of being filed in hundreds of cells.
@@ -77,8 +77,7 @@ public:
 
     ColliderId add(const ColliderDesc& desc);
     ColliderId add_sphere(const glm::vec3& center, float radius, int layer, std::uint64_t user = 0);
-    ColliderId add_box(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation, int layer,
-                       std::uint64_t user = 0);
+    ColliderId add_box(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation, int layer, std::uint64_t user = 0);
     ColliderId add_capsule(const glm::vec3& a, const glm::vec3& b, float radius, int layer, std::uint64_t user = 0);
     // Removing a collider that touches a live trigger reports that trigger's Exit at the next
     // step. A removed trigger's own contacts end silently: there is nobody left to tell.
@@ -116,8 +115,8 @@ public:
     // collider do not hit it.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, LayerMask mask,
                                       QueryTriggers triggers = QueryTriggers::Collide) const;
-    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                      LayerMask mask, QueryTriggers triggers = QueryTriggers::Collide) const {
+    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                                      QueryTriggers triggers = QueryTriggers::Collide) const {
         return raycast(Ray{origin, direction}, maxDistance, mask, triggers);
     }
 
@@ -166,8 +165,8 @@ private:
         Shape world;
         LayerMask triggerMask = kAllLayers;
         std::uint64_t user = 0;
-        CellRange cells;     // the cells it is filed under in the table
-        bool large = false;  // on mLarge instead
+        CellRange cells;                   // the cells it is filed under in the table
+        bool large = false;                // on mLarge instead
         std::vector<ColliderId> contacts;  // triggers only; sorted
     };
 
@@ -193,13 +192,13 @@ private:
     std::vector<Hot> mHot;    // parallel to mSlots
     std::vector<Scan> mScan;  // parallel to mSlots
     std::vector<std::uint32_t> mFree;
-    std::vector<std::uint32_t> mLarge;    // slot indices of large colliders
+    std::vector<std::uint32_t> mLarge;  // slot indices of large colliders
     // Colliders whose cells changed since the table was built. Every query checks them directly
     // (their old table entries are skipped by the query stamp); the table is rebuilt once the list
     // grows past a few dozen, and at every step. A crowd crossing cell borders a few times per
     // frame thus costs one small rebuild per frame instead of editing buckets on every move.
     std::vector<std::uint32_t> mPending;
-    std::vector<Filing> mFiling;  // rebuild scratch
+    std::vector<Filing> mFiling;                               // rebuild scratch
     std::unordered_map<std::uint32_t, std::uint32_t> mSlotOf;  // id -> slot index
     std::uint32_t mNextId = 1;
 

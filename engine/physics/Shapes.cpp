@@ -13,9 +13,7 @@ constexpr float kTiny = 1e-12f;
 float sq(float v) { return v * v; }
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const glm::quat& q) {
-    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
+bool finite(const glm::quat& q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
 
 bool within(float dist2, float reach) { return dist2 <= sq(reach + kContactSlop); }
 
@@ -182,10 +180,12 @@ bool is_finite(const Shape& s) {
     return std::visit(
         [](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, Sphere>) return finite(v.center) && std::isfinite(v.radius);
+            if constexpr (std::is_same_v<T, Sphere>)
+                return finite(v.center) && std::isfinite(v.radius);
             else if constexpr (std::is_same_v<T, Box>)
                 return finite(v.center) && finite(v.half_extents) && finite(v.rotation);
-            else return finite(v.a) && finite(v.b) && std::isfinite(v.radius);
+            else
+                return finite(v.a) && finite(v.b) && std::isfinite(v.radius);
         },
         s);
 }
@@ -196,10 +196,12 @@ Shape transformed(const Shape& local, const Pose& pose) {
     return std::visit(
         [&](const auto& v) -> Shape {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, Sphere>) return Sphere{place(v.center), v.radius * k};
+            if constexpr (std::is_same_v<T, Sphere>)
+                return Sphere{place(v.center), v.radius * k};
             else if constexpr (std::is_same_v<T, Box>)
                 return Box{place(v.center), v.half_extents * k, glm::normalize(pose.rotation * v.rotation)};
-            else return Capsule{place(v.a), place(v.b), v.radius * k};
+            else
+                return Capsule{place(v.a), place(v.b), v.radius * k};
         },
         local);
 }
@@ -239,9 +241,7 @@ bool overlaps(const Sphere& s, const Capsule& c) {
     return within(glm::dot(d, d), s.radius + c.radius);
 }
 
-bool overlaps(const Capsule& a, const Capsule& b) {
-    return within(segment_segment_dist2(a.a, a.b, b.a, b.b), a.radius + b.radius);
-}
+bool overlaps(const Capsule& a, const Capsule& b) { return within(segment_segment_dist2(a.a, a.b, b.a, b.b), a.radius + b.radius); }
 
 bool overlaps(const Box& b, const Capsule& c) {
     const glm::quat inv = glm::conjugate(b.rotation);
@@ -267,8 +267,7 @@ bool overlaps(const Box& A, const Box& B) {
     for (int i = 0; i < 3; ++i)
         if (apart(t[i], ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2])) return false;
     for (int j = 0; j < 3; ++j)
-        if (apart(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j],
-                  ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j] + eb[j]))
+        if (apart(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j], ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j] + eb[j]))
             return false;
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -288,10 +287,14 @@ bool overlaps(const Shape& a, const Shape& b) {
             using X = std::decay_t<decltype(x)>;
             using Y = std::decay_t<decltype(y)>;
             // NOLINTNEXTLINE(bugprone-branch-clone): each branch calls a different overload
-            if constexpr (std::is_same_v<X, Box> && std::is_same_v<Y, Sphere>) return overlaps(y, x);
-            else if constexpr (std::is_same_v<X, Capsule> && std::is_same_v<Y, Sphere>) return overlaps(y, x);
-            else if constexpr (std::is_same_v<X, Capsule> && std::is_same_v<Y, Box>) return overlaps(y, x);
-            else return overlaps(x, y);
+            if constexpr (std::is_same_v<X, Box> && std::is_same_v<Y, Sphere>)
+                return overlaps(y, x);
+            else if constexpr (std::is_same_v<X, Capsule> && std::is_same_v<Y, Sphere>)
+                return overlaps(y, x);
+            else if constexpr (std::is_same_v<X, Capsule> && std::is_same_v<Y, Box>)
+                return overlaps(y, x);
+            else
+                return overlaps(x, y);
         },
         a, b);
 }
@@ -300,8 +303,10 @@ bool overlaps(const Shape& a, const Sphere& s) {
     return std::visit(
         [&](const auto& x) -> bool {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, Sphere>) return overlaps(x, s);
-            else return overlaps(s, x);
+            if constexpr (std::is_same_v<X, Sphere>)
+                return overlaps(x, s);
+            else
+                return overlaps(s, x);
         },
         a);
 }
@@ -310,9 +315,12 @@ std::optional<ShapeHit> raycast(const Shape& s, const Ray& ray, float maxDistanc
     return std::visit(
         [&](const auto& v) -> std::optional<ShapeHit> {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, Sphere>) return ray_sphere(v.center, v.radius, ray, maxDistance);
-            else if constexpr (std::is_same_v<T, Box>) return ray_box(v, ray, maxDistance);
-            else return ray_capsule(v, ray, maxDistance);
+            if constexpr (std::is_same_v<T, Sphere>)
+                return ray_sphere(v.center, v.radius, ray, maxDistance);
+            else if constexpr (std::is_same_v<T, Box>)
+                return ray_box(v, ray, maxDistance);
+            else
+                return ray_capsule(v, ray, maxDistance);
         },
         s);
 }

@@ -65,7 +65,7 @@ struct Ray {
 };
 
 struct ShapeHit {
-    float distance = 0.f;  // along the unit direction
+    float distance = 0.f;   // along the unit direction
     glm::vec3 normal{0.f};  // outward, unit length
 };
 
@@ -74,8 +74,7 @@ Shape transformed(const Shape& local, const Pose& pose);
 
 Aabb bounds(const Shape& s);
 inline bool overlaps(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-           a.min.z <= b.max.z && b.min.z <= a.max.z;
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
 // Exact tests; touching (within kContactSlop) counts.

@@ -12,8 +12,7 @@ SpatialHash::SpatialHash(float cellSize, std::uint32_t bucketCountPow2) {
     if (!(cellSize > 0.f) || !std::isfinite(cellSize))
         throw std::invalid_argument("physics: cell_size must be a positive number, got " + std::to_string(cellSize));
     if (bucketCountPow2 == 0 || (bucketCountPow2 & (bucketCountPow2 - 1)) != 0)
-        throw std::invalid_argument("physics: bucket_count must be a power of two, got " +
-                                    std::to_string(bucketCountPow2));
+        throw std::invalid_argument("physics: bucket_count must be a power of two, got " + std::to_string(bucketCountPow2));
     mCell = cellSize;
     mInvCell = 1.f / cellSize;
     mMask = bucketCountPow2 - 1;

@@ -25,9 +25,7 @@ namespace engine::physics {
 struct CellRange {
     std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
     bool operator==(const CellRange&) const = default;
-    std::int64_t count() const {
-        return x1 < x0 || z1 < z0 ? 0 : std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1);
-    }
+    std::int64_t count() const { return x1 < x0 || z1 < z0 ? 0 : std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1); }
 };
 
 // One item to file: under every cell of `cells`, in the run of `layer` (0..31).
@@ -44,9 +42,7 @@ public:
     float cell_size() const { return mCell; }
     std::uint32_t bucket_count() const { return mMask + 1; }
 
-    CellRange range_of(const Aabb& box) const {
-        return {cell_of(box.min.x), cell_of(box.min.z), cell_of(box.max.x), cell_of(box.max.z)};
-    }
+    CellRange range_of(const Aabb& box) const { return {cell_of(box.min.x), cell_of(box.min.z), cell_of(box.max.x), cell_of(box.max.z)}; }
     std::int32_t cell_of(float coord) const {
         // Far-away coordinates clamp onto the edge cells instead of overflowing the cell index.
         // (Truncation and a correction: std::floor is a library call on the baseline x86-64
@@ -108,9 +104,9 @@ private:
     std::vector<Run> mRuns;    // by bucket, then layer, and a closing one
     std::vector<std::uint32_t> mItems;
     // rebuild scratch
-    std::vector<std::uint32_t> mStart;   // bucket b's items start at mStart[b]
+    std::vector<std::uint32_t> mStart;  // bucket b's items start at mStart[b]
     std::vector<std::uint32_t> mFill;
-    std::vector<std::uint32_t> mByLayer;  // the filings' order: by layer, stable
+    std::vector<std::uint32_t> mByLayer;   // the filings' order: by layer, stable
     std::vector<std::uint8_t> mItemLayer;  // parallel to mItems
 };
 

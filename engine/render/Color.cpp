@@ -9,7 +9,10 @@ std::optional<Color> parse_hex_color(std::string_view t) {
         int v = 0;
         for (size_t k = 1; k <= 2; ++k) {
             char ch = t[i + k];
-            int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10 : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+            int d = (ch >= '0' && ch <= '9')   ? ch - '0'
+                    : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                    : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
+                                               : -1;
             if (d < 0) return std::nullopt;
             v = v * 16 + d;
         }

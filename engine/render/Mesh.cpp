@@ -157,12 +157,18 @@ Mesh make_plane() {
 
 Mesh make_mesh(MeshKind kind) {
     switch (kind) {
-    case MeshKind::Box: return make_box();
-    case MeshKind::Cylinder: return make_cylinder();
-    case MeshKind::Sphere: return make_sphere();
-    case MeshKind::Capsule: return make_capsule();
-    case MeshKind::Cone: return make_cone();
-    case MeshKind::Plane: return make_plane();
+        case MeshKind::Box:
+            return make_box();
+        case MeshKind::Cylinder:
+            return make_cylinder();
+        case MeshKind::Sphere:
+            return make_sphere();
+        case MeshKind::Capsule:
+            return make_capsule();
+        case MeshKind::Cone:
+            return make_cone();
+        case MeshKind::Plane:
+            return make_plane();
     }
     return make_box();
 }

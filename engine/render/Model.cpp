@@ -21,10 +21,17 @@ constexpr std::array<std::string_view, 4> kRigNames = {"biped", "quadruped", "fl
 constexpr std::array<std::string_view, 8> kAttackNames = {"swing", "thrust", "shot", "cast", "breath", "slam", "blast", "none"};
 
 // Joints of a one-unit-tall biped facing +z; files move them for bigger or stranger bodies.
-constexpr std::array<glm::vec3, kPivotCount> kDefaultPivots = {{
-    {0.f, 0.f, 0.f}, {0.f, 0.42f, 0.f}, {0.f, 0.74f, 0.f}, {0.22f, 0.72f, 0.f}, {-0.22f, 0.72f, 0.f},
-    {-0.09f, 0.42f, 0.f}, {0.09f, 0.42f, 0.f}, {-0.12f, 0.66f, -0.1f}, {0.12f, 0.66f, -0.1f},
-    {-0.12f, 0.45f, -0.3f}, {0.12f, 0.45f, -0.3f}}};
+constexpr std::array<glm::vec3, kPivotCount> kDefaultPivots = {{{0.f, 0.f, 0.f},
+                                                                {0.f, 0.42f, 0.f},
+                                                                {0.f, 0.74f, 0.f},
+                                                                {0.22f, 0.72f, 0.f},
+                                                                {-0.22f, 0.72f, 0.f},
+                                                                {-0.09f, 0.42f, 0.f},
+                                                                {0.09f, 0.42f, 0.f},
+                                                                {-0.12f, 0.66f, -0.1f},
+                                                                {0.12f, 0.66f, -0.1f},
+                                                                {-0.12f, 0.45f, -0.3f},
+                                                                {0.12f, 0.45f, -0.3f}}};
 
 std::string file_of(std::string_view resourcePath) { return std::string(resourcePath) + ".json"; }
 
@@ -135,7 +142,8 @@ Merged merge(std::string_view resourcePath, std::string_view text, const ModelSo
             const std::string suffix = "_mirror";
             if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 std::string own = name.substr(0, name.size() - suffix.size());
-                p = std::find_if(m.parts.begin(), m.parts.end(), [&](const json& q) { return q["name"] == own && q.value("mirror", false); });
+                p = std::find_if(m.parts.begin(), m.parts.end(),
+                                 [&](const json& q) { return q["name"] == own && q.value("mirror", false); });
                 if (p != m.parts.end()) {
                     (*p)["mirror"] = false;
                     continue;
@@ -173,15 +181,24 @@ Merged merge(std::string_view resourcePath, std::string_view text, const ModelSo
 
 Pivot mirror_pivot(Pivot p) {
     switch (p) {
-    case Pivot::WeaponArm: return Pivot::OffArm;
-    case Pivot::OffArm: return Pivot::WeaponArm;
-    case Pivot::LegLeft: return Pivot::LegRight;
-    case Pivot::LegRight: return Pivot::LegLeft;
-    case Pivot::WingLeft: return Pivot::WingRight;
-    case Pivot::WingRight: return Pivot::WingLeft;
-    case Pivot::BackLegLeft: return Pivot::BackLegRight;
-    case Pivot::BackLegRight: return Pivot::BackLegLeft;
-    default: return p;
+        case Pivot::WeaponArm:
+            return Pivot::OffArm;
+        case Pivot::OffArm:
+            return Pivot::WeaponArm;
+        case Pivot::LegLeft:
+            return Pivot::LegRight;
+        case Pivot::LegRight:
+            return Pivot::LegLeft;
+        case Pivot::WingLeft:
+            return Pivot::WingRight;
+        case Pivot::WingRight:
+            return Pivot::WingLeft;
+        case Pivot::BackLegLeft:
+            return Pivot::BackLegRight;
+        case Pivot::BackLegRight:
+            return Pivot::BackLegLeft;
+        default:
+            return p;
     }
 }
 
@@ -195,20 +212,21 @@ std::optional<Pivot> pivot_from_name(std::string_view name) {
 }
 Pivot pivot_parent(Pivot p) {
     switch (p) {
-    case Pivot::Head:
-    case Pivot::WeaponArm:
-    case Pivot::OffArm:
-    case Pivot::WingLeft:
-    case Pivot::WingRight: return Pivot::Body;
-    default: return Pivot::Root;
+        case Pivot::Head:
+        case Pivot::WeaponArm:
+        case Pivot::OffArm:
+        case Pivot::WingLeft:
+        case Pivot::WingRight:
+            return Pivot::Body;
+        default:
+            return Pivot::Root;
     }
 }
 std::string_view rig_name(Rig r) { return kRigNames[static_cast<size_t>(r)]; }
 std::string_view attack_style_name(AttackStyle a) { return kAttackNames[static_cast<size_t>(a)]; }
 
 glm::mat4 ModelPart::local_matrix() const {
-    return glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(glm::quat(glm::radians(rotation))) *
-           glm::scale(glm::mat4(1.f), size);
+    return glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(glm::quat(glm::radians(rotation))) * glm::scale(glm::mat4(1.f), size);
 }
 
 Color Model::primary_color() const {
@@ -251,7 +269,8 @@ Model parse_model(std::string_view text, std::string_view resourcePath, const Mo
         p.name = pj["name"].get<std::string>();
         if (!pj.contains("mesh")) fail(pf, key + ".mesh", "missing");
         auto mk = mesh_kind_from_name(str(pj["mesh"], pf, key + ".mesh"));
-        if (!mk) fail(pf, key + ".mesh", "unknown mesh \"" + pj["mesh"].get<std::string>() + "\" (box, cylinder, sphere, capsule, cone, plane)");
+        if (!mk)
+            fail(pf, key + ".mesh", "unknown mesh \"" + pj["mesh"].get<std::string>() + "\" (box, cylinder, sphere, capsule, cone, plane)");
         p.mesh = *mk;
         if (pj.contains("pivot")) {
             auto pv = pivot_from_name(str(pj["pivot"], pf, key + ".pivot"));
@@ -318,8 +337,8 @@ ModelMesh build_model_mesh(const Model& model) {
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(lm)));
         auto base = static_cast<std::uint32_t>(out.vertices.size());
         for (const auto& v : um->vertices)
-            out.vertices.push_back({glm::vec3(lm * glm::vec4(v.position, 1.f)), glm::normalize(nm * v.normal), p.color,
-                                    static_cast<std::uint8_t>(p.pivot)});
+            out.vertices.push_back(
+                {glm::vec3(lm * glm::vec4(v.position, 1.f)), glm::normalize(nm * v.normal), p.color, static_cast<std::uint8_t>(p.pivot)});
         // A mirroring scale (one negative size) would turn faces inside out; keep them facing out.
         bool flip = glm::determinant(glm::mat3(lm)) < 0.f;
         for (size_t i = 0; i < um->indices.size(); i += 3) {
@@ -334,8 +353,7 @@ ModelMesh build_model_mesh(const Model& model) {
 ModelLibrary::ModelLibrary(std::filesystem::path contentDir) : mDir(std::move(contentDir)) {}
 
 std::string ModelLibrary::read(std::string_view resourcePath) const {
-    if (!safe_resource_path(resourcePath))
-        throw ModelError(std::string(resourcePath) + ": not a resource path inside the content folder");
+    if (!safe_resource_path(resourcePath)) throw ModelError(std::string(resourcePath) + ": not a resource path inside the content folder");
     std::filesystem::path p = mDir / file_of(resourcePath);
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ModelError(file_of(resourcePath) + ": model file not found (looked in " + mDir.string() + ")");

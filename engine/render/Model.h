@@ -43,19 +43,19 @@ struct ModelPart {
     std::string name;
     MeshKind mesh = MeshKind::Box;
     Pivot pivot = Pivot::Body;
-    glm::vec3 position{0.f};      // model space, in the rest pose
-    glm::vec3 rotation{0.f};      // Euler degrees
-    glm::vec3 size{1.f};          // scales the unit mesh
+    glm::vec3 position{0.f};  // model space, in the rest pose
+    glm::vec3 rotation{0.f};  // Euler degrees
+    glm::vec3 size{1.f};      // scales the unit mesh
     Color color{1.f};
     glm::mat4 local_matrix() const;
 };
 
 struct Model {
-    std::string path;      // resource path it was loaded from
-    std::string name;      // display name for galleries and debugging
+    std::string path;  // resource path it was loaded from
+    std::string name;  // display name for galleries and debugging
     Rig rig = Rig::Biped;
     AttackStyle attack = AttackStyle::Swing;
-    float scale = 1.f;     // applied to the whole model, joints included
+    float scale = 1.f;                            // applied to the whole model, joints included
     std::array<glm::vec3, kPivotCount> pivots{};  // joint positions in model space (before scale)
     std::map<std::string, Color, std::less<>> palette;
     std::vector<ModelPart> parts;

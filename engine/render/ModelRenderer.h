@@ -18,10 +18,10 @@ public:
     ModelRenderer() = default;
     explicit ModelRenderer(std::string modelPath) : model(std::move(modelPath)) {}
 
-    std::string model;            // resource path of the model file
-    render::Color tint{1.f};      // multiplies the model's colours (a frozen troop turns blue)
-    bool cast_shadow = true;      // a blob under it
-    float scale = 1.f;            // on top of the object's own scale
+    std::string model;        // resource path of the model file
+    render::Color tint{1.f};  // multiplies the model's colours (a frozen troop turns blue)
+    bool cast_shadow = true;  // a blob under it
+    float scale = 1.f;        // on top of the object's own scale
 
     // The take-damage blink: white that fades out over `seconds` of game time.
     void flash(float seconds = 0.15f);

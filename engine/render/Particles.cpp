@@ -36,14 +36,22 @@ struct Style {
 
 Style style_of(EffectKind k) {
     switch (k) {
-    case EffectKind::Hit: return {10, 2.5f, 4.f, 0.08f, rgb(0xfff2b0), rgb(0xff7a1a, 0.f), true};
-    case EffectKind::Fire: return {18, 0.8f, -1.6f, 0.16f, rgb(0xffd04a), rgb(0xd2281e, 0.f), true};
-    case EffectKind::Blast: return {28, 4.f, 2.f, 0.22f, rgb(0xfff0a0), rgb(0x5a3a2a, 0.f), true};
-    case EffectKind::Frost: return {16, 1.4f, 0.6f, 0.12f, rgb(0xe8fbff), rgb(0x4fb8ff, 0.f), false};
-    case EffectKind::Lightning: return {14, 0.f, 0.f, 0.1f, rgb(0xffffff), rgb(0x8fb0ff, 0.f), true};
-    case EffectKind::Boost: return {12, 0.9f, -0.8f, 0.09f, rgb(0xfff36b), rgb(0x4cff7a, 0.f), true};
-    case EffectKind::Die: return {14, 1.f, -0.6f, 0.18f, rgb(0xbdb6c8, 0.9f), rgb(0x3a3440, 0.f), false};
-    case EffectKind::Spawn: return {20, 1.6f, -0.5f, 0.1f, rgb(0x9ee8ff), rgb(0x5a6cff, 0.f), true};
+        case EffectKind::Hit:
+            return {10, 2.5f, 4.f, 0.08f, rgb(0xfff2b0), rgb(0xff7a1a, 0.f), true};
+        case EffectKind::Fire:
+            return {18, 0.8f, -1.6f, 0.16f, rgb(0xffd04a), rgb(0xd2281e, 0.f), true};
+        case EffectKind::Blast:
+            return {28, 4.f, 2.f, 0.22f, rgb(0xfff0a0), rgb(0x5a3a2a, 0.f), true};
+        case EffectKind::Frost:
+            return {16, 1.4f, 0.6f, 0.12f, rgb(0xe8fbff), rgb(0x4fb8ff, 0.f), false};
+        case EffectKind::Lightning:
+            return {14, 0.f, 0.f, 0.1f, rgb(0xffffff), rgb(0x8fb0ff, 0.f), true};
+        case EffectKind::Boost:
+            return {12, 0.9f, -0.8f, 0.09f, rgb(0xfff36b), rgb(0x4cff7a, 0.f), true};
+        case EffectKind::Die:
+            return {14, 1.f, -0.6f, 0.18f, rgb(0xbdb6c8, 0.9f), rgb(0x3a3440, 0.f), false};
+        case EffectKind::Spawn:
+            return {20, 1.6f, -0.5f, 0.1f, rgb(0x9ee8ff), rgb(0x5a6cff, 0.f), true};
     }
     return {1, 0.f, 0.f, 0.1f, Color(1.f), Color(1.f), true};
 }
@@ -60,14 +68,22 @@ std::optional<EffectKind> effect_kind_from_name(std::string_view name) {
 
 float effect_duration(EffectKind kind) {
     switch (kind) {
-    case EffectKind::Hit: return 0.35f;
-    case EffectKind::Fire: return 1.2f;
-    case EffectKind::Blast: return 0.9f;
-    case EffectKind::Frost: return 1.f;
-    case EffectKind::Lightning: return 0.45f;
-    case EffectKind::Boost: return 1.2f;
-    case EffectKind::Die: return 0.9f;
-    case EffectKind::Spawn: return 0.8f;
+        case EffectKind::Hit:
+            return 0.35f;
+        case EffectKind::Fire:
+            return 1.2f;
+        case EffectKind::Blast:
+            return 0.9f;
+        case EffectKind::Frost:
+            return 1.f;
+        case EffectKind::Lightning:
+            return 0.45f;
+        case EffectKind::Boost:
+            return 1.2f;
+        case EffectKind::Die:
+            return 0.9f;
+        case EffectKind::Spawn:
+            return 0.8f;
     }
     return 1.f;
 }
@@ -94,25 +110,25 @@ void simulate_burst(const ParticleBurst& b, std::vector<Particle>& out) {
         glm::vec3 dir(std::cos(ang), 0.f, std::sin(ang));
         glm::vec3 pos = b.position;
         switch (b.kind) {
-        case EffectKind::Lightning: {
-            // A jagged column from the sky down to the point.
-            float h = static_cast<float>(i) / static_cast<float>(s.count - 1) * 3.f * sc;
-            pos += glm::vec3((r0 - 0.5f) * 0.5f, h, (r1 - 0.5f) * 0.5f) * glm::vec3(sc, 1.f, sc);
-            break;
-        }
-        case EffectKind::Frost:
-        case EffectKind::Spawn:
-        case EffectKind::Boost: {
-            // A ring rising from the ground.
-            float rad = (0.3f + 0.7f * r1) * 0.6f * sc;
-            pos += dir * rad + glm::vec3(0.f, s.speed * t * (0.5f + r2), 0.f);
-            break;
-        }
-        default: {
-            glm::vec3 v = dir * s.speed * (0.4f + 0.6f * r1) * sc + glm::vec3(0.f, s.speed * (0.3f + r2), 0.f);
-            pos += v * t - glm::vec3(0.f, 0.5f * s.gravity * t * t, 0.f);
-            break;
-        }
+            case EffectKind::Lightning: {
+                // A jagged column from the sky down to the point.
+                float h = static_cast<float>(i) / static_cast<float>(s.count - 1) * 3.f * sc;
+                pos += glm::vec3((r0 - 0.5f) * 0.5f, h, (r1 - 0.5f) * 0.5f) * glm::vec3(sc, 1.f, sc);
+                break;
+            }
+            case EffectKind::Frost:
+            case EffectKind::Spawn:
+            case EffectKind::Boost: {
+                // A ring rising from the ground.
+                float rad = (0.3f + 0.7f * r1) * 0.6f * sc;
+                pos += dir * rad + glm::vec3(0.f, s.speed * t * (0.5f + r2), 0.f);
+                break;
+            }
+            default: {
+                glm::vec3 v = dir * s.speed * (0.4f + 0.6f * r1) * sc + glm::vec3(0.f, s.speed * (0.3f + r2), 0.f);
+                pos += v * t - glm::vec3(0.f, 0.5f * s.gravity * t * t, 0.f);
+                break;
+            }
         }
         float size = s.size * sc * (b.kind == EffectKind::Blast || b.kind == EffectKind::Die ? 0.6f + 1.2f * u : 1.f - 0.5f * u);
         out.push_back({pos, size, mix(s.start, s.end, u), s.additive});

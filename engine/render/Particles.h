@@ -22,11 +22,11 @@ float effect_duration(EffectKind kind);
 struct ParticleBurst {
     EffectKind kind = EffectKind::Hit;
     glm::vec3 position{0.f};
-    float age = 0.f;          // seconds since it started
-    float duration = 0.f;     // seconds of one burst; 0 takes the kind's own length
+    float age = 0.f;       // seconds since it started
+    float duration = 0.f;  // seconds of one burst; 0 takes the kind's own length
     std::uint32_t seed = 0;
-    float scale = 1.f;        // radius of a skill's area, or 1
-    bool loop = false;        // repeats (auras such as a lasting boost or freeze)
+    float scale = 1.f;  // radius of a skill's area, or 1
+    bool loop = false;  // repeats (auras such as a lasting boost or freeze)
 };
 
 struct Particle {

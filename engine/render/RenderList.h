@@ -20,7 +20,7 @@ inline constexpr float kCanvasWidth = 1080.f;
 inline constexpr float kCanvasReferenceHeight = 1920.f;
 
 struct CanvasMetrics {
-    float scale = 1.f;    // pixels per canvas unit (screen width / 1080)
+    float scale = 1.f;                      // pixels per canvas unit (screen width / 1080)
     float height = kCanvasReferenceHeight;  // canvas height in canvas units
 
     static CanvasMetrics for_screen(glm::vec2 pixels) {
@@ -47,10 +47,10 @@ struct DirectionalLight {
 struct ModelInstance {
     ModelId model = kNoModel;
     glm::mat4 world{1.f};
-    Color tint{1.f};      // multiplies the model's colours (a hit flash, a frozen blue)
-    float flash = 0.f;    // 0..1 blend toward white, for the take-damage blink
+    Color tint{1.f};    // multiplies the model's colours (a hit flash, a frozen blue)
+    float flash = 0.f;  // 0..1 blend toward white, for the take-damage blink
     PoseParams pose;
-    bool shadow = true;   // a blob under it
+    bool shadow = true;  // a blob under it
 };
 
 // Health bars and labels hanging over a world point (the world-space canvases). Sizes and offsets
@@ -59,13 +59,13 @@ struct Billboard {
     enum class Kind : std::uint8_t { Bar, Label };
     Kind kind = Kind::Bar;
     glm::vec3 world_position{0.f};
-    glm::vec2 offset{0.f, 0.f};       // canvas units, y down
-    glm::vec2 size{90.f, 12.f};       // bar size
-    float fill = 1.f;                 // bar value 0..1
+    glm::vec2 offset{0.f, 0.f};  // canvas units, y down
+    glm::vec2 size{90.f, 12.f};  // bar size
+    float fill = 1.f;            // bar value 0..1
     Color fill_color{0.3f, 0.85f, 0.3f, 1.f};
     Color back_color{0.08f, 0.08f, 0.1f, 0.8f};
-    std::string text;                 // label text
-    float text_size = 30.f;           // canvas units
+    std::string text;        // label text
+    float text_size = 30.f;  // canvas units
     Color text_color{1.f};
     TextAlign align = TextAlign::Center;  // about the anchor point
 };
@@ -104,7 +104,6 @@ struct OffscreenView {
     World world;
 };
 
-
 struct Rect {
     float x = 0.f, y = 0.f, w = 0.f, h = 0.f;  // canvas units, top-left origin
     bool contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
@@ -113,17 +112,17 @@ struct Rect {
 struct UiItem {
     UiKind kind = UiKind::Quad;
     Rect rect;
-    std::string texture;            // picture resource path, "view:<name>", or empty for plain colour
+    std::string texture;               // picture resource path, "view:<name>", or empty for plain colour
     glm::vec4 uv{0.f, 0.f, 1.f, 1.f};  // u0, v0, u1, v1 (v down)
-    Color color{1.f};               // tint, alpha included
-    float grey = 0.f;               // 0 = own colours, 1 = fully grey (locked buttons)
-    glm::vec4 border{0.f};          // nine-slice insets left, top, right, bottom in canvas units
-    glm::vec4 border_uv{0.f};       // the same insets as texture fractions
+    Color color{1.f};                  // tint, alpha included
+    float grey = 0.f;                  // 0 = own colours, 1 = fully grey (locked buttons)
+    glm::vec4 border{0.f};             // nine-slice insets left, top, right, bottom in canvas units
+    glm::vec4 border_uv{0.f};          // the same insets as texture fractions
     FillMethod fill_method = FillMethod::Horizontal;
-    float fill = 1.f;               // 0..1; horizontal fills from the left, radial clockwise from the top
-    bool fill_reverse = false;      // from the right / anticlockwise
-    std::string text;               // UTF-8
-    float text_size = 36.f;         // canvas units (line height)
+    float fill = 1.f;           // 0..1; horizontal fills from the left, radial clockwise from the top
+    bool fill_reverse = false;  // from the right / anticlockwise
+    std::string text;           // UTF-8
+    float text_size = 36.f;     // canvas units (line height)
     TextAlign align = TextAlign::Left;
     bool bold = false;
     Color outline{0.f, 0.f, 0.f, 0.f};  // text outline colour; alpha 0 for none

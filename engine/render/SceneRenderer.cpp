@@ -70,26 +70,32 @@ Rect to_rect(const ui::UiRect& r) { return {r.min.x, r.min.y, r.size.x, r.size.y
 
 TextAlign horizontal(ui::TextAnchor a) {
     switch (a) {
-    case ui::TextAnchor::UpperCenter:
-    case ui::TextAnchor::MiddleCenter:
-    case ui::TextAnchor::LowerCenter: return TextAlign::Center;
-    case ui::TextAnchor::UpperRight:
-    case ui::TextAnchor::MiddleRight:
-    case ui::TextAnchor::LowerRight: return TextAlign::Right;
-    default: return TextAlign::Left;
+        case ui::TextAnchor::UpperCenter:
+        case ui::TextAnchor::MiddleCenter:
+        case ui::TextAnchor::LowerCenter:
+            return TextAlign::Center;
+        case ui::TextAnchor::UpperRight:
+        case ui::TextAnchor::MiddleRight:
+        case ui::TextAnchor::LowerRight:
+            return TextAlign::Right;
+        default:
+            return TextAlign::Left;
     }
 }
 
 // -1 upper, 0 middle, 1 lower.
 int vertical(ui::TextAnchor a) {
     switch (a) {
-    case ui::TextAnchor::UpperLeft:
-    case ui::TextAnchor::UpperCenter:
-    case ui::TextAnchor::UpperRight: return -1;
-    case ui::TextAnchor::LowerLeft:
-    case ui::TextAnchor::LowerCenter:
-    case ui::TextAnchor::LowerRight: return 1;
-    default: return 0;
+        case ui::TextAnchor::UpperLeft:
+        case ui::TextAnchor::UpperCenter:
+        case ui::TextAnchor::UpperRight:
+            return -1;
+        case ui::TextAnchor::LowerLeft:
+        case ui::TextAnchor::LowerCenter:
+        case ui::TextAnchor::LowerRight:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -153,15 +159,17 @@ void append_ui_items(const ui::UiDrawList& in, UiLayer& out, const PictureSizeFn
             FillMethod m = FillMethod::Horizontal;
             bool reverse = false;
             switch (d.fill_method) {
-            case ui::FillMethod::Horizontal: reverse = d.fill_origin == ui::fill_origin::Right; break;
-            case ui::FillMethod::Vertical:
-                m = FillMethod::Vertical;
-                reverse = d.fill_origin == ui::fill_origin::Top;
-                break;
-            case ui::FillMethod::Radial360:
-                m = FillMethod::Radial;
-                reverse = !d.fill_clockwise;
-                break;
+                case ui::FillMethod::Horizontal:
+                    reverse = d.fill_origin == ui::fill_origin::Right;
+                    break;
+                case ui::FillMethod::Vertical:
+                    m = FillMethod::Vertical;
+                    reverse = d.fill_origin == ui::fill_origin::Top;
+                    break;
+                case ui::FillMethod::Radial360:
+                    m = FillMethod::Radial;
+                    reverse = !d.fill_clockwise;
+                    break;
             }
             item = &out.fill(r, m, d.fill, color, d.texture);
             item->fill_reverse = reverse;

@@ -7,8 +7,8 @@
 // list itself.
 #include "engine/core/Engine.h"
 #include "engine/render/Model.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/TextMeasure.h"
 
 #include <filesystem>

@@ -73,38 +73,47 @@ void append_ui_geometry(const UiItem& it, std::vector<UiVertex>& out) {
     Emitter e{it, out};
     const Rect& r = it.rect;
     switch (it.kind) {
-    case UiKind::Quad: e.plain(r.x, r.y, r.x + r.w, r.y + r.h); break;
-    case UiKind::NineSlice: {
-        // Corners keep their size; edges stretch one way, the middle both. Insets larger than the
-        // rect are scaled down together so the corners never overlap.
-        glm::vec4 b = it.border;
-        float sx = (b.x + b.z) > r.w ? r.w / (b.x + b.z) : 1.f;
-        float sy = (b.y + b.w) > r.h ? r.h / (b.y + b.w) : 1.f;
-        float xs[4] = {r.x, r.x + b.x * sx, r.x + r.w - b.z * sx, r.x + r.w};
-        float ys[4] = {r.y, r.y + b.y * sy, r.y + r.h - b.w * sy, r.y + r.h};
-        glm::vec4 bu = it.border_uv;
-        float us[4] = {it.uv.x, it.uv.x + bu.x, it.uv.z - bu.z, it.uv.z};
-        float vs[4] = {it.uv.y, it.uv.y + bu.y, it.uv.w - bu.w, it.uv.w};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) e.rect(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
-        break;
-    }
-    case UiKind::Fill: {
-        float f = std::clamp(it.fill, 0.f, 1.f);
-        switch (it.fill_method) {
-        case FillMethod::Horizontal:
-            if (it.fill_reverse) e.plain(r.x + r.w * (1.f - f), r.y, r.x + r.w, r.y + r.h);
-            else e.plain(r.x, r.y, r.x + r.w * f, r.y + r.h);
+        case UiKind::Quad:
+            e.plain(r.x, r.y, r.x + r.w, r.y + r.h);
             break;
-        case FillMethod::Vertical:  // bottom up, as bars and cooldowns fill
-            if (it.fill_reverse) e.plain(r.x, r.y, r.x + r.w, r.y + r.h * f);
-            else e.plain(r.x, r.y + r.h * (1.f - f), r.x + r.w, r.y + r.h);
+        case UiKind::NineSlice: {
+            // Corners keep their size; edges stretch one way, the middle both. Insets larger than the
+            // rect are scaled down together so the corners never overlap.
+            glm::vec4 b = it.border;
+            float sx = (b.x + b.z) > r.w ? r.w / (b.x + b.z) : 1.f;
+            float sy = (b.y + b.w) > r.h ? r.h / (b.y + b.w) : 1.f;
+            float xs[4] = {r.x, r.x + b.x * sx, r.x + r.w - b.z * sx, r.x + r.w};
+            float ys[4] = {r.y, r.y + b.y * sy, r.y + r.h - b.w * sy, r.y + r.h};
+            glm::vec4 bu = it.border_uv;
+            float us[4] = {it.uv.x, it.uv.x + bu.x, it.uv.z - bu.z, it.uv.z};
+            float vs[4] = {it.uv.y, it.uv.y + bu.y, it.uv.w - bu.w, it.uv.w};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) e.rect(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
             break;
-        case FillMethod::Radial: radial(e, f, it.fill_reverse); break;
         }
-        break;
-    }
-    default: break;
+        case UiKind::Fill: {
+            float f = std::clamp(it.fill, 0.f, 1.f);
+            switch (it.fill_method) {
+                case FillMethod::Horizontal:
+                    if (it.fill_reverse)
+                        e.plain(r.x + r.w * (1.f - f), r.y, r.x + r.w, r.y + r.h);
+                    else
+                        e.plain(r.x, r.y, r.x + r.w * f, r.y + r.h);
+                    break;
+                case FillMethod::Vertical:  // bottom up, as bars and cooldowns fill
+                    if (it.fill_reverse)
+                        e.plain(r.x, r.y, r.x + r.w, r.y + r.h * f);
+                    else
+                        e.plain(r.x, r.y + r.h * (1.f - f), r.x + r.w, r.y + r.h);
+                    break;
+                case FillMethod::Radial:
+                    radial(e, f, it.fill_reverse);
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
     }
 }
 

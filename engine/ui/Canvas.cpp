@@ -23,9 +23,7 @@ int Canvas::effective_sort_order() const {
     return sort_order;
 }
 
-float Canvas::scale_factor_for(glm::ivec2 screen) {
-    return screen.x > 0 ? static_cast<float>(screen.x) / kReferenceWidth : 1.f;
-}
+float Canvas::scale_factor_for(glm::ivec2 screen) { return screen.x > 0 ? static_cast<float>(screen.x) / kReferenceWidth : 1.f; }
 
 glm::vec2 Canvas::canvas_size_for(glm::ivec2 screen) {
     float s = scale_factor_for(screen);

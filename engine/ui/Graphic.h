@@ -67,8 +67,8 @@ public:
     RawImage() = default;
     explicit RawImage(std::string texturePath) : texture(std::move(texturePath)) {}
 
-    std::string texture;         // picture resource path
-    std::string render_texture;  // name of an offscreen 3D view; wins over `texture` when set
+    std::string texture;                    // picture resource path
+    std::string render_texture;             // name of an offscreen 3D view; wins over `texture` when set
     glm::vec4 uv_rect{0.f, 0.f, 1.f, 1.f};  // x, y, w, h in texture fractions
 
     // What the renderer is asked to bind: "view:<name>" for a render texture, else the path.
@@ -82,7 +82,7 @@ public:
     Text() { raycast_target = false; }
     explicit Text(std::string s, float size = 36.f) : text(std::move(s)), font_size(size) { raycast_target = false; }
 
-    std::string text;  // UTF-8
+    std::string text;        // UTF-8
     float font_size = 36.f;  // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;

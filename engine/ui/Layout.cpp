@@ -25,8 +25,7 @@ const LayoutGroup* group_of(const Entity& e) {
 
 // Places a child by its top-left corner inside its parent (y measured down from the parent's top).
 void place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size, bool setW, bool setH) {
-    if (child.anchor_min() != glm::vec2(0.f, 1.f) || child.anchor_max() != glm::vec2(0.f, 1.f))
-        child.set_anchors({0.f, 1.f}, {0.f, 1.f});
+    if (child.anchor_min() != glm::vec2(0.f, 1.f) || child.anchor_max() != glm::vec2(0.f, 1.f)) child.set_anchors({0.f, 1.f}, {0.f, 1.f});
     glm::vec2 sd = child.size_delta();
     if (setW) sd.x = size.x;
     if (setH) sd.y = size.y;

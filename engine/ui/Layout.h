@@ -24,7 +24,7 @@ struct Padding {
 class LayoutElement : public Behaviour {
 public:
     bool ignore_layout = false;
-    float min_width = -1.f, min_height = -1.f;          // -1: not set
+    float min_width = -1.f, min_height = -1.f;  // -1: not set
     float preferred_width = -1.f, preferred_height = -1.f;
     float flexible_width = -1.f, flexible_height = -1.f;
 };

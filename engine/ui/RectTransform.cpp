@@ -93,9 +93,7 @@ glm::vec2 RectTransform::anchor_reference(const UiRect& pr) const {
     return a + (b - a) * mPivot;
 }
 
-glm::vec2 RectTransform::anchored_position() const {
-    return glm::vec2(transform().local_position()) - anchor_reference();
-}
+glm::vec2 RectTransform::anchored_position() const { return glm::vec2(transform().local_position()) - anchor_reference(); }
 
 void RectTransform::set_anchored_position(glm::vec2 p) {
     glm::vec2 ref = anchor_reference();

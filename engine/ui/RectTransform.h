@@ -23,7 +23,7 @@ namespace engine::ui {
 class Canvas;
 
 struct UiRect {
-    glm::vec2 min{0.f};   // lower-left in y-up spaces, upper-left in y-down ones
+    glm::vec2 min{0.f};  // lower-left in y-up spaces, upper-left in y-down ones
     glm::vec2 size{0.f};
     glm::vec2 max() const { return min + size; }
     glm::vec2 center() const { return min + size * 0.5f; }

@@ -25,9 +25,9 @@ public:
     bool horizontal = true;
     bool vertical = true;
     Movement movement_type = Movement::Elastic;
-    float elasticity = 0.1f;       // seconds to settle back inside the bounds
+    float elasticity = 0.1f;  // seconds to settle back inside the bounds
     bool inertia = true;
-    float deceleration_rate = 0.135f;  // velocity kept after one second
+    float deceleration_rate = 0.135f;       // velocity kept after one second
     Callbacks<glm::vec2> on_value_changed;  // normalized position after a move
 
     glm::vec2 velocity() const { return mVelocity; }

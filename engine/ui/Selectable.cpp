@@ -43,10 +43,18 @@ void Selectable::refresh_tint() {
     }
     glm::vec4 c = colors.normal;
     switch (state()) {
-        case SelectionState::Normal: c = colors.normal; break;
-        case SelectionState::Highlighted: c = colors.highlighted; break;
-        case SelectionState::Pressed: c = colors.pressed; break;
-        case SelectionState::Disabled: c = colors.disabled; break;
+        case SelectionState::Normal:
+            c = colors.normal;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlighted;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressed;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabled;
+            break;
     }
     g->set_tint(c * colors.multiplier);
 }

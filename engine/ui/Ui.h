@@ -30,7 +30,9 @@ struct NodeSpec {
     glm::vec2 pos{0.f};     // anchored position
 
     // Fills the parent (optionally inset by a margin on every side).
-    static NodeSpec stretch(float margin = 0.f) { return {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-2.f * margin, -2.f * margin}, {0.f, 0.f}}; }
+    static NodeSpec stretch(float margin = 0.f) {
+        return {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-2.f * margin, -2.f * margin}, {0.f, 0.f}};
+    }
 };
 
 // Adds (or reuses) the node of an entity and lays it out as described.

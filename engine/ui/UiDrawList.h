@@ -47,7 +47,7 @@ struct UiDrawItem {
     float grey = 0.f;      // 0 own colours .. 1 fully desaturated
 
     // Image and RawImage.
-    std::string texture;  // picture path, "view:<name>" for a render texture, empty for plain colour
+    std::string texture;               // picture path, "view:<name>" for a render texture, empty for plain colour
     glm::vec4 uv{0.f, 0.f, 1.f, 1.f};  // u0, v0, u1, v1
     ImageType image_type = ImageType::Simple;
     FillMethod fill_method = FillMethod::Horizontal;

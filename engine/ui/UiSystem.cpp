@@ -228,8 +228,10 @@ unsigned char UiSystem::role_of(Behaviour& b) {
     // every node: a battle lays out a health bar per troop twice a frame.
     return mRoles.get(&typeid(b), [&b] {
         unsigned char r = dynamic_cast<RectTransform*>(&b) ? RoleRect : RoleNone;
-        if (dynamic_cast<ContentSizeFitter*>(&b)) r |= RoleFitter;
-        else if (dynamic_cast<LayoutGroup*>(&b)) r |= RoleGroup;
+        if (dynamic_cast<ContentSizeFitter*>(&b))
+            r |= RoleFitter;
+        else if (dynamic_cast<LayoutGroup*>(&b))
+            r |= RoleGroup;
         return r;
     });
 }

@@ -18,11 +18,11 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 namespace engine::ui {

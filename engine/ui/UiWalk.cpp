@@ -40,10 +40,14 @@ Roles roles_of(Behaviour& b) {
     thread_local engine::detail::TypeMemo<Roles> known;
     return known.get(&typeid(b), [&b] {
         Roles r;
-        if (dynamic_cast<Canvas*>(&b)) r.part = Part::Canvas;
-        else if (dynamic_cast<CanvasGroup*>(&b)) r.part = Part::Group;
-        else if (dynamic_cast<Button*>(&b)) r.part = Part::Button;
-        else if (dynamic_cast<RectMask*>(&b)) r.part = Part::Mask;
+        if (dynamic_cast<Canvas*>(&b))
+            r.part = Part::Canvas;
+        else if (dynamic_cast<CanvasGroup*>(&b))
+            r.part = Part::Group;
+        else if (dynamic_cast<Button*>(&b))
+            r.part = Part::Button;
+        else if (dynamic_cast<RectMask*>(&b))
+            r.part = Part::Mask;
         r.graphic = dynamic_cast<Graphic*>(&b) != nullptr;
         return r;
     });
@@ -92,8 +96,10 @@ void visit_node(Transform& t, WalkState st, bool isBatchRoot, const std::functio
     // parent's, as RectTransform::local_rect() would find it by climbing.
     if (!isBatchRoot) {
         const RectTransform* rt = RectTransform::of(e);
-        if (ownCanvas && !st.canvas_above) st.rect = RectTransform::root_rect(*ownCanvas, rt);
-        else st.rect = rt ? rt->rect_in(st.rect) : UiRect{};
+        if (ownCanvas && !st.canvas_above)
+            st.rect = RectTransform::root_rect(*ownCanvas, rt);
+        else
+            st.rect = rt ? rt->rect_in(st.rect) : UiRect{};
         st.canvas_above = st.canvas_above || ownCanvas;
     }
     if (anyGraphic)
@@ -135,7 +141,8 @@ void walk_batch(Canvas& batch, const std::function<void(Graphic&, const WalkStat
     const Entity& be = batch.entity();
     for (const Transform* t = batch.transform().parent(); t && !st.canvas_above; t = t->parent())
         st.canvas_above = t->entity().get_component<Canvas>() != nullptr;
-    if (const RectTransform* rt = RectTransform::of(be)) st.rect = rt->local_rect();
+    if (const RectTransform* rt = RectTransform::of(be))
+        st.rect = rt->local_rect();
     else if (!st.canvas_above)
         if (const Canvas* c = be.get_component<Canvas>()) st.rect = RectTransform::root_rect(*c, nullptr);
     st.canvas_above = st.canvas_above || be.get_component<Canvas>() != nullptr;

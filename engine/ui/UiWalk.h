@@ -18,7 +18,7 @@ struct WalkState {
     float bright = 1.f;       // buttons' grey levels
     bool blocks = true;       // canvas groups' blocks_raycasts
     bool has_clip = false;
-    UiRect clip;              // root canvas space (y up)
+    UiRect clip;  // root canvas space (y up)
     // The node's own rect, what RectTransform::local_rect() answers for its rect transform (empty
     // for a plain object). Carried down the walk: asking each hit graphic for it climbed every
     // ancestor, and the battle HUD is hit-tested every frame.

@@ -63,8 +63,8 @@ void MakeProp(engine::Engine& e, const char* name, const char* model, glm::vec3 
 // An army: a parent at `pos` with soldiers in ranks of `perRow`, models taken in turn from
 // `models`. `faceEnemyZ` > 0 turns them toward +z (the player's side), < 0 toward -z. Each
 // soldier's charge target is `charge` (world) spread like the ranks, kept as a local point.
-engine::Entity* MakeArmy(engine::Engine& e, const char* name, glm::vec3 pos, const std::vector<int>& models, int count,
-                         int perRow, float spacing, float facing, glm::vec3 charge) {
+engine::Entity* MakeArmy(engine::Engine& e, const char* name, glm::vec3 pos, const std::vector<int>& models, int count, int perRow,
+                         float spacing, float facing, glm::vec3 charge) {
     engine::Entity* army = e.create(name);
     army->transform().set_position(pos);
     const float yaw = facing > 0.f ? 0.f : 180.f;
@@ -123,8 +123,10 @@ IntroVidCtrl* BuildIntro(engine::Engine& e, const std::string& fallbackNext) {
     const glm::vec3 clash{0.f, 0.f, 9.5f};
     engine::Entity* humans = MakeArmy(e, "HumandArmy", {0.f, 0.f, 2.5f}, {0, 1, 2, 3, 4, 5}, 12, 4, 1.1f, 1.f, clash);
     engine::Entity* orcs = MakeArmy(e, "OrcArmy", {-1.f, 0.f, 18.f}, {100, 101, 102, 103, 104, 105}, 12, 4, 1.2f, -1.f, clash);
-    engine::Entity* dead = MakeArmy(e, "DeadArmy", {-20.f, 0.f, 14.2f}, {200, 201, 202, 203}, 8, 4, 1.1f, -1.f, clash + glm::vec3(-3.f, 0.f, 0.f));
-    engine::Entity* jungle = MakeArmy(e, "JungleForce", {20.f, 0.f, 14.2f}, {300, 301, 302, 303}, 8, 4, 1.1f, -1.f, clash + glm::vec3(3.f, 0.f, 0.f));
+    engine::Entity* dead =
+        MakeArmy(e, "DeadArmy", {-20.f, 0.f, 14.2f}, {200, 201, 202, 203}, 8, 4, 1.1f, -1.f, clash + glm::vec3(-3.f, 0.f, 0.f));
+    engine::Entity* jungle =
+        MakeArmy(e, "JungleForce", {20.f, 0.f, 14.2f}, {300, 301, 302, 303}, 8, 4, 1.1f, -1.f, clash + glm::vec3(3.f, 0.f, 0.f));
 
     // Where each soldier of the player's army takes its place for the battle: a wider line ahead.
     engine::Entity* form = e.create("HumanForm");
@@ -146,22 +148,25 @@ IntroVidCtrl* BuildIntro(engine::Engine& e, const std::string& fallbackNext) {
     auto* panelBtn = panel->add_component<Button>();
     panelBtn->transition = Transition::None;
 
-    engine::Entity* frame = make_node(e, "PortraitFrame", &panel->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {280.f, 280.f}, {40.f, 20.f}});
+    engine::Entity* frame =
+        make_node(e, "PortraitFrame", &panel->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {280.f, 280.f}, {40.f, 20.f}});
     frame->add_component<Image>("Sprites/UI/portrait_frame")->raycast_target = false;
     engine::Entity* portrait = make_node(e, "Portrait", &frame->transform(), NodeSpec::stretch(22.f));
     auto* portraitImg = portrait->add_component<Image>(kTroopSprite);
     portraitImg->preserve_aspect = true;
     portraitImg->raycast_target = false;
 
-    engine::Entity* line = make_node(e, "Line", &panel->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-380.f, -120.f}, {170.f, 30.f}});
+    engine::Entity* line =
+        make_node(e, "Line", &panel->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-380.f, -120.f}, {170.f, 30.f}});
     auto* lineText = line->add_component<Text>("", 44.f);
     lineText->set_enabled(false);  // drawn line by line below
     std::vector<engine::Ref<Text>> lineRows;
     constexpr int kRows = 4;
     for (int i = 0; i < kRows; ++i) {
         const float h = 1.f / kRows;
-        engine::Entity* row = make_node(e, "Line " + std::to_string(i), &line->transform(),
-                                        {{0.f, 1.f - h * static_cast<float>(i + 1)}, {1.f, 1.f - h * static_cast<float>(i)}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}});
+        engine::Entity* row = make_node(
+            e, "Line " + std::to_string(i), &line->transform(),
+            {{0.f, 1.f - h * static_cast<float>(i + 1)}, {1.f, 1.f - h * static_cast<float>(i)}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}});
         auto* t = row->add_component<Text>("", 44.f);
         t->alignment = TextAnchor::MiddleLeft;
         t->color = {0.25f, 0.15f, 0.07f, 1.f};
@@ -236,12 +241,15 @@ SettingMenu* BuildSettingsPreview(engine::Engine& e) {
 }
 
 void Add(engine::SceneCatalogue& scenes, const std::string& fallbackNext) {
-    scenes.add(std::string(INTRO_SCENE), [fallbackNext](engine::Engine& e) { BuildIntro(e, fallbackNext); },
-               "the story the first time the game starts; skip or battle goes on to the main map");
-    scenes.add(std::string(LOADING_SCENE), [fallbackNext](engine::Engine& e) { BuildLoading(e, fallbackNext); },
-               "the loading screen every later start opens with (at least 2 s)");
-    scenes.add(std::string(SETTINGS_PREVIEW_SCENE), [](engine::Engine& e) { BuildSettingsPreview(e); },
-               "the settings popup, opened over a field (for its look)");
+    scenes.add(
+        std::string(INTRO_SCENE), [fallbackNext](engine::Engine& e) { BuildIntro(e, fallbackNext); },
+        "the story the first time the game starts; skip or battle goes on to the main map");
+    scenes.add(
+        std::string(LOADING_SCENE), [fallbackNext](engine::Engine& e) { BuildLoading(e, fallbackNext); },
+        "the loading screen every later start opens with (at least 2 s)");
+    scenes.add(
+        std::string(SETTINGS_PREVIEW_SCENE), [](engine::Engine& e) { BuildSettingsPreview(e); },
+        "the settings popup, opened over a field (for its look)");
 }
 
 }  // namespace AppScenes

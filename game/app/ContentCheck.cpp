@@ -6,14 +6,14 @@
 #include <map>
 
 #include "engine/io/Resources.h"
-#include "game/services/SocialManager.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
-#include "game/data/eITEM_ID.h"
-#include "game/features/DailyMissionSystem.h"
 #include "game/data/ShopMng.h"
 #include "game/data/ShopOffers.h"
+#include "game/data/eITEM_ID.h"
+#include "game/features/DailyMissionSystem.h"
+#include "game/services/SocialManager.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +44,7 @@ struct Checker {
     fs::path root;
     std::vector<ContentFault> faults;
 
-    void Fault(const std::string& file, const std::string& key, const std::string& reason) {
-        faults.push_back({file, key, reason});
-    }
+    void Fault(const std::string& file, const std::string& key, const std::string& reason) { faults.push_back({file, key, reason}); }
 
     // Art is made separately: a picture or model path is only checked once its folder exists.
     void CheckAsset(const std::string& file, const std::string& key, const std::string& path, const char* what) {
@@ -163,8 +161,7 @@ struct Checker {
             if (++seen[b.GetId()] == 2) Fault(file, key + ".id", "stage id " + std::to_string(b.GetId()) + " is used twice");
             const auto& sp = b.GetListSpawner();
             if (!layouts.count(static_cast<int>(sp.size()))) {
-                Fault(file, key + ".spawners",
-                      "no battlefield layout for " + std::to_string(sp.size()) + " enemy spawners");
+                Fault(file, key + ".spawners", "no battlefield layout for " + std::to_string(sp.size()) + " enemy spawners");
             }
             for (std::size_t i = 0; i < sp.size(); ++i) {
                 const std::string sk = key + ".spawners[" + std::to_string(i) + "]";
@@ -264,7 +261,8 @@ struct Checker {
                     Fault(file, m.Path() + ".mType", "only the first mission of a type advances; this one never would");
                 }
                 if (m["mRequirement"].Int() <= 0) Fault(file, m.Path() + ".mRequirement", "the requirement must be above 0");
-                if (item < 0 || item >= ITEM_COUNT) Fault(file, m.Path() + ".mInvenItemID", "item " + std::to_string(item) + " does not exist");
+                if (item < 0 || item >= ITEM_COUNT)
+                    Fault(file, m.Path() + ".mInvenItemID", "item " + std::to_string(item) + " does not exist");
                 if (m["mNumber"].Int() <= 0) Fault(file, m.Path() + ".mNumber", "a reward must be above 0");
             }
         } catch (const engine::resources::ResourceError& e) {

@@ -4,29 +4,29 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/services/GameLinks.h"
 #include "game/app/SceneLoading.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/GamePlaySceneBuilder.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/data/ShopMng.h"
 #include "game/features/DailyMissionSystem.h"
 #include "game/features/FeatureContext.h"
-#include "game/menus/PopupMng.h"
 #include "game/menus/IapItemCtrl.h"
+#include "game/menus/PopupMng.h"
 #include "game/menus/PortalCtrl.h"
-#include "game/data/ShopMng.h"
 #include "game/menus/TroopDetailMenu.h"
+#include "game/services/GameLinks.h"
 
-#include "game/menus/MainMenu.h"
-#include "game/menus/RewardPathMenu.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/RewardPathMenu.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ void AppendPercentEncoded(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' ||
-                           c == '_' || c == '.' || c == '~';
+        const bool plain =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             out += c;
         } else {
@@ -105,8 +105,8 @@ void GameMng::OnEnterGamePlay() {
 void GameMng::LoadGamePlayScene(int stage) {
     if (mLoadingScreen) mLoadingScreen->set_active(true);
     mTargetGameScene = std::string(GAME_PLAY_SCENE);
-    start_routine(SceneLoading::TrackedLoad(engine(), mTargetGameScene, [this] { return mLoadingSlider.get(); },
-                                            GamePlaySceneBuilder::StageParams(stage)));
+    start_routine(SceneLoading::TrackedLoad(
+        engine(), mTargetGameScene, [this] { return mLoadingSlider.get(); }, GamePlaySceneBuilder::StageParams(stage)));
 }
 
 void GameMng::LoadInfinityGameScene() {
@@ -225,8 +225,8 @@ void GameMng::SetupPortals() {
     for (int i = 0; i < static_cast<int>(portals.size()); ++i) {
         engine::Transform* child = list.child(i);
         if (!child) {
-            engine::log::error("GameMng: the portal list \"", mPortalListObj->name(), "\" has ", list.child_count(),
-                               " children for ", portals.size(), " portals");
+            engine::log::error("GameMng: the portal list \"", mPortalListObj->name(), "\" has ", list.child_count(), " children for ",
+                               portals.size(), " portals");
             return;
         }
         if (auto* portal = child->entity().get_component<PortalCtrl>()) {
@@ -251,9 +251,7 @@ void UnlockSpecialTroop(engine::Entity* panel, int troopId, void (TroopDetailMen
 
 void GameMng::OnBuyGolem() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 7, &TroopDetailMenu::OnUnlockGolem); }
 
-void GameMng::OnBuyWarMachine() {
-    UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 50, &TroopDetailMenu::UnlockWarMachine);
-}
+void GameMng::OnBuyWarMachine() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 50, &TroopDetailMenu::UnlockWarMachine); }
 
 void GameMng::OnBuyDragon() { UnlockSpecialTroop(MainCanvasChild(kTroopDetailMenu), 51, &TroopDetailMenu::UnlockDragon); }
 

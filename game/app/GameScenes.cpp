@@ -12,8 +12,9 @@ void GameScenes::PrepareStage(engine::Engine& e) {
 }
 
 void GameScenes::AddBattle(engine::SceneCatalogue& scenes) {
-    scenes.add(GamePlaySceneBuilder::SCENE, [](engine::Engine& e) { CampaignBattleScene::Build(e); },
-               "the campaign battle (play --stage N opens one directly)");
+    scenes.add(
+        GamePlaySceneBuilder::SCENE, [](engine::Engine& e) { CampaignBattleScene::Build(e); },
+        "the campaign battle (play --stage N opens one directly)");
 }
 
 void GameScenes::AddStagePicker(engine::SceneCatalogue& scenes) {

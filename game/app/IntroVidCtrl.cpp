@@ -7,8 +7,8 @@
 #include "game/app/CharIntroCtrl.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/services/BgMusicMng.h"
 #include "game/services/SoundMng.h"
 

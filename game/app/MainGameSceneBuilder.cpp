@@ -81,7 +81,8 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
 }
 
 void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
-    scenes.add(SCENE, [](engine::Engine& e) { Build(e); }, "the main map: stages, counters, reward path, the 3D scenery");
+    scenes.add(
+        SCENE, [](engine::Engine& e) { Build(e); }, "the main map: stages, counters, reward path, the 3D scenery");
     const auto preview = [](engine::Engine& e, bool bossStage) {
         MainMenu* main = Build(e);
         e.build([&] {
@@ -102,8 +103,11 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
             };
         });
     };
-    scenes.add(BOSS_STAGE_PREVIEW, [preview](engine::Engine& e) { preview(e, true); }, "the main map with the first boss stage's popup open (for its look)");
-    scenes.add(REWARD_PATH_PREVIEW, [preview](engine::Engine& e) { preview(e, false); }, "the main map with the reward path open (for its look)");
+    scenes.add(
+        BOSS_STAGE_PREVIEW, [preview](engine::Engine& e) { preview(e, true); },
+        "the main map with the first boss stage's popup open (for its look)");
+    scenes.add(
+        REWARD_PATH_PREVIEW, [preview](engine::Engine& e) { preview(e, false); }, "the main map with the reward path open (for its look)");
     const auto opened = [](engine::Engine& e, bool chest) {
         Build(e);
         e.build([&] {
@@ -117,7 +121,9 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
             };
         });
     };
-    scenes.add(SHOP_PREVIEW, [opened](engine::Engine& e) { opened(e, false); }, "the main map with the shop page open (for its look)");
-    scenes.add(CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
-               "the shop page with a rare chest opening over it (for its look; its cards are kept)");
+    scenes.add(
+        SHOP_PREVIEW, [opened](engine::Engine& e) { opened(e, false); }, "the main map with the shop page open (for its look)");
+    scenes.add(
+        CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
+        "the shop page with a rare chest opening over it (for its look; its cards are kept)");
 }

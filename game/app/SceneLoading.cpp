@@ -34,7 +34,8 @@ LoadingScreenParts BuildLoadingScreen(engine::Engine& e, bool shown) {
     parts.bar->set_interactable(false);  // a progress bar, not a control
     parts.bar->transition = Transition::None;
 
-    engine::Entity* label = make_node(e, std::string(LOADING_TEXT), &parts.screen->transform(), {.size = {820.f, 80.f}, .pos = {0.f, -200.f}});
+    engine::Entity* label =
+        make_node(e, std::string(LOADING_TEXT), &parts.screen->transform(), {.size = {820.f, 80.f}, .pos = {0.f, -200.f}});
     parts.text = label->add_component<Text>(std::string(LOADING_LABEL), 52.f);
     parts.text->alignment = TextAnchor::MiddleCenter;
     parts.text->outline = {0.f, 0.f, 0.f, 0.7f};
@@ -60,8 +61,7 @@ engine::Routine HeldBackLoad(engine::Engine& e, std::string scene, float minSeco
     }
 }
 
-engine::Routine TrackedLoad(engine::Engine& e, std::string scene, std::function<engine::ui::Slider*()> bar,
-                            engine::SceneParams params) {
+engine::Routine TrackedLoad(engine::Engine& e, std::string scene, std::function<engine::ui::Slider*()> bar, engine::SceneParams params) {
     co_await engine::next_frame();
     std::shared_ptr<engine::AsyncLoad> op = e.scenes().load_async(scene, std::move(params));
     engine::log::debug("Pro :", op->progress);

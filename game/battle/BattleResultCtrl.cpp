@@ -28,8 +28,7 @@ void BattleResultCtrl::on_create() { FindAds(); }
 
 void BattleResultCtrl::FindAds() {
     if (mAds) return;
-    if (engine::Entity* ads = engine().find(GameFeatures::AdsMng::OBJECT_NAME))
-        mAds = ads->get_component<GameFeatures::AdsMng>();
+    if (engine::Entity* ads = engine().find(GameFeatures::AdsMng::OBJECT_NAME)) mAds = ads->get_component<GameFeatures::AdsMng>();
 }
 
 void BattleResultCtrl::SetDetailInfo(int bosskill, int enemykill, int troopkill) {
@@ -113,9 +112,9 @@ void BattleResultCtrl::Reveal(int step) {
     if (!obj) return Reveal(step + 1);  // a screen without this part goes on with the next
     obj->set_active(true);
     obj->transform().set_local_scale(kRevealFrom);
-    engine::tween::scale(obj->transform(), glm::vec3(1.f), steps[step].duration)
-        .ease(engine::Ease::OutBack)
-        .on_complete([this, step] { Reveal(step + 1); });
+    engine::tween::scale(obj->transform(), glm::vec3(1.f), steps[step].duration).ease(engine::Ease::OutBack).on_complete([this, step] {
+        Reveal(step + 1);
+    });
 }
 
 void BattleResultCtrl::PlayRewardAds() {
@@ -138,8 +137,7 @@ void BattleResultCtrl::ApplyAdsReward() {
         if (mRewardContent)
             for (engine::Transform* c : mRewardContent->transform().children()) {
                 if (c->entity().is_destroying()) continue;
-                if (engine::ui::Text* v = ChildText(c->entity(), "Text_Value"))
-                    v->set_text(std::to_string(2 * std::atoi(v->text.c_str())));
+                if (engine::ui::Text* v = ChildText(c->entity(), "Text_Value")) v->set_text(std::to_string(2 * std::atoi(v->text.c_str())));
             }
         mOnRewardDoubled.invoke();
     }
@@ -180,8 +178,9 @@ engine::Entity* BattleResultCtrl::MakeRow() {
         txt->alignment = TextAnchor::MiddleCenter;
         txt->bold = true;
         txt->outline = {0.f, 0.f, 0.f, 0.7f};
-        engine::Entity* bonus = make_node(e, "Bonus", &row->transform(),
-                                          {.anchor_min = {1.f, 1.f}, .anchor_max = {1.f, 1.f}, .size = {120.f, 48.f}, .pos = {-20.f, -6.f}});
+        engine::Entity* bonus =
+            make_node(e, "Bonus", &row->transform(),
+                      {.anchor_min = {1.f, 1.f}, .anchor_max = {1.f, 1.f}, .size = {120.f, 48.f}, .pos = {-20.f, -6.f}});
         auto* badge = bonus->add_component<Image>("Sprites/UI/button_red");
         badge->type = ImageType::Sliced;
         badge->slice_border = {12.f, 12.f, 12.f, 12.f};

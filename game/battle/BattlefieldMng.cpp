@@ -90,8 +90,10 @@ void BattlefieldMng::CheckWinStatus() {
         mIsPlayerWin = false;
         hidePause();
         for (engine::Entity* e : engine().find_all_with_tag(VIRUS_TAG)) {
-            if (auto* c = e->get_component<CharacterBehavior>()) c->Victory();
-            else if (auto* b = e->get_component<BossBehavior>()) b->Victory();
+            if (auto* c = e->get_component<CharacterBehavior>())
+                c->Victory();
+            else if (auto* b = e->get_component<BossBehavior>())
+                b->Victory();
         }
     }
     // The stage goes on unless the player is gone, or the enemy is gone with its boss.

@@ -77,9 +77,9 @@ public:
 
     // The battle controller's side of the flow, handed down when the battle scene starts
     // (GamePlay::on_start); a field without a controller leaves them empty.
-    TroopBuffsSource mTroopBuffs;                    // what the battle adds to each player troop
+    TroopBuffsSource mTroopBuffs;                      // what the battle adds to each player troop
     std::function<void(bool victory)> mOnBattleEnded;  // the end steps ran: record and pay
-    std::function<void()> mOnSkillUnlocked;          // stage 4's new-skill popup came up
+    std::function<void()> mOnSkillUnlocked;            // stage 4's new-skill popup came up
 
 protected:
     void on_create() override;

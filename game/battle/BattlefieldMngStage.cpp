@@ -42,8 +42,7 @@ engine::Transform* SpawnerLayout(engine::Engine& eng, const char* side, int n) {
     const std::string path = std::string(side) + "/Spw_" + std::to_string(n);
     engine::Transform* layout = setup ? setup->transform().find(path) : nullptr;
     if (!layout || layout->child_count() < n)
-        throw engine::ContentError("GamePlaySence", "SpawnerPosSetup/" + path,
-                                   "no layout with " + std::to_string(n) + " spawner places");
+        throw engine::ContentError("GamePlaySence", "SpawnerPosSetup/" + path, "no layout with " + std::to_string(n) + " spawner places");
     return layout;
 }
 }  // namespace
@@ -95,11 +94,12 @@ void BattlefieldMng::InitEnemySpawner() {
             engine::Transform* layout = SpawnerLayout(engine(), "Enemy", n);
             engine::Entity* level = engine().find_any(" GameLevel");
             for (int i = 0; i < n; ++i) {
-                engine::Entity* e = engine().instantiate(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH.data(),
-                                                         layout->child(i)->position(), std::nullopt,
-                                                         level ? &level->transform() : nullptr);
+                engine::Entity* e = engine().instantiate(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH.data(), layout->child(i)->position(),
+                                                         std::nullopt, level ? &level->transform() : nullptr);
                 auto* s = e->get_component<CharSpawner>();
-                if (!s) throw engine::ContentError(std::string(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH), "CharSpawner", "template has no spawner");
+                if (!s)
+                    throw engine::ContentError(std::string(GlobalDefine::ENEMY_SPAWNER_PREFAB_PATH), "CharSpawner",
+                                               "template has no spawner");
                 s->SetupAttribute(list[static_cast<std::size_t>(i)]);
                 s->mSpawnType = VIRUS;
                 AddEnemySpawner(s);
@@ -163,8 +163,8 @@ engine::Routine BattlefieldMng::SpawnInitalTroop() {
     const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(t);
     const TroopAttribute* attr = cfg ? cfg->GetConfigBylevel(level) : nullptr;
     if (!cfg || !attr || mListSPlayerSpawners.empty()) {
-        engine::log::error("BattlefieldMng: no opening troops (troop ", t, " level ", level, ", ",
-                           mListSPlayerSpawners.size(), " portals)");
+        engine::log::error("BattlefieldMng: no opening troops (troop ", t, " level ", level, ", ", mListSPlayerSpawners.size(),
+                           " portals)");
         co_return;
     }
     for (int i = 0; i < count; ++i) {

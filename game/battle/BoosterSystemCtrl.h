@@ -17,7 +17,7 @@ class BoosterItemCtrl;
 
 class BoosterSystemCtrl : public engine::Behaviour {
 public:
-    std::vector<std::string> mBoosterList;  // scene: template paths, one per type and level
+    std::vector<std::string> mBoosterList;     // scene: template paths, one per type and level
     engine::Ref<engine::Entity> mListBoostUI;  // the row of the two offered buttons; its parent is the menu
     engine::Ref<engine::Entity> mBoosterIcon;
     engine::Ref<engine::Entity> mRefreshBtn;

@@ -9,8 +9,8 @@ class Image;
 
 class CountDownBtnCtrl : public engine::Behaviour {
 public:
-    float mDuration = 10.f;  // the cooldown, seconds
-    float mCounter = 0.f;    // seconds elapsed; equal to mDuration when ready
+    float mDuration = 10.f;                // the cooldown, seconds
+    float mCounter = 0.f;                  // seconds elapsed; equal to mDuration when ready
     engine::Ref<engine::ui::Image> mFill;  // empty: the filled image on or under this button
 
     bool IsReady() const { return !mSettled || mCounter == mDuration; }

@@ -29,7 +29,7 @@ void EnemyCommanderAI::on_start() {
 std::vector<EnemyBattleWay> EnemyCommanderAI::BuildWays(int stageId) {
     const float c = std::clamp(static_cast<float>(stageId) / 50.f, 0.45f, 1.0f);
     return {
-        {5.f, 3.5f * c, -1, 10.f}, {15.f, 5.f * c, 0, 10.f},   {30.f, 7.5f * c, 0, 8.5f},
+        {5.f, 3.5f * c, -1, 10.f}, {15.f, 5.f * c, 0, 10.f},  {30.f, 7.5f * c, 0, 8.5f},
         {20.f, 8.f * c, 0, 10.f},  {15.f, 9.5f * c, 0, 10.f}, {15.f, 10.5f * c, 0, 10.f},
     };
 }
@@ -123,8 +123,7 @@ void EnemyCommanderAI::OnTroopDie() {
         DropPendingSteps();
         ActiveDefForm();
     }
-    if (mIsAllSpawnerDead && mEnemyCommander && mEnemyCommander->mTotalEnemyTroop == 0 && mBattlefield.enemyGone)
-        mBattlefield.enemyGone();
+    if (mIsAllSpawnerDead && mEnemyCommander && mEnemyCommander->mTotalEnemyTroop == 0 && mBattlefield.enemyGone) mBattlefield.enemyGone();
 }
 
 void EnemyCommanderAI::OnTroopInformDie() {

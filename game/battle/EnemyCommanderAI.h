@@ -67,7 +67,7 @@ public:
     static int WaysForStage(int stageId);
 
     static constexpr int MAX_WAY = 6;
-    static constexpr float POSTPONE_SHARE = 0.6f;   // a way waits while the enemy holds this share
+    static constexpr float POSTPONE_SHARE = 0.6f;  // a way waits while the enemy holds this share
     static constexpr float EARLY_START_SHARE = 0.33f;
     static constexpr float POSTPONE_STEP = 2.f;
     static constexpr float BOSS_RELEASE_DELAY = 0.1f;

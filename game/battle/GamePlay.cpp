@@ -189,9 +189,9 @@ void GamePlay::StartBattle() {
         const char* param;
     };
     static constexpr Reach kReach[] = {
-        {2, "UserReachPoint_2", "Lvl"},      {3, "UserReachPoint_3", "Lvl"},      {4, "UserReachPoint_4", "Lvl10"},
-        {6, "UserReachPoint_6", "Lvl10"},    {8, "UserReachPoint_8", "Lvl10"},    {10, "UserReachPoint_10", "Lvl10"},
-        {15, "UserReachPoint_15", "Lvl10"},  {20, "UserReachPoint_20", "Lvl10"},  {30, "UserReachPoint_30", "Lvl10"},
+        {2, "UserReachPoint_2", "Lvl"},     {3, "UserReachPoint_3", "Lvl"},     {4, "UserReachPoint_4", "Lvl10"},
+        {6, "UserReachPoint_6", "Lvl10"},   {8, "UserReachPoint_8", "Lvl10"},   {10, "UserReachPoint_10", "Lvl10"},
+        {15, "UserReachPoint_15", "Lvl10"}, {20, "UserReachPoint_20", "Lvl10"}, {30, "UserReachPoint_30", "Lvl10"},
         {50, "UserReachPoint_50", "Lvl10"},
     };
     for (const Reach& r : kReach) {
@@ -517,7 +517,9 @@ void GamePlay::OnUseMageSkill(glm::vec3 targetPos) {
             if (auto* fx = c->entity().get_component<engine::ParticleEffect>()) fx->play();
     }
     start_routine(lightning ? DoLightningDamage() : DoFrozenDamage());
-    BattleTrace::Emit("skill", {{"name", lightning ? "mage_lightning" : "mage_frost"}, {"x", engine::json::from_float(targetPos.x)}, {"z", engine::json::from_float(targetPos.z)}});
+    BattleTrace::Emit("skill", {{"name", lightning ? "mage_lightning" : "mage_frost"},
+                                {"x", engine::json::from_float(targetPos.x)},
+                                {"z", engine::json::from_float(targetPos.z)}});
     if (mSoundMng) mSoundMng->PlaySound(SOUND_ATK_SPD_BOOST);
     Mission(GameFeatures::MISSION_USE_SKILL);
     if (CountDownBtnCtrl* counter = Counter(lightning ? mMageSkillLighning : mMageSkillFrozen, true)) counter->StartCounter();

@@ -63,8 +63,8 @@ public:
     float mScaleWidth = 1.f;
     engine::Ref<engine::Entity> mMageLightningVFX, mMageFrozenVFX;  // each with a VFXRangeTest
     engine::physics::LayerMask mEnemyLayer = 0;
-    bool mIsActiveAtkSpd = false;  // the attack-speed skill is in force
-    std::int32_t X_RewardValue = 1;  // 2 after a watched rewarded advertisement
+    bool mIsActiveAtkSpd = false;             // the attack-speed skill is in force
+    std::int32_t X_RewardValue = 1;           // 2 after a watched rewarded advertisement
     std::int32_t mGameSessionRewardCash = 0;  // the first-win cash, paid on claim
 
     // --- buttons

@@ -38,7 +38,9 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.25f};
     auto* tap = menu->add_component<ui::Button>();
     engine::Ref<TutMng> ref = tut;
-    tap->on_click.add([ref] { if (ref) ref->OnUserClick(); });
+    tap->on_click.add([ref] {
+        if (ref) ref->OnUserClick();
+    });
     tut->mTutMenu = menu;
     tut->mTapArea = tap;
 
@@ -59,7 +61,8 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
         return b;
     };
     const ui::NodeSpec corner{{0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {220.f, 220.f}, {0.f, 0.f}};
-    engine::Entity* chooseBoost = step("TutorialStepChoosBoost", &hud.boosterMenu->transform(), At({0.5f, 0.5f}, {300.f, 360.f}, {-200.f, 20.f}));
+    engine::Entity* chooseBoost =
+        step("TutorialStepChoosBoost", &hud.boosterMenu->transform(), At({0.5f, 0.5f}, {300.f, 360.f}, {-200.f, 20.f}));
     ui::NodeSpec portalSpec = corner;
     portalSpec.pos = onScreen(portal + glm::vec3(0.f, 3.5f, 0.f));
     engine::Entity* step1 = step("TutorialStep1", &menu->transform(), portalSpec);
@@ -67,15 +70,16 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     troopSpec.size = {120.f, 120.f};
     troopSpec.pos = onScreen(portal + glm::vec3(-0.95f, 4.1f, 0.f));
     engine::Entity* step2 = step("TutorialStep2", &menu->transform(), troopSpec);
-    tut->mListUIObjStep = {chooseBoost, step1, step2, hud.playBtn, hud.spawnSpd, &bar->transform().child(1)->entity(),
-                           &bar->transform().child(0)->entity()};
+    tut->mListUIObjStep = {
+        chooseBoost, step1, step2, hud.playBtn, hud.spawnSpd, &bar->transform().child(1)->entity(), &bar->transform().child(0)->entity()};
 
     engine::Entity* hl = ui::make_node(eng, "HighLight", &menu->transform());
     auto* hlImg = hl->add_component<ui::Image>("Sprites/UI/portrait_frame");
     hlImg->color = {1.f, 0.85f, 0.2f, 1.f};
     hlImg->raycast_target = false;
     tut->mHighLighUI = hl;
-    engine::Entity* hand = ui::make_node(eng, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, {1.f, 1.f}, {110.f, 110.f}, {0.f, 0.f}});
+    engine::Entity* hand =
+        ui::make_node(eng, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, {1.f, 1.f}, {110.f, 110.f}, {0.f, 0.f}});
     auto* handImg = hand->add_component<ui::Image>("Sprites/UI/icon_back");
     handImg->raycast_target = false;
     hand->transform().set_local_euler_angles({0.f, 0.f, -45.f});  // the arrow points down-right, at the corner
@@ -176,20 +180,49 @@ GamePlay* GamePlayControllersBuilder::Build(engine::Engine& eng, const GamePlayS
 
     engine::Ref<GamePlay> g = gp;
     engine::Ref<BoosterSystemCtrl> bs = boosters;
-    Bind(hud.playBtn, [g] { if (g) g->StartBattle(); });
-    Bind(hud.refreshBtn, [bs] { if (bs) bs->RefreshBoostItems(); });
-    Bind(hud.pauseBtn, [g] { if (g) g->PauseGame(); });
-    Bind(hud.resumeBtn, [g] { if (g) g->ResumeGame(); });
-    Bind(hud.restartBtn, [g] { if (g) g->RestartBattle(); });
-    Bind(hud.retryBtn, [g] { if (g) g->RestartBattle(); });
-    Bind(hud.homeBtn, [g] { if (g) g->BackToHome(); });
-    Bind(hud.defeatHomeBtn, [g] { if (g) g->BackToHome(); });
-    Bind(&bar->transform().child(0)->entity(), [g] { if (g) g->ActiveAtack(); });
-    for (int f = 0; f < 4; ++f) Bind(&bar->transform().child(f + 1)->entity(), [g, f] { if (g) g->ActiveDefend(f); });
-    Bind(hud.spawnSpd, [g] { if (g) g->ActiveSpawnSpd(); });
-    Bind(hud.atkSpd, [g] { if (g) g->ActiveATKSPDBoost(); });
-    Bind(hud.knight1, [g] { if (g) g->OnUseKnightSkill(1); });
-    Bind(hud.knight2, [g] { if (g) g->OnUseKnightSkill(2); });
+    Bind(hud.playBtn, [g] {
+        if (g) g->StartBattle();
+    });
+    Bind(hud.refreshBtn, [bs] {
+        if (bs) bs->RefreshBoostItems();
+    });
+    Bind(hud.pauseBtn, [g] {
+        if (g) g->PauseGame();
+    });
+    Bind(hud.resumeBtn, [g] {
+        if (g) g->ResumeGame();
+    });
+    Bind(hud.restartBtn, [g] {
+        if (g) g->RestartBattle();
+    });
+    Bind(hud.retryBtn, [g] {
+        if (g) g->RestartBattle();
+    });
+    Bind(hud.homeBtn, [g] {
+        if (g) g->BackToHome();
+    });
+    Bind(hud.defeatHomeBtn, [g] {
+        if (g) g->BackToHome();
+    });
+    Bind(&bar->transform().child(0)->entity(), [g] {
+        if (g) g->ActiveAtack();
+    });
+    for (int f = 0; f < 4; ++f)
+        Bind(&bar->transform().child(f + 1)->entity(), [g, f] {
+            if (g) g->ActiveDefend(f);
+        });
+    Bind(hud.spawnSpd, [g] {
+        if (g) g->ActiveSpawnSpd();
+    });
+    Bind(hud.atkSpd, [g] {
+        if (g) g->ActiveATKSPDBoost();
+    });
+    Bind(hud.knight1, [g] {
+        if (g) g->OnUseKnightSkill(1);
+    });
+    Bind(hud.knight2, [g] {
+        if (g) g->OnUseKnightSkill(2);
+    });
     // Aiming starts on the press, not the click, so the finger can drag out to the target.
     for (auto [btn, id] : {std::pair{hud.mage1, 1}, std::pair{hud.mage2, 2}}) {
         if (auto* b = btn->get_component<ui::Button>()) b->destroy();

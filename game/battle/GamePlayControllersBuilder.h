@@ -12,6 +12,5 @@ class GamePlay;
 class GamePlayControllersBuilder {
 public:
     // Inside the scene's build scope, after the world and the HUD.
-    static GamePlay* Build(engine::Engine& engine, const GamePlaySceneSetup& setup, const GamePlayWorld& world,
-                           const GamePlayHud& hud);
+    static GamePlay* Build(engine::Engine& engine, const GamePlaySceneSetup& setup, const GamePlayWorld& world, const GamePlayHud& hud);
 };

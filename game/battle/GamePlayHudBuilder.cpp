@@ -25,8 +25,8 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
     h.enemyCount = Label(eng, "EnemyTroops", &top->transform(), "0/100", At({1.f, 0.5f}, {300.f, 90.f}, {-290.f, 0.f}), 42.f);
     h.fps = Label(eng, "Fps", &top->transform(), "", At({1.f, 0.f}, {120.f, 40.f}, {-70.f, -30.f}), 26.f);
 
-    engine::Entity* bottom = h.bottom = ui::make_node(eng, "BottomUI", &h.gameplayUI->transform(),
-                                                      {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {1080.f, 200.f}, {0.f, 0.f}});
+    engine::Entity* bottom = h.bottom =
+        ui::make_node(eng, "BottomUI", &h.gameplayUI->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {1080.f, 200.f}, {0.f, 0.f}});
     bottom->add_component<ui::Image>("Sprites/UI/panel_dark");
     engine::Entity* bar = h.orderBar = ui::make_node(eng, "OrderBar", &bottom->transform(), ui::NodeSpec::stretch(10.f));
     const float w = 200.f;
@@ -50,28 +50,36 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
     Label(eng, "Hint", &h.defendMenu->transform(), "Tap a formation to defend, the sword to attack", ui::NodeSpec::stretch(), 32.f);
     h.defendMenu->set_active(false);
 
-    engine::Entity* left = h.left = ui::make_node(eng, "LeftUI", &h.gameplayUI->transform(),
-                                                  {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {260.f, 330.f}, {0.f, 79.f}});
+    engine::Entity* left = h.left =
+        ui::make_node(eng, "LeftUI", &h.gameplayUI->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {260.f, 330.f}, {0.f, 79.f}});
     left->add_component<ui::Image>("Sprites/UI/panel_dark")->color = {1.f, 1.f, 1.f, 0.7f};
     const char* bonusNames[5] = {"HP", "ATK", "DEF", "SPD", "RANGE"};
     for (int i = 0; i < 5; ++i) {
         const float y = 130.f - static_cast<float>(i) * 64.f;
-        Label(eng, std::string("Name_") + bonusNames[i], &left->transform(), bonusNames[i], At({0.f, 0.5f}, {120.f, 60.f}, {80.f, y}), 28.f);
-        h.bonus[i] = Label(eng, std::string("Bonus_") + bonusNames[i], &left->transform(), "+0", At({1.f, 0.5f}, {130.f, 60.f}, {-70.f, y}), 34.f);
+        Label(eng, std::string("Name_") + bonusNames[i], &left->transform(), bonusNames[i], At({0.f, 0.5f}, {120.f, 60.f}, {80.f, y}),
+              28.f);
+        h.bonus[i] =
+            Label(eng, std::string("Bonus_") + bonusNames[i], &left->transform(), "+0", At({1.f, 0.5f}, {130.f, 60.f}, {-70.f, y}), 34.f);
     }
 
-    engine::Entity* right = h.right = ui::make_node(eng, "RightUI", &h.gameplayUI->transform(),
-                                                    {{1.f, 0.5f}, {1.f, 0.5f}, {1.f, 0.5f}, {170.f, 760.f}, {0.f, 8.f}});
+    engine::Entity* right = h.right =
+        ui::make_node(eng, "RightUI", &h.gameplayUI->transform(), {{1.f, 0.5f}, {1.f, 0.5f}, {1.f, 0.5f}, {170.f, 760.f}, {0.f, 8.f}});
     const ui::NodeSpec s0 = At({0.5f, 0.5f}, {150.f, 150.f}, {0.f, 300.f});
     auto slot = [](float y) { return At({0.5f, 0.5f}, {150.f, 150.f}, {0.f, y}); };
-    h.spawnSpd = SkillButton(eng, "Btn_SpawnSpd", &right->transform(), "Sprites/Skills/spawn_speed", s0, L.cooldowns.at("spawn_spd"), false);
-    h.atkSpd = SkillButton(eng, "Btn_AtkSpd", &right->transform(), "Sprites/Skills/attack_speed", slot(140.f), L.cooldowns.at("atk_spd"), false);
+    h.spawnSpd =
+        SkillButton(eng, "Btn_SpawnSpd", &right->transform(), "Sprites/Skills/spawn_speed", s0, L.cooldowns.at("spawn_spd"), false);
+    h.atkSpd =
+        SkillButton(eng, "Btn_AtkSpd", &right->transform(), "Sprites/Skills/attack_speed", slot(140.f), L.cooldowns.at("atk_spd"), false);
     engine::Entity* lockPanel = ui::make_node(eng, "LockPanel", &h.atkSpd->transform(), ui::NodeSpec::stretch());
     lockPanel->add_component<ui::Image>("Sprites/UI/lock")->color = {1.f, 1.f, 1.f, 0.9f};
-    h.knight1 = SkillButton(eng, "Btn_Knight1", &right->transform(), "Sprites/Skills/knight_troop_burst", slot(-20.f), L.cooldowns.at("knight_1"), true);
-    h.knight2 = SkillButton(eng, "Btn_Knight2", &right->transform(), "Sprites/Skills/knight_shield", slot(-180.f), L.cooldowns.at("knight_2"), true);
-    h.mage1 = SkillButton(eng, "Btn_MageLightning", &right->transform(), "Sprites/Skills/mage_lightning", slot(-20.f), L.cooldowns.at("mage_lightning"), true);
-    h.mage2 = SkillButton(eng, "Btn_MageFrozen", &right->transform(), "Sprites/Skills/mage_frost", slot(-180.f), L.cooldowns.at("mage_frozen"), true);
+    h.knight1 = SkillButton(eng, "Btn_Knight1", &right->transform(), "Sprites/Skills/knight_troop_burst", slot(-20.f),
+                            L.cooldowns.at("knight_1"), true);
+    h.knight2 = SkillButton(eng, "Btn_Knight2", &right->transform(), "Sprites/Skills/knight_shield", slot(-180.f),
+                            L.cooldowns.at("knight_2"), true);
+    h.mage1 = SkillButton(eng, "Btn_MageLightning", &right->transform(), "Sprites/Skills/mage_lightning", slot(-20.f),
+                          L.cooldowns.at("mage_lightning"), true);
+    h.mage2 = SkillButton(eng, "Btn_MageFrozen", &right->transform(), "Sprites/Skills/mage_frost", slot(-180.f),
+                          L.cooldowns.at("mage_frozen"), true);
     h.gameplayUI->set_active(false);
 
     // Before the fight: the booster menu, then the start button once a booster is chosen.
@@ -80,7 +88,8 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
         ui::make_node(eng, "BoosterMenu", &h.battleBtn->transform(), At({0.5f, 0.5f}, {900.f, 700.f}, {0.f, 100.f}));
     boosterMenu->add_component<ui::Image>("Sprites/UI/panel_cream");
     Label(eng, "Title", &boosterMenu->transform(), "Choose a battle booster", At({0.5f, 1.f}, {760.f, 70.f}, {0.f, -112.f}), 46.f)
-        ->get_component<ui::Text>()->color = {0.2f, 0.15f, 0.1f, 1.f};
+        ->get_component<ui::Text>()
+        ->color = {0.2f, 0.15f, 0.1f, 1.f};
     h.boostRow = ui::make_node(eng, "BoostRow", &boosterMenu->transform(), At({0.5f, 0.5f}, {700.f, 380.f}, {0.f, 10.f}));
     h.boostRow->add_component<ui::HorizontalLayoutGroup>()->spacing = 60.f;
     h.refreshBtn = ButtonNode(eng, "RefreshBtn", &boosterMenu->transform(), "Sprites/UI/button_orange",
@@ -107,15 +116,20 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
           At({0.5f, 0.5f}, {760.f, 300.f}, {0.f, 0.f}), 44.f);
     engine::Transform* pausePanel = pausePopup->transform().find("Panel");
     h.resumeBtn = ButtonNode(eng, "Resume", pausePanel, "Sprites/UI/button_green", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, 80.f}), "Resume");
-    h.restartBtn = ButtonNode(eng, "Restart", pausePanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -60.f}), "Restart");
+    h.restartBtn =
+        ButtonNode(eng, "Restart", pausePanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -60.f}), "Restart");
     h.homeBtn = ButtonNode(eng, "Home", pausePanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -200.f}), "Give up");
     engine::Transform* defeatPanel = defeatPopup->transform().find("Panel");
-    h.retryBtn = ButtonNode(eng, "Restart", defeatPanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, 0.f}), "Try again");
-    h.defeatHomeBtn = ButtonNode(eng, "Home", defeatPanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -150.f}), "Home");
+    h.retryBtn =
+        ButtonNode(eng, "Restart", defeatPanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, 0.f}), "Try again");
+    h.defeatHomeBtn =
+        ButtonNode(eng, "Home", defeatPanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -150.f}), "Home");
     engine::Entity* okBtn = ButtonNode(eng, "OK", skillPopup->transform().find("Panel"), "Sprites/UI/button_green",
                                        At({0.5f, 0.f}, {360.f, 120.f}, {0.f, 110.f}), "OK");
     engine::Ref<NewSkillUnlockedCtrl> sk = skillPopup->get_component<NewSkillUnlockedCtrl>();
-    Bind(okBtn, [sk] { if (sk) sk->OnOKClick(); });
+    Bind(okBtn, [sk] {
+        if (sk) sk->OnOKClick();
+    });
 
     engine::Entity* loading = h.loading = ui::make_node(eng, "LoadingScreen", root, ui::NodeSpec::stretch());
     loading->add_component<ui::Image>()->color = {0.05f, 0.05f, 0.08f, 1.f};

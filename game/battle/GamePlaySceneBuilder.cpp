@@ -24,8 +24,7 @@ using GamePlayWidgets::Label;
 
 void BuildNavMesh(engine::Engine& eng, const GamePlaySceneLayout& L, int obstacleSet) {
     engine::nav::NavMeshInput in;
-    in.ground = engine::nav::Ground::rectangle({L.ground_min.x, 0.f, L.ground_min.y}, {L.ground_max.x, 0.f, L.ground_max.y},
-                                               L.ground_y);
+    in.ground = engine::nav::Ground::rectangle({L.ground_min.x, 0.f, L.ground_min.y}, {L.ground_max.x, 0.f, L.ground_max.y}, L.ground_y);
     if (obstacleSet >= 0)
         for (const auto& b : L.obstacle_sets[static_cast<std::size_t>(obstacleSet)])
             in.obstacles.push_back({L.World(b.pos) + glm::vec3(0.f, b.half.y, 0.f), b.half, 0.f});
@@ -56,8 +55,8 @@ void GamePlaySceneBuilder::RegisterBoosterTemplates(engine::Engine& engine, cons
             engine::Entity* icon = ui::make_node(e, "Icon", &root->transform(), At({0.5f, 0.6f}, {200.f, 200.f}, {0.f, 0.f}));
             icon->add_component<ui::Image>("Sprites/Boosters/" + std::to_string(static_cast<int>(def.type)));
             const bool pct = def.type != BOOST_ARCHER_RANGE;
-            const std::string amount = pct ? "+" + std::to_string(static_cast<int>(def.value * 100.f + 0.5f)) + "%"
-                                           : GamePlay::BonusText(def.value, false);
+            const std::string amount =
+                pct ? "+" + std::to_string(static_cast<int>(def.value * 100.f + 0.5f)) + "%" : GamePlay::BonusText(def.value, false);
             Label(e, "Value", &icon->transform(), amount, At({0.5f, 0.f}, {280.f, 70.f}, {0.f, -60.f}), 44.f);
             engine::Entity* ad = Label(e, "AdsBadge", &icon->transform(), "AD", At({1.f, 1.f}, {90.f, 60.f}, {0.f, 0.f}), 36.f);
             ad->set_active(def.level == BOOST_LEVEL_HIGH);

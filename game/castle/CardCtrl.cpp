@@ -2,10 +2,14 @@
 
 const std::string& CardCtrl::BackgroundFor(const CardCtrl& card, int type) {
     switch (type) {
-        case 1: return card.mBlueBg;
-        case 2: return card.mYellowBg;
-        case 3: return card.mPupureBg;
-        default: return card.mGreenBg;
+        case 1:
+            return card.mBlueBg;
+        case 2:
+            return card.mYellowBg;
+        case 3:
+            return card.mPupureBg;
+        default:
+            return card.mGreenBg;
     }
 }
 

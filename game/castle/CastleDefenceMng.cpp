@@ -1,19 +1,19 @@
 #include "game/castle/CastleDefenceMng.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/io/Preferences.h"
-#include "game/services/AdsMng.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
-#include "game/data/eITEM_ID.h"
-#include "game/services/Popups.h"
 #include "game/data/ShopMng.h"
+#include "game/data/eITEM_ID.h"
+#include "game/services/AdsMng.h"
+#include "game/services/AnalyticsMng.h"
+#include "game/services/Popups.h"
 
 CastleDefenceMng* CastleDefenceMng::Instance() { return engine::SingleInstance<CastleDefenceMng>::get(); }
 

@@ -9,11 +9,11 @@
 #include "engine/core/Tween.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/castle/CardCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/services/AnalyticsMng.h"
 #include "game/services/Popups.h"
 
 namespace ui = engine::ui;
@@ -89,7 +89,8 @@ void ChestMenuCtrl::OnEnter(eChestType chestType, bool isFromBattle) {
             EpicTroopRate = 4;
             LegendTroopRate = 0;
             break;
-        default: break;  // a value from outside: a normal chest with the rates of step 1
+        default:
+            break;  // a value from outside: a normal chest with the rates of step 1
     }
     if (mChestImage) mChestImage->sprite = picture;
 

@@ -30,12 +30,12 @@ public:
     static constexpr int LOW_STAGE_MAX = 7;     // castle stages up to here get the lower rates
 
     // Scene-set parts.
-    engine::Ref<engine::Entity> mChestPanel;      // the cards are made under it
-    std::string mChestPref;                       // kept with the layout; nothing reads it
-    engine::Ref<engine::ui::Image> mChestImage;   // the closed chest
-    engine::Ref<engine::Entity> mVfxObj;          // kept with the layout; nothing reads it
+    engine::Ref<engine::Entity> mChestPanel;     // the cards are made under it
+    std::string mChestPref;                      // kept with the layout; nothing reads it
+    engine::Ref<engine::ui::Image> mChestImage;  // the closed chest
+    engine::Ref<engine::Entity> mVfxObj;         // kept with the layout; nothing reads it
     engine::Ref<engine::Entity> mClaimBtn;
-    std::string mCardPref;                        // card template carrying CardCtrl
+    std::string mCardPref;  // card template carrying CardCtrl
     engine::Ref<engine::ParticleEffect> mExploseVFX;
     // The canvas's own flash of the burst: the particle effect plays in the 3D world, behind the
     // panel's dimmed backdrop, so the panel carries a picture that flares over the chest too.

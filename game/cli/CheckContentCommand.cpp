@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "game/cli/Commands.h"
 #include "game/app/ContentCheck.h"
+#include "game/cli/Commands.h"
 
 namespace cli {
 
@@ -22,8 +22,7 @@ int run_check_content() {
         std::cout << f.file << ": " << (f.key.empty() ? "(file)" : f.key) << ": " << f.reason << '\n';
     }
     if (!faults.empty()) {
-        std::cerr << "check-content: " << faults.size() << " fault" << (faults.size() == 1 ? "" : "s") << " in "
-                  << root.string() << '\n';
+        std::cerr << "check-content: " << faults.size() << " fault" << (faults.size() == 1 ? "" : "s") << " in " << root.string() << '\n';
         return kFailed;
     }
     std::cerr << "check-content: " << root.string() << ": no faults\n";

@@ -21,15 +21,17 @@ GlobalOptions& globals() {
 }
 
 CLI::Option* AddContentOption(CLI::App& cmd, const std::string& help) {
-    return cmd.add_option("--content", globals().contentDir,
-                          help.empty() ? "Folder with the game's content (default: the installed content/)" : help)
+    return cmd
+        .add_option("--content", globals().contentDir,
+                    help.empty() ? "Folder with the game's content (default: the installed content/)" : help)
         ->type_name("DIR")
         ->group(kGlobalGroup);
 }
 
 CLI::Option* AddDataDirOption(CLI::App& cmd, const std::string& help) {
-    return cmd.add_option("--data-dir", globals().dataDir,
-                          help.empty() ? "Folder for saves and preferences (default: $XDG_DATA_HOME/portal-legions)" : help)
+    return cmd
+        .add_option("--data-dir", globals().dataDir,
+                    help.empty() ? "Folder for saves and preferences (default: $XDG_DATA_HOME/portal-legions)" : help)
         ->type_name("DIR")
         ->group(kGlobalGroup);
 }
@@ -46,13 +48,13 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
     // Help shows a bound only where it says something: "INT:2..100000", "INT:>=1".
     if (max != kAnySeed && max != static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
         desc = std::to_string(min) + ".." + std::to_string(max);
-    else if (min > 0) desc = ">=" + std::to_string(min);
+    else if (min > 0)
+        desc = ">=" + std::to_string(min);
     return CLI::Validator(
         [min, max](std::string& text) -> std::string {
             const bool negative = !text.empty() && text.front() == '-';
             const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
-            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-                return text + " is not a whole number";
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return text + " is not a whole number";
             std::uint64_t v = 0;
             const bool tooLarge = std::from_chars(digits.data(), digits.data() + digits.size(), v).ec == std::errc::result_out_of_range;
             if (negative && (tooLarge || v != 0 || min > 0)) return text + " is less than " + std::to_string(min);

@@ -33,7 +33,8 @@ int Fail(const std::string& message, int code = kBadInput) {
 // A table computed from faulty content is not printed: each fault is, by file and key, as
 // check-content names them.
 int FailOnFaults(const std::vector<ContentFault>& faults) {
-    for (const ContentFault& f : faults) std::cerr << kWho << f.file << ": " << (f.key.empty() ? "(file)" : f.key) << ": " << f.reason << '\n';
+    for (const ContentFault& f : faults)
+        std::cerr << kWho << f.file << ": " << (f.key.empty() ? "(file)" : f.key) << ": " << f.reason << '\n';
     return kFailed;
 }
 
@@ -54,9 +55,14 @@ ordered_json TroopLevels(const TroopConfig& t) {
     ordered_json levels = ordered_json::object();
     for (const auto& [level, a] : t.GetLevels()) {
         levels[std::to_string(level)] = {
-            {"mUpgradeCost", a.mUpgradeCost}, {"mCardRequired", a.mCardRequired}, {"mHp", a.mHp},
-            {"mAtk", a.mAtk},                 {"mDef", a.mDef},                   {"mAtkSpd", from_float(a.mAtkSpd)},
-            {"mAtkRange", from_float(a.mAtkRange)}, {"mMoveSpd", from_float(a.mMoveSpd)},
+            {"mUpgradeCost", a.mUpgradeCost},
+            {"mCardRequired", a.mCardRequired},
+            {"mHp", a.mHp},
+            {"mAtk", a.mAtk},
+            {"mDef", a.mDef},
+            {"mAtkSpd", from_float(a.mAtkSpd)},
+            {"mAtkRange", from_float(a.mAtkRange)},
+            {"mMoveSpd", from_float(a.mMoveSpd)},
         };
     }
     return levels;
@@ -109,11 +115,8 @@ int Stages() {
         for (const auto& [item, base] : b.GetReward().GetRewards()) {
             rewards.push_back({{"itemId", item}, {"base", base}, {"shown", RewardConfig::ShownAmount(item, base)}});
         }
-        stages.push_back({{"id", b.GetId()},
-                          {"spawners", spawners},
-                          {"mBossId", b.mBossId},
-                          {"mBossLevel", b.mBossLevel},
-                          {"rewards", rewards}});
+        stages.push_back(
+            {{"id", b.GetId()}, {"spawners", spawners}, {"mBossId", b.mBossId}, {"mBossLevel", b.mBossLevel}, {"rewards", rewards}});
     }
     Print({{"stages", stages}});
     return kOk;

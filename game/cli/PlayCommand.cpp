@@ -3,17 +3,17 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/app/GameScenes.h"
-#include "game/sim/AutoPlayer.h"
 #include "game/battle/GamePlaySceneBuilder.h"
-#include "game/sim/ReplayRecorder.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
+#include "game/sim/AutoPlayer.h"
+#include "game/sim/ReplayRecorder.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
-#include <iostream>
 
 #ifdef PL_HAVE_SDL
 #include "platform/sdl/SdlApp.h"
@@ -31,7 +31,7 @@ struct PlayOptions {
     bool overlay = false;
     bool fullscreen = false;
     bool list = false;
-    int stage = 0;          // --stage: straight into that stage's battle
+    int stage = 0;           // --stage: straight into that stage's battle
     std::uint64_t seed = 0;  // --seed: 0 picks one (a recording keeps it)
     std::string record;      // --record: the session as a replay file
     bool autoplay = false;   // --autoplay: the built-in player plays (screenshots, demos)
@@ -94,15 +94,21 @@ int run_play(const PlayOptions& p) {
     if (!p.record.empty()) {
         const int stage = p.stage;
         const std::string file = p.record;
-        o.on_pointer = [&recorder](std::int64_t f, const engine::PointerEvent& ev) { if (recorder) recorder->OnPointer(f, ev); };
+        o.on_pointer = [&recorder](std::int64_t f, const engine::PointerEvent& ev) {
+            if (recorder) recorder->OnPointer(f, ev);
+        };
         o.on_engine = [&recorder, &startAutoplay, stage](engine::Engine& e) {
             // The save files as the battle finds them, before it changes any.
             recorder = std::make_shared<ReplayRecorder>(stage, e, engine::storage().root());
             startAutoplay(e);
             GameScenes::PrepareStage(e);
         };
-        o.on_key = [&recorder](std::int64_t f, const engine::KeyEvent& ev) { if (recorder) recorder->OnKey(f, ev); };
-        o.on_resize = [&recorder](std::int64_t f, int rw, int rh) { if (recorder) recorder->OnResize(f, rw, rh); };
+        o.on_key = [&recorder](std::int64_t f, const engine::KeyEvent& ev) {
+            if (recorder) recorder->OnKey(f, ev);
+        };
+        o.on_resize = [&recorder](std::int64_t f, int rw, int rh) {
+            if (recorder) recorder->OnResize(f, rw, rh);
+        };
         o.on_exit = [&recorder, file](engine::Engine& e) {
             if (!recorder) return;
             try {
@@ -131,7 +137,9 @@ void RegisterPlay(CLI::App& app) {
     auto* cmd = app.add_subcommand("play", "Open the game window (the default)");
     cmd->add_option("--scene", p.scene, "Scene to start in (see --list-scenes)");
     auto* shot = cmd->add_option("--screenshot", p.screenshot, "Render --frames frames in a hidden window, write this PNG and quit");
-    cmd->add_option("--frames", p.frames, "Frames to render before the screenshot (default 30)")->check(WholeNumber(1, 100000))->needs(shot);
+    cmd->add_option("--frames", p.frames, "Frames to render before the screenshot (default 30)")
+        ->check(WholeNumber(1, 100000))
+        ->needs(shot);
     cmd->add_option("--size", p.size, "Window size in pixels, WIDTHxHEIGHT (default 540x960, a phone held upright)");
     cmd->add_flag("--overlay", p.overlay, "Show the developer overlay from the start (F3 toggles it)");
     cmd->add_flag("--fullscreen", p.fullscreen, "Start full screen (F11 toggles it)");

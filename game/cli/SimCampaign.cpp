@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/TempDir.h"
+#include "game/cli/Commands.h"
 #include "game/sim/BalanceChart.h"
 #include "game/sim/Campaign.h"
-#include "game/cli/Commands.h"
 
 #include <algorithm>
 #include <fstream>
@@ -71,7 +71,8 @@ int Redraw(const CampaignCliOptions& o) {
             return kBadInput;
         }
     }
-    std::sort(merged.rows.begin(), merged.rows.end(), [](const CampaignStageRow& a, const CampaignStageRow& b) { return a.stage < b.stage; });
+    std::sort(merged.rows.begin(), merged.rows.end(),
+              [](const CampaignStageRow& a, const CampaignStageRow& b) { return a.stage < b.stage; });
     return WriteReport(merged, o.out);
 }
 
@@ -83,7 +84,8 @@ void AddSimCampaignOptions(CLI::App* sim) {
     sim->add_option("--stages", o.stages, "With --campaign: the stages A-B to play (default 1-150)");
     sim->add_option("--tries", o.tries, "With --campaign: attempts per stage (default 5)")->check(WholeNumber(1));
     sim->add_option("--out", o.out, "With --campaign: folder for balance.csv and balance.png (default ./balance)");
-    sim->add_option("--redraw", o.redraw, "With --campaign: merge these balance.csv files (chunks of one run) into --out instead of playing");
+    sim->add_option("--redraw", o.redraw,
+                    "With --campaign: merge these balance.csv files (chunks of one run) into --out instead of playing");
     sim->add_flag("--keep-going", o.keepGoing, "With --campaign: play on past a stage lost on every try");
     sim->add_option("--keep-saves", o.saves,
                     "With --campaign: copy the save folder as it stands before each stage into DIR/<stage>, to replay a stage from there");

@@ -44,8 +44,8 @@ int run_skirmish(const SimOptions& s) {
         if (s.json) {
             std::cout << r.ToJson().dump() << "\n";
         } else {
-            std::cout << "skirmish of " << r.troops << " troops, " << r.frames << " frames ("
-                      << (r.bruteForce ? "brute-force" : "grid") << " target search)\n"
+            std::cout << "skirmish of " << r.troops << " troops, " << r.frames << " frames (" << (r.bruteForce ? "brute-force" : "grid")
+                      << " target search)\n"
                       << "frame:    " << r.frameMsMean << " ms mean, " << r.frameMsP99 << " ms p99\n"
                       << "crowd:    " << r.crowdMsMean << " ms mean\n"
                       << "peak RSS: " << r.rssMb << " MB\n"
@@ -78,8 +78,8 @@ int run_sim(const SimOptions& s) {
         BattleConfigMng& battles = BattleConfigMng::Instance();
         if (!battles.IsInitDone()) battles.InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
         if (!battles.GetBattleById(stage)) {
-            std::cerr << who << (replay ? s.replay + ": the recording's " : std::string()) << "stage " << stage
-                      << " is not in " << GlobalDefine::BATTLE_CONFIG_FILE << ".json\n";
+            std::cerr << who << (replay ? s.replay + ": the recording's " : std::string()) << "stage " << stage << " is not in "
+                      << GlobalDefine::BATTLE_CONFIG_FILE << ".json\n";
             return kBadInput;
         }
     }
@@ -147,7 +147,8 @@ int run_sim(const SimOptions& s) {
         if (s.json)
             std::cout << r.ToJson().dump() << "\n";
         else
-            std::cout << "stage " << (replay ? replay->stage : s.stage) << ", seed " << (replay ? replay->seed : s.seed) << "\n" << r.Summary();
+            std::cout << "stage " << (replay ? replay->stage : s.stage) << ", seed " << (replay ? replay->seed : s.seed) << "\n"
+                      << r.Summary();
         if (!r.ended && code == kOk) code = kUnfinished;  // the battle did not come to an end
     } catch (const std::exception& e) {
         std::cerr << who << e.what() << "\n";
@@ -170,8 +171,9 @@ void RegisterSim(CLI::App& app) {
     cmd->add_option("--record", s.record, "Keep this session as a replay file");
     cmd->add_flag("--json", s.json, "Print the outcome as one JSON object");
     cmd->add_flag("--watch-ads", s.watchAds, "Watch the double-reward video to its end (default: no advertisement)");
-    auto* skirmish = cmd->add_option("--skirmish", s.skirmish, "An open-field battle of N troops in all (half a side) instead of a stage, for measuring")
-                         ->check(WholeNumber(2, 100000));
+    auto* skirmish =
+        cmd->add_option("--skirmish", s.skirmish, "An open-field battle of N troops in all (half a side) instead of a stage, for measuring")
+            ->check(WholeNumber(2, 100000));
     skirmish->excludes("--stage")->excludes("--replay")->excludes("--record");
     cmd->add_option("--frames", s.frames, "Frames the skirmish is stepped (default 600)")->check(WholeNumber(1, 10000000))->needs(skirmish);
     cmd->add_flag("--brute-force", s.bruteForce, "The skirmish's troops use the reference target search")->needs(skirmish);

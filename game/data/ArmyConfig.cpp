@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "engine/core/Current.h"
 
 namespace {
 void Report(std::vector<ContentFault>* faults, ContentFault f) {
@@ -16,8 +16,8 @@ void Report(std::vector<ContentFault>* faults, ContentFault f) {
 }
 
 // Reads a resource as parsed text; a missing file or a syntax error becomes one fault.
-bool Load(std::string_view path, const std::string& fromFile, const std::string& fromKey,
-          std::vector<ContentFault>* faults, ConfigNode& out) {
+bool Load(std::string_view path, const std::string& fromFile, const std::string& fromKey, std::vector<ContentFault>* faults,
+          ConfigNode& out) {
     const std::string file = std::string(path) + ".json";
     try {
         out = ConfigNode::Parse(engine::resources::text(path), file, faults);
@@ -49,8 +49,8 @@ void ArmyConfig::InitTroopData(std::string_view filePath, std::vector<ContentFau
         // "UnlockCost" is optional: a value that is not a number reads as 0 without complaint.
         const ConfigNode unlock = file["UnlockCost"];
         troop.SetupBaseInfo(file["id"].Int(), static_cast<ArmyType>(file["Type"].Int()), file["name"].String(),
-                             file["description"].String(), file["spritePath"].String(), file["GOPath"].String(),
-                             unlock.IsNumber() ? unlock.Int() : 0);
+                            file["description"].String(), file["spritePath"].String(), file["GOPath"].String(),
+                            unlock.IsNumber() ? unlock.Int() : 0);
         if (!troop.SetupDictionary(file)) {
             Report(faults, {file.File(), "levelConfig", "no entry for level 1; the troop is left out"});
             continue;

@@ -17,6 +17,4 @@ enum eTroopAtkType : std::int32_t {
 
 // A range above this many world units makes a ranged fighter.
 inline constexpr float TROOP_RANGED_MIN_RANGE = 4.0f;
-inline eTroopAtkType TroopAtkTypeFromRange(float atkRange) {
-    return atkRange > TROOP_RANGED_MIN_RANGE ? TROOP_ATK_RANGE : TROOP_ATK_SHORT;
-}
+inline eTroopAtkType TroopAtkTypeFromRange(float atkRange) { return atkRange > TROOP_RANGED_MIN_RANGE ? TROOP_ATK_RANGE : TROOP_ATK_SHORT; }

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
 #include "engine/core/Current.h"
+#include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
 BattleConfigMng& BattleConfigMng::Instance() { return engine::Current<BattleConfigMng>::get("stage table"); }
@@ -20,11 +20,15 @@ void BattleConfigMng::InitBattleConfig(std::string_view filePath, std::vector<Co
             mListBattleConfig.push_back(std::move(b));
         }
     } catch (const engine::resources::ResourceError& e) {
-        if (faults) faults->push_back({file, "", e.what()});
-        else engine::log::error(e.what());
+        if (faults)
+            faults->push_back({file, "", e.what()});
+        else
+            engine::log::error(e.what());
     } catch (const engine::ContentError& e) {
-        if (faults) faults->push_back({file, e.key(), e.reason()});
-        else engine::log::error(e.what());
+        if (faults)
+            faults->push_back({file, e.key(), e.reason()});
+        else
+            engine::log::error(e.what());
     }
 }
 

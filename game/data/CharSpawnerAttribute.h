@@ -3,8 +3,7 @@
 class CharSpawnerAttribute {
 public:
     CharSpawnerAttribute() = default;
-    CharSpawnerAttribute(int charId, int charLevel, float speedSpawn)
-        : CHAR_ID(charId), CHAR_LEVEL(charLevel), mSpeedSpawn(speedSpawn) {}
+    CharSpawnerAttribute(int charId, int charLevel, float speedSpawn) : CHAR_ID(charId), CHAR_LEVEL(charLevel), mSpeedSpawn(speedSpawn) {}
 
     int CHAR_ID = 0;
     int CHAR_LEVEL = 1;

@@ -12,8 +12,8 @@
 #include "engine/io/Json.h"
 
 struct ContentFault {
-    std::string file;    // resource path plus ".json"
-    std::string key;     // key path inside the file ("Battles[3].spawners[0].char_id"), "" for the whole file
+    std::string file;  // resource path plus ".json"
+    std::string key;   // key path inside the file ("Battles[3].spawners[0].char_id"), "" for the whole file
     std::string reason;
 };
 

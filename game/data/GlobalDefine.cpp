@@ -16,21 +16,30 @@ std::optional<std::string> GlobalDefine::TryBase64Decode(std::string_view base64
 
 std::string GlobalDefine::GetIconPathByID(eITEM_ID id) {
     switch (id) {
-        case ITEM_BOOK: return "UI/ItemsIcon/icon_book";
-        case ITEM_CASH: return "UI/ItemsIcon/icon_gem";
-        default: return "UI/ItemsIcon/icon_gold";
+        case ITEM_BOOK:
+            return "UI/ItemsIcon/icon_book";
+        case ITEM_CASH:
+            return "UI/ItemsIcon/icon_gem";
+        default:
+            return "UI/ItemsIcon/icon_gold";
     }
 }
 
 std::string GlobalDefine::GetSpriteFromBossID(int id) {
     switch (id) {
         case 0:
-        case 1: return "Charactors/Orcs/Icon/Orc_axe";
-        case 2: return "Charactors/Orcs/Icon/Orc_Berserker";
-        case 3: return "Charactors/Orcs/Icon/Orc_hogRider";
-        case 4: return "Charactors/Orcs/Icon/Orc_tank";
-        case 5: return "Charactors/Orcs/Icon/Orc_DrakeFly";
-        default: return "";
+        case 1:
+            return "Charactors/Orcs/Icon/Orc_axe";
+        case 2:
+            return "Charactors/Orcs/Icon/Orc_Berserker";
+        case 3:
+            return "Charactors/Orcs/Icon/Orc_hogRider";
+        case 4:
+            return "Charactors/Orcs/Icon/Orc_tank";
+        case 5:
+            return "Charactors/Orcs/Icon/Orc_DrakeFly";
+        default:
+            return "";
     }
 }
 
@@ -41,9 +50,7 @@ const std::vector<int>& GlobalDefine::FirstLvlStages() {
 
 std::string GlobalDefine::FirstLvlKey(int stage) { return std::string(PREF_FIRST_LVL_PREFIX) + std::to_string(stage); }
 
-std::string GlobalDefine::PortalSaveKey(int portalId) {
-    return std::string(PREF_PORTAL_SAVE_PREFIX) + std::to_string(portalId);
-}
+std::string GlobalDefine::PortalSaveKey(int portalId) { return std::string(PREF_PORTAL_SAVE_PREFIX) + std::to_string(portalId); }
 
 const std::vector<PrefKeyDef>& GlobalDefine::PreferenceKeys() {
     using P = PrefType;

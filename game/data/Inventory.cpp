@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Current.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Current.h"
 #include "game/data/DataEvents.h"
 
 void Inventory::InitInventory(std::string_view jData) { InitInventory(ConfigNode::Parse(jData, "Inventory")); }
@@ -29,9 +29,7 @@ InventoryItemDef* Inventory::GetItemDefByID(eITEM_ID id) {
     return nullptr;
 }
 
-const InventoryItemDef* Inventory::GetItemDefByID(eITEM_ID id) const {
-    return const_cast<Inventory*>(this)->GetItemDefByID(id);
-}
+const InventoryItemDef* Inventory::GetItemDefByID(eITEM_ID id) const { return const_cast<Inventory*>(this)->GetItemDefByID(id); }
 
 void Inventory::AddItem(int itemId, int number) {
     InventoryItemDef* row = GetItemDefByID(static_cast<eITEM_ID>(itemId));

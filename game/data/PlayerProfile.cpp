@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "engine/core/Current.h"
 #include "game/data/DataEvents.h"
 #include "game/data/GlobalDefine.h"
 
@@ -98,8 +98,7 @@ bool PlayerProfile::SaveProfile() {
 }
 
 void PlayerProfile::IniPlayerProfile(std::string_view jData) {
-    const ConfigNode root =
-        ConfigNode::Parse(jData, std::string(GlobalDefine::PLAYER_PROFILE_FILE) + ".json");
+    const ConfigNode root = ConfigNode::Parse(jData, std::string(GlobalDefine::PLAYER_PROFILE_FILE) + ".json");
     mInventory.InitInventory(root["Inventory"]);
     mArmy.InitArmyData(root["ArmyProfile"]);
 }

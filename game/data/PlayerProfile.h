@@ -98,9 +98,8 @@ private:
     int mNumOfInitialTroop = 5;
 
 public:
-    PL_SERIALIZE(PlayerProfile, mArmy, mInventory, mListWinBattle, mCurrentBattleID, mListRewardPathClaimed,
-                 mHegistInfinitiBattle, mListHerosUnlocked, mCurrentHero, mCurrentInitiTroopId, mNextLvlCost,
-                 mNumOfInitialTroop)
+    PL_SERIALIZE(PlayerProfile, mArmy, mInventory, mListWinBattle, mCurrentBattleID, mListRewardPathClaimed, mHegistInfinitiBattle,
+                 mListHerosUnlocked, mCurrentHero, mCurrentInitiTroopId, mNextLvlCost, mNumOfInitialTroop)
 };
 
 // Where a run keeps its live profile (the game context owns one and installs it).

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/Current.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Current.h"
 #include "engine/io/Resources.h"
 #include "game/data/PlayerProfile.h"
 
@@ -70,5 +70,6 @@ void ShopMng::OnPackPurchased(std::string_view packId) {
         profile.GetInventoryProfile().AddItem(item.mItemId, item.mValue);
         itemGranted.invoke(item.mItemId, item.mValue);
     }
-    if (!PlayerProfile::Instance().SaveProfile()) engine::log::error("shop: the profile could not be saved after granting \"", packId, "\"");
+    if (!PlayerProfile::Instance().SaveProfile())
+        engine::log::error("shop: the profile could not be saved after granting \"", packId, "\"");
 }

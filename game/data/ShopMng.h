@@ -26,8 +26,7 @@ public:
     // damaged resource is logged with its file and key and leaves the list as it was.
     void InitShop();
     // The packs of a resource text; faults (file, key, reason) go to `faults` when given.
-    static std::vector<ShopPackDefine> Parse(std::string_view text, const std::string& file,
-                                             std::vector<ContentFault>* faults = nullptr);
+    static std::vector<ShopPackDefine> Parse(std::string_view text, const std::string& file, std::vector<ContentFault>* faults = nullptr);
 
     // The first pack with exactly this id, or nullptr.
     const ShopPackDefine* GetPackById(std::string_view packID) const;

@@ -7,7 +7,7 @@
 
 struct ShopOfferDef {
     const char* storePackId;
-    int offlinePrice;   // coins
+    int offlinePrice;  // coins
     const char* title;
     const char* grants;  // what the player gets, as the page words it
     const char* icon;    // picture path

@@ -3,10 +3,15 @@
 class TroopAttribute {
 public:
     TroopAttribute() = default;
-    TroopAttribute(int upgradeCost, int cardRequired, int hp, int atk, int def, float atkSpd, float atkRange,
-                   float moveSpd)
-        : mUpgradeCost(upgradeCost), mCardRequired(cardRequired), mHp(hp), mAtk(atk), mDef(def), mAtkSpd(atkSpd),
-          mAtkRange(atkRange), mMoveSpd(moveSpd) {}
+    TroopAttribute(int upgradeCost, int cardRequired, int hp, int atk, int def, float atkSpd, float atkRange, float moveSpd)
+        : mUpgradeCost(upgradeCost),
+          mCardRequired(cardRequired),
+          mHp(hp),
+          mAtk(atk),
+          mDef(def),
+          mAtkSpd(atkSpd),
+          mAtkRange(atkRange),
+          mMoveSpd(moveSpd) {}
 
     bool operator==(const TroopAttribute&) const = default;
 

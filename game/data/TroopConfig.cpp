@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 
-void TroopConfig::SetupBaseInfo(int id, ArmyType type, std::string name, std::string desc, std::string spritePath,
-                                 std::string goPath, int unlockCost) {
+void TroopConfig::SetupBaseInfo(int id, ArmyType type, std::string name, std::string desc, std::string spritePath, std::string goPath,
+                                int unlockCost) {
     mId = id;
     mType = type;
     mName = std::move(name);
@@ -23,8 +23,8 @@ bool TroopConfig::SetupDictionary(const ConfigNode& troopFile) {
     for (const ConfigNode& e : troopFile["levelConfig"].Items()) {
         // "cardRequired" is optional: a value that is not a number reads as 0 without complaint.
         const ConfigNode cards = e["cardRequired"];
-        TroopAttribute a(e["updateCost"].Int(), cards.IsNumber() ? cards.Int() : 0, e["hp"].Int(), e["atk"].Int(),
-                         e["def"].Int(), e["atk_spd"].Float(), e["atk_range"].Float(), e["move_spd"].Float());
+        TroopAttribute a(e["updateCost"].Int(), cards.IsNumber() ? cards.Int() : 0, e["hp"].Int(), e["atk"].Int(), e["def"].Int(),
+                         e["atk_spd"].Float(), e["atk_range"].Float(), e["move_spd"].Float());
         mDictionaryAttribute[e["level"].Int()] = a;
     }
     return TestGenData();
@@ -47,14 +47,34 @@ enum class Rule { Basic, Archer, Guard, Rider, Mage, Bombard, Beast, Other };
 
 Rule RuleOf(int id) {
     switch (id) {
-        case 0: case 100: case 200: case 300: case 301: return Rule::Basic;
-        case 1: case 101: case 201: return Rule::Archer;
-        case 2: case 102: case 202: return Rule::Guard;
-        case 3: case 103: case 203: case 302: return Rule::Rider;
-        case 4: case 104: return Rule::Mage;
-        case 105: return Rule::Bombard;
-        case 303: return Rule::Beast;
-        default: return Rule::Other;
+        case 0:
+        case 100:
+        case 200:
+        case 300:
+        case 301:
+            return Rule::Basic;
+        case 1:
+        case 101:
+        case 201:
+            return Rule::Archer;
+        case 2:
+        case 102:
+        case 202:
+            return Rule::Guard;
+        case 3:
+        case 103:
+        case 203:
+        case 302:
+            return Rule::Rider;
+        case 4:
+        case 104:
+            return Rule::Mage;
+        case 105:
+            return Rule::Bombard;
+        case 303:
+            return Rule::Beast;
+        default:
+            return Rule::Other;
     }
 }
 

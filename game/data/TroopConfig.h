@@ -13,8 +13,8 @@ class TroopConfig {
 public:
     static constexpr int MAX_GENERATED_LEVEL = 30;
 
-    void SetupBaseInfo(int id, ArmyType type, std::string name, std::string desc, std::string spritePath,
-                        std::string goPath, int unlockCost);
+    void SetupBaseInfo(int id, ArmyType type, std::string name, std::string desc, std::string spritePath, std::string goPath,
+                       int unlockCost);
 
     // Reads one troop file's "levelConfig" (a later entry for a level replaces an earlier one), then
     // generates levels 2-30. False when the table has no level 1: such a troop cannot be used.

@@ -20,8 +20,7 @@ public:
 
     bool IsComplete() const { return mCurrentProcess >= mRequirement; }
 
-    PL_SERIALIZE(DailyMission, mId, mType, mCurrentProcess, mRequirement, mTitle, mDes, mClaimed, mInvenItemID,
-                 mNumber)
+    PL_SERIALIZE(DailyMission, mId, mType, mCurrentProcess, mRequirement, mTitle, mDes, mClaimed, mInvenItemID, mNumber)
 };
 
 }  // namespace GameFeatures

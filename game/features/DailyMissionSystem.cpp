@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "engine/core/Calendar.h"
-#include "engine/core/Log.h"
 #include "engine/core/Current.h"
+#include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
-#include "game/features/SavedConfigText.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
+#include "game/features/SavedConfigText.h"
+#include "game/services/AnalyticsMng.h"
 
 namespace GameFeatures {
 DailyMissionSystem& DailyMissionSystem::Instance() { return engine::Current<DailyMissionSystem>::get("daily missions"); }
@@ -28,7 +28,9 @@ void DailyMissionSystem::OnItemSpent(int itemId, int amount) {
     SaveData();
 }
 
-std::optional<DailyMissionConfig> DailyMissionSystem::Decode(std::string_view fileText) { return DecodeConfigText<DailyMissionConfig>(fileText); }
+std::optional<DailyMissionConfig> DailyMissionSystem::Decode(std::string_view fileText) {
+    return DecodeConfigText<DailyMissionConfig>(fileText);
+}
 
 std::string DailyMissionSystem::Encode(const DailyMissionConfig& config) { return EncodeConfigText(config); }
 
@@ -69,8 +71,7 @@ bool DailyMissionSystem::LoadFromSave() {
         mMissionConfig = std::move(*restored);
         return true;
     }
-    mNotice = "Your daily missions file was damaged and no good copy was found. " + kept +
-              " Today's missions start again.";
+    mNotice = "Your daily missions file was damaged and no good copy was found. " + kept + " Today's missions start again.";
     return LoadFromResource();
 }
 

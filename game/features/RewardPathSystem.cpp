@@ -4,15 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Current.h"
+#include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
 namespace GameFeatures {
 RewardPathSystem& RewardPathSystem::Instance() { return engine::Current<RewardPathSystem>::get("reward path"); }
 
-RewardPathSession RewardPathSystem::Parse(std::string_view text, const std::string& file,
-                                          std::vector<ContentFault>* faults) {
+RewardPathSession RewardPathSystem::Parse(std::string_view text, const std::string& file, std::vector<ContentFault>* faults) {
     const ConfigNode root = ConfigNode::Parse(text, file, faults);
     RewardPathSession s;
     s.mSesionId = root["mSesionId"].Int();

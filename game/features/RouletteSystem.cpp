@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/Calendar.h"
-#include "engine/core/Log.h"
 #include "engine/core/Current.h"
+#include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/data/GlobalDefine.h"

@@ -5,8 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
+#include "game/services/AnalyticsMng.h"
 
 #include <algorithm>
 
@@ -41,18 +41,24 @@ void PlaceAtUpperLeft(engine::Entity& node, engine::Entity& element, bool takeSi
 
 std::string_view TutMng::PrefKey(eTutorialType type) {
     switch (type) {
-        case TUT_FIRST_OPEN: return GlobalDefine::PREF_FIRST_OPEN;
-        case TUT_FIRST_BATTLE: return GlobalDefine::PREF_FIRST_BATTLE;
-        case TUT_INFINITY_BATTLE: return GlobalDefine::PREF_FIRST_INFINITY_BATTLE;
+        case TUT_FIRST_OPEN:
+            return GlobalDefine::PREF_FIRST_OPEN;
+        case TUT_FIRST_BATTLE:
+            return GlobalDefine::PREF_FIRST_BATTLE;
+        case TUT_INFINITY_BATTLE:
+            return GlobalDefine::PREF_FIRST_INFINITY_BATTLE;
     }
     return GlobalDefine::PREF_FIRST_OPEN;
 }
 
 std::string_view TutMng::EventName(eTutorialType type) {
     switch (type) {
-        case TUT_FIRST_OPEN: return "TUT_FirstOpen";
-        case TUT_FIRST_BATTLE: return "TUT_FirstBattle";
-        case TUT_INFINITY_BATTLE: return "TUT_Infinity";
+        case TUT_FIRST_OPEN:
+            return "TUT_FirstOpen";
+        case TUT_FIRST_BATTLE:
+            return "TUT_FirstBattle";
+        case TUT_INFINITY_BATTLE:
+            return "TUT_Infinity";
     }
     return "TUT_FirstOpen";
 }
@@ -64,20 +70,30 @@ std::optional<std::string_view> TutMng::StepText(eTutorialType type, int step) {
             break;
         case TUT_FIRST_BATTLE:
             switch (step) {
-                case 0: return "Choose your booster";
-                case 1: return "Choose your troops";
-                case 4: return "Speed up your portal to spawn troops faster";
-                case 5: return "Troops are stronger when in forms";
-                case 6: return "Attack enemy when your troop has advantage";
-                default: break;
+                case 0:
+                    return "Choose your booster";
+                case 1:
+                    return "Choose your troops";
+                case 4:
+                    return "Speed up your portal to spawn troops faster";
+                case 5:
+                    return "Troops are stronger when in forms";
+                case 6:
+                    return "Attack enemy when your troop has advantage";
+                default:
+                    break;
             }
             break;
         case TUT_INFINITY_BATTLE:
             switch (step) {
-                case 0: return "Choose your initial troops for the battle";
-                case 1: return "Roll to get more new troops.";
-                case 2: return "Start battle. Keep your army survives as long as possible.";
-                default: break;
+                case 0:
+                    return "Choose your initial troops for the battle";
+                case 1:
+                    return "Roll to get more new troops.";
+                case 2:
+                    return "Start battle. Keep your army survives as long as possible.";
+                default:
+                    break;
             }
             break;
     }
@@ -89,11 +105,16 @@ float TutMng::PauseAfter(eTutorialType type, int step) {
     // portal's boost, the formation forming up with its bonus shown, the first attack.
     if (type != TUT_FIRST_BATTLE) return kDefaultPause;
     switch (step) {
-        case 3: return 2.2f;
-        case 4: return 3.3f;
-        case 5: return 3.5f;
-        case 6: return 1.3f;
-        default: return kDefaultPause;
+        case 3:
+            return 2.2f;
+        case 4:
+            return 3.3f;
+        case 5:
+            return 3.5f;
+        case 6:
+            return 1.3f;
+        default:
+            return kDefaultPause;
     }
 }
 

@@ -21,15 +21,15 @@ class Button;
 
 class TutMng : public engine::Behaviour {
 public:
-    engine::Ref<engine::Entity> mTutMenu;          // the overlay
-    engine::Ref<engine::Entity> mHighLighUI;       // highlight frame
-    engine::Ref<engine::Entity> mPointerUI;        // pointing hand
-    engine::Ref<engine::Entity> mFormBonusHLight;  // the formation-bonus display's highlight (first battle)
-    engine::Ref<engine::ui::Text> mText;           // its parent object is the text panel
+    engine::Ref<engine::Entity> mTutMenu;                          // the overlay
+    engine::Ref<engine::Entity> mHighLighUI;                       // highlight frame
+    engine::Ref<engine::Entity> mPointerUI;                        // pointing hand
+    engine::Ref<engine::Entity> mFormBonusHLight;                  // the formation-bonus display's highlight (first battle)
+    engine::Ref<engine::ui::Text> mText;                           // its parent object is the text panel
     std::vector<engine::Ref<engine::Entity>> mListUIObjStep;       // the elements to press, in order
     std::vector<engine::Ref<engine::Entity>> mListUIObjStepClone;  // the elements still to press
     eTutorialType mType = TUT_FIRST_OPEN;
-    std::int32_t mStep = 0;  // taps so far
+    std::int32_t mStep = 0;                        // taps so far
     engine::Ref<engine::Entity> mCurrentObjectUI;  // the element highlighted now
     TutorialStep mTestStep;
     // The overlay's tap area; it takes taps only while an element is highlighted, so a tap during

@@ -5,8 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/UpdateInventory.h"
 #include "game/data/eITEM_ID.h"
+#include "game/menus/UpdateInventory.h"
 
 void Fx_Collect::on_start() { FindCanvas(); }
 

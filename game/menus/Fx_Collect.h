@@ -19,7 +19,7 @@ public:
     static constexpr float CASH_COUNTER_X = 431.f;
     static constexpr float COUNTER_Y = 1060.f;
 
-    std::string mItemVfx;  // template path of one icon; empty or unknown: a plain icon picture
+    std::string mItemVfx;                                // template path of one icon; empty or unknown: a plain icon picture
     std::string mIconSprite = "UI/ItemsIcon/icon_gold";  // picture of the plain icon
     int Num_Item = 8;
     engine::Ref<engine::Entity> mTargetTrans;  // optional destination object

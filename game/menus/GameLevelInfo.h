@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::Entity> mEnemyPanel;
     std::string mEnemyPrefab;  // template: children "Mask/Character" (picture) and "Text" (level)
     engine::Ref<engine::Entity> mRewardContent;
-    std::string mItemRewardPrefab;  // template: children "Icon" and "Text_Value"
+    std::string mItemRewardPrefab;       // template: children "Icon" and "Text_Value"
     engine::Ref<engine::Entity> mPopup;  // the panel whose height follows the boss block
     engine::Ref<engine::Entity> mBossObj;
     engine::Ref<engine::ui::Image> mBossImg;

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/data/PlayerProfile.h"
-#include "game/menus/UpdateInventory.h"
-#include "game/menus/PopupMng.h"
 #include "game/data/ShopMng.h"
+#include "game/menus/PopupMng.h"
+#include "game/menus/UpdateInventory.h"
 
 namespace {
 int Quantity(eITEM_ID id) { return PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(id); }
@@ -24,16 +24,19 @@ void IapItemCtrl::OnBuy() {
         return;
     }
     engine::Ref<IapItemCtrl> self(this);
-    popups->ShowPopup(MSG_CONFIRM, POPUP_OPTION, [self] {
-        if (IapItemCtrl* offer = self.get()) offer->OnBuyOffline();
-    }, {});
+    popups->ShowPopup(MSG_CONFIRM, POPUP_OPTION,
+                      [self] {
+                          if (IapItemCtrl* offer = self.get()) offer->OnBuyOffline();
+                      },
+                      {});
 }
 
 bool IapItemCtrl::OnBuyOffline() {
     // The balance may have changed while the confirmation was up.
     if (Quantity(ITEM_COIND) < OfflinePrice) return false;
     PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, -OfflinePrice);
-    if (!PlayerProfile::Instance().SaveProfile()) engine::log::error("shop: the profile could not be saved after paying for \"", StorePackId, "\"");
+    if (!PlayerProfile::Instance().SaveProfile())
+        engine::log::error("shop: the profile could not be saved after paying for \"", StorePackId, "\"");
     const int coins = Quantity(ITEM_COIND), cash = Quantity(ITEM_CASH), gems = Quantity(ITEM_INFINITY_GEM);
     ShopMng::Instance().OnPackPurchased(StorePackId);
     RefreshCounters(Quantity(ITEM_COIND) - coins, Quantity(ITEM_CASH) - cash, Quantity(ITEM_INFINITY_GEM) - gems);

@@ -1,8 +1,8 @@
 #include "game/menus/KeepAliveCtrl.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
+#include "engine/core/SingleInstance.h"
 
 KeepAliveCtrl* KeepAliveCtrl::Instance() { return engine::SingleInstance<KeepAliveCtrl>::get(); }
 

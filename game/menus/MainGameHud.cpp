@@ -86,7 +86,8 @@ engine::Entity* StageIcon(engine::Engine& e) {
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.f) * 42.f;
         const float y = i == 1 ? 10.f : 0.f;  // the middle star rides a little higher
-        ui::Image* slot = Picture(e, "Slot" + std::to_string(i), &stars->transform(), "Sprites/UI/star_off", At({0.5f, 0.5f}, {46.f, 46.f}, {x, y}));
+        ui::Image* slot =
+            Picture(e, "Slot" + std::to_string(i), &stars->transform(), "Sprites/UI/star_off", At({0.5f, 0.5f}, {46.f, 46.f}, {x, y}));
         slot->raycast_target = false;
         ui::Image* lit = Picture(e, "Lit", &slot->transform(), "Sprites/UI/star_on", ui::NodeSpec::stretch());
         lit->raycast_target = false;
@@ -171,7 +172,8 @@ GameLevelInfo* BuildStagePopup(engine::Engine& e, engine::Transform* canvas) {
     auto* info = root->add_component<GameLevelInfo>();
     engine::Entity* node = ui::make_node(e, "PopupNode", &root->transform(), ui::NodeSpec::stretch());
     info->mPopupNode = node;
-    ui::Image* panel = Picture(e, "Panel", &node->transform(), "Sprites/UI/panel_blue", At({0.5f, 0.5f}, {920.f, GameLevelInfo::Hight_Non_boss}, {0.f, 0.f}), true);
+    ui::Image* panel = Picture(e, "Panel", &node->transform(), "Sprites/UI/panel_blue",
+                               At({0.5f, 0.5f}, {920.f, GameLevelInfo::Hight_Non_boss}, {0.f, 0.f}), true);
     info->mPopup = &panel->entity();
     engine::Transform* p = &panel->transform();
     info->mLevelTitle = Label(e, "Title", p, "Level 1", At({0.5f, 1.f}, {700.f, 110.f}, {0.f, -75.f}), 70.f);
@@ -185,7 +187,8 @@ GameLevelInfo* BuildStagePopup(engine::Engine& e, engine::Transform* canvas) {
     ui::Image* bossPlate = Picture(e, "Plate", &boss->transform(), "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
     bossPlate->raycast_target = false;
     info->mBossImg = Picture(e, "BossImg", &boss->transform(), "", At({0.f, 0.5f}, {230.f, 230.f}, {140.f, 0.f}));
-    Label(e, "BossTitle", &boss->transform(), "BOSS", At({0.f, 0.5f}, {420.f, 90.f}, {520.f, 50.f}), 72.f)->color = {1.f, 0.35f, 0.25f, 1.f};
+    Label(e, "BossTitle", &boss->transform(), "BOSS", At({0.f, 0.5f}, {420.f, 90.f}, {520.f, 50.f}), 72.f)->color = {1.f, 0.35f, 0.25f,
+                                                                                                                     1.f};
     Label(e, "LvLabel", &boss->transform(), "Level", At({0.f, 0.5f}, {200.f, 70.f}, {440.f, -55.f}), 46.f);
     info->mbossLvl = Label(e, "BossLvl", &boss->transform(), "1", At({0.f, 0.5f}, {160.f, 70.f}, {600.f, -55.f}), 56.f);
     info->mbossLvl->color = kGold;
@@ -235,7 +238,8 @@ RewardPathMenu* BuildRewardPath(engine::Engine& e, engine::Transform* canvas) {
     view->add_component<ui::RectMask>();
     auto* scroll = view->add_component<ui::ScrollRect>();
     scroll->horizontal = false;
-    engine::Entity* content = ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
+    engine::Entity* content =
+        ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
     auto* fit = content->add_component<ui::ContentSizeFitter>();
     fit->vertical_fit = ui::ContentSizeFitter::Fit::PreferredSize;
     auto* cols = content->add_component<ui::HorizontalLayoutGroup>();
@@ -286,15 +290,18 @@ LevelMenu* BuildStageList(engine::Engine& e, engine::Transform* canvas, GameLeve
     root->add_component<MenuUIComponent>()->mMenuDef = MENU_STAGE;
     auto* menu = root->add_component<LevelMenu>();
     Label(e, "Title", &root->transform(), "STAGES", At({0.5f, 1.f}, {700.f, 120.f}, {0.f, -110.f}), 80.f)->color = kGold;
-    ui::Button* back = MakeButton(e, "Back", &root->transform(), "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -110.f}));
+    ui::Button* back =
+        MakeButton(e, "Back", &root->transform(), "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -110.f}));
     Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f))->raycast_target = false;
     Bind(back, [menu] { menu->BackToMain(); });
-    engine::Entity* view = ui::make_node(e, "Viewport", &root->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-80.f, -320.f}, {0.f, -90.f}});
+    engine::Entity* view =
+        ui::make_node(e, "Viewport", &root->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-80.f, -320.f}, {0.f, -90.f}});
     view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};
     view->add_component<ui::RectMask>();
     auto* scroll = view->add_component<ui::ScrollRect>();
     scroll->horizontal = false;
-    engine::Entity* content = ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
+    engine::Entity* content =
+        ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
     auto* rows = content->add_component<ui::VerticalLayoutGroup>();
     rows->spacing = 20.f;
     rows->child_alignment = 1;
@@ -379,20 +386,24 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     pathSlider->fill_rect = ui::RectTransform::of(*barFill);
     pathSlider->set_interactable(false);
     main->mRewardPathSlider = pathSlider;
-    main->mRewardPathProcessTxt = Label(eng, "Text", &pathBtn->transform(), "Session: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
+    main->mRewardPathProcessTxt =
+        Label(eng, "Text", &pathBtn->transform(), "Session: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
     Bind(pathBtn, [main] { main->OpenRewardPassMenu(); });
 
     // The stage strip: a horizontal scroll view across the middle of the screen.
-    engine::Entity* view = ui::make_node(eng, "ListBattle", pg, {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, L.strip_height}, {0.f, L.strip_y}});
+    engine::Entity* view =
+        ui::make_node(eng, "ListBattle", pg, {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, L.strip_height}, {0.f, L.strip_y}});
     view->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};  // drags anywhere on the strip
     view->add_component<ui::RectMask>();
     auto* scroll = view->add_component<ui::ScrollRect>();
     scroll->vertical = false;
-    engine::Entity* strip = ui::make_node(eng, "Content", &view->transform(), {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {1080.f, 0.f}, {0.f, 0.f}});
+    engine::Entity* strip =
+        ui::make_node(eng, "Content", &view->transform(), {{0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {1080.f, 0.f}, {0.f, 0.f}});
     scroll->content = ui::RectTransform::of(*strip);
     main->mListBattleObj = ui::RectTransform::of(*strip);
     main->mListBattleContent = strip;
-    Label(eng, "Chapter", pg, "CAMPAIGN", At({0.5f, 0.5f}, {700.f, 90.f}, {0.f, L.strip_y + L.strip_height * 0.5f + 40.f}), 64.f)->color = kGold;
+    Label(eng, "Chapter", pg, "CAMPAIGN", At({0.5f, 0.5f}, {700.f, 90.f}, {0.f, L.strip_y + L.strip_height * 0.5f + 40.f}), 64.f)->color =
+        kGold;
 
     // Side buttons. Panels that this build does not have keep their buttons hidden.
     engine::Entity* side = ui::make_node(eng, "SideMenu", pg, ui::NodeSpec::stretch());
@@ -400,9 +411,12 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     engine::Entity* dailyBadge = nullptr;
     engine::Entity* rouletteBadge = nullptr;
     engine::Entity* rankBadge = nullptr;
-    ui::Button* daily = SideButton(eng, "DailyMissionBtn", &side->transform(), {0.f, 1.f}, {100.f, -400.f}, "Sprites/UI/chest_normal", "Missions", &dailyBadge);
-    ui::Button* roulette = SideButton(eng, "RouletteBtn", &side->transform(), {0.f, 1.f}, {100.f, -600.f}, "Sprites/UI/chest_rare", "Spin", &rouletteBadge);
-    ui::Button* rank = SideButton(eng, "LeaderBoardBtn", &side->transform(), {1.f, 1.f}, {-100.f, -400.f}, "Sprites/UI/star_on", "Ranking", &rankBadge);
+    ui::Button* daily = SideButton(eng, "DailyMissionBtn", &side->transform(), {0.f, 1.f}, {100.f, -400.f}, "Sprites/UI/chest_normal",
+                                   "Missions", &dailyBadge);
+    ui::Button* roulette =
+        SideButton(eng, "RouletteBtn", &side->transform(), {0.f, 1.f}, {100.f, -600.f}, "Sprites/UI/chest_rare", "Spin", &rouletteBadge);
+    ui::Button* rank =
+        SideButton(eng, "LeaderBoardBtn", &side->transform(), {1.f, 1.f}, {-100.f, -400.f}, "Sprites/UI/star_on", "Ranking", &rankBadge);
     ui::Button* stages = SideButton(eng, "StagesBtn", &side->transform(), {1.f, 1.f}, {-100.f, -600.f}, "Sprites/UI/icon_play", "Stages");
     ui::Button* settings = MakeButton(eng, "SettingBtn", pg, "Sprites/UI/button_grey", At({1.f, 1.f}, {110.f, 110.f}, {-70.f, -80.f}));
     Picture(eng, "Icon", &settings->transform(), "Sprites/UI/icon_settings", ui::NodeSpec::stretch(16.f))->raycast_target = false;

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/services/SocialManager.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
@@ -19,6 +18,7 @@
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/PopupMng.h"
 #include "game/menus/SettingMenu.h"
+#include "game/services/SocialManager.h"
 
 namespace ui = engine::ui;
 

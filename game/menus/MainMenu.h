@@ -32,12 +32,11 @@ public:
     static constexpr glm::vec4 LOCKED_TINT{1.f, 0.f, 0.f, 1.f};     // red
 
     // Scene-set.
-    engine::Ref<engine::Entity> mWorldObj;      // the 3D scenery (holds "Idle_Chest")
-    engine::Ref<engine::Entity> mStagesMenu;    // the stage list panel (LevelMenu)
+    engine::Ref<engine::Entity> mWorldObj;    // the 3D scenery (holds "Idle_Chest")
+    engine::Ref<engine::Entity> mStagesMenu;  // the stage list panel (LevelMenu)
     engine::Ref<engine::Entity> mListBattleContent;
-    std::string mBattleIconPrefab;              // template path of one stage icon
-    engine::Ref<engine::Entity> mRewardpPathMenu, mDailyMissionMenu, mRouletteMenu, mSettingMenu, mIdleReward,
-        mInfinityBattlePopup;
+    std::string mBattleIconPrefab;  // template path of one stage icon
+    engine::Ref<engine::Entity> mRewardpPathMenu, mDailyMissionMenu, mRouletteMenu, mSettingMenu, mIdleReward, mInfinityBattlePopup;
     engine::Ref<GameLevelInfo> mInfoPopup;
     std::string mBossSprite;
     engine::Ref<engine::ui::Slider> mRewardPathSlider;

@@ -1,8 +1,8 @@
 #include "game/menus/MainSceneCanvasCtr.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
+#include "engine/core/SingleInstance.h"
 
 MainSceneCanvasCtr* MainSceneCanvasCtr::Instance() { return engine::SingleInstance<MainSceneCanvasCtr>::get(); }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "game/menus/MenuPage.h"
@@ -29,8 +29,8 @@ MenuMng::Slide MenuMng::SlideFor(E_MENU_TRANSITION_DIR dir, E_MENU_TRANSITION_TY
     return s;
 }
 
-engine::Tween* MenuMng::PlayMenuTransition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir,
-                                          E_MENU_TRANSITION_TYPE type, TransitionDoneCallback finisCallback) {
+engine::Tween* MenuMng::PlayMenuTransition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir, E_MENU_TRANSITION_TYPE type,
+                                           TransitionDoneCallback finisCallback) {
     if (!menuElement) return nullptr;
     auto* rt = engine::ui::RectTransform::of(*menuElement);
     if (!rt) {
@@ -58,8 +58,7 @@ engine::Tween* MenuMng::PlayMenuTransition(engine::Entity* menuElement, E_MENU_T
 
 namespace {
 bool IsPage(eMenuDef m) {
-    return m == MENU_MAIN || m == MENU_TROOP || m == MENU_TROOP_SHOP || m == MENU_COMMANDER || m == MENU_FORM ||
-           m == MENU_INFINITY_BATTLE;
+    return m == MENU_MAIN || m == MENU_TROOP || m == MENU_TROOP_SHOP || m == MENU_COMMANDER || m == MENU_FORM || m == MENU_INFINITY_BATTLE;
 }
 
 }  // namespace
@@ -97,13 +96,20 @@ eMenuDef MenuMng::CurrentMenuDef() const {
 
 engine::Entity* MenuMng::PageFor(eMenuDef menu) const {
     switch (menu) {
-        case MENU_MAIN: return mMainMenu.get();
-        case MENU_TROOP: return mTroopMenu.get();
-        case MENU_TROOP_SHOP: return mShopMenu.get();
-        case MENU_COMMANDER: return mCommanderMenu.get();
-        case MENU_FORM: return mFormMenu.get();
-        case MENU_INFINITY_BATTLE: return mInfinityMenu.get();
-        default: return nullptr;
+        case MENU_MAIN:
+            return mMainMenu.get();
+        case MENU_TROOP:
+            return mTroopMenu.get();
+        case MENU_TROOP_SHOP:
+            return mShopMenu.get();
+        case MENU_COMMANDER:
+            return mCommanderMenu.get();
+        case MENU_FORM:
+            return mFormMenu.get();
+        case MENU_INFINITY_BATTLE:
+            return mInfinityMenu.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -159,7 +165,8 @@ void MenuMng::EnterMenu(eMenuDef menu) {
             mCurrentMenu = page;
             PlayMenuTransition(page, E_ANIM_VERTICAL_RTL, E_JUMP_IN, [] {});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -176,7 +183,10 @@ void MenuMng::ExitCurrentMenu(eMenuDef menu) {
         case MENU_TROOP_SHOP:
         case MENU_COMMANDER:
         case MENU_FORM:
-        case MENU_INFINITY_BATTLE: PageExit(cur); break;
-        default: break;
+        case MENU_INFINITY_BATTLE:
+            PageExit(cur);
+            break;
+        default:
+            break;
     }
 }

@@ -25,8 +25,8 @@ public:
     // callback's job. A new slide of the same element replaces the one in progress: its callback
     // is dropped, so a panel reopened while it was closing is not hidden by the old close.
     // Returns the tween (nullptr when the element is not a UI node and nothing moved).
-    static engine::Tween* PlayMenuTransition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir,
-                                            E_MENU_TRANSITION_TYPE type, TransitionDoneCallback finisCallback);
+    static engine::Tween* PlayMenuTransition(engine::Entity* menuElement, E_MENU_TRANSITION_DIR dir, E_MENU_TRANSITION_TYPE type,
+                                             TransitionDoneCallback finisCallback);
 
     struct Slide {
         glm::vec2 start{0.f};

@@ -4,8 +4,8 @@ namespace MenuWidgets {
 
 namespace ui = engine::ui;
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& nodeSpec,
-                float size, ui::TextAnchor align, Hit hit) {
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
+                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align, Hit hit) {
     engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     auto* t = n->add_component<ui::Text>(text, size);
     t->alignment = align;
@@ -15,8 +15,8 @@ ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* p
     return t;
 }
 
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& nodeSpec,
-                   bool sliced, Hit hit) {
+ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                   const ui::NodeSpec& nodeSpec, bool sliced, Hit hit) {
     engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     auto* img = n->add_component<ui::Image>(sprite);
     if (sliced) {

@@ -21,8 +21,8 @@ inline engine::ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, 
 }
 
 engine::ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                        const engine::ui::NodeSpec& nodeSpec, float size, engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter,
-                        Hit hit = Hit::Takes);
+                        const engine::ui::NodeSpec& nodeSpec, float size,
+                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter, Hit hit = Hit::Takes);
 
 engine::ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
                            const engine::ui::NodeSpec& nodeSpec, bool sliced = false, Hit hit = Hit::Takes);

@@ -6,9 +6,9 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/services/GameLinks.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
+#include "game/services/AnalyticsMng.h"
+#include "game/services/GameLinks.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ constexpr glm::vec4 kSlice{24.f, 24.f, 24.f, 24.f};
 constexpr float kOkAloneX = 0.f;
 constexpr float kOkBesideCancelX = 190.f;
 
-engine::ui::Button* MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent,
-                               const std::string& sprite, const std::string& label, glm::vec2 pos) {
+engine::ui::Button* MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                               const std::string& label, glm::vec2 pos) {
     using namespace engine::ui;
     engine::Entity* b = make_node(e, name, parent, {.size = {330.f, 130.f}, .pos = pos});
     auto* img = b->add_component<Image>(sprite);
@@ -53,9 +53,12 @@ void PopupMng::on_create() {
     }
     entity().keep_across_scenes();
     // The battle and the castle mode ask through the port; they sit below the menus.
-    Popups::Install(engine(), [this](std::string text, ePopupType type, Popups::Callback ok, Popups::Callback cancel) {
-        ShowPopup(std::move(text), type, std::move(ok), std::move(cancel));
-    }, [this] { ShowRateGame(); });
+    Popups::Install(
+        engine(),
+        [this](std::string text, ePopupType type, Popups::Callback ok, Popups::Callback cancel) {
+            ShowPopup(std::move(text), type, std::move(ok), std::move(cancel));
+        },
+        [this] { ShowRateGame(); });
 }
 
 void PopupMng::on_start() {
@@ -166,12 +169,13 @@ void PopupMng::Build() {
     auto* askTxt = ask->add_component<Text>("Tell us with five stars!", 42.f);
     askTxt->alignment = TextAnchor::MiddleCenter;
     for (int i = 0; i < 5; ++i) {
-        engine::Entity* star = make_node(e, "Star", &ratePanel->transform(),
-                                         {.size = {120.f, 120.f}, .pos = {-300.f + 150.f * static_cast<float>(i), 10.f}});
+        engine::Entity* star =
+            make_node(e, "Star", &ratePanel->transform(), {.size = {120.f, 120.f}, .pos = {-300.f + 150.f * static_cast<float>(i), 10.f}});
         star->add_component<Image>("Sprites/UI/star_on")->raycast_target = false;
     }
-    MakeButton(e, "RateBtn", &ratePanel->transform(), "Sprites/UI/button_green", "RATE", {0.f, -200.f})
-        ->on_click.add([this] { OnRateGameClick(); });
+    MakeButton(e, "RateBtn", &ratePanel->transform(), "Sprites/UI/button_green", "RATE", {0.f, -200.f})->on_click.add([this] {
+        OnRateGameClick();
+    });
     engine::Entity* close = make_node(e, "CloseBtn", &ratePanel->transform(),
                                       {.anchor_min = {1.f, 1.f}, .anchor_max = {1.f, 1.f}, .size = {110.f, 110.f}, .pos = {-30.f, -30.f}});
     close->add_component<Image>("Sprites/UI/icon_close");

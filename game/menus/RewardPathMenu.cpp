@@ -74,8 +74,7 @@ void RewardPathMenu::UpdateUI() {
         for (int i = 0; i < n; ++i) {
             if (auto* item = mNormalPath->transform().child(i)->entity().get_component<RewardPathItem>()) item->OnUpdateStatus(stars);
             if (i < mGoldPath->transform().child_count())
-                if (auto* item = mGoldPath->transform().child(i)->entity().get_component<RewardPathItem>())
-                    item->OnUpdateStatus(stars);
+                if (auto* item = mGoldPath->transform().child(i)->entity().get_component<RewardPathItem>()) item->OnUpdateStatus(stars);
         }
     }
     SetBar(stars);

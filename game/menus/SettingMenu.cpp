@@ -3,12 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/services/SocialManager.h"
 #include "game/battle/GamePlay.h"
 #include "game/data/GlobalDefine.h"
-#include "game/services/BgMusicMng.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
+#include "game/services/BgMusicMng.h"
+#include "game/services/SocialManager.h"
 #include "game/services/SoundMng.h"
 
 namespace {
@@ -40,11 +40,11 @@ Button* MakeButton(engine::Engine& e, const char* name, engine::Transform* paren
 }
 
 // A volume row: its icon on the left, a slider 0..1 filling the rest.
-Slider* MakeVolumeRow(engine::Engine& e, const char* name, engine::Transform* parent, float y, const char* caption,
-                      const std::string& icon, Image** iconOut) {
+Slider* MakeVolumeRow(engine::Engine& e, const char* name, engine::Transform* parent, float y, const char* caption, const std::string& icon,
+                      Image** iconOut) {
     engine::Entity* row = make_node(e, name, parent, {.size = {760.f, 170.f}, .pos = {0.f, y}});
-    MakeLabel(e, "Caption", &row->transform(), {{0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {500.f, 60.f}, {170.f, 0.f}}, caption, 42.f,
-              kInk, TextAnchor::MiddleLeft)
+    MakeLabel(e, "Caption", &row->transform(), {{0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {500.f, 60.f}, {170.f, 0.f}}, caption, 42.f, kInk,
+              TextAnchor::MiddleLeft)
         ->bold = true;
     engine::Entity* iconNode = make_node(e, "Icon", &row->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {130.f, 130.f}, {0.f, 0.f}});
     auto* iconImg = iconNode->add_component<Image>(icon);
@@ -52,7 +52,8 @@ Slider* MakeVolumeRow(engine::Engine& e, const char* name, engine::Transform* pa
     iconImg->raycast_target = false;
     *iconOut = iconImg;
 
-    engine::Entity* bar = make_node(e, "Slider", &row->transform(), {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {-210.f, 44.f}, {95.f, -25.f}});
+    engine::Entity* bar =
+        make_node(e, "Slider", &row->transform(), {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {-210.f, 44.f}, {95.f, -25.f}});
     auto* back = bar->add_component<Image>("Sprites/UI/healthbar_bg");
     back->type = ImageType::Sliced;
     back->slice_border = glm::vec4(8.f);
@@ -63,7 +64,8 @@ Slider* MakeVolumeRow(engine::Engine& e, const char* name, engine::Transform* pa
     fillImg->slice_border = glm::vec4(6.f);
     fillImg->raycast_target = false;
     // Inset by half a knob, so the knob stays on the bar at both ends.
-    engine::Entity* handleArea = make_node(e, "Handle Slide Area", &bar->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-76.f, 0.f}, {0.f, 0.f}});
+    engine::Entity* handleArea =
+        make_node(e, "Handle Slide Area", &bar->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-76.f, 0.f}, {0.f, 0.f}});
     engine::Entity* handle = make_node(e, "Handle", &handleArea->transform(), {.size = {76.f, 76.f}});
     auto* knob = handle->add_component<Image>("Sprites/UI/button_blue");
     knob->type = ImageType::Sliced;
@@ -225,8 +227,7 @@ void SettingMenu::Close() {
 void SettingMenu::OnExit() {
     SaveVolumes();
     BackToMainPage();
-    if (GamePlay* battle = engine().find_object_of_type<GamePlay>())
-        battle->OnSoundSettingChange(mSoundMng ? mSoundMng->GetVolume() : 1.f);
+    if (GamePlay* battle = engine().find_object_of_type<GamePlay>()) battle->OnSoundSettingChange(mSoundMng ? mSoundMng->GetVolume() : 1.f);
     Close();
 }
 

@@ -6,13 +6,13 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/data/GlobalDefine.h"
-#include "game/menus/UpdateInventory.h"
+#include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
-#include "game/data/ShopMng.h"
-#include "game/data/ShopOffers.h"
+#include "game/menus/UpdateInventory.h"
 
 namespace ui = engine::ui;
 
@@ -60,12 +60,12 @@ using MenuWidgets::kGold;
 using MenuWidgets::kSlice;
 
 // Nothing on the page but its buttons takes the pointer.
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& nodeSpec,
-                float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
+                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
     return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, align, MenuWidgets::Hit::Passes);
 }
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& nodeSpec,
-                   bool sliced = false) {
+ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                   const ui::NodeSpec& nodeSpec, bool sliced = false) {
     return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, MenuWidgets::Hit::Passes);
 }
 
@@ -144,7 +144,8 @@ ShopMenu* ShopMenu::Create(engine::Engine& e, engine::Transform* canvas) {
         view->add_component<ui::RectMask>();
         auto* scroll = view->add_component<ui::ScrollRect>();
         scroll->horizontal = false;
-        engine::Entity* content = ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
+        engine::Entity* content =
+            ui::make_node(e, "Content", &view->transform(), {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 100.f}, {0.f, 0.f}});
         auto* rows = content->add_component<ui::VerticalLayoutGroup>();
         rows->spacing = 24.f;
         rows->child_alignment = 1;

@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Ui.h"
-#include "game/services/AdsMng.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/GamePlaySceneBuilder.h"
 #include "game/data/ArmyConfig.h"
@@ -12,6 +11,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/menus/PopupMng.h"
+#include "game/services/AdsMng.h"
 
 #include <algorithm>
 #include <string>
@@ -21,16 +21,16 @@ namespace ui = engine::ui;
 
 ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) { return {anchor, anchor, {0.5f, 0.5f}, size, pos}; }
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& nodeSpec,
-                float size) {
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
+                const ui::NodeSpec& nodeSpec, float size) {
     auto* t = ui::make_node(e, name, parent, nodeSpec)->add_component<ui::Text>(text, size);
     t->alignment = ui::TextAnchor::MiddleCenter;
     t->raycast_target = false;
     return t;
 }
 
-engine::Entity* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite, const ui::NodeSpec& nodeSpec,
-                       const std::string& caption, float textSize) {
+engine::Entity* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                       const ui::NodeSpec& nodeSpec, const std::string& caption, float textSize) {
     engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     n->add_component<ui::Image>(sprite);
     n->add_component<ui::Button>();
@@ -95,10 +95,14 @@ void StagePickerCtrl::BuildScene(engine::Engine& e) {
         engine::Ref<StagePickerCtrl> c = ctrl;
         Button(e, "PrevPage", root, "Sprites/UI/button_blue", At({0.5f, 0.f}, {260.f, 130.f}, {-330.f, 200.f}), "<", 64.f)
             ->get_component<ui::Button>()
-            ->on_click.add([c] { if (c) c->ShowPage(c->Page() - 1); });
+            ->on_click.add([c] {
+                if (c) c->ShowPage(c->Page() - 1);
+            });
         Button(e, "NextPage", root, "Sprites/UI/button_blue", At({0.5f, 0.f}, {260.f, 130.f}, {330.f, 200.f}), ">", 64.f)
             ->get_component<ui::Button>()
-            ->on_click.add([c] { if (c) c->ShowPage(c->Page() + 1); });
+            ->on_click.add([c] {
+                if (c) c->ShowPage(c->Page() + 1);
+            });
         ctrl->mPageText = &Label(e, "PageText", root, "", At({0.5f, 0.f}, {360.f, 100.f}, {0.f, 200.f}), 44.f)->entity();
     });
 }
@@ -128,11 +132,13 @@ void StagePickerCtrl::ShowPage(int page) {
         const BattleSave* save = p.GetBattleSaveByID(id);
         const int stars = save ? save->mNumOfStar : 0;
         if (auto* s = b.transform().find("Stars"))
-            s->entity().get_component<ui::Text>()->set_text(save ? std::string(static_cast<std::size_t>(stars), '*') + std::string(static_cast<std::size_t>(3 - stars), '-') : "new");
+            s->entity().get_component<ui::Text>()->set_text(
+                save ? std::string(static_cast<std::size_t>(stars), '*') + std::string(static_cast<std::size_t>(3 - stars), '-') : "new");
         if (auto* img = b.get_component<ui::Image>()) img->sprite = save ? "Sprites/UI/card_bg_blue" : "Sprites/UI/card_bg_yellow";
     }
     if (mPageText)
-        if (auto* t = mPageText->get_component<ui::Text>()) t->set_text("Page " + std::to_string(mPage + 1) + " / " + std::to_string(pages));
+        if (auto* t = mPageText->get_component<ui::Text>())
+            t->set_text("Page " + std::to_string(mPage + 1) + " / " + std::to_string(pages));
 }
 
 void StagePickerCtrl::OnStageClick(int stageId) {

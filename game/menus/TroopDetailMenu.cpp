@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
+#include "game/services/AnalyticsMng.h"
 
 bool TroopDetailMenu::UnlockSpecialTroopInProfile(int id) {
     PlayerProfile& profile = PlayerProfile::Instance();

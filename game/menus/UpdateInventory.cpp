@@ -44,13 +44,18 @@ void UpdateInventory::UpdateResource(int itemID, int newResource) {
     engine::Ref<engine::ui::Text> counter;
     int soundItem = ITEM_CASH;
     switch (itemID) {
-        case ITEM_INFINITY_GEM: counter = TxInifinityGem; break;
-        case ITEM_CASH: counter = TxGem; break;
+        case ITEM_INFINITY_GEM:
+            counter = TxInifinityGem;
+            break;
+        case ITEM_CASH:
+            counter = TxGem;
+            break;
         case ITEM_COIND:
             counter = TxGold;
             soundItem = ITEM_COIND;
             break;
-        default: return;
+        default:
+            return;
     }
     if (!counter) return;
 

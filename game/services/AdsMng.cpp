@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/io/Resources.h"
 #include "game/services/LocalAdsService.h"
 

@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Calendar.h"
+#include "engine/core/Current.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Current.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
-#include "game/services/LocalAppServices.h"
 #include "game/data/GlobalDefine.h"
+#include "game/services/LocalAppServices.h"
 
 namespace {
 // Hands the services' results to the game on the main thread, once per frame.
@@ -79,8 +79,7 @@ const std::vector<AnalyticsMng::CatalogueEntry>& AnalyticsMng::Catalogue() {
 bool AnalyticsMng::IsInCatalogue(std::string_view event, std::string_view param) {
     for (const CatalogueEntry& e : Catalogue()) {
         if (e.event != event) continue;
-        if (e.paramIsPrefix ? param.size() > e.param.size() && param.substr(0, e.param.size()) == e.param
-                            : param == e.param) {
+        if (e.paramIsPrefix ? param.size() > e.param.size() && param.substr(0, e.param.size()) == e.param : param == e.param) {
             return true;
         }
     }
@@ -104,8 +103,7 @@ void AnalyticsMng::LogEvent(std::string_view evenName, std::string_view param, i
         engine::log::warn("analytics: event \"", evenName, "\" with parameter \"", param, "\" is not in the catalogue");
     }
     mSent.push_back({std::string(evenName), std::string(param), value});
-    const nlohmann::json line = {
-        {"event", evenName}, {"param", param}, {"value", value}, {"utc", engine::Calendar::unix_now()}};
+    const nlohmann::json line = {{"event", evenName}, {"param", param}, {"value", value}, {"utc", engine::Calendar::unix_now()}};
     try {
         std::filesystem::path file = engine::storage().path(EVENTS_FILE);
         std::filesystem::create_directories(file.parent_path());
@@ -139,34 +137,52 @@ void AnalyticsMng::LogUserReachPoint(int stage) {
     LogEvent("UserReachPoint_" + std::to_string(stage), stage <= 3 ? "Lvl" : "Lvl10", 1);
 }
 
-void AnalyticsMng::LogInfinityPurchase(eITEM_ID item, int amount) {
-    LogEvent("Infinity_Purchase", "ID_" + ItemIdName(item), amount);
-}
+void AnalyticsMng::LogInfinityPurchase(eITEM_ID item, int amount) { LogEvent("Infinity_Purchase", "ID_" + ItemIdName(item), amount); }
 
 void AnalyticsMng::LogCastleWinLvl(int stage) {
     LogEvent("WinLvl", "lvl", stage);
     switch (stage) {
-        case 3: LogEvent("Procsse_1", "lvl", stage); break;
-        case 7: LogEvent("Procsse_2", "lvl", stage); break;
-        case 15: LogEvent("Procsse_3", "lvl", stage); break;
-        case 20: LogEvent("Procsse_4", "lvl", stage); break;
-        default: break;
+        case 3:
+            LogEvent("Procsse_1", "lvl", stage);
+            break;
+        case 7:
+            LogEvent("Procsse_2", "lvl", stage);
+            break;
+        case 15:
+            LogEvent("Procsse_3", "lvl", stage);
+            break;
+        case 20:
+            LogEvent("Procsse_4", "lvl", stage);
+            break;
+        default:
+            break;
     }
 }
 
 std::string AnalyticsMng::ItemIdName(int item) {
     switch (item) {
-        case ITEM_COIND: return "ITEM_COIND";
-        case ITEM_CASH: return "ITEM_CASH";
-        case ITEM_BOOK: return "ITEM_BOOK";
-        case ITEM_CARD_TROOP_SPEADMAN: return "ITEM_CARD_TROOP_SPEADMAN";
-        case ITEM_CARD_TROOP_ACHER: return "ITEM_CARD_TROOP_ACHER";
-        case ITEM_CARD_TROOP_SWORDMAN: return "ITEM_CARD_TROOP_SWORDMAN";
-        case ITEM_CARD_TROOP_HORSEMAN: return "ITEM_CARD_TROOP_HORSEMAN";
-        case ITEM_CARD_TROOP_MAGE: return "ITEM_CARD_TROOP_MAGE";
-        case ITEM_INFINITY_GEM: return "ITEM_INFINITY_GEM";
-        case ITEM_COUNT: return "ITEM_COUNT";
-        default: return std::to_string(item);
+        case ITEM_COIND:
+            return "ITEM_COIND";
+        case ITEM_CASH:
+            return "ITEM_CASH";
+        case ITEM_BOOK:
+            return "ITEM_BOOK";
+        case ITEM_CARD_TROOP_SPEADMAN:
+            return "ITEM_CARD_TROOP_SPEADMAN";
+        case ITEM_CARD_TROOP_ACHER:
+            return "ITEM_CARD_TROOP_ACHER";
+        case ITEM_CARD_TROOP_SWORDMAN:
+            return "ITEM_CARD_TROOP_SWORDMAN";
+        case ITEM_CARD_TROOP_HORSEMAN:
+            return "ITEM_CARD_TROOP_HORSEMAN";
+        case ITEM_CARD_TROOP_MAGE:
+            return "ITEM_CARD_TROOP_MAGE";
+        case ITEM_INFINITY_GEM:
+            return "ITEM_INFINITY_GEM";
+        case ITEM_COUNT:
+            return "ITEM_COUNT";
+        default:
+            return std::to_string(item);
     }
 }
 
@@ -236,8 +252,7 @@ void AnalyticsMng::OnDependencies(int result) {
     mAppReady = true;
     ServiceLine(false, "Services initialisation done");
     mServices->SetTokenHandler([this](const std::string&) { ServiceLine(false, "Received Registration Token"); });
-    mServices->SetMessageHandler(
-        [this](const std::string& from) { ServiceLine(false, "Received a new message from: " + from); });
+    mServices->SetMessageHandler([this](const std::string& from) { ServiceLine(false, "Received a new message from: " + from); });
     mServices->SetDefaults({{std::string(KEY_NUM_OF_INFINITY_LVL_ADS), REMOTE_DEFAULT_INFINITY_ADS},
                             {std::string(KEY_NUM_OF_LVL_SHOW_ADS), REMOTE_DEFAULT_LVL_ADS}},
                            [this] { PostToMainThread([this] { OnDefaultsSet(); }); });
@@ -257,8 +272,7 @@ void AnalyticsMng::OnFetchComplete() {
             // The service speaks 64-bit; the game keeps 32 (the low bits, as a plain cast does).
             mNumOflvlShowAds = static_cast<std::int32_t>(mServices->GetLong(KEY_NUM_OF_LVL_SHOW_ADS));
             mNumOfInfinitylvlShowAds = static_cast<std::int32_t>(mServices->GetLong(KEY_NUM_OF_INFINITY_LVL_ADS));
-            ServiceLine(false, "RemotConfig FetchComplete LastFetchStatus.Success... " +
-                                   std::to_string(mNumOfInfinitylvlShowAds));
+            ServiceLine(false, "RemotConfig FetchComplete LastFetchStatus.Success... " + std::to_string(mNumOfInfinitylvlShowAds));
             break;
         case FetchStatus::Failure:
             if (info.reason == FetchFailureReason::Throttled) {

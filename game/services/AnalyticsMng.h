@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/services/AppServices.h"
 #include "game/data/eITEM_ID.h"
+#include "game/services/AppServices.h"
 
 namespace engine {
 class Behaviour;

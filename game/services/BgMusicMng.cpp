@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/io/Preferences.h"
 #include "game/data/GlobalDefine.h"
 #include "game/services/SoundClips.h"

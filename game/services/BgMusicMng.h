@@ -26,7 +26,7 @@ public:
 
     void SetVolum(float vl);  // clamped to 0..1, applied at once, not yet saved
     float GetVolume() const { return mDefaultVolum; }
-    void SaveSetting();       // writes "MusicVolum"
+    void SaveSetting();  // writes "MusicVolum"
 
     std::shared_ptr<const engine::AudioClip> mBgSound;
     std::shared_ptr<const engine::AudioClip> mBgBattleSound;

@@ -70,8 +70,7 @@ void LocalAdsService::Begin(const std::string& placementId, bool skipScripted) {
         }
 
     if (!mCanvas) BuildPanel();
-    if (mBody)
-        mBody->set_text(placementId == "rewardedVideo" ? "Watch to the end to get your reward" : "A short break for our sponsor");
+    if (mBody) mBody->set_text(placementId == "rewardedVideo" ? "Watch to the end to get your reward" : "A short break for our sponsor");
     mCanvas->set_active(true);
     mPending.push_back({Pending::Kind::Start, placementId, ShowResult_Failed, engine().clock().frame_count()});
 }
@@ -126,9 +125,15 @@ void LocalAdsService::Deliver() {
     if (!mListener) return;
     for (const auto& p : due) {
         switch (p.kind) {
-            case Pending::Kind::Ready: mListener->OnAdsReady(p.placement); break;
-            case Pending::Kind::Start: mListener->OnAdsDidStart(p.placement); break;
-            case Pending::Kind::Finish: mListener->OnAdsDidFinish(p.placement, p.result); break;
+            case Pending::Kind::Ready:
+                mListener->OnAdsReady(p.placement);
+                break;
+            case Pending::Kind::Start:
+                mListener->OnAdsDidStart(p.placement);
+                break;
+            case Pending::Kind::Finish:
+                mListener->OnAdsDidFinish(p.placement, p.result);
+                break;
         }
     }
 }

@@ -31,8 +31,8 @@ public:
     static constexpr int CANVAS_SORT_ORDER = 10000;  // over every game canvas
 
     // Real seconds: the world is paused while a video plays.
-    float mReadyDelay = 1.5f;   // from initialisation (and from a video's end) to its placement ready
-    float mVideoLength = 5.f;   // a video watched to the end
+    float mReadyDelay = 1.5f;  // from initialisation (and from a video's end) to its placement ready
+    float mVideoLength = 5.f;  // a video watched to the end
     std::vector<std::string> mPlacements{"video", "rewardedVideo"};
 
     void AddListener(IAdsListener* listener) override { mListener = listener; }

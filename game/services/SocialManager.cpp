@@ -3,8 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/Current.h"
+#include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
@@ -105,8 +105,12 @@ void SocialManager::AddScoreToLeaderBoard(std::string_view leaderBoardID, std::i
     }
 }
 
-void SocialManager::ShowAchievementUI() { engine::log::info("achievements: ", Load().value("achievements", nlohmann::json::object()).dump()); }
-void SocialManager::ShowLeaderBoardUI() { engine::log::info("leaderboards: ", Load().value("leaderboards", nlohmann::json::object()).dump()); }
+void SocialManager::ShowAchievementUI() {
+    engine::log::info("achievements: ", Load().value("achievements", nlohmann::json::object()).dump());
+}
+void SocialManager::ShowLeaderBoardUI() {
+    engine::log::info("leaderboards: ", Load().value("leaderboards", nlohmann::json::object()).dump());
+}
 
 std::int64_t SocialManager::GetLeaderboardScore(std::string_view leaderBoardID) {
     const nlohmann::json j = Load();

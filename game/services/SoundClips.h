@@ -24,4 +24,4 @@ struct EffectPaths {
 };
 
 std::shared_ptr<const engine::AudioClip> TryLoad(std::string_view path);
-}
+}  // namespace SoundClips

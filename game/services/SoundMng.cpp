@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SingleInstance.h"
 #include "engine/core/Entity.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/io/Preferences.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/eITEM_ID.h"
@@ -69,13 +69,27 @@ void SoundMng::PlayClip(const std::shared_ptr<const engine::AudioClip>& clip) {
 
 void SoundMng::PlaySound(eSoundDef sound) {
     switch (sound) {
-        case SOUND_WIN_BATTLE: PlayClip(mWinBattle); break;
-        case SOUND_LOSE_BATTLE: PlayClip(mLoseBattle); break;
-        case SOUND_DEF_HORN: PlayClip(mDefSound); break;
-        case SOUND_ATK_HORN: PlayClip(mAtkSound); break;
-        case SOUND_ATK_SPD_BOOST: PlayClip(mAtkSpd); break;
-        case SOUND_SPAWN_SPD_BOOST: PlayClip(mAtkSpawnSpd); break;
-        case SOUND_TROOP_UNLOCK: PlayClip(mtroopUnlock); break;
+        case SOUND_WIN_BATTLE:
+            PlayClip(mWinBattle);
+            break;
+        case SOUND_LOSE_BATTLE:
+            PlayClip(mLoseBattle);
+            break;
+        case SOUND_DEF_HORN:
+            PlayClip(mDefSound);
+            break;
+        case SOUND_ATK_HORN:
+            PlayClip(mAtkSound);
+            break;
+        case SOUND_ATK_SPD_BOOST:
+            PlayClip(mAtkSpd);
+            break;
+        case SOUND_SPAWN_SPD_BOOST:
+            PlayClip(mAtkSpawnSpd);
+            break;
+        case SOUND_TROOP_UNLOCK:
+            PlayClip(mtroopUnlock);
+            break;
     }
 }
 

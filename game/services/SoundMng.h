@@ -29,13 +29,13 @@ public:
 
     void SetVolum(float vl);  // clamped to 0..1, applied at once, not yet saved
     float GetVolume() const { return mDefaultVolum; }
-    void SaveSetting();       // writes "SoundVolume"
+    void SaveSetting();  // writes "SoundVolume"
 
     // Scene-set parts.
     engine::Ref<engine::AudioSource> mSoundPlayer;
     bool mIsAllowSound = true;
-    std::shared_ptr<const engine::AudioClip> mWinBattle, mLoseBattle, mDefSound, mAtkSound, mAtkSpawnSpd, mAtkSpd,
-        mGoldCollect, mGemCollect, mUsedGold, mUsedGem, mtroopUnlock;
+    std::shared_ptr<const engine::AudioClip> mWinBattle, mLoseBattle, mDefSound, mAtkSound, mAtkSpawnSpd, mAtkSpd, mGoldCollect,
+        mGemCollect, mUsedGold, mUsedGem, mtroopUnlock;
 
 protected:
     void on_create() override;

@@ -7,17 +7,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
-#include "game/services/LocalAdsService.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/battle/CountDownBtnCtrl.h"
 #include "game/battle/VFXRangeTest.h"
-#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/CharSpawner.h"
+#include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/CharacterType.h"
 #include "game/features/TutMng.h"
+#include "game/services/LocalAdsService.h"
 
 #include <glm/geometric.hpp>
 #include <vector>

@@ -22,7 +22,7 @@
 
 class AutoPlayer : public engine::Behaviour {
 public:
-    bool mWatchAds = false;      // tap the result popup's double-reward advertisement first
+    bool mWatchAds = false;       // tap the result popup's double-reward advertisement first
     float mThinkInterval = 0.5f;  // game seconds between decisions in the fight
 
     // Every pointer event the player queues, with the frame whose input phase applies it.

@@ -33,54 +33,102 @@ constexpr Rgb BLACK{30, 30, 30}, GRID{225, 225, 225}, BLUE{50, 110, 220}, RED{22
 // A 3×5 pixel font: each glyph is five rows of three bits, top row first.
 std::array<std::uint16_t, 5> Glyph(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
-        case '0': return {7, 5, 5, 5, 7};
-        case '1': return {2, 6, 2, 2, 7};
-        case '2': return {7, 1, 7, 4, 7};
-        case '3': return {7, 1, 7, 1, 7};
-        case '4': return {5, 5, 7, 1, 1};
-        case '5': return {7, 4, 7, 1, 7};
-        case '6': return {7, 4, 7, 5, 7};
-        case '7': return {7, 1, 1, 2, 2};
-        case '8': return {7, 5, 7, 5, 7};
-        case '9': return {7, 5, 7, 1, 7};
-        case 'A': return {2, 5, 7, 5, 5};
-        case 'B': return {6, 5, 6, 5, 6};
-        case 'C': return {3, 4, 4, 4, 3};
-        case 'D': return {6, 5, 5, 5, 6};
-        case 'E': return {7, 4, 6, 4, 7};
-        case 'F': return {7, 4, 6, 4, 4};
-        case 'G': return {3, 4, 5, 5, 3};
-        case 'H': return {5, 5, 7, 5, 5};
-        case 'I': return {7, 2, 2, 2, 7};
-        case 'J': return {1, 1, 1, 5, 2};
-        case 'K': return {5, 5, 6, 5, 5};
-        case 'L': return {4, 4, 4, 4, 7};
-        case 'M': return {5, 7, 7, 5, 5};
-        case 'N': return {6, 5, 5, 5, 5};
-        case 'O': return {2, 5, 5, 5, 2};
-        case 'P': return {6, 5, 6, 4, 4};
-        case 'Q': return {2, 5, 5, 6, 3};
-        case 'R': return {6, 5, 6, 5, 5};
-        case 'S': return {3, 4, 2, 1, 6};
-        case 'T': return {7, 2, 2, 2, 2};
-        case 'U': return {5, 5, 5, 5, 7};
-        case 'V': return {5, 5, 5, 5, 2};
-        case 'W': return {5, 5, 7, 7, 5};
-        case 'X': return {5, 5, 2, 5, 5};
-        case 'Y': return {5, 5, 2, 2, 2};
-        case 'Z': return {7, 1, 2, 4, 7};
-        case '-': return {0, 0, 7, 0, 0};
-        case '.': return {0, 0, 0, 0, 2};
-        case ',': return {0, 0, 0, 2, 4};
-        case ':': return {0, 2, 0, 2, 0};
-        case '(': return {1, 2, 2, 2, 1};
-        case ')': return {4, 2, 2, 2, 4};
-        case '/': return {1, 1, 2, 4, 4};
-        case '%': return {5, 1, 2, 4, 5};
-        case '^': return {2, 5, 0, 0, 0};
-        case '=': return {0, 7, 0, 7, 0};
-        case '+': return {0, 2, 7, 2, 0};
-        default: return {0, 0, 0, 0, 0};
+        case '0':
+            return {7, 5, 5, 5, 7};
+        case '1':
+            return {2, 6, 2, 2, 7};
+        case '2':
+            return {7, 1, 7, 4, 7};
+        case '3':
+            return {7, 1, 7, 1, 7};
+        case '4':
+            return {5, 5, 7, 1, 1};
+        case '5':
+            return {7, 4, 7, 1, 7};
+        case '6':
+            return {7, 4, 7, 5, 7};
+        case '7':
+            return {7, 1, 1, 2, 2};
+        case '8':
+            return {7, 5, 7, 5, 7};
+        case '9':
+            return {7, 5, 7, 1, 7};
+        case 'A':
+            return {2, 5, 7, 5, 5};
+        case 'B':
+            return {6, 5, 6, 5, 6};
+        case 'C':
+            return {3, 4, 4, 4, 3};
+        case 'D':
+            return {6, 5, 5, 5, 6};
+        case 'E':
+            return {7, 4, 6, 4, 7};
+        case 'F':
+            return {7, 4, 6, 4, 4};
+        case 'G':
+            return {3, 4, 5, 5, 3};
+        case 'H':
+            return {5, 5, 7, 5, 5};
+        case 'I':
+            return {7, 2, 2, 2, 7};
+        case 'J':
+            return {1, 1, 1, 5, 2};
+        case 'K':
+            return {5, 5, 6, 5, 5};
+        case 'L':
+            return {4, 4, 4, 4, 7};
+        case 'M':
+            return {5, 7, 7, 5, 5};
+        case 'N':
+            return {6, 5, 5, 5, 5};
+        case 'O':
+            return {2, 5, 5, 5, 2};
+        case 'P':
+            return {6, 5, 6, 4, 4};
+        case 'Q':
+            return {2, 5, 5, 6, 3};
+        case 'R':
+            return {6, 5, 6, 5, 5};
+        case 'S':
+            return {3, 4, 2, 1, 6};
+        case 'T':
+            return {7, 2, 2, 2, 2};
+        case 'U':
+            return {5, 5, 5, 5, 7};
+        case 'V':
+            return {5, 5, 5, 5, 2};
+        case 'W':
+            return {5, 5, 7, 7, 5};
+        case 'X':
+            return {5, 5, 2, 5, 5};
+        case 'Y':
+            return {5, 5, 2, 2, 2};
+        case 'Z':
+            return {7, 1, 2, 4, 7};
+        case '-':
+            return {0, 0, 7, 0, 0};
+        case '.':
+            return {0, 0, 0, 0, 2};
+        case ',':
+            return {0, 0, 0, 2, 4};
+        case ':':
+            return {0, 2, 0, 2, 0};
+        case '(':
+            return {1, 2, 2, 2, 1};
+        case ')':
+            return {4, 2, 2, 2, 4};
+        case '/':
+            return {1, 1, 2, 4, 4};
+        case '%':
+            return {5, 1, 2, 4, 5};
+        case '^':
+            return {2, 5, 0, 0, 0};
+        case '=':
+            return {0, 7, 0, 7, 0};
+        case '+':
+            return {0, 2, 7, 2, 0};
+        default:
+            return {0, 0, 0, 0, 0};
     }
 }
 
@@ -124,9 +172,12 @@ private:
 
 std::string Num(double v) {
     char buf[32];
-    if (std::fabs(v) >= 1e6) std::snprintf(buf, sizeof buf, "%.0fM", v / 1e6);
-    else if (std::fabs(v) >= 1e4) std::snprintf(buf, sizeof buf, "%.0fK", v / 1e3);
-    else std::snprintf(buf, sizeof buf, "%g", std::round(v * 10) / 10);
+    if (std::fabs(v) >= 1e6)
+        std::snprintf(buf, sizeof buf, "%.0fM", v / 1e6);
+    else if (std::fabs(v) >= 1e4)
+        std::snprintf(buf, sizeof buf, "%.0fK", v / 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%g", std::round(v * 10) / 10);
     return buf;
 }
 
@@ -142,8 +193,10 @@ struct Panel {
     }
     int Y(double v) const {
         double t = 0.0;
-        if (log) t = (std::log10(std::max(v, lo)) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
-        else t = (v - lo) / (hi - lo);
+        if (log)
+            t = (std::log10(std::max(v, lo)) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+        else
+            t = (v - lo) / (hi - lo);
         return y1 - static_cast<int>(std::clamp(t, 0.0, 1.0) * (y1 - y0));
     }
     int BarWidth() const { return std::max(1, (x1 - x0) / std::max(1, lastStage - firstStage + 1) - 1); }
@@ -174,8 +227,10 @@ std::vector<std::uint8_t> BalanceChart::Draw(const CampaignReport& report) {
     Canvas c;
     const auto& rows = report.rows;
     const int first = rows.empty() ? 1 : rows.front().stage, last = rows.empty() ? 1 : rows.back().stage;
-    c.Text(90, 12, "CAMPAIGN BALANCE, STAGES " + std::to_string(first) + "-" + std::to_string(last) +
-                       " (AUTO-PLAYER, CAMPAIGN EARNINGS ONLY). GRAY = BOSS STAGE, RED X = NOT WON", BLACK, 3);
+    c.Text(90, 12,
+           "CAMPAIGN BALANCE, STAGES " + std::to_string(first) + "-" + std::to_string(last) +
+               " (AUTO-PLAYER, CAMPAIGN EARNINGS ONLY). GRAY = BOSS STAGE, RED X = NOT WON",
+           BLACK, 3);
 
     const int left = 110, right = WIDTH - 30, h = 175, gap = 62;
     int top = 80;
@@ -189,8 +244,10 @@ std::vector<std::uint8_t> BalanceChart::Draw(const CampaignReport& report) {
     Frame(c, stars, "STARS PER STAGE", {0, 1, 2, 3});
     for (const auto& r : rows) {
         const int x = stars.X(r.stage), w = stars.BarWidth() / 2;
-        if (r.won) c.Fill(x - w, stars.Y(r.stars), x + w, stars.y1 - 1, ORANGE);
-        else c.Text(x - 3, stars.y1 - 14, "X", RED);
+        if (r.won)
+            c.Fill(x - w, stars.Y(r.stars), x + w, stars.y1 - 1, ORANGE);
+        else
+            c.Text(x - 3, stars.y1 - 14, "X", RED);
     }
 
     top += h + gap;

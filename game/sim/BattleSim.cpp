@@ -5,17 +5,17 @@
 #include "engine/io/Preferences.h"
 #include "game/app/GameContext.h"
 #include "game/app/GameScenes.h"
-#include "game/services/LocalAdsService.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/battle/GamePlaySceneBuilder.h"
-#include "game/sim/AutoPlayer.h"
-#include "game/sim/BattleTraceLog.h"
-#include "game/sim/ReplayRecorder.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/DailyMissionSystem.h"
 #include "game/menus/StagePickerCtrl.h"
+#include "game/services/AnalyticsMng.h"
+#include "game/services/LocalAdsService.h"
+#include "game/sim/AutoPlayer.h"
+#include "game/sim/BattleTraceLog.h"
+#include "game/sim/ReplayRecorder.h"
 #include "platform/headless/HeadlessRunner.h"
 
 #include <chrono>
@@ -47,11 +47,16 @@ LocalAdsService::AdScript ScriptOf(const std::string& s) {
 
 std::string BattleSim::ItemName(int id) {
     switch (id) {
-        case ITEM_COIND: return "coins";
-        case ITEM_CASH: return "cash";
-        case ITEM_BOOK: return "books";
-        case ITEM_INFINITY_GEM: return "infinity_gems";
-        default: return "troop_card_" + std::to_string(id);
+        case ITEM_COIND:
+            return "coins";
+        case ITEM_CASH:
+            return "cash";
+        case ITEM_BOOK:
+            return "books";
+        case ITEM_INFINITY_GEM:
+            return "infinity_gems";
+        default:
+            return "troop_card_" + std::to_string(id);
     }
 }
 

@@ -17,9 +17,9 @@
 struct BattleSimOptions {
     int stage = 1;
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir;  // the player's save folder for this run
-    bool watchAds = false;          // the auto-player watches the double-reward video to its end
-    int width = 540, height = 960;  // the canvas in pixels (the window's default)
+    std::filesystem::path dataDir;       // the player's save folder for this run
+    bool watchAds = false;               // the auto-player watches the double-reward video to its end
+    int width = 540, height = 960;       // the canvas in pixels (the window's default)
     const ReplayFile* replay = nullptr;  // play this session's input instead of the auto-player
     bool record = false;                 // keep the auto-player's session as a replay
     double maxGameSeconds = 1800.0;      // a battle that has not ended by then is given up

@@ -4,20 +4,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
-#include "game/sim/BattleSim.h"
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/data/ShopOffers.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/RewardPathSystem.h"
-#include "game/data/ShopOffers.h"
+#include "game/sim/BattleSim.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -60,7 +60,8 @@ void FieldMainTroop() {
     if (main < 0) return;
     PlayerProfile& p = PlayerProfile::Instance();
     for (const PortalDef& d : p.GetArmyProfile().GetListPortal())
-        if (engine::prefs().get_int(GlobalDefine::PortalSaveKey(d.mID), 0) != main) engine::prefs().set_int(GlobalDefine::PortalSaveKey(d.mID), main);
+        if (engine::prefs().get_int(GlobalDefine::PortalSaveKey(d.mID), 0) != main)
+            engine::prefs().set_int(GlobalDefine::PortalSaveKey(d.mID), main);
     p.SetInitTroopID(main);
 }
 
@@ -117,7 +118,8 @@ bool SpendOnce(ChestMenuCtrl* chest, int chestPrice) {
         const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(a.ArmyId);
         const TroopAttribute* next = cfg ? cfg->GetConfigBylevel(a.ArmyLevel + 1) : nullptr;
         if (!next) continue;
-        if (const double power = FieldWorth(a.ArmyId, a.ArmyLevel + 1); power > bestPower) bestPower = power, bestId = a.ArmyId, bestCost = next->mUpgradeCost;
+        if (const double power = FieldWorth(a.ArmyId, a.ArmyLevel + 1); power > bestPower)
+            bestPower = power, bestId = a.ArmyId, bestCost = next->mUpgradeCost;
     }
     bool savingForLevel = false;
     if (bestId >= 0) {
@@ -200,8 +202,7 @@ double Campaign::EnemyPower(int stage) {
     const BattleConfig* b = BattleConfigMng::Instance().GetBattleById(stage);
     if (!b) return 0.0;
     double sum = 0.0;
-    for (const CharSpawnerAttribute& s : b->GetListSpawner())
-        sum += TroopPower(s.CHAR_ID, s.CHAR_LEVEL) / std::max(0.1f, s.mSpeedSpawn);
+    for (const CharSpawnerAttribute& s : b->GetListSpawner()) sum += TroopPower(s.CHAR_ID, s.CHAR_LEVEL) / std::max(0.1f, s.mSpeedSpawn);
     return sum;
 }
 

@@ -12,13 +12,13 @@
 struct CampaignOptions {
     int firstStage = 1;
     int lastStage = 150;
-    int tries = 5;                    // attempts per stage before the run stops there
-    std::uint64_t seed = 1;           // try t of stage s plays seed + 1000 * s + t
-    std::filesystem::path dataDir;    // the player's save folder; a fresh one starts a fresh profile
+    int tries = 5;                  // attempts per stage before the run stops there
+    std::uint64_t seed = 1;         // try t of stage s plays seed + 1000 * s + t
+    std::filesystem::path dataDir;  // the player's save folder; a fresh one starts a fresh profile
     // A stage lost on every try ends the run (the next one is locked in the game). Without it the
     // run plays on with the same profile, to show how far past the wall the curve goes.
     bool stopOnFailure = true;
-    std::filesystem::path savesDir;  // when set, the save folder before each stage is copied to savesDir/<stage>
+    std::filesystem::path savesDir;                      // when set, the save folder before each stage is copied to savesDir/<stage>
     std::function<void(const std::string&)> onProgress;  // one line per stage
 };
 

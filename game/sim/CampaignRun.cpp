@@ -10,12 +10,9 @@
 #include "game/app/GameContext.h"
 #include "game/app/GameMng.h"
 #include "game/app/GameScenes.h"
-#include "game/services/AnalyticsMng.h"
-#include "game/services/SocialManager.h"
+#include "game/app/MainGameSceneBuilder.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/GamePlaySceneBuilder.h"
-#include "game/sim/AutoPlayer.h"
-#include "game/sim/BattleTraceLog.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/PlayerProfile.h"
@@ -23,8 +20,11 @@
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
 #include "game/menus/GameLevelInfo.h"
-#include "game/app/MainGameSceneBuilder.h"
 #include "game/menus/MainMenu.h"
+#include "game/services/AnalyticsMng.h"
+#include "game/services/SocialManager.h"
+#include "game/sim/AutoPlayer.h"
+#include "game/sim/BattleTraceLog.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {
@@ -153,8 +153,12 @@ private:
 }  // namespace
 
 nlohmann::ordered_json CampaignMapState::ToJson() const {
-    return {{"shown", shown},        {"won_stars", wonStars},           {"won_tint", wonTint},
-            {"next_open", nextOpen}, {"after_next_locked", afterNextLocked}, {"play_opens", playOpens}};
+    return {{"shown", shown},
+            {"won_stars", wonStars},
+            {"won_tint", wonTint},
+            {"next_open", nextOpen},
+            {"after_next_locked", afterNextLocked},
+            {"play_opens", playOpens}};
 }
 
 nlohmann::ordered_json CampaignRunResult::ToJson() const {
@@ -179,7 +183,6 @@ void CampaignRun::AddGameScenes(engine::SceneCatalogue& scenes) {
     AppScenes::Add(scenes, "");
     scenes.set_start(AppScenes::StartScene());
 }
-
 
 CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
     CampaignRunResult r;

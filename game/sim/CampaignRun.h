@@ -28,12 +28,12 @@ struct CampaignRunOptions {
 
 // The main map's stage strip as it stood at one arrival.
 struct CampaignMapState {
-    bool shown = false;    // the main page was up with its strip built
-    int wonStars = 0;      // lit star slots on the played stage's node
-    bool wonTint = false;  // the played stage's node wears the won tint and stays clickable
-    bool nextOpen = false;  // the stage after it: clickable, in the next-stage tint
+    bool shown = false;            // the main page was up with its strip built
+    int wonStars = 0;              // lit star slots on the played stage's node
+    bool wonTint = false;          // the played stage's node wears the won tint and stays clickable
+    bool nextOpen = false;         // the stage after it: clickable, in the next-stage tint
     bool afterNextLocked = false;  // and the one after that still locked
-    int playOpens = 0;     // the stage the PLAY button's popup showed (0: not tried or no popup)
+    int playOpens = 0;             // the stage the PLAY button's popup showed (0: not tried or no popup)
 
     nlohmann::ordered_json ToJson() const;
 };
@@ -43,11 +43,11 @@ struct CampaignRunResult {
     std::string secondStartScene;  // and the second
     bool battleEntered = false;    // the battle scene came up with the tapped stage
     bool victory = false;
-    int savedStars = 0;            // the stars the profile holds for the stage afterwards
-    CampaignMapState afterBattle;  // the main map when the battle's claim brought the player back
-    CampaignMapState afterRestart;  // the main map after the second start
-    std::int64_t frames = 0;       // frames stepped over both starts
-    std::string failure;           // the first step that did not happen; empty when all did
+    int savedStars = 0;              // the stars the profile holds for the stage afterwards
+    CampaignMapState afterBattle;    // the main map when the battle's claim brought the player back
+    CampaignMapState afterRestart;   // the main map after the second start
+    std::int64_t frames = 0;         // frames stepped over both starts
+    std::string failure;             // the first step that did not happen; empty when all did
     std::vector<std::string> steps;  // what happened, one line a step
 
     bool Ok() const { return failure.empty(); }

@@ -15,9 +15,12 @@ namespace js = engine::json;
 
 const char* TypeName(engine::PointerEvent::Type t) {
     switch (t) {
-        case engine::PointerEvent::Type::Down: return "down";
-        case engine::PointerEvent::Type::Move: return "move";
-        case engine::PointerEvent::Type::Up: return "up";
+        case engine::PointerEvent::Type::Down:
+            return "down";
+        case engine::PointerEvent::Type::Move:
+            return "move";
+        case engine::PointerEvent::Type::Up:
+            return "up";
     }
     return "move";
 }
@@ -73,8 +76,9 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
     if (fmt.get<std::string>() != FORMAT) throw engine::ContentError(file, "format", "not a Portal Legions replay");
     const auto& ver = Need(j, "version", "", file, &ordered_json::is_number_integer, "an integer");
     if (ver.get<int>() != VERSION)
-        throw engine::ContentError(file, "version", "version " + std::to_string(ver.get<int>()) + " is not supported (this build reads " +
-                                                        std::to_string(VERSION) + ")");
+        throw engine::ContentError(
+            file, "version",
+            "version " + std::to_string(ver.get<int>()) + " is not supported (this build reads " + std::to_string(VERSION) + ")");
     r.stage = Need(j, "stage", "", file, &ordered_json::is_number_integer, "an integer").get<int>();
     r.seed = Need(j, "seed", "", file, &ordered_json::is_number_unsigned, "a whole number").get<std::uint64_t>();
     const auto& canvas = Need(j, "canvas", "", file, &ordered_json::is_array, "[width, height]");
@@ -110,8 +114,8 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const auto& p = ps[i];
         const std::string key = "pointers[" + std::to_string(i) + "]";
-        if (!p.is_array() || p.size() != 5 || !p[0].is_number_integer() || !p[1].is_string() || !p[2].is_number() ||
-            !p[3].is_number() || !p[4].is_number_integer())
+        if (!p.is_array() || p.size() != 5 || !p[0].is_number_integer() || !p[1].is_string() || !p[2].is_number() || !p[3].is_number() ||
+            !p[4].is_number_integer())
             throw engine::ContentError(file, key, "must be [frame, \"down\"|\"move\"|\"up\", x, y, finger]");
         Pointer ev;
         ev.frame = p[0].get<std::int64_t>();

@@ -26,8 +26,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -36,10 +36,10 @@
 
 namespace {
 
-constexpr float kSlotSpacing = 1.2f;     // across a formation row; rows are a unit apart
-constexpr float kSpawnInterval = 0.5f;   // a spawner's seconds per troop while its side is short
+constexpr float kSlotSpacing = 1.2f;    // across a formation row; rows are a unit apart
+constexpr float kSpawnInterval = 0.5f;  // a spawner's seconds per troop while its side is short
 constexpr int kSpawnersPerSide = 3;
-constexpr int kControlEvery = 15;        // frames between looks at the sides' sizes
+constexpr int kControlEvery = 15;  // frames between looks at the sides' sizes
 
 // The troop types of one side, in table order: the human troops for the player, the rest for the enemy.
 std::vector<int> TroopIdsOf(CharacterType side) {
@@ -124,8 +124,8 @@ Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(options) {
     }
     mPlayer->ActiveFrom(mFormOf[0]);
     mEnemy->ActiveFrom(mFormOf[1]);
-    mAttackFrame = mEngine->clock().frame_count() +
-                   static_cast<std::int64_t>(std::lround(mOptions.formUpSeconds / mEngine->clock().fixed_step()));
+    mAttackFrame =
+        mEngine->clock().frame_count() + static_cast<std::int64_t>(std::lround(mOptions.formUpSeconds / mEngine->clock().fixed_step()));
 }
 
 Skirmish::~Skirmish() {

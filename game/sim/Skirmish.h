@@ -24,7 +24,7 @@ class TheCommanderCtrl;
 class CharSpawner;
 
 struct SkirmishOptions {
-    int troops = 2000;           // in all, half a side (an odd one goes to the player)
+    int troops = 2000;  // in all, half a side (an odd one goes to the player)
     std::uint64_t seed = 1;
     bool bruteForce = false;     // answer every target question with the reference search
     int hpScale = 10;            // troop hit points times this: the armies keep their size for longer
@@ -38,10 +38,10 @@ struct SkirmishResult {
     int frames = 0;
     double frameMsMean = 0.0;
     double frameMsP99 = 0.0;
-    double crowdMsMean = 0.0;  // the navigation crowd's share of the frame
+    double crowdMsMean = 0.0;     // the navigation crowd's share of the frame
     double frameCpuMsMean = 0.0;  // the thread's CPU time per frame
-    double rssMb = 0.0;        // the process's peak resident memory
-    int aliveAtEnd = 0;        // living troops of both sides after the last frame
+    double rssMb = 0.0;           // the process's peak resident memory
+    int aliveAtEnd = 0;           // living troops of both sides after the last frame
     bool bruteForce = false;
     // Every frame's StateHash folded in order: two runs with the same seed must print the same,
     // whatever was changed in how the frame is computed.

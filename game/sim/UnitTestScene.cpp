@@ -65,9 +65,7 @@ void UnitTestScene::BuildForms(engine::Entity& parent, CharacterType side) {
     }
 }
 
-engine::Entity& UnitTestScene::Form(CharacterType side, int formId) {
-    return Forms(side).transform().child(formId)->entity();
-}
+engine::Entity& UnitTestScene::Form(CharacterType side, int formId) { return Forms(side).transform().child(formId)->entity(); }
 
 CharacterBehavior* UnitTestScene::PlaceTroop(int troopId, int level, CharacterType side, glm::vec3 pos, bool join) {
     const TroopConfig* tc = ArmyConfig::Instance().GetTroopConfigById(troopId);
@@ -79,8 +77,8 @@ CharacterBehavior* UnitTestScene::PlaceTroop(int troopId, int level, CharacterTy
     return c;
 }
 
-CharacterBehavior* UnitTestScene::PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharacterType side,
-                                                      glm::vec3 pos, bool join) {
+CharacterBehavior* UnitTestScene::PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharacterType side, glm::vec3 pos,
+                                                      bool join) {
     const TroopConfig* tc = ArmyConfig::Instance().GetTroopConfigById(troopId);
     if (!tc) throw std::runtime_error("unit test field: no troop " + std::to_string(troopId));
     engine::Entity* e = mEngine.instantiate(tc->GetGamePrefabPath(), pos);

@@ -33,8 +33,7 @@ public:
     // The side may differ from the model's own: tag, layer and the side fields follow it.
     CharacterBehavior* PlaceTroop(int troopId, int level, CharacterType side, glm::vec3 pos, bool join = true);
     // The same troop with stats of the caller's choosing instead of the table's.
-    CharacterBehavior* PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharacterType side, glm::vec3 pos,
-                                           bool join = true);
+    CharacterBehavior* PlaceTroopWithStats(int troopId, const TroopAttribute& stats, CharacterType side, glm::vec3 pos, bool join = true);
 
     // Runs frames at the engine's fixed step.
     void Step(int frames = 1);

@@ -28,9 +28,8 @@ void RecordingAudio::resume(VoiceId v) { add("resume", v); }
 void RecordingAudio::stop(VoiceId v) { add("stop", v); }
 
 int RecordingAudio::count(const std::string& action, const std::string& clip) const {
-    return static_cast<int>(std::count_if(mLog.begin(), mLog.end(), [&](const Entry& e) {
-        return e.action == action && (clip.empty() || e.clip == clip);
-    }));
+    return static_cast<int>(
+        std::count_if(mLog.begin(), mLog.end(), [&](const Entry& e) { return e.action == action && (clip.empty() || e.clip == clip); }));
 }
 
 }  // namespace engine::headless

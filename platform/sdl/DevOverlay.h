@@ -9,12 +9,12 @@
 namespace platform::sdl {
 
 struct OverlayStats {
-    double frame_ms = 0.0;       // real time between rendered frames, smoothed
-    int steps = 0;               // engine steps run before this frame
+    double frame_ms = 0.0;              // real time between rendered frames, smoothed
+    int steps = 0;                      // engine steps run before this frame
     engine::render::FrameStats render;  // of the previous frame
     std::size_t objects = 0;
     int agents = 0;
-    std::size_t models = 0;      // model instances in the draw list
+    std::size_t models = 0;  // model instances in the draw list
 };
 
 std::vector<std::string> overlay_lines(const OverlayStats& s);

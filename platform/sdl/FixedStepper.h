@@ -9,7 +9,8 @@ namespace platform::sdl {
 
 class FixedStepper {
 public:
-    explicit FixedStepper(double step, int maxStepsPerFrame = 4) : mStep(step > 0.0 ? step : 1.0 / 60.0), mMax(maxStepsPerFrame < 1 ? 1 : maxStepsPerFrame) {}
+    explicit FixedStepper(double step, int maxStepsPerFrame = 4)
+        : mStep(step > 0.0 ? step : 1.0 / 60.0), mMax(maxStepsPerFrame < 1 ? 1 : maxStepsPerFrame) {}
 
     // Real seconds since the last rendered frame in; the engine steps to run now out. After a stall
     // (a dragged window, a breakpoint) at most the cap is run and the rest is dropped: the game

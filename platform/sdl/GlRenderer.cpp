@@ -536,12 +536,14 @@ void GlRenderer::draw_world(const World& world, glm::ivec2 size, bool withShadow
             g.particleData.clear();
             for (const auto& p : g.particles) {
                 if (p.additive != additive) continue;
-                g.particleData.insert(g.particleData.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+                g.particleData.insert(g.particleData.end(),
+                                      {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
             }
             if (g.particleData.empty()) continue;
             glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             glBindBuffer(GL_ARRAY_BUFFER, g.particleInst);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.particleData.size() * sizeof(float)), g.particleData.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.particleData.size() * sizeof(float)), g.particleData.data(),
+                         GL_STREAM_DRAW);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(g.particleData.size() / 8));
             ++mStats.draw_calls;
         }
@@ -657,21 +659,23 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
     };
     for (const UiItem& it : list.ui.items) {
         switch (it.kind) {
-        case UiKind::PushClip:
-            clips.push_back(clips.empty() ? it.rect : intersect(clips.back(), it.rect));
-            apply_clip();
-            break;
-        case UiKind::PopClip:
-            if (!clips.empty()) clips.pop_back();
-            apply_clip();
-            break;
-        case UiKind::Text: {
-            const Rect& r = it.rect;
-            float ax = it.align == TextAlign::Left ? r.x : it.align == TextAlign::Center ? r.x + r.w * 0.5f : r.x + r.w;
-            text(it.text, glm::vec2(ax, r.y + r.h * 0.5f) * cm.scale, it.text_size, it.color, it.align, it.bold, it.outline);
-            break;
-        }
-        default: emit(it); break;
+            case UiKind::PushClip:
+                clips.push_back(clips.empty() ? it.rect : intersect(clips.back(), it.rect));
+                apply_clip();
+                break;
+            case UiKind::PopClip:
+                if (!clips.empty()) clips.pop_back();
+                apply_clip();
+                break;
+            case UiKind::Text: {
+                const Rect& r = it.rect;
+                float ax = it.align == TextAlign::Left ? r.x : it.align == TextAlign::Center ? r.x + r.w * 0.5f : r.x + r.w;
+                text(it.text, glm::vec2(ax, r.y + r.h * 0.5f) * cm.scale, it.text_size, it.color, it.align, it.bold, it.outline);
+                break;
+            }
+            default:
+                emit(it);
+                break;
         }
     }
     flush();

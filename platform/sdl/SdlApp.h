@@ -21,14 +21,14 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    std::string scene;                   // empty: the catalogue's start scene
-    engine::SceneParams scene_params;    // what the start scene is loaded with
-    std::filesystem::path content;       // the content folder (models, fonts, pictures)
-    std::filesystem::path screenshot;    // with frames > 0: render that many frames, write a PNG, quit
+    std::string scene;                 // empty: the catalogue's start scene
+    engine::SceneParams scene_params;  // what the start scene is loaded with
+    std::filesystem::path content;     // the content folder (models, fonts, pictures)
+    std::filesystem::path screenshot;  // with frames > 0: render that many frames, write a PNG, quit
     int frames = 0;
-    bool overlay = false;                // the dev overlay from the first frame (F3 toggles it)
+    bool overlay = false;  // the dev overlay from the first frame (F3 toggles it)
     int max_steps_per_frame = 4;
-    std::uint64_t seed = 1;              // the engine's random seed (a recorded battle keeps it)
+    std::uint64_t seed = 1;  // the engine's random seed (a recorded battle keeps it)
     // Hooks for recording a session: the engine before the first scene loads and after the loop
     // ends, and every input event the loop queues with the frame whose input phase applies it.
     std::function<void(engine::Engine&)> on_engine, on_exit;

@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <algorithm>
 #include <epoxy/gl.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform::sdl {

@@ -2,9 +2,9 @@
 // Runs the built portal-legions executable as a child process, the way a player or a script does,
 // and keeps what it printed and how it ended. The command line is tested from outside because that
 // is where its faults show: an exit code, a message, a crash, a folder left behind.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -49,8 +49,8 @@ protected:
 
     std::vector<std::string> Expand(std::vector<std::string> args) const {
         for (std::string& a : args) {
-            for (const auto& [key, value] : {std::pair<std::string, std::string>{"{tmp}", Tmp().string()},
-                                             {"{content}", std::string(PL_SOURCE_DIR) + "/content"}})
+            for (const auto& [key, value] :
+                 {std::pair<std::string, std::string>{"{tmp}", Tmp().string()}, {"{content}", std::string(PL_SOURCE_DIR) + "/content"}})
                 for (std::size_t at; (at = a.find(key)) != std::string::npos;) a.replace(at, key.size(), value);
         }
         return args;
@@ -86,7 +86,8 @@ TEST_P(CliCaseTest, EndsWithItsCodeAndSaysWhy) {
     EXPECT_EQ(r.code, c.code) << "stdout:\n" << r.out << "\nstderr:\n" << r.err;
     const std::string& text = c.stream == Stream::Out ? r.out : r.err;
     EXPECT_NE(text.find(c.piece), std::string::npos)
-        << "expected \"" << c.piece << "\" on " << (c.stream == Stream::Out ? "stdout" : "stderr") << ", got:\n" << text;
+        << "expected \"" << c.piece << "\" on " << (c.stream == Stream::Out ? "stdout" : "stderr") << ", got:\n"
+        << text;
     // A temporary data folder made before the failure is gone with it.
     EXPECT_TRUE(LeftInTmpdir().empty()) << LeftInTmpdir().front();
 }
@@ -99,14 +100,22 @@ const CliCase kCases[] = {
     {"SimHelpKeepsItsDataDir", {"sim", "--help"}, 0, Stream::Out, "Save folder to play with (default: a fresh temporary one)"},
     {"Version", {"--version"}, 0, Stream::Out, "portal-legions "},
     {"UnknownSubcommand", {"frobnicate"}, 2, Stream::Err, "frobnicate"},
-    {"UnknownOption", {"sim", "--stage", "1", "--bogus"}, 2, Stream::Err, "portal-legions sim: The following argument was not expected: --bogus"},
+    {"UnknownOption",
+     {"sim", "--stage", "1", "--bogus"},
+     2,
+     Stream::Err,
+     "portal-legions sim: The following argument was not expected: --bogus"},
     {"NestedSubcommandMissing", {"data"}, 2, Stream::Err, "portal-legions data: A subcommand is required"},
     {"NothingToPlay", {"sim"}, 2, Stream::Err, "--stage N (1 or more), --replay FILE or --skirmish N is needed"},
 
     // Bad numbers, named by their option.
     {"StageNotANumber", {"sim", "--stage", "abc"}, 2, Stream::Err, "--stage: abc is not a whole number"},
     {"NegativeSeed", {"sim", "--seed", "-1", "--stage", "1"}, 2, Stream::Err, "--seed: -1 is less than 0"},
-    {"SeedTooLarge", {"sim", "--seed", "99999999999999999999", "--stage", "1"}, 2, Stream::Err, "--seed: 99999999999999999999 is more than"},
+    {"SeedTooLarge",
+     {"sim", "--seed", "99999999999999999999", "--stage", "1"},
+     2,
+     Stream::Err,
+     "--seed: 99999999999999999999 is more than"},
     {"StageZero", {"sim", "--stage", "0"}, 2, Stream::Err, "--stage: 0 is less than 1"},
     {"StagePastAnInt", {"sim", "--stage", "99999999999"}, 2, Stream::Err, "--stage: 99999999999 is more than 2147483647"},
     {"PlayStageZero", {"play", "--stage", "0"}, 2, Stream::Err, "--stage: 0 is less than 1"},
@@ -127,7 +136,10 @@ const CliCase kCases[] = {
     {"ProfileFolderMissing", {"data", "profile", "--data-dir", "/no/such/dir"}, 2, Stream::Err, "/no/such/dir: no such folder"},
     // A content folder without the tables: a fault, never an empty table with exit 0, never a crash.
     {"ContentWithoutTables", {"data", "--content", "{tmp}/empty", "forms"}, 1, Stream::Err, "GameData/FormConfig/FormConfig.json"},
-    {"ContentWithoutProfile", {"data", "profile", "--content", "{tmp}/empty", "--data-dir", "{tmp}/empty"}, 1, Stream::Err,
+    {"ContentWithoutProfile",
+     {"data", "profile", "--content", "{tmp}/empty", "--data-dir", "{tmp}/empty"},
+     1,
+     Stream::Err,
      "GameData/PlayerProfile/p"},
 
     // Garbage files, named with what is wrong.
@@ -140,7 +152,10 @@ const CliCase kCases[] = {
     // Paths that cannot be written (/proc takes no new files, not even from root), reported before
     // any battle is played.
     {"TraceUnwritable", {"sim", "--stage", "1", "--trace", "/proc/x/y"}, 1, Stream::Err, "--trace /proc/x/y: cannot be written"},
-    {"RecordUnwritable", {"sim", "--stage", "1", "--record", "/proc/x/y.replay"}, 1, Stream::Err,
+    {"RecordUnwritable",
+     {"sim", "--stage", "1", "--record", "/proc/x/y.replay"},
+     1,
+     Stream::Err,
      "--record /proc/x/y.replay: cannot make the folder /proc/x"},
     {"DataDirUnwritable", {"sim", "--data-dir", "/proc/x", "--stage", "1"}, 1, Stream::Err, "cannot make the data folder /proc/x"},
     {"DataDirUnwritableBefore", {"--data-dir", "/proc/x", "campaign"}, 1, Stream::Err, "cannot make the data folder /proc/x"},
@@ -150,7 +165,10 @@ const CliCase kCases[] = {
     {"ContentAfterNested", {"data", "troop", "3", "--content", "{content}"}, 0, Stream::Out, "\"id\": 3"},
     {"DataDirAfterNested", {"data", "profile", "--data-dir", "{tmp}/empty"}, 0, Stream::Out, "\"mArmy\""},
     {"DataDirBetweenNested", {"data", "--data-dir", "{tmp}/empty", "profile"}, 0, Stream::Out, "\"mArmy\""},
-    {"ListScenesWithGlobals", {"play", "--list-scenes", "--data-dir", "{tmp}/empty", "--content", "{content}"}, 0, Stream::Out,
+    {"ListScenesWithGlobals",
+     {"play", "--list-scenes", "--data-dir", "{tmp}/empty", "--content", "{content}"},
+     0,
+     Stream::Out,
      "GamePlaySence"},
 };
 

@@ -25,8 +25,8 @@ const fs::path kRoot = PL_SOURCE_DIR;
 // The floor of a folder directly under game/; 0 for a folder that is no floor.
 int FloorOf(const std::string& folder) {
     static const std::map<std::string, int> floors = {
-        {"data", 1},     {"services", 2}, {"battle", 3}, {"features", 3}, {"infinity", 3},
-        {"castle", 3},   {"menus", 4},    {"app", 5},    {"sim", 6},      {"cli", 7},
+        {"data", 1},   {"services", 2}, {"battle", 3}, {"features", 3}, {"infinity", 3},
+        {"castle", 3}, {"menus", 4},    {"app", 5},    {"sim", 6},      {"cli", 7},
     };
     auto it = floors.find(folder);
     return it == floors.end() ? 0 : it->second;
@@ -53,7 +53,8 @@ std::vector<Include> IncludesUnder(const fs::path& dir) {
             if (std::regex_search(text, m, include)) out.push_back({fs::relative(entry.path(), kRoot).string(), n, m[1]});
         }
     }
-    std::sort(out.begin(), out.end(), [](const Include& a, const Include& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
+    std::sort(out.begin(), out.end(),
+              [](const Include& a, const Include& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
     return out;
 }
 

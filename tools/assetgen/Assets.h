@@ -22,7 +22,7 @@ struct Sound {
     int rate = 44100;
     std::vector<float> samples;  // mono, -1..1
     bool loop = false;
-    std::string eSoundDef;       // the effect id it serves, when it has one
+    std::string eSoundDef;  // the effect id it serves, when it has one
 };
 
 // Pictures: item icons, troop portraits (and their locked silhouettes), boss portraits, skills,

@@ -18,9 +18,9 @@ void badge(Canvas& c, const Palette& p) {
 }
 
 void shoulders(Canvas& c, Rgba cloth, float hw, float top) {
-    Shape s = smoothPolygon({{128 - hw, 262}, {128 - hw, top + 40}, {128 - hw * 0.62f, top}, {128 + hw * 0.62f, top},
-                             {128 + hw, top + 40}, {128 + hw, 262}},
-                            2);
+    Shape s = smoothPolygon(
+        {{128 - hw, 262}, {128 - hw, top + 40}, {128 - hw * 0.62f, top}, {128 + hw * 0.62f, top}, {128 + hw, top + 40}, {128 + hw, 262}},
+        2);
     c.part(s, cloth);
 }
 
@@ -89,8 +89,10 @@ void club(Canvas& c, V2 a, V2 b, Rgba colour, float r0, float r1) {
 
 void heaterShield(Canvas& c, V2 o, float s, Rgba field, Rgba rim, Rgba emblem) {
     auto shape = [&](float shrink) {
-        return smoothPolygon({{o.x - 44 * s + shrink, o.y - 48 * s + shrink}, {o.x + 44 * s - shrink, o.y - 48 * s + shrink},
-                              {o.x + 42 * s - shrink, o.y + 4 * s}, {o.x, o.y + 54 * s - shrink * 1.4f},
+        return smoothPolygon({{o.x - 44 * s + shrink, o.y - 48 * s + shrink},
+                              {o.x + 44 * s - shrink, o.y - 48 * s + shrink},
+                              {o.x + 42 * s - shrink, o.y + 4 * s},
+                              {o.x, o.y + 54 * s - shrink * 1.4f},
                               {o.x - 42 * s + shrink, o.y + 4 * s}},
                              2);
     };
@@ -107,13 +109,17 @@ void fireOrb(Canvas& c, V2 o, float r, Rgba core, Rgba outer) {
 
 void flame(Canvas& c, V2 base, float h, float w, Rgba outer, Rgba inner) {
     auto tear = [&](float sc) {
-        return smoothPolygon({{base.x, base.y - h * sc}, {base.x + w * 0.55f * sc, base.y - h * 0.45f * sc},
-                              {base.x + w * sc, base.y - h * 0.05f * sc}, {base.x, base.y + w * 0.3f * sc},
-                              {base.x - w * sc, base.y - h * 0.05f * sc}, {base.x - w * 0.55f * sc, base.y - h * 0.5f * sc}},
+        return smoothPolygon({{base.x, base.y - h * sc},
+                              {base.x + w * 0.55f * sc, base.y - h * 0.45f * sc},
+                              {base.x + w * sc, base.y - h * 0.05f * sc},
+                              {base.x, base.y + w * 0.3f * sc},
+                              {base.x - w * sc, base.y - h * 0.05f * sc},
+                              {base.x - w * 0.55f * sc, base.y - h * 0.5f * sc}},
                              3);
     };
     c.part(tear(1.0f), outer, 4);
-    c.fill(transformed(tear(0.6f), base, 1.0f, 0, {0, -h * 0.02f}), radial({base.x, base.y - h * 0.15f}, h * 0.6f, lighten(inner, 0.6f), inner));
+    c.fill(transformed(tear(0.6f), base, 1.0f, 0, {0, -h * 0.02f}),
+           radial({base.x, base.y - h * 0.15f}, h * 0.6f, lighten(inner, 0.6f), inner));
 }
 
 void humanHead(Canvas& c, V2 at, float r, Rgba skin) {
@@ -129,15 +135,19 @@ void humanHead(Canvas& c, V2 at, float r, Rgba skin) {
 void orcHead(Canvas& c, V2 at, float r, Rgba skin, Rgba eye) {
     // Pointed ears first so the head overlaps their base.
     for (float k : {-1.0f, 1.0f}) {
-        c.part(polygon({{at.x + k * r * 0.75f, at.y - r * 0.15f}, {at.x + k * r * 1.55f, at.y - r * 0.5f},
+        c.part(polygon({{at.x + k * r * 0.75f, at.y - r * 0.15f},
+                        {at.x + k * r * 1.55f, at.y - r * 0.5f},
                         {at.x + k * r * 0.85f, at.y + r * 0.35f}}),
                skin, 4);
     }
     Shape headShape = unite(circle(at, r), roundRect({at.x, at.y + r * 0.62f}, {r * 1.02f, r * 0.55f}, r * 0.4f));
     c.part(headShape, skin);
     // Heavy brow: the orc's scowl is what reads at phone size.
-    c.fill(polygon({{at.x - r * 0.75f, at.y - r * 0.18f}, {at.x + r * 0.75f, at.y - r * 0.18f}, {at.x + r * 0.6f, at.y + r * 0.08f},
-                    {at.x, at.y - r * 0.02f}, {at.x - r * 0.6f, at.y + r * 0.08f}}),
+    c.fill(polygon({{at.x - r * 0.75f, at.y - r * 0.18f},
+                    {at.x + r * 0.75f, at.y - r * 0.18f},
+                    {at.x + r * 0.6f, at.y + r * 0.08f},
+                    {at.x, at.y - r * 0.02f},
+                    {at.x - r * 0.6f, at.y + r * 0.08f}}),
            darken(skin, 0.45f));
     eyes(c, {at.x - r * 0.36f, at.y + r * 0.2f}, {at.x + r * 0.36f, at.y + r * 0.2f}, {r * 0.14f, r * 0.1f}, eye, false);
     c.fill(circle({at.x - r * 0.36f, at.y + r * 0.2f}, r * 0.05f), kInk);
@@ -151,10 +161,12 @@ void orcHead(Canvas& c, V2 at, float r, Rgba skin, Rgba eye) {
 
 void goblinHead(Canvas& c, V2 at, float r, Rgba skin) {
     for (float k : {-1.0f, 1.0f}) {
-        c.part(polygon({{at.x + k * r * 0.7f, at.y - r * 0.25f}, {at.x + k * r * 2.0f, at.y - r * 0.55f},
-                        {at.x + k * r * 0.8f, at.y + r * 0.4f}}),
-               skin, 4);
-        c.fill(polygon({{at.x + k * r * 0.85f, at.y - r * 0.15f}, {at.x + k * r * 1.65f, at.y - r * 0.42f},
+        c.part(
+            polygon(
+                {{at.x + k * r * 0.7f, at.y - r * 0.25f}, {at.x + k * r * 2.0f, at.y - r * 0.55f}, {at.x + k * r * 0.8f, at.y + r * 0.4f}}),
+            skin, 4);
+        c.fill(polygon({{at.x + k * r * 0.85f, at.y - r * 0.15f},
+                        {at.x + k * r * 1.65f, at.y - r * 0.42f},
                         {at.x + k * r * 0.9f, at.y + r * 0.2f}}),
                darken(skin, 0.25f));
     }
@@ -162,13 +174,16 @@ void goblinHead(Canvas& c, V2 at, float r, Rgba skin) {
     eyes(c, {at.x - r * 0.38f, at.y + r * 0.05f}, {at.x + r * 0.38f, at.y + r * 0.05f}, {r * 0.16f, r * 0.18f}, hex(0xfff04a), false);
     c.fill(circle({at.x - r * 0.36f, at.y + r * 0.08f}, r * 0.07f), kInk);
     c.fill(circle({at.x + r * 0.36f, at.y + r * 0.08f}, r * 0.07f), kInk);
-    c.part(polygon({{at.x, at.y + r * 0.05f}, {at.x + r * 0.2f, at.y + r * 0.55f}, {at.x - r * 0.12f, at.y + r * 0.5f}}), darken(skin, 0.1f), 3);
+    c.part(polygon({{at.x, at.y + r * 0.05f}, {at.x + r * 0.2f, at.y + r * 0.55f}, {at.x - r * 0.12f, at.y + r * 0.5f}}),
+           darken(skin, 0.1f), 3);
     // A wide grin with teeth.
-    Shape mouth = intersect(ellipse({at.x, at.y + r * 0.68f}, {r * 0.55f, r * 0.25f}), roundRect({at.x, at.y + r * 0.85f}, {r, r * 0.2f}, 1));
+    Shape mouth =
+        intersect(ellipse({at.x, at.y + r * 0.68f}, {r * 0.55f, r * 0.25f}), roundRect({at.x, at.y + r * 0.85f}, {r, r * 0.2f}, 1));
     c.fill(offset(mouth, 2.5f), kInk);
     c.fill(mouth, hex(0x5a1a1a));
     for (int i = -2; i <= 2; ++i)
-        c.fill(polygon({{at.x + float(i) * r * 0.17f - r * 0.07f, at.y + r * 0.66f}, {at.x + float(i) * r * 0.17f + r * 0.07f, at.y + r * 0.66f},
+        c.fill(polygon({{at.x + float(i) * r * 0.17f - r * 0.07f, at.y + r * 0.66f},
+                        {at.x + float(i) * r * 0.17f + r * 0.07f, at.y + r * 0.66f},
                         {at.x + float(i) * r * 0.17f, at.y + r * 0.8f}}),
                kBone);
 }
@@ -186,13 +201,12 @@ void skull(Canvas& c, V2 at, float r, Rgba bone, Rgba glow) {
 
 void horseHead(Canvas& c, V2 o, float s, Rgba coat, Rgba mane) {
     auto p = [&](float x, float y) { return P(o, s, x, y); };
-    c.part(smoothPolygon({p(112, 58), p(126, 86), p(154, 104), p(194, 166), p(214, 262), p(98, 262), p(106, 196), p(86, 174),
-                          p(54, 180), p(34, 164), p(40, 134), p(78, 92), p(98, 74)},
+    c.part(smoothPolygon({p(112, 58), p(126, 86), p(154, 104), p(194, 166), p(214, 262), p(98, 262), p(106, 196), p(86, 174), p(54, 180),
+                          p(34, 164), p(40, 134), p(78, 92), p(98, 74)},
                          2),
            coat);
     // Mane along the crest.
-    for (int i = 0; i < 5; ++i)
-        c.part(ellipse(p(140.0f + float(i) * 13, 98.0f + float(i) * 24), {14 * s, 24 * s}, -0.5f), mane, 4);
+    for (int i = 0; i < 5; ++i) c.part(ellipse(p(140.0f + float(i) * 13, 98.0f + float(i) * 24), {14 * s, 24 * s}, -0.5f), mane, 4);
     c.part(polygon({p(100, 78), p(108, 44), p(122, 84)}), coat, 4);  // ear
     eyes(c, p(94, 112), p(94, 112), {6 * s, 7 * s});
     c.fill(ellipse(p(46, 160), {5 * s, 7 * s}, 0.3f), kInk);
@@ -220,28 +234,31 @@ void wolfHead(Canvas& c, V2 o, float s, Rgba fur) {
 void boarHead(Canvas& c, V2 o, float s, Rgba hide) {
     auto p = [&](float x, float y) { return P(o, s, x, y); };
     c.part(polygon({p(120, 96), p(140, 50), p(158, 100)}), hide, 4);
-    c.part(smoothPolygon({p(180, 110), p(210, 262), p(90, 262), p(96, 200), p(56, 188), p(26, 170), p(22, 140), p(50, 124), p(96, 96),
-                          p(140, 88)},
-                         2),
-           hide);
+    c.part(
+        smoothPolygon(
+            {p(180, 110), p(210, 262), p(90, 262), p(96, 200), p(56, 188), p(26, 170), p(22, 140), p(50, 124), p(96, 96), p(140, 88)}, 2),
+        hide);
     c.part(ellipse(p(28, 154), {14 * s, 20 * s}), lighten(hide, 0.25f), 4);  // snout disc
     c.fill(ellipse(p(25, 146), {3 * s, 4 * s}), kInk);
     c.fill(ellipse(p(25, 162), {3 * s, 4 * s}), kInk);
     c.part(taperedCapsule(p(62, 180), p(46, 128), 7 * s, 2 * s), kBone, 4);  // tusk
-    for (int i = 0; i < 5; ++i) c.fill(capsule(p(130.0f + float(i) * 12, 88.0f + float(i) * 22), p(160.0f + float(i) * 12, 78.0f + float(i) * 22), 4 * s), darken(hide, 0.45f));
+    for (int i = 0; i < 5; ++i)
+        c.fill(capsule(p(130.0f + float(i) * 12, 88.0f + float(i) * 22), p(160.0f + float(i) * 12, 78.0f + float(i) * 22), 4 * s),
+               darken(hide, 0.45f));
     eyes(c, p(92, 126), p(92, 126), {6 * s, 5 * s}, hex(0xff5a2a), false);
 }
 
 void rhinoHead(Canvas& c, V2 o, float s, Rgba hide) {
     auto p = [&](float x, float y) { return P(o, s, x, y); };
     c.part(polygon({p(140, 86), p(150, 52), p(166, 92)}), hide, 4);
-    c.part(smoothPolygon({p(190, 110), p(214, 262), p(84, 262), p(90, 206), p(50, 196), p(22, 176), p(24, 146), p(60, 126), p(106, 96),
-                          p(150, 88)},
-                         2),
-           hide);
+    c.part(
+        smoothPolygon(
+            {p(190, 110), p(214, 262), p(84, 262), p(90, 206), p(50, 196), p(22, 176), p(24, 146), p(60, 126), p(106, 96), p(150, 88)}, 2),
+        hide);
     c.part(taperedCapsule(p(44, 140), p(30, 70), 16 * s, 3 * s), kBone, 4);  // the great horn
     c.part(taperedCapsule(p(84, 118), p(82, 88), 9 * s, 2 * s), kBone, 4);
-    for (int i = 0; i < 3; ++i) c.fill(capsule(p(110, 150.0f + float(i) * 14), p(150, 140.0f + float(i) * 14), 2.5f * s), darken(hide, 0.35f));
+    for (int i = 0; i < 3; ++i)
+        c.fill(capsule(p(110, 150.0f + float(i) * 14), p(150, 140.0f + float(i) * 14), 2.5f * s), darken(hide, 0.35f));
     eyes(c, p(104, 132), p(104, 132), {5 * s, 5 * s});
     c.fill(capsule(p(30, 178), p(70, 186), 3 * s), kInk);
 }
@@ -252,7 +269,9 @@ void dragonHead(Canvas& c, V2 o, float s, Rgba scales, Rgba belly, Rgba horn, bo
     c.part(taperedCapsule(p(150, 78), p(214, 30), 11 * s, 3 * s), horn, 4);
     c.part(taperedCapsule(p(130, 74), p(172, 22), 9 * s, 3 * s), horn, 4);
     // Neck and lower jaw, hanging open.
-    c.part(smoothPolygon({p(196, 110), p(220, 262), p(112, 262), p(120, 180), p(100, 160), p(60, 170), p(36, 160), p(60, 146), p(110, 140)}, 2), scales);
+    c.part(smoothPolygon({p(196, 110), p(220, 262), p(112, 262), p(120, 180), p(100, 160), p(60, 170), p(36, 160), p(60, 146), p(110, 140)},
+                         2),
+           scales);
     c.fill(smoothPolygon({p(140, 190), p(172, 200), p(176, 262), p(130, 262)}, 2), belly);
     // Upper jaw and skull.
     c.part(smoothPolygon({p(26, 118), p(58, 98), p(110, 78), p(156, 76), p(198, 110), p(176, 140), p(110, 138), p(40, 136)}, 2), scales);
@@ -276,10 +295,13 @@ void dragonHead(Canvas& c, V2 o, float s, Rgba scales, Rgba belly, Rgba horn, bo
 void elephantHead(Canvas& c, V2 o, float s, Rgba hide) {
     auto p = [&](float x, float y) { return P(o, s, x, y); };
     for (float k : {-1.0f, 1.0f})
-        c.part(smoothPolygon({p(128 + k * 30, 80), p(128 + k * 104, 70), p(128 + k * 112, 150), p(128 + k * 80, 196), p(128 + k * 36, 160)}, 2), hide);
+        c.part(smoothPolygon({p(128 + k * 30, 80), p(128 + k * 104, 70), p(128 + k * 112, 150), p(128 + k * 80, 196), p(128 + k * 36, 160)},
+                             2),
+               hide);
     for (float k : {-1.0f, 1.0f})
-        c.fill(smoothPolygon({p(128 + k * 44, 92), p(128 + k * 96, 86), p(128 + k * 100, 146), p(128 + k * 76, 178), p(128 + k * 46, 150)}, 2),
-               mix(hide, hex(0xd98a8a), 0.35f));
+        c.fill(
+            smoothPolygon({p(128 + k * 44, 92), p(128 + k * 96, 86), p(128 + k * 100, 146), p(128 + k * 76, 178), p(128 + k * 46, 150)}, 2),
+            mix(hide, hex(0xd98a8a), 0.35f));
     c.part(taperedCapsule(p(128, 150), p(120, 246), 24 * s, 12 * s), hide);  // trunk
     c.part(unite(circle(p(128, 110), 52 * s), ellipse(p(128, 150), {40 * s, 34 * s})), hide);
     for (int i = 0; i < 4; ++i) c.fill(capsule(p(108, 176.0f + float(i) * 16), p(140, 176.0f + float(i) * 16), 2 * s), darken(hide, 0.35f));

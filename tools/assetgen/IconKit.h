@@ -24,11 +24,11 @@ inline Palette bossPal() { return {hex(0xe0513c), hex(0x3a0a0c), hex(0xe9b934)};
 inline Palette greyPal() { return {hex(0x8a8d96), hex(0x3a3c44), hex(0x9a9ca4)}; }
 
 // Common colours.
-inline const Rgba kSteel = hex(0xc3ccd6), kIron = hex(0x6d7380), kGold = hex(0xf0be36), kWood = hex(0x8d5a2c),
-                  kLeather = hex(0x6e4a2a), kBone = hex(0xe9dfc3), kWhite = hex(0xffffff), kSkin = hex(0xf2c48f),
-                  kHumanBlue = hex(0x2f63c0), kOrcSkin = hex(0x7fb446), kRust = hex(0xb0552b),
-                  kViolet = hex(0x9b62dc), kGlow = hex(0xd9a6ff), kOchreSkin = hex(0xb97538), kLeaf = hex(0x4f9d34),
-                  kFeatherRed = hex(0xd8412c), kYellow = hex(0xf2c640), kFire = hex(0xff8a1e);
+inline const Rgba kSteel = hex(0xc3ccd6), kIron = hex(0x6d7380), kGold = hex(0xf0be36), kWood = hex(0x8d5a2c), kLeather = hex(0x6e4a2a),
+                  kBone = hex(0xe9dfc3), kWhite = hex(0xffffff), kSkin = hex(0xf2c48f), kHumanBlue = hex(0x2f63c0),
+                  kOrcSkin = hex(0x7fb446), kRust = hex(0xb0552b), kViolet = hex(0x9b62dc), kGlow = hex(0xd9a6ff),
+                  kOchreSkin = hex(0xb97538), kLeaf = hex(0x4f9d34), kFeatherRed = hex(0xd8412c), kYellow = hex(0xf2c640),
+                  kFire = hex(0xff8a1e);
 
 // The round badge: dark outline, rim, radial background; sets the clip that crops busts.
 void badge(Canvas& c, const Palette& p);

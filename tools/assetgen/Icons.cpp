@@ -35,14 +35,18 @@ std::shared_ptr<Canvas> gold() {
 }
 
 Shape gemShape(V2 o, float s) {
-    return polygon({{o.x - 70 * s, o.y - 30 * s}, {o.x - 36 * s, o.y - 68 * s}, {o.x + 36 * s, o.y - 68 * s}, {o.x + 70 * s, o.y - 30 * s},
+    return polygon({{o.x - 70 * s, o.y - 30 * s},
+                    {o.x - 36 * s, o.y - 68 * s},
+                    {o.x + 36 * s, o.y - 68 * s},
+                    {o.x + 70 * s, o.y - 30 * s},
                     {o.x, o.y + 78 * s}});
 }
 
 void gemFacets(Canvas& c, V2 o, float s, Rgba base) {
     c.part(gemShape(o, s), base, 6);
-    c.fill(polygon({{o.x - 70 * s, o.y - 30 * s}, {o.x + 70 * s, o.y - 30 * s}, {o.x + 36 * s, o.y - 68 * s}, {o.x - 36 * s, o.y - 68 * s}}),
-           lighten(base, 0.35f));
+    c.fill(
+        polygon({{o.x - 70 * s, o.y - 30 * s}, {o.x + 70 * s, o.y - 30 * s}, {o.x + 36 * s, o.y - 68 * s}, {o.x - 36 * s, o.y - 68 * s}}),
+        lighten(base, 0.35f));
     c.fill(polygon({{o.x - 36 * s, o.y - 30 * s}, {o.x + 36 * s, o.y - 30 * s}, {o.x, o.y + 78 * s}}), lighten(base, 0.15f));
     c.fill(polygon({{o.x + 36 * s, o.y - 30 * s}, {o.x + 70 * s, o.y - 30 * s}, {o.x, o.y + 78 * s}}), darken(base, 0.2f));
     c.fill(polygon({{o.x - 18 * s, o.y - 68 * s}, {o.x + 18 * s, o.y - 68 * s}, {o.x, o.y - 30 * s}}), lighten(base, 0.55f));
@@ -85,8 +89,10 @@ std::shared_ptr<Canvas> infinityGem() {
     c->fill(regular(o, 66, 6), lighten(hex(0x8a3cd8), 0.25f));
     for (int i = 0; i < 6; ++i) {
         const float a0 = -kPi / 2 + float(i) * kPi / 3, a1 = a0 + kPi / 3;
-        c->fill(polygon({{o.x + std::cos(a0) * 96, o.y + std::sin(a0) * 96}, {o.x + std::cos(a1) * 96, o.y + std::sin(a1) * 96},
-                         {o.x + std::cos(a1) * 66, o.y + std::sin(a1) * 66}, {o.x + std::cos(a0) * 66, o.y + std::sin(a0) * 66}}),
+        c->fill(polygon({{o.x + std::cos(a0) * 96, o.y + std::sin(a0) * 96},
+                         {o.x + std::cos(a1) * 96, o.y + std::sin(a1) * 96},
+                         {o.x + std::cos(a1) * 66, o.y + std::sin(a1) * 66},
+                         {o.x + std::cos(a0) * 66, o.y + std::sin(a0) * 66}}),
                 i < 3 ? lighten(hex(0x8a3cd8), 0.1f * float(3 - i)) : darken(hex(0x8a3cd8), 0.1f * float(i - 2)));
     }
     // The infinity sign: two loops.
@@ -124,7 +130,9 @@ std::shared_ptr<Canvas> orcBerserker() {
     c->part(capsule({60, 170}, {196, 236}, 8), kLeather, 4);
     orcHead(*c, {128, 124}, 46, hex(0x8ec44e), hex(0xff4a2a));
     for (float k : {-1.0f, 1.0f}) c->fill(capsule({128 + k * 14, 116}, {128 + k * 40, 150}, 4), hex(0xc8201c));  // war paint
-    for (int i = 0; i < 5; ++i) c->part(polygon({{106.0f + float(i) * 11, 86}, {116.0f + float(i) * 11, 86}, {111.0f + float(i) * 11, 50.0f - float(i % 2) * 8}}), hex(0xc8201c), 3);
+    for (int i = 0; i < 5; ++i)
+        c->part(polygon({{106.0f + float(i) * 11, 86}, {116.0f + float(i) * 11, 86}, {111.0f + float(i) * 11, 50.0f - float(i % 2) * 8}}),
+                hex(0xc8201c), 3);
     return c;
 }
 
@@ -142,7 +150,11 @@ std::shared_ptr<Canvas> orcTank() {
     shoulders(*c, kIron, 100, 160);
     for (float k : {-1.0f, 1.0f}) {
         c->part(ellipse({128 + k * 70, 184}, {42, 32}), hex(0x5a5f6a), 5);
-        for (int i = 0; i < 2; ++i) c->part(polygon({{128 + k * (56 + float(i) * 26), 160}, {128 + k * (64 + float(i) * 26), 124}, {128 + k * (74 + float(i) * 26), 162}}), kSteel, 3);
+        for (int i = 0; i < 2; ++i)
+            c->part(
+                polygon(
+                    {{128 + k * (56 + float(i) * 26), 160}, {128 + k * (64 + float(i) * 26), 124}, {128 + k * (74 + float(i) * 26), 162}}),
+                kSteel, 3);
     }
     c->part(roundRect({128, 120}, {52, 58}, 22), hex(0x5a5f6a));  // full helmet
     c->fill(roundRect({128, 116}, {36, 6}, 2), kInk);
@@ -177,14 +189,24 @@ std::shared_ptr<Canvas> skillFrame(Rgba top, Rgba bottom) {
 }
 
 void arrowUp(Canvas& c, V2 o, float s, Rgba col) {
-    c.part(polygon({{o.x, o.y - 30 * s}, {o.x + 26 * s, o.y}, {o.x + 11 * s, o.y}, {o.x + 11 * s, o.y + 28 * s}, {o.x - 11 * s, o.y + 28 * s},
-                    {o.x - 11 * s, o.y}, {o.x - 26 * s, o.y}}),
+    c.part(polygon({{o.x, o.y - 30 * s},
+                    {o.x + 26 * s, o.y},
+                    {o.x + 11 * s, o.y},
+                    {o.x + 11 * s, o.y + 28 * s},
+                    {o.x - 11 * s, o.y + 28 * s},
+                    {o.x - 11 * s, o.y},
+                    {o.x - 26 * s, o.y}}),
            col, 5);
 }
 
 void lightningBolt(Canvas& c, V2 o, float s) {
-    c.part(polygon({{o.x + 14 * s, o.y - 92 * s}, {o.x - 40 * s, o.y + 8 * s}, {o.x - 4 * s, o.y + 8 * s}, {o.x - 22 * s, o.y + 92 * s},
-                    {o.x + 42 * s, o.y - 14 * s}, {o.x + 6 * s, o.y - 14 * s}, {o.x + 30 * s, o.y - 92 * s}}),
+    c.part(polygon({{o.x + 14 * s, o.y - 92 * s},
+                    {o.x - 40 * s, o.y + 8 * s},
+                    {o.x - 4 * s, o.y + 8 * s},
+                    {o.x - 22 * s, o.y + 92 * s},
+                    {o.x + 42 * s, o.y - 14 * s},
+                    {o.x + 6 * s, o.y - 14 * s},
+                    {o.x + 30 * s, o.y - 92 * s}}),
            hex(0xfff06a), 6);
 }
 
@@ -211,7 +233,8 @@ void shieldGlow(Canvas& c, V2 o, float s) {
 }
 
 void speedLines(Canvas& c, V2 o, float len) {
-    for (int i = 0; i < 3; ++i) c.fill(capsule({o.x - len, o.y + float(i - 1) * 22}, {o.x - len * 0.35f, o.y + float(i - 1) * 22}, 5), kWhite, 0.85f);
+    for (int i = 0; i < 3; ++i)
+        c.fill(capsule({o.x - len, o.y + float(i - 1) * 22}, {o.x - len * 0.35f, o.y + float(i - 1) * 22}, 5), kWhite, 0.85f);
 }
 
 void portalRing(Canvas& c, V2 o, float r) {
@@ -265,8 +288,12 @@ std::shared_ptr<Canvas> attackSpeed() {
     sword(*c, {176, 196}, {92, 50}, 20);
     speedLines(*c, {112, 168}, 80);
     for (int i = 0; i < 2; ++i)
-        c->part(polygon({{176.0f + float(i) * 26, 76}, {200.0f + float(i) * 26, 100}, {176.0f + float(i) * 26, 124}, {166.0f + float(i) * 26, 124},
-                         {190.0f + float(i) * 26, 100}, {166.0f + float(i) * 26, 76}}),
+        c->part(polygon({{176.0f + float(i) * 26, 76},
+                         {200.0f + float(i) * 26, 100},
+                         {176.0f + float(i) * 26, 124},
+                         {166.0f + float(i) * 26, 124},
+                         {190.0f + float(i) * 26, 100},
+                         {166.0f + float(i) * 26, 76}}),
                 hex(0xfff06a), 4);
     return c;
 }
@@ -287,9 +314,13 @@ std::shared_ptr<Canvas> orderDefend() {
 std::shared_ptr<Canvas> booster(int type) {
     auto c = skillFrame(hex(0x7ad070), hex(0x1a5a22));
     switch (type) {
-        case 0: sword(*c, {110, 206}, {110, 52}, 22); break;                            // attack
-        case 1: heaterShield(*c, {112, 128}, 1.15f, kHumanBlue, kSteel, kGold); break;  // defence
-        case 2: {                                                                       // move speed: a winged boot
+        case 0:
+            sword(*c, {110, 206}, {110, 52}, 22);
+            break;  // attack
+        case 1:
+            heaterShield(*c, {112, 128}, 1.15f, kHumanBlue, kSteel, kGold);
+            break;  // defence
+        case 2: {   // move speed: a winged boot
             c->part(smoothPolygon({{80, 60}, {130, 60}, {132, 150}, {190, 170}, {194, 206}, {70, 206}}, 1), kLeather);
             for (int i = 0; i < 3; ++i) c->part(ellipse({150.0f + float(i) * 8, 80.0f + float(i) * 18}, {30, 9}, -0.4f), kWhite, 4);
             speedLines(*c, {76, 170}, 60);
@@ -437,7 +468,8 @@ std::vector<Picture> makeIcons() {
 
     const char* boosterNames[6] = {"attack", "defence", "move speed", "attack speed", "archer attack", "archer range"};
     for (int t = 0; t < 6; ++t)
-        add("Sprites/Boosters/" + std::to_string(t), std::string("battle booster ") + std::to_string(t) + ": " + boosterNames[t], booster(t));
+        add("Sprites/Boosters/" + std::to_string(t), std::string("battle booster ") + std::to_string(t) + ": " + boosterNames[t],
+            booster(t));
 
     const char* formNames[4] = {"Shield Wall", "Wedge", "Skirmish Line", "Phalanx"};
     for (int f = 0; f < 4; ++f)

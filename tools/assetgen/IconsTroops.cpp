@@ -85,10 +85,10 @@ void warrior(Canvas& c) {
         c.part(polygon({{128 + k * 70, 176}, {128 + k * 94, 150}, {128 + k * 86, 184}}), kSteel, 3);
     }
     humanHead(c, {128, 118}, 40);
-    c.part(intersect(circle({128, 112}, 42), roundRect({128, 78}, {50, 22}, 0)), hex(0x6a3c1c), 4);  // hair
-    c.part(roundRect({128, 100}, {44, 6}, 3), kHumanBlue, 4);  // headband
+    c.part(intersect(circle({128, 112}, 42), roundRect({128, 78}, {50, 22}, 0)), hex(0x6a3c1c), 4);           // hair
+    c.part(roundRect({128, 100}, {44, 6}, 3), kHumanBlue, 4);                                                 // headband
     c.part(smoothPolygon({{92, 138}, {164, 138}, {156, 176}, {128, 194}, {100, 176}}, 2), hex(0x7a4622), 4);  // beard
-    c.fill(capsule({146, 104}, {158, 130}, 2.5f), hex(0xb0503a));  // scar
+    c.fill(capsule({146, 104}, {158, 130}, 2.5f), hex(0xb0503a));                                             // scar
 }
 
 void samurai(Canvas& c) {
@@ -98,7 +98,7 @@ void samurai(Canvas& c) {
     shoulders(c, hex(0x24406e));
     for (int i = 0; i < 3; ++i) c.part(roundRect({128, 184.0f + float(i) * 20}, {78, 7}, 3), hex(0x365d9a), 3);
     c.part(polygon({{62, 106}, {194, 106}, {214, 158}, {42, 158}}), hex(0x2e4f86), 5);  // neck guard
-    c.part(circle({128, 122}, 36), hex(0x2a2a36));  // face mask
+    c.part(circle({128, 122}, 36), hex(0x2a2a36));                                      // face mask
     glowEyes(c, {113, 118}, {143, 118}, 5, hex(0x7fe8ff));
     c.fill(capsule({112, 140}, {144, 140}, 2.5f), hex(0x6a6a7a));
     helmetDome(c, {128, 106}, 46, hex(0x2e4f86), 102);
@@ -139,9 +139,7 @@ void warMachine(Canvas& c) {
     c.part(polygon({{52, 102}, {100, 116}, {52, 134}}), kHumanBlue, 4);
 }
 
-void dragon(Canvas& c) {
-    dragonHead(c, {6, 4}, 0.95f, hex(0x3f7fd6), hex(0xc8d6e4), kSteel, true);
-}
+void dragon(Canvas& c) { dragonHead(c, {6, 4}, 0.95f, hex(0x3f7fd6), hex(0xc8d6e4), kSteel, true); }
 
 // --- Orcs.
 void grunt(Canvas& c) {
@@ -150,8 +148,7 @@ void grunt(Canvas& c) {
     for (float k : {-1.0f, 1.0f}) c.part(polygon({{128 + k * 60, 176}, {128 + k * 80, 146}, {128 + k * 84, 182}}), kBone, 3);
     orcHead(c, {128, 122}, 40);
     helmetDome(c, {128, 108}, 44, kRust, 98);
-    for (float k : {-1.0f, 1.0f})
-        c.part(taperedCapsule({128 + k * 34, 80}, {128 + k * 64, 40}, 9, 2), kBone, 4);
+    for (float k : {-1.0f, 1.0f}) c.part(taperedCapsule({128 + k * 34, 80}, {128 + k * 64, 40}, 9, 2), kBone, 4);
 }
 
 void spearThrower(Canvas& c) {
@@ -245,7 +242,8 @@ void ghoul(Canvas& c) {
         c.fill(polygon({{x - 5, 146}, {x + 5, 146}, {x, 160}}), kBone);
         c.fill(polygon({{x - 5, 178}, {x + 5, 178}, {x + 1, 166}}), kBone);
     }
-    for (int i = 0; i < 4; ++i) c.fill(capsule({168.0f + float(i) * 6, 80.0f + float(i) * 8}, {180.0f + float(i) * 6, 76.0f + float(i) * 8}, 2), kInk);
+    for (int i = 0; i < 4; ++i)
+        c.fill(capsule({168.0f + float(i) * 6, 80.0f + float(i) * 8}, {180.0f + float(i) * 6, 76.0f + float(i) * 8}, 2), kInk);
     c.fill(capsule({164, 78}, {190, 106}, 2), kInk);
 }
 
@@ -294,7 +292,8 @@ void blowgunHunter(Canvas& c) {
 
 void rhinoRider(Canvas& c) {
     humanHead(c, {172, 82}, 28, kOchreSkin);
-    for (int i = 0; i < 3; ++i) c.part(ellipse({160.0f + float(i) * 12, 46}, {6, 18}, -0.3f + float(i) * 0.3f), i == 1 ? kFeatherRed : kLeaf, 3);
+    for (int i = 0; i < 3; ++i)
+        c.part(ellipse({160.0f + float(i) * 12, 46}, {6, 18}, -0.3f + float(i) * 0.3f), i == 1 ? kFeatherRed : kLeaf, 3);
     rhinoHead(c, {-2, 24}, 0.9f, hex(0x9c9088));
     c.part(roundRect({150, 200}, {44, 10}, 4, -0.35f), hex(0xc9902a), 4);  // harness
     c.fill(capsule({70, 170}, {130, 200}, 3), kLeather);

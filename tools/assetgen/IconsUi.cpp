@@ -107,9 +107,7 @@ std::shared_ptr<Canvas> glyph(const Shape& s) {
     return c;
 }
 
-Shape speaker() {
-    return unite(roundRect({34, 64}, {12, 16}, 3), polygon({{40, 50}, {66, 28}, {66, 100}, {40, 78}}));
-}
+Shape speaker() { return unite(roundRect({34, 64}, {12, 16}, 3), polygon({{40, 50}, {66, 28}, {66, 100}, {40, 78}})); }
 
 Shape noteShape() {
     return unite({circle({42, 92}, 14), circle({92, 80}, 14), capsule({54, 92}, {54, 32}, 4.5f), capsule({104, 80}, {104, 22}, 4.5f),
@@ -125,9 +123,7 @@ Shape gear() {
     return subtract(teeth, circle({64, 64}, 15));
 }
 
-Shape cross() {
-    return unite(roundRect({64, 64}, {44, 11}, 10, kPi / 4), roundRect({64, 64}, {44, 11}, 10, -kPi / 4));
-}
+Shape cross() { return unite(roundRect({64, 64}, {44, 11}, 10, kPi / 4), roundRect({64, 64}, {44, 11}, 10, -kPi / 4)); }
 
 Shape slash() { return roundRect({64, 64}, {54, 7}, 6, kPi / 4); }
 
@@ -163,9 +159,12 @@ std::vector<Picture> makeUiPieces() {
     };
     add("Sprites/UI/panel_blue", "nine-slice panel, 96x96 with 24 px borders: blue body, steel rim", panel(hex(0x2a4f92), hex(0xaab6c4)));
     add("Sprites/UI/panel_dark", "nine-slice panel, 96x96 with 24 px borders: dark body, gold rim", panel(hex(0x262a38), hex(0xd9a62e)));
-    add("Sprites/UI/panel_cream", "nine-slice panel, 96x96 with 24 px borders: parchment body, wood rim", panel(hex(0xf1e2bd), hex(0x9a6a36)));
-    const struct { const char* name; uint32_t rgb; } buttons[] = {
-        {"green", 0x4cbf3a}, {"blue", 0x3a86e0}, {"orange", 0xf2a12a}, {"red", 0xe0463a}, {"grey", 0x8a8f9a}};
+    add("Sprites/UI/panel_cream", "nine-slice panel, 96x96 with 24 px borders: parchment body, wood rim",
+        panel(hex(0xf1e2bd), hex(0x9a6a36)));
+    const struct {
+        const char* name;
+        uint32_t rgb;
+    } buttons[] = {{"green", 0x4cbf3a}, {"blue", 0x3a86e0}, {"orange", 0xf2a12a}, {"red", 0xe0463a}, {"grey", 0x8a8f9a}};
     for (const auto& b : buttons)
         add(std::string("Sprites/UI/button_") + b.name, std::string("nine-slice button, 96x96 with 24 px borders: ") + b.name,
             button(hex(b.rgb)));
@@ -189,10 +188,13 @@ std::vector<Picture> makeUiPieces() {
     add("Sprites/UI/icon_music_on", "music on: two notes (128x128)", glyph(noteShape()));
     add("Sprites/UI/icon_music_off", "music off: two notes struck through (128x128)", glyph(unite(noteShape(), slash())));
     add("Sprites/UI/troop_unknown", "portrait shown before an Infinity roll: a question mark (256x256)", unknownTroop());
-    const struct { const char* name; uint32_t rgb; } rarities[] = {
-        {"green", 0x46b03a}, {"blue", 0x3a7ee0}, {"yellow", 0xf0b42a}, {"purple", 0x9a4ad8}};
+    const struct {
+        const char* name;
+        uint32_t rgb;
+    } rarities[] = {{"green", 0x46b03a}, {"blue", 0x3a7ee0}, {"yellow", 0xf0b42a}, {"purple", 0x9a4ad8}};
     for (const auto& r : rarities)
-        add(std::string("Sprites/UI/card_bg_") + r.name, std::string("chest card background by rarity, 160x224: ") + r.name, cardBackground(hex(r.rgb)));
+        add(std::string("Sprites/UI/card_bg_") + r.name, std::string("chest card background by rarity, 160x224: ") + r.name,
+            cardBackground(hex(r.rgb)));
     return out;
 }
 

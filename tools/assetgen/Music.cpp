@@ -16,7 +16,8 @@ constexpr int kRate = 22050;
 
 class Track {
 public:
-    Track(float bpm, int beats, float tail) : mBeat(60.0f / bpm), mBeats(beats), s(size_t((float(beats) * 60.0f / bpm + tail) * kRate), 0.0f) {}
+    Track(float bpm, int beats, float tail)
+        : mBeat(60.0f / bpm), mBeats(beats), s(size_t((float(beats) * 60.0f / bpm + tail) * kRate), 0.0f) {}
     float beat() const { return mBeat; }
     size_t loopSamples() const { return size_t(float(mBeats) * mBeat * kRate); }
     size_t at(float beats) const { return std::min(s.size(), size_t(beats * mBeat * kRate)); }
@@ -177,7 +178,10 @@ std::vector<float> chordNotes(int root, bool minor, int base) {
 Sound calmTheme() {
     // D major, 88 beats per minute, sixteen bars: a lute arpeggio under a flute, two bars a chord.
     Track t(88.0f, 64, 4.0f);
-    struct Chord { int root; bool minor; };
+    struct Chord {
+        int root;
+        bool minor;
+    };
     const Chord chords[8] = {{2, false}, {11, true}, {7, false}, {9, false}, {2, false}, {6, true}, {7, false}, {9, false}};
     uint32_t seed = 1000;
     for (int c = 0; c < 8; ++c) {
@@ -193,16 +197,14 @@ Sound calmTheme() {
             for (int k = 0; k < 8; ++k)
                 pluck(t, b0 + float(rep * 4) + float(k) * 0.5f, float(root + 12 + pattern[k]), k == 0 ? 0.34f : 0.26f, seed++);
     }
-    struct N { float beat, len, note; };
+    struct N {
+        float beat, len, note;
+    };
     const N melody[] = {
-        {0, 2, 78}, {2, 1, 76}, {3, 1, 74}, {4, 2, 73}, {6, 2, 69},
-        {8, 3, 71}, {11, 1, 73}, {12, 2, 74}, {14, 2, 78},
-        {16, 2, 79}, {18, 1, 78}, {19, 1, 76}, {20, 2, 74}, {22, 2, 71},
-        {24, 3, 73}, {27, 1, 74}, {28, 4, 76},
-        {32, 2, 78}, {34, 2, 81}, {36, 1, 83}, {37, 1, 81}, {38, 2, 78},
-        {40, 2, 76}, {42, 2, 73}, {44, 3, 78}, {47, 1, 76},
-        {48, 2, 74}, {50, 1, 76}, {51, 1, 78}, {52, 2, 79}, {54, 2, 76},
-        {56, 2, 73}, {58, 2, 76}, {60, 4, 69},
+        {0, 2, 78},  {2, 1, 76},  {3, 1, 74},  {4, 2, 73},  {6, 2, 69},  {8, 3, 71},  {11, 1, 73}, {12, 2, 74}, {14, 2, 78},
+        {16, 2, 79}, {18, 1, 78}, {19, 1, 76}, {20, 2, 74}, {22, 2, 71}, {24, 3, 73}, {27, 1, 74}, {28, 4, 76}, {32, 2, 78},
+        {34, 2, 81}, {36, 1, 83}, {37, 1, 81}, {38, 2, 78}, {40, 2, 76}, {42, 2, 73}, {44, 3, 78}, {47, 1, 76}, {48, 2, 74},
+        {50, 1, 76}, {51, 1, 78}, {52, 2, 79}, {54, 2, 76}, {56, 2, 73}, {58, 2, 76}, {60, 4, 69},
     };
     for (const N& n : melody) flute(t, n.beat, n.len, n.note, 0.16f, seed++);
     for (int b = 0; b < 64; ++b) {
@@ -222,7 +224,10 @@ Sound battleTheme() {
     // D minor, 136 beats per minute, 24 bars: taiko and snare, a pulsing bass, string ostinato, and
     // a horn theme over the second and third eight bars.
     Track t(136.0f, 96, 4.0f);
-    struct Chord { int root; bool minor; };
+    struct Chord {
+        int root;
+        bool minor;
+    };
     const Chord bars[8] = {{2, true}, {2, true}, {10, false}, {0, false}, {2, true}, {2, true}, {7, true}, {9, false}};
     uint32_t seed = 5000;
     for (int bar = 0; bar < 24; ++bar) {
@@ -232,10 +237,12 @@ Sound battleTheme() {
         const auto tones = chordNotes(ch.root, ch.minor, 60);
         for (int e = 0; e < 8; ++e) pulseBass(t, b0 + float(e) * 0.5f, 0.45f, float(root + (e % 4 == 3 ? 12 : 0)), 0.22f);
         const int ost[4] = {0, 1, 2, 1};
-        for (int q = 0; q < 16; ++q) stringNote(t, b0 + float(q) * 0.25f, 0.18f, tones[size_t(ost[q % 4])] + (q >= 8 ? 12.0f : 0.0f), 0.035f);
+        for (int q = 0; q < 16; ++q)
+            stringNote(t, b0 + float(q) * 0.25f, 0.18f, tones[size_t(ost[q % 4])] + (q >= 8 ? 12.0f : 0.0f), 0.035f);
         if (bar < 8 || bar % 4 == 0) {  // brass stabs on the chord
             for (float n : tones) hornNote(t, b0, 0.5f, n - 12, 0.07f, 0.8f);
-            if (bar % 2 == 1) for (float n : tones) hornNote(t, b0 + 2.5f, 0.5f, n - 12, 0.06f, 0.7f);
+            if (bar % 2 == 1)
+                for (float n : tones) hornNote(t, b0 + 2.5f, 0.5f, n - 12, 0.06f, 0.7f);
         }
         // Drums: taiko on 1, the "and" of 2 and on 3; snare on 2 and 4; hats on the eighths.
         drum(t, b0, 110, 55, 0.7f, 0.22f, 0.5f, seed++);
@@ -248,16 +255,14 @@ Sound battleTheme() {
             for (int k = 0; k < 4; ++k) drum(t, b0 + 3 + float(k) * 0.25f, 200.0f - float(k) * 25, 90, 0.4f, 0.1f, 0.3f, seed++);
         if (bar % 8 == 0) hat(t, b0, 0.25f, 0.5f, seed++);  // crash
     }
-    struct N { float beat, len, note; };
+    struct N {
+        float beat, len, note;
+    };
     const N theme[] = {
-        {0, 1.5f, 62}, {1.5f, 0.5f, 65}, {2, 2, 69},
-        {4, 1, 67}, {5, 1, 65}, {6, 1, 64}, {7, 1, 62},
-        {8, 2, 65}, {10, 1, 62}, {11, 1, 58},
-        {12, 1.5f, 60}, {13.5f, 0.5f, 64}, {14, 2, 67},
-        {16, 1.5f, 69}, {17.5f, 0.5f, 70}, {18, 1, 69}, {19, 1, 65},
-        {20, 3, 62}, {23, 1, 65},
-        {24, 1.5f, 67}, {25.5f, 0.5f, 65}, {26, 1, 62}, {27, 1, 58},
-        {28, 2, 61}, {30, 2, 64},
+        {0, 1.5f, 62},     {1.5f, 0.5f, 65}, {2, 2, 69},  {4, 1, 67},     {5, 1, 65},        {6, 1, 64},     {7, 1, 62},
+        {8, 2, 65},        {10, 1, 62},      {11, 1, 58}, {12, 1.5f, 60}, {13.5f, 0.5f, 64}, {14, 2, 67},    {16, 1.5f, 69},
+        {17.5f, 0.5f, 70}, {18, 1, 69},      {19, 1, 65}, {20, 3, 62},    {23, 1, 65},       {24, 1.5f, 67}, {25.5f, 0.5f, 65},
+        {26, 1, 62},       {27, 1, 58},      {28, 2, 61}, {30, 2, 64},
     };
     for (int pass = 0; pass < 2; ++pass) {
         const float at = float(32 + pass * 32);

@@ -17,12 +17,9 @@ V2 rotate(V2 p, float r) {
 }
 
 Rgba hex(uint32_t rgb, float alpha) {
-    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f,
-            float(rgb & 0xff) / 255.0f, alpha};
+    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, alpha};
 }
-Rgba mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
+Rgba mix(Rgba a, Rgba b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
 Rgba lighten(Rgba c, float t) { return mix(c, {1, 1, 1, c.a}, t); }
 Rgba darken(Rgba c, float t) { return mix(c, {0, 0, 0, c.a}, t); }
 Rgba withAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
@@ -90,7 +87,7 @@ Shape polygon(std::vector<V2> v) {
                     const float t = std::clamp(dot(w, e) / std::max(dot(e, e), 1e-9f), 0.0f, 1.0f);
                     V2 b = w - e * t;
                     d = std::min(d, dot(b, b));
-                    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+                    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
                     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
                 }
                 return s * std::sqrt(d);
@@ -188,8 +185,7 @@ Shape subtract(const Shape& a, const Shape& b) {
     return {[fa = a.sd, fb = b.sd](V2 p) { return std::max(fa(p), -fb(p)); }, a.box};
 }
 Shape intersect(const Shape& a, const Shape& b) {
-    Box box{std::max(a.box.x0, b.box.x0), std::max(a.box.y0, b.box.y0), std::min(a.box.x1, b.box.x1),
-            std::min(a.box.y1, b.box.y1)};
+    Box box{std::max(a.box.x0, b.box.x0), std::max(a.box.y0, b.box.y0), std::min(a.box.x1, b.box.x1), std::min(a.box.y1, b.box.y1)};
     return {[fa = a.sd, fb = b.sd](V2 p) { return std::max(fa(p), fb(p)); }, box};
 }
 Shape offset(const Shape& s, float d) {
@@ -237,8 +233,7 @@ Paint shade(const Shape& s, Rgba base, float amount) {
 
 Canvas::Canvas(int w, int h) : mW(w), mH(h), mPx(size_t(w) * size_t(h) * 4, 0.0f) {}
 
-void Canvas::cover(const Box& box, const std::function<float(V2, float)>& coverage, const Paint& p,
-                   float opacity) {
+void Canvas::cover(const Box& box, const std::function<float(V2, float)>& coverage, const Paint& p, float opacity) {
     const int x0 = std::max(0, int(std::floor(box.x0)) - 2), y0 = std::max(0, int(std::floor(box.y0)) - 2);
     const int x1 = std::min(mW, int(std::ceil(box.x1)) + 2), y1 = std::min(mH, int(std::ceil(box.y1)) + 2);
     for (int y = y0; y < y1; ++y) {
@@ -260,16 +255,13 @@ void Canvas::cover(const Box& box, const std::function<float(V2, float)>& covera
 }
 
 void Canvas::fill(const Shape& s, const Paint& p, float opacity) {
-    cover(s.box, [&](V2 q, float) { return std::clamp(0.5f - s.sd(q), 0.0f, 1.0f); }, p, opacity);
+    cover(
+        s.box, [&](V2 q, float) { return std::clamp(0.5f - s.sd(q), 0.0f, 1.0f); }, p, opacity);
 }
 
-void Canvas::stroke(const Shape& s, float width, Rgba c, float opacity) {
-    fill(outlineOf(s, width * 0.5f), c, opacity);
-}
+void Canvas::stroke(const Shape& s, float width, Rgba c, float opacity) { fill(outlineOf(s, width * 0.5f), c, opacity); }
 
-void Canvas::part(const Shape& s, Rgba base, float outline, Rgba ink) {
-    partPaint(s, shade(s, base), outline, ink);
-}
+void Canvas::part(const Shape& s, Rgba base, float outline, Rgba ink) { partPaint(s, shade(s, base), outline, ink); }
 
 void Canvas::partPaint(const Shape& s, const Paint& p, float outline, Rgba ink) {
     if (outline > 0) fill(offset(s, outline), ink);
@@ -279,9 +271,9 @@ void Canvas::partPaint(const Shape& s, const Paint& p, float outline, Rgba ink) 
 void Canvas::shadow(const Shape& s, V2 by, float softness, float opacity) {
     Shape moved = transformed(s, {0, 0}, 1.0f, 0.0f, by);
     const Box box = moved.box.grow(softness);
-    cover(box,
-          [&](V2 q, float) { return std::clamp(0.5f - moved.sd(q) / std::max(softness, 1.0f), 0.0f, 1.0f); },
-          solid({0, 0, 0, 1}), opacity);
+    cover(
+        box, [&](V2 q, float) { return std::clamp(0.5f - moved.sd(q) / std::max(softness, 1.0f), 0.0f, 1.0f); }, solid({0, 0, 0, 1}),
+        opacity);
 }
 
 void Canvas::blit(const Canvas& src, int ox, int oy, float opacity) {

@@ -46,9 +46,9 @@ struct Shape {
 Shape circle(V2 c, float r);
 Shape ellipse(V2 c, V2 radii, float rot = 0);
 Shape roundRect(V2 c, V2 half, float radius, float rot = 0);
-Shape capsule(V2 a, V2 b, float r);                      // a thick line with round ends
-Shape taperedCapsule(V2 a, V2 b, float ra, float rb);    // cone with round ends
-Shape polygon(std::vector<V2> pts);                      // any simple polygon, either winding
+Shape capsule(V2 a, V2 b, float r);                            // a thick line with round ends
+Shape taperedCapsule(V2 a, V2 b, float ra, float rb);          // cone with round ends
+Shape polygon(std::vector<V2> pts);                            // any simple polygon, either winding
 Shape smoothPolygon(std::vector<V2> pts, int iterations = 3);  // Chaikin-rounded outline
 Shape star(V2 c, float rOuter, float rInner, int points, float rot = 0);
 Shape regular(V2 c, float r, int sides, float rot = 0);
@@ -60,7 +60,7 @@ Shape unite(const Shape& a, const Shape& b);
 Shape unite(std::initializer_list<Shape> parts);
 Shape subtract(const Shape& a, const Shape& b);
 Shape intersect(const Shape& a, const Shape& b);
-Shape offset(const Shape& s, float d);  // grow (d > 0) or shrink
+Shape offset(const Shape& s, float d);             // grow (d > 0) or shrink
 Shape outlineOf(const Shape& s, float halfWidth);  // the band |d| < halfWidth
 Shape transformed(const Shape& s, V2 pivot, float scale, float rot, V2 move);
 
@@ -93,15 +93,14 @@ public:
     void setOverride(std::optional<Rgba> c) { mOverride = c; }
 
     void blit(const Canvas& src, int x, int y, float opacity = 1.0f);  // src-over
-    Canvas resized(int w, int h) const;                                 // area average
-    Rgba at(int x, int y) const;  // straight colour
+    Canvas resized(int w, int h) const;                                // area average
+    Rgba at(int x, int y) const;                                       // straight colour
 
     std::vector<uint8_t> rgba8() const;
     std::vector<uint8_t> png() const;
 
 private:
-    void cover(const Box& box, const std::function<float(V2, float)>& coverage, const Paint& p,
-               float opacity);
+    void cover(const Box& box, const std::function<float(V2, float)>& coverage, const Paint& p, float opacity);
     int mW, mH;
     std::vector<float> mPx;  // premultiplied RGBA
     std::optional<Shape> mClip;

@@ -22,17 +22,20 @@ enum class Wave { Sine, Saw, Square, Tri };
 
 float wave(Wave w, double ph) {
     switch (w) {
-        case Wave::Sine: return sine(ph);
-        case Wave::Saw: return saw(ph);
-        case Wave::Square: return square(ph);
-        case Wave::Tri: return tri(ph);
+        case Wave::Sine:
+            return sine(ph);
+        case Wave::Saw:
+            return saw(ph);
+        case Wave::Square:
+            return square(ph);
+        case Wave::Tri:
+            return tri(ph);
     }
     return 0;
 }
 
 // A tone gliding exponentially from f0 to f1, with an attack/decay envelope.
-void tone(Buf& b, float start, float dur, float f0, float f1, Wave w, float amp, float attack, float decay,
-          float lowpass = 0) {
+void tone(Buf& b, float start, float dur, float f0, float f1, Wave w, float amp, float attack, float decay, float lowpass = 0) {
     double ph = 0;
     Biquad lp(Biquad::Kind::LowPass, lowpass > 0 ? lowpass : 18000.0f, 0.7f, kRate);
     const size_t i0 = b.at(start), i1 = b.at(start + dur);
@@ -48,8 +51,8 @@ void tone(Buf& b, float start, float dur, float f0, float f1, Wave w, float amp,
 }
 
 // Filtered noise whose centre sweeps from f0 to f1.
-void noise(Buf& b, float start, float dur, Biquad::Kind kind, float f0, float f1, float q, float amp,
-           float attack, float decay, uint32_t seed) {
+void noise(Buf& b, float start, float dur, Biquad::Kind kind, float f0, float f1, float q, float amp, float attack, float decay,
+           uint32_t seed) {
     Noise n(seed);
     Biquad f(kind, f0, q, kRate);
     const size_t i0 = b.at(start), i1 = b.at(start + dur);
@@ -69,8 +72,7 @@ void bell(Buf& b, float start, float freq, float amp, float decay, bool metallic
     for (int k = 0; k < 5; ++k) {
         const float a = amp / float(1 + k) * (metallic ? 1.3f : 1.0f);
         const float d = decay / (1.0f + float(k) * 0.7f);
-        tone(b, start, std::min(decay * 5.0f, float(b.s.size()) / kRate - start), freq * r[k], freq * r[k],
-             Wave::Sine, a, 0.002f, d);
+        tone(b, start, std::min(decay * 5.0f, float(b.s.size()) / kRate - start), freq * r[k], freq * r[k], Wave::Sine, a, 0.002f, d);
     }
 }
 
@@ -94,8 +96,7 @@ void brass(Buf& b, float start, float dur, float note, float amp, float bright =
 }
 
 // A throat: a buzzing source (saw plus breath) through three vocal formants, pitch gliding.
-void voice(Buf& b, float start, float dur, float f0, float f1, const float (&formants)[3], float amp, uint32_t seed,
-           float rough = 0.3f) {
+void voice(Buf& b, float start, float dur, float f0, float f1, const float (&formants)[3], float amp, uint32_t seed, float rough = 0.3f) {
     Noise n(seed);
     Biquad fa(Biquad::Kind::BandPass, formants[0], 5, kRate), fb(Biquad::Kind::BandPass, formants[1], 6, kRate),
         fc(Biquad::Kind::BandPass, formants[2], 7, kRate);
@@ -151,8 +152,8 @@ std::vector<Sound> makeSounds() {
         thud(b, 0.48f, 90, 45, 0.6f, 0.25f);
         noise(b, 0.48f, 1.6f, K::HighPass, 6000, 9000, 0.7f, 0.05f, 0.01f, 0.5f, 11);
         for (int i = 0; i < 4; ++i) bell(b, 0.55f + 0.1f * float(i), midiHz(84.0f + float(i * 4 % 12)), 0.08f, 0.4f);
-        out.push_back(finish("win_battle", "victory fanfare: brass pick-ups into a held major chord", std::move(b), 0.9f,
-                             "SOUND_WIN_BATTLE"));
+        out.push_back(
+            finish("win_battle", "victory fanfare: brass pick-ups into a held major chord", std::move(b), 0.9f, "SOUND_WIN_BATTLE"));
     }
     {
         Buf b(2.6f);  // falling minor line over a low drum
@@ -161,16 +162,14 @@ std::vector<Sound> makeSounds() {
         brass(b, 0.84f, 1.2f, 48, 0.25f, 0.4f);
         brass(b, 0.84f, 1.2f, 55, 0.18f, 0.4f);
         thud(b, 0.84f, 70, 35, 0.7f, 0.4f);
-        out.push_back(finish("lose_battle", "defeat: a falling minor brass line and a low drum", std::move(b), 0.85f,
-                             "SOUND_LOSE_BATTLE"));
+        out.push_back(finish("lose_battle", "defeat: a falling minor brass line and a low drum", std::move(b), 0.85f, "SOUND_LOSE_BATTLE"));
     }
     {
         Buf b(1.7f);  // one long low call with its fifth: hold the line
         brass(b, 0.0f, 1.2f, 45, 0.35f, 0.55f);
         brass(b, 0.0f, 1.2f, 52, 0.22f, 0.5f);
         noise(b, 0.0f, 0.3f, K::BandPass, 300, 200, 1.5f, 0.05f, 0.02f, 0.15f, 21);
-        out.push_back(finish("def_horn", "defend order: a long low war horn with its fifth", std::move(b), 0.85f,
-                             "SOUND_DEF_HORN"));
+        out.push_back(finish("def_horn", "defend order: a long low war horn with its fifth", std::move(b), 0.85f, "SOUND_DEF_HORN"));
     }
     {
         Buf b(1.5f);  // two rising blasts: charge
@@ -185,8 +184,8 @@ std::vector<Sound> makeSounds() {
         noise(b, 0.0f, 0.6f, K::BandPass, 400, 4000, 2.0f, 0.6f, 0.2f, 0.25f, 31);
         tone(b, 0.0f, 0.5f, 300, 1200, Wave::Saw, 0.12f, 0.05f, 0.3f, 3000);
         for (int i = 0; i < 4; ++i) bell(b, 0.25f + 0.07f * float(i), midiHz(79.0f + float(i) * 5), 0.12f, 0.18f);
-        out.push_back(finish("atk_spd_boost", "skill cast / speed boost: a rising whoosh with a sparkle", std::move(b),
-                             0.8f, "SOUND_ATK_SPD_BOOST"));
+        out.push_back(
+            finish("atk_spd_boost", "skill cast / speed boost: a rising whoosh with a sparkle", std::move(b), 0.8f, "SOUND_ATK_SPD_BOOST"));
     }
     {
         Buf b(1.0f);  // the portals hum faster
@@ -194,8 +193,8 @@ std::vector<Sound> makeSounds() {
             tone(b, 0.0f, 0.8f, 110.0f * float(k + 1), 330.0f * float(k + 1), Wave::Tri, 0.2f / float(k + 1), 0.1f, 0.5f);
         noise(b, 0.0f, 0.8f, K::BandPass, 200, 2500, 3.0f, 0.4f, 0.3f, 0.3f, 41);
         bell(b, 0.45f, midiHz(88), 0.15f, 0.3f);
-        out.push_back(finish("spawn_spd_boost", "spawn speed skill: a portal hum rising to a chime", std::move(b), 0.8f,
-                             "SOUND_SPAWN_SPD_BOOST"));
+        out.push_back(
+            finish("spawn_spd_boost", "spawn speed skill: a portal hum rising to a chime", std::move(b), 0.8f, "SOUND_SPAWN_SPD_BOOST"));
     }
     {
         Buf b(1.6f);  // magic sweep and a bell chord: something new is yours
@@ -203,8 +202,7 @@ std::vector<Sound> makeSounds() {
         const float chord[] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i) bell(b, 0.35f + 0.06f * float(i), midiHz(chord[i]), 0.2f, 0.5f);
         thud(b, 0.35f, 120, 60, 0.3f, 0.2f);
-        out.push_back(finish("troop_unlock", "unlock: a magic sweep into a bell chord", std::move(b), 0.85f,
-                             "SOUND_TROOP_UNLOCK"));
+        out.push_back(finish("troop_unlock", "unlock: a magic sweep into a bell chord", std::move(b), 0.85f, "SOUND_TROOP_UNLOCK"));
     }
 
     // --- Currency sounds of SoundMng (collect and spend).
@@ -255,7 +253,7 @@ std::vector<Sound> makeSounds() {
     }
     {
         Buf b(0.45f);
-        tone(b, 0.0f, 0.25f, 220, 180, Wave::Tri, 0.4f, 0.001f, 0.06f);  // the string
+        tone(b, 0.0f, 0.25f, 220, 180, Wave::Tri, 0.4f, 0.001f, 0.06f);                  // the string
         noise(b, 0.02f, 0.35f, K::BandPass, 2500, 900, 2.0f, 0.35f, 0.03f, 0.12f, 101);  // the flight
         out.push_back(finish("arrow_shot", "bow release: string twang and the arrow's whoosh", std::move(b), 0.7f));
     }
@@ -307,7 +305,8 @@ std::vector<Sound> makeSounds() {
     }
     {
         Buf b(0.9f);
-        for (int k = 0; k < 4; ++k) tone(b, 0.0f, 0.8f, 440.0f * float(k + 1), 660.0f * float(k + 1), Wave::Sine, 0.15f / float(k + 1), 0.08f, 0.3f);
+        for (int k = 0; k < 4; ++k)
+            tone(b, 0.0f, 0.8f, 440.0f * float(k + 1), 660.0f * float(k + 1), Wave::Sine, 0.15f / float(k + 1), 0.08f, 0.3f);
         noise(b, 0.0f, 0.8f, K::BandPass, 5000, 9000, 4.0f, 0.2f, 0.1f, 0.3f, 181);
         out.push_back(finish("shield_up", "shield skill: a bright protective shimmer", std::move(b), 0.7f));
     }

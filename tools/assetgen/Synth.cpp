@@ -60,17 +60,35 @@ void Biquad::set(float freq, float q) {
     const double cs = std::cos(w), sn = std::sin(w), alpha = sn / (2.0 * q);
     double nb0 = 0, nb1 = 0, nb2 = 0;
     switch (mKind) {
-        case Kind::LowPass: nb0 = (1 - cs) / 2; nb1 = 1 - cs; nb2 = (1 - cs) / 2; break;
-        case Kind::HighPass: nb0 = (1 + cs) / 2; nb1 = -(1 + cs); nb2 = (1 + cs) / 2; break;
-        case Kind::BandPass: nb0 = alpha; nb1 = 0; nb2 = -alpha; break;
+        case Kind::LowPass:
+            nb0 = (1 - cs) / 2;
+            nb1 = 1 - cs;
+            nb2 = (1 - cs) / 2;
+            break;
+        case Kind::HighPass:
+            nb0 = (1 + cs) / 2;
+            nb1 = -(1 + cs);
+            nb2 = (1 + cs) / 2;
+            break;
+        case Kind::BandPass:
+            nb0 = alpha;
+            nb1 = 0;
+            nb2 = -alpha;
+            break;
     }
     const double a0 = 1 + alpha;
-    b0 = float(nb0 / a0); b1 = float(nb1 / a0); b2 = float(nb2 / a0);
-    a1 = float(-2 * cs / a0); a2 = float((1 - alpha) / a0);
+    b0 = float(nb0 / a0);
+    b1 = float(nb1 / a0);
+    b2 = float(nb2 / a0);
+    a1 = float(-2 * cs / a0);
+    a2 = float((1 - alpha) / a0);
 }
 float Biquad::run(float x) {
     const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1; x1 = x; y2 = y1; y1 = y;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
     return y;
 }
 
@@ -155,7 +173,7 @@ std::vector<uint8_t> encodeWav(const std::vector<float>& s, int rate) {
     put16(o, 1);  // mono
     put32(o, uint32_t(rate));
     put32(o, uint32_t(rate) * 2);  // byte rate
-    put16(o, 2);                    // block align
+    put16(o, 2);                   // block align
     put16(o, 16);
     putTag(o, "data");
     put32(o, data);
@@ -192,8 +210,7 @@ WavInfo decodeWav(const std::vector<uint8_t>& b) {
             w.channels = get16(b, at + 10);
             w.rate = int(get32(b, at + 12));
             w.bits = get16(b, at + 22);
-            if (get32(b, at + 16) != uint32_t(w.rate * w.channels * w.bits / 8) ||
-                get16(b, at + 20) != w.channels * w.bits / 8) {
+            if (get32(b, at + 16) != uint32_t(w.rate * w.channels * w.bits / 8) || get16(b, at + 20) != w.channels * w.bits / 8) {
                 w.error = "byte rate or block align disagrees with the format";
                 return w;
             }

@@ -21,8 +21,7 @@ constexpr float kTitleGap = 0.62f;
 Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, const std::vector<GallerySection>& sections) : mLibrary(library) {
     // Rows first: their count sets the view height, and the columns then share the full width.
     float rowsHeight = 0.f;
-    for (const auto& sec : sections)
-        rowsHeight += kTitleGap + kRow * static_cast<float>((sec.paths.size() + kColumns - 1) / kColumns);
+    for (const auto& sec : sections) rowsHeight += kTitleGap + kRow * static_cast<float>((sec.paths.size() + kColumns - 1) / kColumns);
     const float aspect = screen.y > 0.f ? screen.x / screen.y : 9.f / 16.f;
     const float halfH = std::max(rowsHeight * 0.5f + 0.3f, (kCell * kColumns + 0.2f) * 0.5f / aspect);
     const float cellW = std::max(kCell, (2.f * halfH * aspect - 0.2f) / kColumns);
@@ -58,8 +57,8 @@ Gallery::Gallery(ModelLibrary& library, glm::vec2 screen, const std::vector<Gall
                 // off square so the silhouette shows its depth; long bodies turn further to show
                 // their side.
                 float yaw = 180.f + (m.rig == Rig::Quadruped || m.rig == Rig::Flier ? 55.f : 30.f);
-                glm::mat4 w = glm::translate(glm::mat4(1.f), e.cell_base) * glm::rotate(glm::mat4(1.f), glm::radians(yaw), {0.f, 1.f, 0.f}) *
-                              glm::scale(glm::mat4(1.f), glm::vec3(fit));
+                glm::mat4 w = glm::translate(glm::mat4(1.f), e.cell_base) *
+                              glm::rotate(glm::mat4(1.f), glm::radians(yaw), {0.f, 1.f, 0.f}) * glm::scale(glm::mat4(1.f), glm::vec3(fit));
                 // Anything modelled below its origin is lifted onto the shelf.
                 w = glm::translate(glm::mat4(1.f), glm::vec3(0.f, -std::min(0.f, m.bounds_min.y) * fit, 0.f)) * w;
                 e.world = w;

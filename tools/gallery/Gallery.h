@@ -30,9 +30,9 @@ struct GalleryEntry {
     std::string section;
     ModelId model = kNoModel;
     std::optional<EffectKind> effect;
-    glm::mat4 world{1.f};      // where the model stands, fitted to its cell
-    glm::vec3 position{0.f};   // the same placement as a transform: position, yaw, uniform scale
-    float yaw = 0.f;           // degrees about y
+    glm::mat4 world{1.f};     // where the model stands, fitted to its cell
+    glm::vec3 position{0.f};  // the same placement as a transform: position, yaw, uniform scale
+    float yaw = 0.f;          // degrees about y
     float fit = 1.f;
     glm::vec3 cell_base{0.f};  // the cell's floor point
     std::string error;         // why the model could not be shown

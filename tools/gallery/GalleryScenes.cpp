@@ -37,14 +37,13 @@ protected:
     void tick() override {
         auto& in = engine().input();
         if (next.empty()) return;
-        if ((in.pointer_up() && glm::distance(in.pointer_position(), in.pointer_down_position()) < 20.f) || in.key_down(engine::keys::Space))
+        if ((in.pointer_up() && glm::distance(in.pointer_position(), in.pointer_down_position()) < 20.f) ||
+            in.key_down(engine::keys::Space))
             engine().scenes().load(next);
     }
 };
 
-void add_pager(Engine& e, const std::string& next) {
-    e.create("GalleryPager")->add_component<GalleryPager>()->next = next;
-}
+void add_pager(Engine& e, const std::string& next) { e.create("GalleryPager")->add_component<GalleryPager>()->next = next; }
 
 Entity* make_camera(Engine& e, const render::Camera& c, Color clear) {
     Entity* cam = e.create("Main Camera");
@@ -231,7 +230,8 @@ int build_icon_gallery(Engine& e, int page, const std::string& next) {
             ui::NodeSpec l = topLeft;
             l.size = {kIconCell - 4.f, 40.f};
             l.pos = {x + 2.f, -(row.y + 140.f)};
-            auto* label = ui::make_node(e, "Label " + path, &canvas->transform(), l)->add_component<ui::Text>(path.substr(path.rfind('/') + 1), 24.f);
+            auto* label =
+                ui::make_node(e, "Label " + path, &canvas->transform(), l)->add_component<ui::Text>(path.substr(path.rfind('/') + 1), 24.f);
             label->alignment = ui::TextAnchor::UpperCenter;
             label->best_fit = true;
             label->best_fit_min = 14.f;
@@ -264,12 +264,14 @@ void build_crowd(Engine& e, int troops, const std::string& next) {
         t->add_component<engine::ModelRenderer>(kinds[static_cast<std::size_t>(i / columns) % kinds.size()]);
     }
     Entity* canvas = ui::make_canvas(e, "Canvas");
-    Entity* panel = ui::make_node(e, "Caption Panel", &canvas->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {900.f, 110.f}, {0.f, 30.f}});
+    Entity* panel =
+        ui::make_node(e, "Caption Panel", &canvas->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {900.f, 110.f}, {0.f, 30.f}});
     auto* back = panel->add_component<ui::Image>("Sprites/UI/panel_blue");
     back->type = ui::ImageType::Sliced;
     back->slice_border = glm::vec4(24.f);  // the picture's rim, 24 of its 96 pixels
     auto* t = ui::make_node(e, "Caption", &panel->transform(), ui::NodeSpec::stretch())
-                  ->add_component<ui::Text>(std::to_string(troops) + " troops of " + std::to_string(kinds.size()) + " kinds (F3: draw calls)", 40.f);
+                  ->add_component<ui::Text>(
+                      std::to_string(troops) + " troops of " + std::to_string(kinds.size()) + " kinds (F3: draw calls)", 40.f);
     t->alignment = ui::TextAnchor::MiddleCenter;
     t->outline = {0.f, 0.f, 0.f, 0.8f};
     add_pager(e, next);
@@ -277,22 +279,26 @@ void build_crowd(Engine& e, int troops, const std::string& next) {
 
 void add_gallery_scenes(engine::SceneCatalogue& catalogue) {
     const auto pages = gallery_pages();
-    catalogue.add("gallery", [pages](Engine& e) { build_model_gallery(e, pages[0], "gallery-more"); },
-                  "every troop, faction by faction (tap for the next page)");
-    catalogue.add("gallery-more", [pages](Engine& e) { build_model_gallery(e, pages[1], "gallery-icons-1"); },
-                  "bosses, buildings, shots, battlefield and effects");
+    catalogue.add(
+        "gallery", [pages](Engine& e) { build_model_gallery(e, pages[0], "gallery-more"); },
+        "every troop, faction by faction (tap for the next page)");
+    catalogue.add(
+        "gallery-more", [pages](Engine& e) { build_model_gallery(e, pages[1], "gallery-icons-1"); },
+        "bosses, buildings, shots, battlefield and effects");
     // The icon pages depend on the screen height; enough scene names for a short landscape window.
     constexpr int kMaxIconPages = 6;
     for (int p = 0; p < kMaxIconPages; ++p) {
-        catalogue.add("gallery-icons-" + std::to_string(p + 1),
-                      [p](Engine& e) {
-                          const int count = icon_gallery_pages(e.screen_size());
-                          const std::string next = p + 1 < count ? "gallery-icons-" + std::to_string(p + 2) : "crowd";
-                          build_icon_gallery(e, std::min(p, count - 1), next);
-                      },
-                      p == 0 ? "every generated picture with its name" : "");
+        catalogue.add(
+            "gallery-icons-" + std::to_string(p + 1),
+            [p](Engine& e) {
+                const int count = icon_gallery_pages(e.screen_size());
+                const std::string next = p + 1 < count ? "gallery-icons-" + std::to_string(p + 2) : "crowd";
+                build_icon_gallery(e, std::min(p, count - 1), next);
+            },
+            p == 0 ? "every generated picture with its name" : "");
     }
-    catalogue.add("crowd", [](Engine& e) { build_crowd(e, 1000, "gallery"); }, "1,000 troops of three kinds (the draw-call check)");
+    catalogue.add(
+        "crowd", [](Engine& e) { build_crowd(e, 1000, "gallery"); }, "1,000 troops of three kinds (the draw-call check)");
 }
 
 }  // namespace gallery

@@ -15,7 +15,7 @@ public:
     bool mStartAtk = false;
     bool mDiscardAtk = false;
     engine::Ref<engine::Entity> mTrailFVX;  // optional
-    int mDamage = 0;  // of the swing under way; a volume with no unit above it keeps its own
+    int mDamage = 0;                        // of the swing under way; a volume with no unit above it keeps its own
 
     void ActiveAtk(bool status);
     // A collider of `other` entered the volume.

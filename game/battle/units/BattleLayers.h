@@ -6,9 +6,9 @@
 #include "engine/physics/Shapes.h"
 
 struct BattleLayers {
-    static constexpr int CELL_UNIT = 8;    // the player's troops and towers
-    static constexpr int VIRUS_UNIT = 9;   // the enemy's troops, towers and bosses
-    static constexpr int WEAPON = 10;      // weapon trigger volumes of either side
+    static constexpr int CELL_UNIT = 8;   // the player's troops and towers
+    static constexpr int VIRUS_UNIT = 9;  // the enemy's troops, towers and bosses
+    static constexpr int WEAPON = 10;     // weapon trigger volumes of either side
     static constexpr engine::physics::LayerMask CELL_MASK = engine::physics::layer_bit(CELL_UNIT);
     static constexpr engine::physics::LayerMask VIRUS_MASK = engine::physics::layer_bit(VIRUS_UNIT);
     static constexpr engine::physics::LayerMask BODY_MASK = CELL_MASK | VIRUS_MASK;

@@ -50,8 +50,7 @@ void BattlePhysics::SyncPoses() {
     for (Body* b : mBodies) PushPose(*b);
 }
 
-std::vector<engine::Entity*> BattlePhysics::OverlapSphere(const glm::vec3& center, float radius,
-                                                          engine::physics::LayerMask mask) {
+std::vector<engine::Entity*> BattlePhysics::OverlapSphere(const glm::vec3& center, float radius, engine::physics::LayerMask mask) {
     SyncPoses();
     mWorld.overlap_sphere(center, radius, mask, mScratch);
     std::vector<engine::Entity*> out;

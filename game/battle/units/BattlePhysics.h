@@ -16,7 +16,7 @@ public:
     struct Body {
         engine::Entity* entity = nullptr;
         const std::function<void(engine::Entity& other)>* on_trigger_enter = nullptr;  // the owner's
-        BattlePhysics* physics = nullptr;  // while added; cleared when the world goes first
+        BattlePhysics* physics = nullptr;                                              // while added; cleared when the world goes first
         engine::physics::ColliderId id;
         std::uint64_t user = 0;
         // The pose last pushed: a body that did not move costs the world nothing.

@@ -12,10 +12,10 @@
 // One blow as its striker sends it. A troop reads all of it; a boss takes the damage against its
 // defence and ignores the rest; a tower takes the damage as it comes.
 struct Hit {
-    int damage = 0;               // 0 or less heals a troop
-    glm::vec3 direction{0.f};     // from the struck troop toward the blow (its knock-back goes the other way)
-    bool knockBack = false;       // the blow may knock a troop back ...
-    int knockBackRate = 0;        // ... with this chance in percent
+    int damage = 0;            // 0 or less heals a troop
+    glm::vec3 direction{0.f};  // from the struck troop toward the blow (its knock-back goes the other way)
+    bool knockBack = false;    // the blow may knock a troop back ...
+    int knockBackRate = 0;     // ... with this chance in percent
 };
 
 class BattleUnit : public engine::Behaviour {

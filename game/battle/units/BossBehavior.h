@@ -42,7 +42,7 @@ public:
     bool mIsActiveAutoAtk = true;
     float ATK_COUNTDOWN = 2.f;
     float mAtkTimer = 0.f;
-    engine::Ref<engine::Entity> mAtkComponent;  // optional
+    engine::Ref<engine::Entity> mAtkComponent;     // optional
     engine::Ref<engine::ParticleEffect> mVFX_ATK;  // optional
     float mDelayVFXTime = 0.f;
     int mLevel = 0;

@@ -91,8 +91,10 @@ void CharAtkAnimCtrl::PlayVFX() {
 void CharAtkAnimCtrl::SwitchBreath(bool on) {
     // A model without a breath effect has no breath to burn with either.
     if (!mParticleEffect) return;
-    if (on) mParticleEffect->play();
-    else mParticleEffect->stop();
+    if (on)
+        mParticleEffect->play();
+    else
+        mParticleEffect->stop();
     // The volume burns with the damage the troop has as the breath starts.
     if (mPhysicObj)
         if (auto* atk = mPhysicObj->get_component<AtkComponent>()) atk->ActiveAtk(on);

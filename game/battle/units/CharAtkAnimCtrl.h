@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::Entity> mSpawnBulletPos;
     float delayTimeFormAnimStart = 0.f;
     CharacterAnimDef mDefine = CHAR_HUMAN_ARCHER;
-    std::string ExploseVFXPrefab;                         // template path of the impact effect
+    std::string ExploseVFXPrefab;  // template path of the impact effect
     engine::physics::LayerMask mHumanLayer = 0;
     engine::physics::LayerMask mEnemyLayer = 0;
     int mDamage = 0;  // a style on an object with no unit (a test rig); a unit's style deals the unit's damage

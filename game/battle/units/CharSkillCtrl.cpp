@@ -17,8 +17,7 @@ constexpr float kSkillDamageShare = 2.5f;
 }  // namespace
 
 void CharSkillCtrl::on_create() {
-    if (auto* a = entity().get_component<engine::anim::Animator>())
-        a->bind_event("OnSkillAnimStar", this, &CharSkillCtrl::OnSkillAnimStar);
+    if (auto* a = entity().get_component<engine::anim::Animator>()) a->bind_event("OnSkillAnimStar", this, &CharSkillCtrl::OnSkillAnimStar);
     // Every finished attack and knock-back of the troop charges the bar.
     if (auto* c = entity().get_component<CharacterBehavior>())
         c->mOnAttackDone = [self = engine::Ref<CharSkillCtrl>(this)] {

@@ -39,8 +39,7 @@ void CharSpawner::on_start() {
     if (mListTroopUIContent) {
         auto& list = mListTroopUIContent->transform();
         for (const ArmyDefine& a : armies)
-            if (a.ArmyId >= 0 && a.ArmyId <= 7 && a.ArmyId < list.child_count())
-                list.child(a.ArmyId)->entity().set_active(true);
+            if (a.ArmyId >= 0 && a.ArmyId <= 7 && a.ArmyId < list.child_count()) list.child(a.ArmyId)->entity().set_active(true);
     }
     OnPlayerTroopChange(engine::prefs().get_int(GlobalDefine::PortalSaveKey(mPortalId), 0));
 }
@@ -49,8 +48,7 @@ void CharSpawner::SetupAttribute(const CharSpawnerAttribute& attribute) {
     mAttribute = attribute;
     if (mCurrentTroopImg)
         if (auto* img = mCurrentTroopImg->get_component<engine::ui::Image>())
-            if (const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(mAttribute.CHAR_ID))
-                img->sprite = cfg->GetSpritePath();
+            if (const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(mAttribute.CHAR_ID)) img->sprite = cfg->GetSpritePath();
     SetActive(mHpBar, false);
     SetActive(mLoadingBar, false);
 }
@@ -142,8 +140,7 @@ void CharSpawner::tick() {
         mTimer = 0.f;
         SpawnChar();
     }
-    if (mSpawnTimerBar && mAttribute.mSpeedSpawn > 0.f)
-        mSpawnTimerBar->set_value(std::clamp(mTimer / mAttribute.mSpeedSpawn, 0.f, 1.f));
+    if (mSpawnTimerBar && mAttribute.mSpeedSpawn > 0.f) mSpawnTimerBar->set_value(std::clamp(mTimer / mAttribute.mSpeedSpawn, 0.f, 1.f));
     const float dt = engine::Time::delta_time();
     mTimer = mTimer + dt + dt * mSpawnBoost;
 }
@@ -152,8 +149,7 @@ engine::Entity* CharSpawner::SpawnChar() {
     const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(mAttribute.CHAR_ID);
     const TroopAttribute* attr = cfg ? cfg->GetConfigBylevel(mAttribute.CHAR_LEVEL) : nullptr;
     if (!cfg || !attr) {
-        engine::log::error("CharSpawner: no troop ", mAttribute.CHAR_ID, " at level ", mAttribute.CHAR_LEVEL,
-                           " in the troop table");
+        engine::log::error("CharSpawner: no troop ", mAttribute.CHAR_ID, " at level ", mAttribute.CHAR_LEVEL, " in the troop table");
         return nullptr;
     }
     const int k = engine::Random::range(-15, 15);
@@ -203,7 +199,9 @@ void CharSpawner::ActiveSpawnBoost(float rate, float time) {
     if (SpdBoostVFX)
         if (auto* fx = SpdBoostVFX->get_component<engine::ParticleEffect>()) fx->play();
     mSpawnBoost = rate;
-    BattleTrace::Emit(rate > 0.f ? "boost_start" : "spawner_retired", {{"side", BattleTrace::Side(mSpawnType)}, {"rate", engine::json::from_float(rate)}, {"duration", engine::json::from_float(time)}});
+    BattleTrace::Emit(
+        rate > 0.f ? "boost_start" : "spawner_retired",
+        {{"side", BattleTrace::Side(mSpawnType)}, {"rate", engine::json::from_float(rate)}, {"duration", engine::json::from_float(time)}});
     if (rate > 0.f) {
         ScaleTo(transform(), 0.4f, 0.3f);
     } else {

@@ -123,14 +123,29 @@ void CharacterBehavior::SetAnimState(CharacterAnimationState state) {
         if (!mAnimator->is_name(name)) mAnimator->set_trigger(name);
     };
     switch (state) {
-        case ANIME_STATE_IDLE: unless("Idle"); break;
-        case ANIME_STATE_RUN: unless("Run"); break;
-        case ANIME_STATE_ATK: unless("Atk1"); break;
-        case ANIME_STATE_TAKE_DAMAGE: unless("TakeDame"); break;
-        case ANIME_STATE_DIE: unless("Die"); break;
-        case ANIME_STATE_VICTORY: mAnimator->set_trigger("Victory"); break;
-        case ANIME_STATE_DEF: mAnimator->set_trigger("Def"); break;
-        case ANIME_STATE_SKILL_COMBO: break;  // the skill controller drives its own triggers
+        case ANIME_STATE_IDLE:
+            unless("Idle");
+            break;
+        case ANIME_STATE_RUN:
+            unless("Run");
+            break;
+        case ANIME_STATE_ATK:
+            unless("Atk1");
+            break;
+        case ANIME_STATE_TAKE_DAMAGE:
+            unless("TakeDame");
+            break;
+        case ANIME_STATE_DIE:
+            unless("Die");
+            break;
+        case ANIME_STATE_VICTORY:
+            mAnimator->set_trigger("Victory");
+            break;
+        case ANIME_STATE_DEF:
+            mAnimator->set_trigger("Def");
+            break;
+        case ANIME_STATE_SKILL_COMBO:
+            break;  // the skill controller drives its own triggers
     }
 }
 
@@ -141,8 +156,7 @@ void CharacterBehavior::OnSkillComboDone() { mAnimState = ANIME_STATE_IDLE; }
 
 void CharacterBehavior::FindTarget() {
     mTarget.reset();
-    engine::Entity* choice =
-        TargetSearch::Of(engine()).Nearest(transform().position(), EnemyTag(mType));
+    engine::Entity* choice = TargetSearch::Of(engine()).Nearest(transform().position(), EnemyTag(mType));
     if (choice && mNavAgent && mNavAgent->enabled()) {
         mTarget = choice;
         mNavAgent->set_destination(choice->transform().position());
@@ -162,8 +176,7 @@ void CharacterBehavior::AutoAtk() {
     if (!target) return;
     const float dist = glm::distance(transform().position(), target->transform().position());
     if (dist <= mAtkRange) {
-        if (mAnimState == ANIME_STATE_ATK || mAnimState == ANIME_STATE_TAKE_DAMAGE || mAnimState == ANIME_STATE_SKILL_COMBO)
-            return;
+        if (mAnimState == ANIME_STATE_ATK || mAnimState == ANIME_STATE_TAKE_DAMAGE || mAnimState == ANIME_STATE_SKILL_COMBO) return;
         if (ATK_COUNTDOWN > 0.f) {
             if (mAtkTimer == ATK_COUNTDOWN) {
                 StartAttack(HitDelay());
@@ -221,8 +234,7 @@ void CharacterBehavior::DoMakeDamage() {
 
     engine::Entity* target = mTarget.get();
     const glm::vec3 own = transform().position();
-    const bool inRange =
-        target && mAtkRange >= glm::distance(own, target->transform().position()) - HIT_RANGE_SLACK;
+    const bool inRange = target && mAtkRange >= glm::distance(own, target->transform().position()) - HIT_RANGE_SLACK;
     if (auto* anim = entity().get_component<CharAtkAnimCtrl>())
         anim->StopAtkAnim(target ? target->transform().position() : glm::vec3(0.f), inRange);
 
@@ -477,17 +489,26 @@ void CharacterBehavior::ResetFormBonus() {
 void CharacterBehavior::SetBooster(const TroopBoost& booster) {
     const float v = booster.value;
     switch (booster.type) {
-        case BOOST_ATK: mDamage += static_cast<int>(v * static_cast<float>(mDamage)); break;
-        case BOOST_DEF: mDef += static_cast<int>(v * static_cast<float>(mDef)); break;
-        case BOOST_MOVE_SPD: mMoveSpd += v * mMoveSpd; break;
-        case BOOST_ATK_SPD: mAtkSpd += v * mAtkSpd; break;
+        case BOOST_ATK:
+            mDamage += static_cast<int>(v * static_cast<float>(mDamage));
+            break;
+        case BOOST_DEF:
+            mDef += static_cast<int>(v * static_cast<float>(mDef));
+            break;
+        case BOOST_MOVE_SPD:
+            mMoveSpd += v * mMoveSpd;
+            break;
+        case BOOST_ATK_SPD:
+            mAtkSpd += v * mAtkSpd;
+            break;
         case BOOST_ARCHER_ATK:
             if (mTroopId == ARCHER_TROOP_ID) mDamage += static_cast<int>(v * static_cast<float>(mDamage));
             break;
         case BOOST_ARCHER_RANGE:
             if (mTroopId == ARCHER_TROOP_ID) mAtkRange += v;
             break;
-        case BOOST_NONE: break;
+        case BOOST_NONE:
+            break;
     }
     mBooster = booster;
 }

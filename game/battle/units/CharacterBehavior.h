@@ -46,7 +46,7 @@ struct DamageText {
 // on (TheCommanderCtrl::Enlist); a troop serving nobody leaves them empty.
 struct TroopReports {
     std::function<void(engine::Entity& troop, int indexInForm)> removed;  // at its removal, after its death
-    std::function<void()> diedInFormation;  // killed standing in its formation slot
+    std::function<void()> diedInFormation;                                // killed standing in its formation slot
 };
 
 class CharacterBehavior : public BattleUnit {
@@ -59,15 +59,15 @@ public:
     float mAtkRange = 0.f;
     float mMoveSpd = 0.f;
     int mCurrentFormID = -1;
-    bool mIsDiscardAtk = false;                      // model: its hits may knock the target back
-    engine::Ref<engine::ui::Text> mLevelTxt;         // model
-    engine::NavMeshAgent* mNavAgent = nullptr;       // own, found at start
-    engine::anim::Animator* mAnimator = nullptr;     // own, found at start
+    bool mIsDiscardAtk = false;                   // model: its hits may knock the target back
+    engine::Ref<engine::ui::Text> mLevelTxt;      // model
+    engine::NavMeshAgent* mNavAgent = nullptr;    // own, found at start
+    engine::anim::Animator* mAnimator = nullptr;  // own, found at start
     engine::Ref<engine::Entity> mTarget;
     eTroopAtkType mAtkType = TROOP_ATK_RANGE;
     CharacterAnimationState mAnimState = ANIME_STATE_IDLE;
-    CharacterType mType = CELL;                      // model
-    engine::Ref<engine::ui::Slider> mHPBar;          // model
+    CharacterType mType = CELL;              // model
+    engine::Ref<engine::ui::Slider> mHPBar;  // model
     bool mIsFormMode = false;
     glm::vec3 mPosInForm{0.f};
     int mIndexInForm = -1;
@@ -75,33 +75,33 @@ public:
     TroopReports mReports;
     bool mIsActiveATKSPD = false;
     bool mIsActiveAutoAtk = true;
-    engine::Ref<engine::Entity> mAtkComponent;       // model, optional: carries an AtkComponent
+    engine::Ref<engine::Entity> mAtkComponent;  // model, optional: carries an AtkComponent
     TroopAttribute mDefaltAttribute;
     bool mIsAppliedFormBonus = false;
     std::shared_ptr<const engine::AudioClip> mAtkSound;  // model, optional
     std::shared_ptr<const engine::AudioClip> mDieSound;  // model, optional
     int mTroopId = -1;
-    std::optional<TroopBoost> mBooster;              // the battle's booster, once applied
+    std::optional<TroopBoost> mBooster;  // the battle's booster, once applied
     bool mIsActiveIgnoreDamage = false;
-    engine::Ref<engine::Entity> mIgnoreIcon;         // model
-    float ATK_COUNTDOWN = -1.f;                      // model: > 0 fixed attack interval, else animation-paced
+    engine::Ref<engine::Entity> mIgnoreIcon;  // model
+    float ATK_COUNTDOWN = -1.f;               // model: > 0 fixed attack interval, else animation-paced
     float mAtkTimer = 0.f;
     int mLevel = 1;
-    float mDelayMakeDamage = 0.f;                      // model
-    bool mISAddForce = false;                        // model
-    int mDiscardRate = 99;                           // model
+    float mDelayMakeDamage = 0.f;  // model
+    bool mISAddForce = false;      // model
+    int mDiscardRate = 99;         // model
     bool mIsCanMakeDamage = false;
-    engine::Ref<engine::Entity> golemDamageTar;        // model: centre of troop 7's area blow
-    engine::Ref<engine::ParticleEffect> golemAtkVfx; // model
-    engine::physics::LayerMask mEnemyLayer = 0;      // model
-    engine::Ref<engine::Entity> mBufSpdIcon;         // optional
+    engine::Ref<engine::Entity> golemDamageTar;       // model: centre of troop 7's area blow
+    engine::Ref<engine::ParticleEffect> golemAtkVfx;  // model
+    engine::physics::LayerMask mEnemyLayer = 0;       // model
+    engine::Ref<engine::Entity> mBufSpdIcon;          // optional
     bool mIsFrozenActive = false;
-    bool mTurnOfDiscardTakeDamage = false;             // model: never knocked back by chance
+    bool mTurnOfDiscardTakeDamage = false;           // model: never knocked back by chance
     engine::Ref<engine::ParticleEffect> mGetHitVfx;  // model, optional
     int mHumanCountDiscardAnim = -1;                 // model, player side: every N-th hit forces a knock-back
     int mHumandCounterDiscardArnim = 0;
-    bool mIsNeedUpdateUI = false;                    // set by spawners; kept for the troop menus
-    std::function<void()> mOnAttackDone;             // an attack (or a knock-back) is over: the combo skill counts it
+    bool mIsNeedUpdateUI = false;         // set by spawners; kept for the troop menus
+    std::function<void()> mOnAttackDone;  // an attack (or a knock-back) is over: the combo skill counts it
 
     // --- set-up (spawners, in this order: SetUpAttribute, troop id, commander, attack type,
     // SetupLevel, then booster and speed boost)

@@ -96,8 +96,7 @@ void TheCommanderCtrl::ActiveFrom(int formId) {
     for (engine::Entity* e : ranged) mListTroop.emplace_back(e);
     engine::Entity* form = FormObject(formId);
     if (!form) return;
-    for (std::size_t k = 0; k < mListTroop.size(); ++k)
-        InsertTroopToForm(mListTroop[k].get(), static_cast<int>(k), form, formId);
+    for (std::size_t k = 0; k < mListTroop.size(); ++k) InsertTroopToForm(mListTroop[k].get(), static_cast<int>(k), form, formId);
 }
 
 void TheCommanderCtrl::InsertTroopToForm(engine::Entity* charTroop, int troopIndex, engine::Entity* form, int formID) {
@@ -134,7 +133,8 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
     mOnTroopCounted.invoke();
     const int c = mFormSetup ? mFormSetup->transform().child_count() : 0;
     if (troopIndex != -1 && mIsActiveForm && c > 0) {
-        for (std::size_t i = static_cast<std::size_t>(troopIndex) + static_cast<std::size_t>(c); i < mListTroop.size(); i += static_cast<std::size_t>(c)) {
+        for (std::size_t i = static_cast<std::size_t>(troopIndex) + static_cast<std::size_t>(c); i < mListTroop.size();
+             i += static_cast<std::size_t>(c)) {
             engine::Entity* next = mListTroop[i].get();
             if (!next || next == troop) continue;
             auto* nc = next->get_component<CharacterBehavior>();

@@ -22,8 +22,8 @@ using TroopDieCallback = std::function<void()>;
 
 class TheCommanderCtrl : public engine::Behaviour {
 public:
-    CharacterType mType = CELL;                     // scene
-    engine::Ref<engine::Entity> mFormSetup;         // the side's start-up formation
+    CharacterType mType = CELL;                           // scene
+    engine::Ref<engine::Entity> mFormSetup;               // the side's start-up formation
     std::vector<engine::Ref<engine::Entity>> mListTroop;  // while in formation, entry k stands in slot k
     std::vector<int> mListTroopStatus;
     bool mIsActiveForm = false;
@@ -39,10 +39,10 @@ public:
 
     // For the floors above the roster (the enemy AI on the enemy's commander, the battle screen on
     // the player's), raised after the commander's own bookkeeping.
-    engine::Event<> mOnAttackOrder;       // CommandAtk: the side was sent to the attack
-    engine::Event<> mOnTroopCounted;      // a troop's removal was counted (counts and label updated)
-    engine::Event<> mOnFormationLoss;     // a troop of the formation died (as it fell, and as it is removed)
-    engine::Event<> mOnSpawnerLost;       // one of the side's spawners fell
+    engine::Event<> mOnAttackOrder;    // CommandAtk: the side was sent to the attack
+    engine::Event<> mOnTroopCounted;   // a troop's removal was counted (counts and label updated)
+    engine::Event<> mOnFormationLoss;  // a troop of the formation died (as it fell, and as it is removed)
+    engine::Event<> mOnSpawnerLost;    // one of the side's spawners fell
 
     // Takes a troop under command: from now on it reports its removal and a death in its formation
     // slot to this commander. Joining the roster is AddTroop.

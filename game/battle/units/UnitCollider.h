@@ -10,7 +10,7 @@
 class UnitCollider : public engine::Behaviour {
 public:
     engine::physics::Shape shape = engine::physics::Sphere{{0.f, 0.f, 0.f}, 0.5f};  // in the object's frame
-    int layer = -1;  // -1: the object's own layer
+    int layer = -1;                                                                 // -1: the object's own layer
     bool trigger = false;
     engine::physics::LayerMask trigger_mask = engine::physics::kAllLayers;
     // A trigger's fresh touch of another collider's object (once per touch).

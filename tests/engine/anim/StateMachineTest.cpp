@@ -17,8 +17,8 @@ namespace {
 constexpr float kStep = 1.f / 60.f;
 
 std::shared_ptr<const Controller> troop() {
-    static const auto c = Controller::load_file(std::string(PL_SOURCE_DIR) + "/tests/engine/anim/fixtures/Animators/Troop.json",
-                                                "Animators/Troop.json");
+    static const auto c =
+        Controller::load_file(std::string(PL_SOURCE_DIR) + "/tests/engine/anim/fixtures/Animators/Troop.json", "Animators/Troop.json");
     return c;
 }
 
@@ -38,7 +38,10 @@ struct Journal {
 struct RecordingHook : StateHook {
     explicit RecordingHook(Journal& j) : journal(j) {}
     void on_state_enter(StateMachine&, const StateDef& s) override { journal.add("enter " + s.name); }
-    void on_state_update(StateMachine&, const StateDef& s, float) override { ++updates; last = s.name; }
+    void on_state_update(StateMachine&, const StateDef& s, float) override {
+        ++updates;
+        last = s.name;
+    }
     void on_state_exit(StateMachine&, const StateDef& s) override { journal.add("exit " + s.name); }
     Journal& journal;
     int updates = 0;
@@ -90,9 +93,8 @@ TEST_P(AttackTiming, ExitTimeAndEventLandOnExactFrames) {
     EXPECT_TRUE(sm.is_name("Idle"));
     frames(c.leaveFrame);  // a second clip's worth: nothing re-attacks without a new trigger
     const std::string f1 = "1 ", hit = std::to_string(c.hitFrame) + " ", leave = std::to_string(c.leaveFrame) + " ";
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{f1 + "enter Idle", f1 + "exit Idle", f1 + "enter Atk1",
-                                                       hit + "event OnAtkHit", leave + "exit Atk1",
-                                                       leave + "enter Idle"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{f1 + "enter Idle", f1 + "exit Idle", f1 + "enter Atk1", hit + "event OnAtkHit",
+                                                       leave + "exit Atk1", leave + "enter Idle"}));
     EXPECT_FALSE(sm.get_trigger("Atk1")) << "the transition consumes its trigger";
 }
 
@@ -104,8 +106,8 @@ TEST_F(TroopMachine, LongFramePlaysTheWholeAttackAndCarriesTheRestIntoIdle) {
     sm.set_float("AtkSpd", 2.f);
     sm.set_trigger("Atk1");
     frames(1, 2.0f);  // the 0.5 s attack and 1.5 s of idle in one frame
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"1 enter Idle", "1 exit Idle", "1 enter Atk1",
-                                                       "1 event OnAtkHit", "1 exit Atk1", "1 enter Idle"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"1 enter Idle", "1 exit Idle", "1 enter Atk1", "1 event OnAtkHit", "1 exit Atk1", "1 enter Idle"}));
     EXPECT_TRUE(sm.is_name("Idle"));
     EXPECT_NEAR(sm.normalized_time(), 1.5, 1e-6);
 }
@@ -113,9 +115,8 @@ TEST_F(TroopMachine, LongFramePlaysTheWholeAttackAndCarriesTheRestIntoIdle) {
 TEST_F(TroopMachine, LoopingEventsFireOnEveryLoopInOrderAcrossLongFrames) {
     sm.set_trigger("Run");
     frames(1, 2.0f);  // Run is 0.8 s: 2.5 loops, events at 0.25 and 0.75 of each loop
-    EXPECT_EQ(journal.matching("event"),
-              (std::vector<std::string>{"1 event OnStepLeft", "1 event OnStepRight", "1 event OnStepLeft",
-                                        "1 event OnStepRight", "1 event OnStepLeft"}));
+    EXPECT_EQ(journal.matching("event"), (std::vector<std::string>{"1 event OnStepLeft", "1 event OnStepRight", "1 event OnStepLeft",
+                                                                   "1 event OnStepRight", "1 event OnStepLeft"}));
     EXPECT_NEAR(sm.normalized_time(), 2.5, 1e-6);
     frames(1, 0.2f);  // to 2.75 exactly
     EXPECT_EQ(journal.matching("event").size(), 6u);
@@ -189,8 +190,8 @@ TEST_F(TroopMachine, AnyStateTransitionInterruptsAnAttackExitBeforeEnter) {
     sm.set_trigger("TakeDame");
     frames(1);
     EXPECT_TRUE(sm.is_name("TakeDame"));
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"1 enter Idle", "1 exit Idle", "1 enter Atk1",
-                                                       "11 exit Atk1", "11 enter TakeDame"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"1 enter Idle", "1 exit Idle", "1 enter Atk1", "11 exit Atk1", "11 enter TakeDame"}));
     EXPECT_TRUE(journal.matching("OnAtkHit").empty()) << "the interrupted attack never reached its hit";
 }
 
@@ -199,9 +200,8 @@ TEST_F(TroopMachine, TakeDamageLeavesAfterItsClipWithTheEventBeforeTheExitHook) 
     sm.set_trigger("TakeDame");
     frames(30);  // 0.5 s clip
     EXPECT_TRUE(sm.is_name("Idle"));
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"1 enter Idle", "2 exit Idle", "2 enter TakeDame",
-                                                       "31 event OnTakeDameAnimDone", "31 exit TakeDame",
-                                                       "31 enter Idle"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"1 enter Idle", "2 exit Idle", "2 enter TakeDame", "31 event OnTakeDameAnimDone",
+                                                       "31 exit TakeDame", "31 enter Idle"}));
 }
 
 TEST_F(TroopMachine, AnyStateDoesNotReenterItsOwnTarget) {
@@ -224,9 +224,8 @@ TEST_F(TroopMachine, SkillStateNeedsItsBoolAndTriggerAndTimesItsEvents) {
     sm.set_bool("activeCombo", false);
     frames(90);
     EXPECT_TRUE(sm.is_name("Idle"));
-    EXPECT_EQ(journal.matching("Skill"),
-              (std::vector<std::string>{"6 enter SkillCombo", "23 event OnSkillAnimStar", "95 event OnSkillComboDone",
-                                        "95 exit SkillCombo"}));
+    EXPECT_EQ(journal.matching("Skill"), (std::vector<std::string>{"6 enter SkillCombo", "23 event OnSkillAnimStar",
+                                                                   "95 event OnSkillComboDone", "95 exit SkillCombo"}));
 }
 
 // --- hooks that change parameters inside their callbacks ------------------------------------------
@@ -244,8 +243,7 @@ TEST_F(TroopMachine, TriggerSetInAnExitHookIsTakenRightAfterTheTransition) {
     sm.set_trigger("Atk1");
     frames(30);
     EXPECT_TRUE(sm.is_name("Def"));
-    EXPECT_EQ(journal.matching("30 "),
-              (std::vector<std::string>{"30 exit Atk1", "30 enter Idle", "30 exit Idle", "30 enter Def"}));
+    EXPECT_EQ(journal.matching("30 "), (std::vector<std::string>{"30 exit Atk1", "30 enter Idle", "30 exit Idle", "30 enter Def"}));
 }
 
 TEST_F(TroopMachine, EnterHookThatSetsTheConsumedTriggerKeepsIt) {
@@ -328,9 +326,8 @@ TEST_F(TroopMachine, EventHandlerMayChangeParametersSeenAtOnce) {
     sm.set_trigger("Atk1");
     frames(1, 5.f);  // the hit at 0.5 s interrupts the attack at once; TakeDamage plays out after
     EXPECT_EQ(journal.matching("1 e"),
-              (std::vector<std::string>{"1 enter Idle", "1 exit Idle", "1 enter Atk1", "1 event OnAtkHit",
-                                        "1 exit Atk1", "1 enter TakeDame", "1 event OnTakeDameAnimDone",
-                                        "1 exit TakeDame", "1 enter Idle"}));
+              (std::vector<std::string>{"1 enter Idle", "1 exit Idle", "1 enter Atk1", "1 event OnAtkHit", "1 exit Atk1",
+                                        "1 enter TakeDame", "1 event OnTakeDameAnimDone", "1 exit TakeDame", "1 enter Idle"}));
     EXPECT_NEAR(sm.normalized_time(), 4.0, 1e-6);
 }
 
@@ -358,8 +355,7 @@ TEST_F(TroopMachine, PlayFromAHookMovesOnAfterTheCurrentMove) {
     frames(1);  // inside update: Idle -> Atk1, then the hook's play to Def in the same frame
     EXPECT_TRUE(sm.is_name("Def"));
     EXPECT_EQ(journal.matching("enter Def").size(), 2u);
-    EXPECT_EQ(journal.matching("2 "), (std::vector<std::string>{"2 exit Idle", "2 enter Atk1", "2 exit Atk1",
-                                                               "2 enter Def"}));
+    EXPECT_EQ(journal.matching("2 "), (std::vector<std::string>{"2 exit Idle", "2 enter Atk1", "2 exit Atk1", "2 enter Def"}));
 }
 
 TEST_F(TroopMachine, UnknownOrMistypedParametersAreIgnored) {
@@ -389,7 +385,8 @@ TEST_P(Conditions, DecideTheTransition) {
       "parameters": [ { "name": "f", "type": "float" }, { "name": "i", "type": "int" },
                       { "name": "b", "type": "bool" } ],
       "states": [ { "name": "A", "length": 1 }, { "name": "B", "length": 1 } ],
-      "transitions": [ { "from": "A", "to": "B", "conditions": [ )") + c.condition + "] } ] }";
+      "transitions": [ { "from": "A", "to": "B", "conditions": [ )") +
+                             c.condition + "] } ] }";
     StateMachine sm(Controller::parse(text, "inline"));
     sm.set_float("f", c.fvalue);
     sm.set_integer("i", c.ivalue);
@@ -398,23 +395,21 @@ TEST_P(Conditions, DecideTheTransition) {
     EXPECT_EQ(sm.is_name("B"), c.expected) << c.condition << " f=" << c.fvalue << " i=" << c.ivalue;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Conditions,
-    ::testing::Values(
-        ConditionCase{R"({"parameter":"f","mode":"greater","value":0.5})", 0.6f, 0, true},
-        ConditionCase{R"({"parameter":"f","mode":"greater","value":0.5})", 0.5f, 0, false},
-        ConditionCase{R"({"parameter":"f","mode":"less","value":0.5})", 0.4f, 0, true},
-        ConditionCase{R"({"parameter":"f","mode":"less","value":0.5})", 0.5f, 0, false},
-        ConditionCase{R"({"parameter":"i","mode":"equals","value":3})", 0.f, 3, true},
-        ConditionCase{R"({"parameter":"i","mode":"equals","value":3})", 0.f, 4, false},
-        ConditionCase{R"({"parameter":"i","mode":"notEquals","value":3})", 0.f, 4, true},
-        ConditionCase{R"({"parameter":"i","mode":"greater","value":3})", 0.f, 3, false},
-        ConditionCase{R"({"parameter":"i","mode":"less","value":3})", 0.f, 2, true},
-        ConditionCase{R"({"parameter":"b","mode":"if"})", 0.f, 1, true},
-        ConditionCase{R"({"parameter":"b","mode":"ifNot"})", 0.f, 1, false},
-        // every condition must hold
-        ConditionCase{R"({"parameter":"b","mode":"if"},{"parameter":"i","mode":"equals","value":2})", 0.f, 1,
-                      false}));
+INSTANTIATE_TEST_SUITE_P(Table, Conditions,
+                         ::testing::Values(ConditionCase{R"({"parameter":"f","mode":"greater","value":0.5})", 0.6f, 0, true},
+                                           ConditionCase{R"({"parameter":"f","mode":"greater","value":0.5})", 0.5f, 0, false},
+                                           ConditionCase{R"({"parameter":"f","mode":"less","value":0.5})", 0.4f, 0, true},
+                                           ConditionCase{R"({"parameter":"f","mode":"less","value":0.5})", 0.5f, 0, false},
+                                           ConditionCase{R"({"parameter":"i","mode":"equals","value":3})", 0.f, 3, true},
+                                           ConditionCase{R"({"parameter":"i","mode":"equals","value":3})", 0.f, 4, false},
+                                           ConditionCase{R"({"parameter":"i","mode":"notEquals","value":3})", 0.f, 4, true},
+                                           ConditionCase{R"({"parameter":"i","mode":"greater","value":3})", 0.f, 3, false},
+                                           ConditionCase{R"({"parameter":"i","mode":"less","value":3})", 0.f, 2, true},
+                                           ConditionCase{R"({"parameter":"b","mode":"if"})", 0.f, 1, true},
+                                           ConditionCase{R"({"parameter":"b","mode":"ifNot"})", 0.f, 1, false},
+                                           // every condition must hold
+                                           ConditionCase{R"({"parameter":"b","mode":"if"},{"parameter":"i","mode":"equals","value":2})",
+                                                         0.f, 1, false}));
 
 TEST(StateMachineLimits, BouncingConditionsStopAtTheCapInsteadOfHanging) {
     engine::log::set_stderr_enabled(false);

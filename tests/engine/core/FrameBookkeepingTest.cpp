@@ -72,7 +72,11 @@ TEST_F(FrameBookkeepingTest, CachedActivityAgreesWithTheWalkAfterEveryChange) {
         {"move c under hidden f", [&] { c->transform().set_parent(&g->transform()); }},
         {"show f", [&] { f->set_active(true); }},
         {"detach g's subtree at once", [&] { engine.destroy_now(*g); }},
-        {"show a detached child", [&] { e->set_active(false); e->set_active(true); }},
+        {"show a detached child",
+         [&] {
+             e->set_active(false);
+             e->set_active(true);
+         }},
     };
     for (auto& [what, step] : steps) {
         step();

@@ -126,8 +126,8 @@ TEST_F(ObjectsTest, ActivationDrivesEnableDisableAndDefersCreateOfHiddenObjects)
     popup->set_active(false);
     popup->set_active(true);
     runner.step();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"popup.create", "popup.enable", "popup.disable", "popup.enable",
-                                                "popup.start", "popup.tick"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"popup.create", "popup.enable", "popup.disable", "popup.enable", "popup.start", "popup.tick"}));
 }
 
 TEST_F(ObjectsTest, LookupsByNamePathIndexAndTag) {
@@ -135,7 +135,7 @@ TEST_F(ObjectsTest, LookupsByNamePathIndexAndTag) {
     Entity* hidden = engine.create("PopupReward", &canvas->transform());
     Entity* btn = engine.create("Ok", &hidden->transform());
     hidden->set_active(false);
-    EXPECT_EQ(engine.find("PopupReward"), nullptr);           // global lookup: active only
+    EXPECT_EQ(engine.find("PopupReward"), nullptr);  // global lookup: active only
     EXPECT_EQ(engine.find_any("PopupReward"), hidden);
     EXPECT_EQ(canvas->transform().find("PopupReward"), &hidden->transform());  // children: inactive too
     EXPECT_EQ(canvas->transform().find("PopupReward/Ok"), &btn->transform());

@@ -2,8 +2,8 @@
 // in the world answers of the objects below it at once.
 #include "engine/core/Engine.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <functional>
 #include <string>
@@ -28,15 +28,36 @@ struct Change {
 
 TEST(TransformWorld, EveryChangeUpTheChainShowsBelowAtOnce) {
     const Change changes[] = {
-        {"grandparent local position", [](Transform& g, Transform&, Transform&) { g.set_local_position({3.f, 0.f, -2.f}); }},
-        {"grandparent world position", [](Transform& g, Transform&, Transform&) { g.set_position({-1.f, 4.f, 2.f}); }},
+        {"grandparent local position",
+         [](Transform& g, Transform&, Transform&) {
+             g.set_local_position({3.f, 0.f, -2.f});
+         }},
+        {"grandparent world position",
+         [](Transform& g, Transform&, Transform&) {
+             g.set_position({-1.f, 4.f, 2.f});
+         }},
         {"parent local rotation", [](Transform&, Transform& p, Transform&) { p.set_local_rotation(glm::quat(glm::vec3(0.f, 1.f, 0.f))); }},
-        {"parent euler angles", [](Transform&, Transform& p, Transform&) { p.set_local_euler_angles({0.f, 90.f, 0.f}); }},
+        {"parent euler angles",
+         [](Transform&, Transform& p, Transform&) {
+             p.set_local_euler_angles({0.f, 90.f, 0.f});
+         }},
         {"parent world rotation", [](Transform&, Transform& p, Transform&) { p.set_rotation(glm::quat(glm::vec3(0.3f, 0.f, 0.f))); }},
-        {"parent rotate", [](Transform&, Transform& p, Transform&) { p.rotate({0.f, 45.f, 0.f}); }},
-        {"parent look at", [](Transform&, Transform& p, Transform&) { p.look_at({5.f, 0.f, 5.f}); }},
-        {"grandparent scale", [](Transform& g, Transform&, Transform&) { g.set_local_scale({2.f, 2.f, 2.f}); }},
-        {"parent translate", [](Transform&, Transform& p, Transform&) { p.translate({0.f, 0.f, 7.f}); }},
+        {"parent rotate",
+         [](Transform&, Transform& p, Transform&) {
+             p.rotate({0.f, 45.f, 0.f});
+         }},
+        {"parent look at",
+         [](Transform&, Transform& p, Transform&) {
+             p.look_at({5.f, 0.f, 5.f});
+         }},
+        {"grandparent scale",
+         [](Transform& g, Transform&, Transform&) {
+             g.set_local_scale({2.f, 2.f, 2.f});
+         }},
+        {"parent translate",
+         [](Transform&, Transform& p, Transform&) {
+             p.translate({0.f, 0.f, 7.f});
+         }},
         {"parent moved under another", [](Transform&, Transform& p, Transform& o) { p.set_parent(&o, false); }},
         {"parent moved to the top", [](Transform&, Transform& p, Transform&) { p.set_parent(nullptr, false); }},
     };

@@ -46,14 +46,14 @@ TEST(Base64, ToleratesSurroundingWhitespace) {
 
 TEST(Base64, RejectsInvalidInput) {
     const char* bad[] = {
-        "Zm9",       // length not a multiple of four
-        "Zm9v!mFy",  // character outside the alphabet
-        "Zm=v",      // padding in the middle
-        "Z===",      // three padding characters
-        "====",      // nothing but padding
+        "Zm9",        // length not a multiple of four
+        "Zm9v!mFy",   // character outside the alphabet
+        "Zm=v",       // padding in the middle
+        "Z===",       // three padding characters
+        "====",       // nothing but padding
         "Zm9\nYmFy",  // line break inside: save files are written without any
-        "Zm9-",      // URL-safe alphabet is not ours
-        "Zg==Zg==",  // padding before more data
+        "Zm9-",       // URL-safe alphabet is not ours
+        "Zg==Zg==",   // padding before more data
     };
     for (const char* text : bad) EXPECT_EQ(engine::base64::decode(text), std::nullopt) << text;
 }

@@ -26,12 +26,12 @@ TEST(Json, MissingKeysReadAsZeroEmptyAndFalse) {
     const auto armies = army.get_array("armies");
     ASSERT_EQ(armies.size(), 2u);
     EXPECT_EQ(armies[0].get_int("troopLevel"), 3);
-    EXPECT_EQ(armies[1].get_int("troopLevel"), 0);        // missing number
-    EXPECT_EQ(armies[1].get_int("troopLevel", 1), 1);     // or the caller's default
+    EXPECT_EQ(armies[1].get_int("troopLevel"), 0);     // missing number
+    EXPECT_EQ(armies[1].get_int("troopLevel", 1), 1);  // or the caller's default
     EXPECT_EQ(armies[1].get_float("speed"), 0.0f);
     EXPECT_EQ(armies[1].get_string("title"), "");
     EXPECT_FALSE(armies[1].get_bool("boss"));
-    EXPECT_TRUE(army.get_array("forms").empty());         // missing array
+    EXPECT_TRUE(army.get_array("forms").empty());  // missing array
 
     // A missing object reads as empty all the way down.
     const auto nowhere = doc.root()["Inventory"]["items"];
@@ -63,8 +63,8 @@ TEST(Json, WrongTypeNamesTheFileAndTheKeyPath) {
 }
 
 TEST(Json, CollectModeListsEveryFaultAndReadsDefaults) {
-    const Document doc = Document::parse(
-        R"({"a":"1","b":2.5,"c":3000000000,"d":1,"e":[1],"f":5,"g":1e39})", "cfg.json", OnWrongType::Collect);
+    const Document doc =
+        Document::parse(R"({"a":"1","b":2.5,"c":3000000000,"d":1,"e":[1],"f":5,"g":1e39})", "cfg.json", OnWrongType::Collect);
     const auto r = doc.root();
     EXPECT_EQ(r.get_int("a", 7), 7);
     EXPECT_EQ(r.get_int("b"), 0);

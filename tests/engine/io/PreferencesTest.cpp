@@ -91,11 +91,11 @@ TEST_F(PreferencesTest, EverySetIsWrittenAtomically) {
 
 TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndReportedOnce) {
     const char* damaged[] = {
-        "{\"ints\": {\"FirstOpen\": 1",                 // cut short
-        "[1, 2, 3]",                                     // not an object
-        R"({"ints": [1]})",                              // section of the wrong shape
-        R"({"ints": {"FirstOpen": "1"}})",               // value of the wrong type
-        R"({"ints": {"FirstOpen": 4294967296}})",        // beyond 32 bits
+        "{\"ints\": {\"FirstOpen\": 1",            // cut short
+        "[1, 2, 3]",                               // not an object
+        R"({"ints": [1]})",                        // section of the wrong shape
+        R"({"ints": {"FirstOpen": "1"}})",         // value of the wrong type
+        R"({"ints": {"FirstOpen": 4294967296}})",  // beyond 32 bits
         R"({"floats": {"SoundVolume": "loud"}})",
         R"({"strings": {"IdleRewardTime": 5}})",
         "\xff\xfe garbage",

@@ -64,8 +64,7 @@ TEST_F(ResourcesTest, ParseErrorNamesTheResourceFile) {
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheContentFolder) {
     // A secret beside the content folder must stay out of reach.
     std::ofstream(dir.path().parent_path() / (dir.path().filename().string() + "-secret.json")) << "{}";
-    for (const char* path : {"", "/etc/passwd", "../secret", "GameData/../../x", "GameData//x", "./GameData/dm",
-                             "GameData\\dm"}) {
+    for (const char* path : {"", "/etc/passwd", "../secret", "GameData/../../x", "GameData//x", "./GameData/dm", "GameData\\dm"}) {
         EXPECT_THROW(res::text(path), res::ResourceError) << path;
         EXPECT_THROW(res::exists(path), res::ResourceError) << path;
     }
@@ -87,8 +86,10 @@ TEST(ResourcesRoot, OverrideThenEnvironmentThenDefault) {
     EXPECT_EQ(res::content_root(), std::filesystem::path("/from/env"));
 
     res::set_default_content_root({});
-    if (oldEnv) ::setenv("PL_CONTENT_DIR", oldEnv->c_str(), 1);
-    else ::unsetenv("PL_CONTENT_DIR");
+    if (oldEnv)
+        ::setenv("PL_CONTENT_DIR", oldEnv->c_str(), 1);
+    else
+        ::unsetenv("PL_CONTENT_DIR");
 }
 
 }  // namespace

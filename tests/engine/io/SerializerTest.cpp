@@ -92,8 +92,8 @@ TEST(Serializer, RoundTripsEveryFieldExceptTheUnsavedOne) {
 
 TEST(Serializer, FloatsRoundTripExactly) {
     // Awkward values: subnormal, largest, values whose shortest decimal sits near a halfway point.
-    const float values[] = {0.0f, -0.0f, 1e-45f, 1.17549435e-38f, 3.40282347e38f, 0.3f, 16777217.0f,
-                            1.0000001f, 7.038531e-26f, 9.99999944e-11f, 123456.789f, -2.5e-7f};
+    const float values[] = {0.0f,        -0.0f,      1e-45f,        1.17549435e-38f, 3.40282347e38f, 0.3f,
+                            16777217.0f, 1.0000001f, 7.038531e-26f, 9.99999944e-11f, 123456.789f,    -2.5e-7f};
     for (float f : values) {
         Card c{1, f};
         Card back;
@@ -121,7 +121,7 @@ TEST(Serializer, MissingUnknownNullAndWrongTypedMembersKeepDefaults) {
     EXPECT_EQ(p.mKind, eKind::MELEE);
     EXPECT_TRUE(p.mTags.empty());
     EXPECT_EQ(p.mBig, 0);
-    EXPECT_EQ(p.mArmy.mSelected, 3);  // a whole-number float is an integer
+    EXPECT_EQ(p.mArmy.mSelected, 3);                              // a whole-number float is an integer
     EXPECT_EQ(p.mArmy.mListIds, (std::vector<int>{1, 0, 3, 0}));  // bad elements are default elements
     EXPECT_TRUE(p.mArmy.mListCards.empty());
 }
@@ -132,10 +132,14 @@ TEST(Serializer, IntegersOutsideTheFieldRangeKeepDefaults) {
         int expected;
     };
     const Row rows[] = {
-        {R"({"mId":2147483647})", 2147483647},  {R"({"mId":-2147483648})", -2147483647 - 1},
-        {R"({"mId":2147483648})", -1},          {R"({"mId":-2147483649})", -1},
-        {R"({"mId":18446744073709551615})", -1}, {R"({"mId":2147483648.0})", -1},
-        {R"({"mId":true})", -1},                {R"({"mId":[1]})", -1},
+        {R"({"mId":2147483647})", 2147483647},
+        {R"({"mId":-2147483648})", -2147483647 - 1},
+        {R"({"mId":2147483648})", -1},
+        {R"({"mId":-2147483649})", -1},
+        {R"({"mId":18446744073709551615})", -1},
+        {R"({"mId":2147483648.0})", -1},
+        {R"({"mId":true})", -1},
+        {R"({"mId":[1]})", -1},
     };
     for (const auto& row : rows) {
         Card c;

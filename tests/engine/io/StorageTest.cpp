@@ -101,8 +101,7 @@ TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierCopy) {
 }
 
 TEST_F(StorageTest, RefusesNamesThatLeaveTheFolder) {
-    const char* bad[] = {"", "/etc/passwd", "..", "../p.abx", "saves/../../p.abx", "./p.abx",
-                         "a//b", "saves/", "a\\..\\b"};
+    const char* bad[] = {"", "/etc/passwd", "..", "../p.abx", "saves/../../p.abx", "./p.abx", "a//b", "saves/", "a\\..\\b"};
     for (const char* name : bad) {
         EXPECT_THROW(store.read(name), engine::StorageError) << name;
         EXPECT_THROW(store.exists(name), engine::StorageError) << name;
@@ -128,8 +127,10 @@ public:
         if (const char* v = std::getenv(name)) mOld = v;
     }
     ~EnvGuard() {
-        if (mOld) ::setenv(mName, mOld->c_str(), 1);
-        else ::unsetenv(mName);
+        if (mOld)
+            ::setenv(mName, mOld->c_str(), 1);
+        else
+            ::unsetenv(mName);
     }
     void set(const char* value) { value ? ::setenv(mName, value, 1) : ::unsetenv(mName); }
 

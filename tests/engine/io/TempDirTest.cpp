@@ -19,8 +19,10 @@ public:
         ::setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (mOld) ::setenv(mName, mOld->c_str(), 1);
-        else ::unsetenv(mName);
+        if (mOld)
+            ::setenv(mName, mOld->c_str(), 1);
+        else
+            ::unsetenv(mName);
     }
 
 private:
@@ -58,9 +60,7 @@ TEST(TempDirTest, AMoveHandsTheFolderOnAndReleaseKeepsIt) {
         engine::TempDir b = std::move(a);
         EXPECT_TRUE(a.path().empty());
         EXPECT_EQ(b.path(), path);
-        {
-            engine::TempDir gone = std::move(b);
-        }
+        { engine::TempDir gone = std::move(b); }
         EXPECT_FALSE(fs::exists(path)) << "the last owner removes it";
     }
 

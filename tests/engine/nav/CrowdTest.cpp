@@ -299,12 +299,9 @@ TEST_F(CrowdTest, SpawnsSnapOntoTheMeshOrAreRefused) {
         glm::vec3 at;
         bool placed;
     } cases[] = {
-        {"on the ground", {0.0f, 0.0f, 50.0f}, true},
-        {"a little above it", {0.0f, 1.5f, 50.0f}, true},
-        {"just past the edge", {50.8f, 0.0f, 50.0f}, true},
-        {"inside the block", {0.0f, 0.0f, 100.0f}, true},
-        {"far off the field", {0.0f, 0.0f, 500.0f}, false},
-        {"not a number", {nan, 0.0f, 50.0f}, false},
+        {"on the ground", {0.0f, 0.0f, 50.0f}, true},       {"a little above it", {0.0f, 1.5f, 50.0f}, true},
+        {"just past the edge", {50.8f, 0.0f, 50.0f}, true}, {"inside the block", {0.0f, 0.0f, 100.0f}, true},
+        {"far off the field", {0.0f, 0.0f, 500.0f}, false}, {"not a number", {nan, 0.0f, 50.0f}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

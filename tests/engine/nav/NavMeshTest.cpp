@@ -27,7 +27,7 @@ TEST(NavMesh, CarvesObstaclesGrownByTheAgentRadius) {
     EXPECT_FALSE(mesh->is_on_mesh({10.0f, 0.0f, 130.0f}));
     EXPECT_FALSE(mesh->is_on_mesh({10.0f, 0.0f, 131.2f}));  // within the radius of the wall
     EXPECT_TRUE(mesh->is_on_mesh({10.0f, 0.0f, 133.0f}));
-    EXPECT_TRUE(mesh->is_on_mesh({45.0f, 0.0f, 130.0f}));   // the gap
+    EXPECT_TRUE(mesh->is_on_mesh({45.0f, 0.0f, 130.0f}));  // the gap
     // Far outside the field nothing is near.
     EXPECT_FALSE(mesh->nearest_point({0.0f, 0.0f, 400.0f}, q));
 }
@@ -52,15 +52,14 @@ TEST(NavMesh, PathGoesAroundTheWall) {
     EXPECT_GT(p.length(), 2.0f * std::sqrt(40.0f * 40.0f + 20.0f * 20.0f) - 1.0f);
     for (std::size_t i = 1; i < p.points.size(); ++i) {
         // Sample each leg: no point of the path lies inside the wall.
-        for (float t = 0.0f; t <= 1.0f; t += 0.05f)
-            EXPECT_FALSE(inside(kWall, glm::mix(p.points[i - 1], p.points[i], t)));
+        for (float t = 0.0f; t <= 1.0f; t += 0.05f) EXPECT_FALSE(inside(kWall, glm::mix(p.points[i - 1], p.points[i], t)));
     }
 }
 
 TEST(NavMesh, UnreachableEndGivesPartialPath) {
     // A closed ring of walls around (0, 200): the inside is its own island.
-    std::vector<ObstacleBox> ring = {{{0, 1, 190}, {10, 1, 1}, 0}, {{0, 1, 210}, {10, 1, 1}, 0},
-                                     {{-10, 1, 200}, {1, 1, 10}, 0}, {{10, 1, 200}, {1, 1, 10}, 0}};
+    std::vector<ObstacleBox> ring = {
+        {{0, 1, 190}, {10, 1, 1}, 0}, {{0, 1, 210}, {10, 1, 1}, 0}, {{-10, 1, 200}, {1, 1, 10}, 0}, {{10, 1, 200}, {1, 1, 10}, 0}};
     auto mesh = navtest::build(field(ring));
     ASSERT_TRUE(mesh);
     const StraightPath p = mesh->find_path({0, 0, 20}, {0, 0, 200});
@@ -111,9 +110,9 @@ TEST(NavMesh, BuildFailuresSayWhatIsWrong) {
 TEST(NavMesh, TriangleSoupGroundWithAHole) {
     // Two strips joined only at one end: the path must walk round through the join.
     Ground g;
-    g.vertices = {{0, 0, 0}, {0, 0, 40}, {10, 0, 40}, {10, 0, 0},     // left strip
+    g.vertices = {{0, 0, 0},   {0, 0, 40},  {10, 0, 40}, {10, 0, 0},   // left strip
                   {10, 0, 30}, {10, 0, 40}, {30, 0, 40}, {30, 0, 30},  // top bridge
-                  {20, 0, 0}, {20, 0, 30}, {30, 0, 0}};                // right strip (below the bridge)
+                  {20, 0, 0},  {20, 0, 30}, {30, 0, 0}};               // right strip (below the bridge)
     g.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 7, 8, 7, 10};
     auto r = NavMesh::build({g, {}});
     ASSERT_TRUE(r) << r.error;

@@ -14,8 +14,7 @@ struct Camera {
     glm::vec3 target{50, 0, 60};
     glm::vec2 screen{1080, 1920};
     glm::mat4 view_projection() const {
-        return glm::perspective(glm::radians(60.f), screen.x / screen.y, 0.3f, 500.f) *
-               glm::lookAt(eye, target, glm::vec3{0, 1, 0});
+        return glm::perspective(glm::radians(60.f), screen.x / screen.y, 0.3f, 500.f) * glm::lookAt(eye, target, glm::vec3{0, 1, 0});
     }
 };
 

@@ -30,8 +30,7 @@ std::vector<Ev> brief(const std::vector<TriggerEvent>& events) {
     return out;
 }
 
-ColliderId add_trigger_box(PhysicsWorld& w, const glm::vec3& at, const glm::vec3& half, int layer, LayerMask mask,
-                           std::uint64_t user = 0) {
+ColliderId add_trigger_box(PhysicsWorld& w, const glm::vec3& at, const glm::vec3& half, int layer, LayerMask mask, std::uint64_t user = 0) {
     ColliderDesc d;
     d.shape = Box{{0, 0, 0}, half, {1, 0, 0, 0}};
     d.pose.position = at;
@@ -55,11 +54,9 @@ TEST(PhysicsWorldOverlap, ResultsComeInCreationOrderWhateverTheLayoutAndSlotReus
     EXPECT_GT(late, ids[5]);
 
     EXPECT_EQ(values(w.overlap_sphere({0, 0, 0}, 30, kAllLayers)),
-              (std::vector<std::uint32_t>{ids[0].value, ids[2].value, ids[3].value, ids[4].value, ids[5].value,
-                                          late.value}));
+              (std::vector<std::uint32_t>{ids[0].value, ids[2].value, ids[3].value, ids[4].value, ids[5].value, late.value}));
     // Mask filtering: only the odd-layer ones (ids[1] was removed).
-    EXPECT_EQ(values(w.overlap_sphere({0, 0, 0}, 30, layer_bit(1))),
-              (std::vector<std::uint32_t>{ids[3].value, ids[5].value, late.value}));
+    EXPECT_EQ(values(w.overlap_sphere({0, 0, 0}, 30, layer_bit(1))), (std::vector<std::uint32_t>{ids[3].value, ids[5].value, late.value}));
     EXPECT_TRUE(w.overlap_sphere({0, 0, 0}, 30, layer_bit(7)).empty());
 }
 
@@ -187,16 +184,18 @@ TEST(PhysicsWorldIndex, MatchesBruteForceOnRandomScenes) {
         auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
         PhysicsWorld w(WorldSettings{cell, 256, 64});
         std::vector<ColliderId> live;
-        auto randomQuat = [&] {
-            return glm::normalize(glm::quat(uni(-1, 1), uni(-1, 1), uni(-1, 1), uni(-1, 1)));
-        };
+        auto randomQuat = [&] { return glm::normalize(glm::quat(uni(-1, 1), uni(-1, 1), uni(-1, 1), uni(-1, 1))); };
         auto randomDesc = [&] {
             ColliderDesc d;
             const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
-            if (kind < 5) d.shape = Sphere{{0, 0, 0}, uni(0.2f, 1.5f)};
-            else if (kind < 7) d.shape = Box{{0, 0, 0}, {uni(0.1f, 2), uni(0.1f, 2), uni(0.1f, 2)}, randomQuat()};
-            else if (kind < 9) d.shape = Capsule::along({0, 0, 0}, {uni(-1, 1), uni(-1, 1), uni(-1, 1)}, uni(0.5f, 4), uni(0.2f, 0.8f));
-            else d.shape = Box{{0, 0, 0}, {uni(10, 60), uni(0.5f, 3), uni(10, 60)}, randomQuat()};  // large
+            if (kind < 5)
+                d.shape = Sphere{{0, 0, 0}, uni(0.2f, 1.5f)};
+            else if (kind < 7)
+                d.shape = Box{{0, 0, 0}, {uni(0.1f, 2), uni(0.1f, 2), uni(0.1f, 2)}, randomQuat()};
+            else if (kind < 9)
+                d.shape = Capsule::along({0, 0, 0}, {uni(-1, 1), uni(-1, 1), uni(-1, 1)}, uni(0.5f, 4), uni(0.2f, 0.8f));
+            else
+                d.shape = Box{{0, 0, 0}, {uni(10, 60), uni(0.5f, 3), uni(10, 60)}, randomQuat()};  // large
             d.pose = Pose{{uni(-5, 105), uni(-2, 4), uni(-5, 265)}, randomQuat(), uni(0.5f, 1.5f)};
             d.layer = std::uniform_int_distribution<int>(0, 5)(rng);
             d.trigger = uni(0, 1) < 0.2f;
@@ -288,7 +287,7 @@ TEST(PhysicsWorldTriggers, SweepOverThreeCollidersReportsEachOnce) {
         }
     }
     const std::vector<Ev> expected = {
-        {Kind::Enter, weapon, troops[0]}, {Kind::Exit, weapon, troops[0]}, {Kind::Enter, weapon, troops[1]},
+        {Kind::Enter, weapon, troops[0]}, {Kind::Exit, weapon, troops[0]},  {Kind::Enter, weapon, troops[1]},
         {Kind::Exit, weapon, troops[1]},  {Kind::Enter, weapon, troops[2]}, {Kind::Exit, weapon, troops[2]},
     };
     EXPECT_EQ(all, expected);

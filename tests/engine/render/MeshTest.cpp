@@ -14,7 +14,8 @@ namespace {
 float signed_volume(const Mesh& m) {
     double v = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
+        glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                  c = m.vertices[m.indices[i + 2]].position;
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
     return static_cast<float>(v);
@@ -80,5 +81,7 @@ TEST(PlaneMesh, FacesUp) {
     Mesh m = make_plane();
     for (const Vertex& v : m.vertices) EXPECT_EQ(v.normal, glm::vec3(0.f, 1.f, 0.f));
     EXPECT_GT(glm::cross(m.vertices[m.indices[1]].position - m.vertices[m.indices[0]].position,
-                         m.vertices[m.indices[2]].position - m.vertices[m.indices[0]].position).y, 0.f);
+                         m.vertices[m.indices[2]].position - m.vertices[m.indices[0]].position)
+                  .y,
+              0.f);
 }

@@ -24,8 +24,17 @@ float magnitude(const Pose& p) {
 
 Model biped() {
     Model m;
-    m.pivots = {{{0, 0, 0}, {0, 0.42f, 0}, {0, 0.74f, 0}, {0.22f, 0.72f, 0}, {-0.22f, 0.72f, 0}, {-0.09f, 0.42f, 0},
-                 {0.09f, 0.42f, 0}, {-0.12f, 0.66f, -0.1f}, {0.12f, 0.66f, -0.1f}, {-0.12f, 0.45f, -0.3f}, {0.12f, 0.45f, -0.3f}}};
+    m.pivots = {{{0, 0, 0},
+                 {0, 0.42f, 0},
+                 {0, 0.74f, 0},
+                 {0.22f, 0.72f, 0},
+                 {-0.22f, 0.72f, 0},
+                 {-0.09f, 0.42f, 0},
+                 {0.09f, 0.42f, 0},
+                 {-0.12f, 0.66f, -0.1f},
+                 {0.12f, 0.66f, -0.1f},
+                 {-0.12f, 0.45f, -0.3f},
+                 {0.12f, 0.45f, -0.3f}}};
     return m;
 }
 
@@ -65,7 +74,8 @@ TEST(Pose, AttackStartsAndEndsAtRestAndScalesWithRate) {
         EXPECT_LT(magnitude(pose(PoseState::Attack, 0.f, s)), 0.5f) << attack_style_name(s);
         EXPECT_LT(magnitude(pose(PoseState::Attack, d, s)), 0.5f) << attack_style_name(s);
         float peak = 0.f;
-        for (float t = 0.f; t < d; t += 0.02f) peak = std::max(peak, std::abs(at(pose(PoseState::Attack, t, s), Pivot::WeaponArm).rotation.x));
+        for (float t = 0.f; t < d; t += 0.02f)
+            peak = std::max(peak, std::abs(at(pose(PoseState::Attack, t, s), Pivot::WeaponArm).rotation.x));
         EXPECT_GT(peak, 60.f) << attack_style_name(s) << " must visibly move the weapon arm";
         // At attack speed 2 the same moment comes at half the time.
         EXPECT_EQ(at(pose(PoseState::Attack, 0.2f, s, Rig::Biped, 2.f), Pivot::WeaponArm).rotation,

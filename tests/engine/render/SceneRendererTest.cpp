@@ -55,10 +55,18 @@ struct Scene {
 
 TEST(PoseStateFor, AnimationStateNamesMapToPoses) {
     const std::pair<const char*, PoseState> cases[] = {
-        {"Idle", PoseState::Idle},     {"Run", PoseState::Run},         {"Atk1", PoseState::Attack},
-        {"Atk2", PoseState::Attack},   {"TakeDame", PoseState::TakeDamage}, {"Die", PoseState::Die},
-        {"Victory", PoseState::Victory}, {"Def", PoseState::Defend},    {"Skill1", PoseState::Skill},
-        {"Skill", PoseState::Skill},   {"Spawn", PoseState::Idle},      {"", PoseState::Idle},
+        {"Idle", PoseState::Idle},
+        {"Run", PoseState::Run},
+        {"Atk1", PoseState::Attack},
+        {"Atk2", PoseState::Attack},
+        {"TakeDame", PoseState::TakeDamage},
+        {"Die", PoseState::Die},
+        {"Victory", PoseState::Victory},
+        {"Def", PoseState::Defend},
+        {"Skill1", PoseState::Skill},
+        {"Skill", PoseState::Skill},
+        {"Spawn", PoseState::Idle},
+        {"", PoseState::Idle},
         {"At", PoseState::Idle},
     };
     for (auto& [name, want] : cases) EXPECT_EQ(pose_state_for(name), want) << name;

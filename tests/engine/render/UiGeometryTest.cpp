@@ -30,8 +30,9 @@ TEST(UiFill, CoversItsShareOfTheRect) {
             std::vector<UiVertex> v;
             append_ui_geometry(ui.items[0], v);
             EXPECT_NEAR(area(v), r.w * r.h * f, 1.f) << "method " << static_cast<int>(m) << " fill " << f;
-            for (const auto& p : v) EXPECT_TRUE(p.position.x >= r.x - 1e-3f && p.position.x <= r.x + r.w + 1e-3f &&
-                                                p.position.y >= r.y - 1e-3f && p.position.y <= r.y + r.h + 1e-3f);
+            for (const auto& p : v)
+                EXPECT_TRUE(p.position.x >= r.x - 1e-3f && p.position.x <= r.x + r.w + 1e-3f && p.position.y >= r.y - 1e-3f &&
+                            p.position.y <= r.y + r.h + 1e-3f);
         }
     }
 }

@@ -117,7 +117,8 @@ TEST(DrawList, FillsRawImagesAndNestedSortedCanvases) {
 
 TEST(DrawList, BestFitShrinksTextToItsBox) {
     UiFixture f;
-    auto* t = f.node("Title", f.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}})->add_component<Text>("A long stage title", 60.f);
+    auto* t = f.node("Title", f.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}})
+                  ->add_component<Text>("A long stage title", 60.f);
     EXPECT_EQ(t->resolved_font_size(), 60.f);
     t->best_fit = true;
     t->best_fit_min = 10.f;
@@ -142,7 +143,8 @@ TEST(DrawList, WalkedRectsMatchEachNodesOwnRect) {
     f.node("Cell", &row->transform(), {{0.25f, 0.f}, {0.75f, 1.f}, {0.5f, 0.5f}, {-8.f, -8.f}, {3.f, 0.f}})->add_component<Image>("Cell");
     Entity* plain = f.engine.create("Plain");
     plain->transform().set_parent(&row->transform(), false);
-    f.node("UnderPlain", &plain->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {60.f, 30.f}, {0.f, 0.f}})->add_component<Image>("UnderPlain");
+    f.node("UnderPlain", &plain->transform(), {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {60.f, 30.f}, {0.f, 0.f}})
+        ->add_component<Image>("UnderPlain");
     Entity* inner = f.node("Inner", &panel->transform(), {{0.1f, 0.7f}, {0.9f, 0.95f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}});
     inner->add_component<Canvas>();
     f.node("InInner", &inner->transform(), NodeSpec::stretch(5.f))->add_component<Image>("InInner");

@@ -92,9 +92,9 @@ TEST_F(Routing, CanvasGroupDecidesBlockingAndInteractable) {
         bool blocks, interactable;
         int above, below;
     } cases[] = {
-        {true, true, 1, 0},    // ordinary panel: its button
-        {true, false, 0, 0},   // locked panel: blocks, clicks nothing
-        {false, true, 0, 1},   // see-through panel: the button underneath
+        {true, true, 1, 0},   // ordinary panel: its button
+        {true, false, 0, 0},  // locked panel: blocks, clicks nothing
+        {false, true, 0, 1},  // see-through panel: the button underneath
         {false, false, 0, 1},
     };
     for (auto& c : cases) {

@@ -56,7 +56,8 @@ TEST(CanvasScale, FollowsTheScreenWidthAndShowsMoreCanvasOnTallerPhones) {
     struct Case {
         glm::ivec2 screen;
         float scale, height;
-    } cases[] = {{{540, 960}, 0.5f, 1920.f}, {{1080, 2340}, 1.f, 2340.f}, {{720, 1280}, 2.f / 3.f, 1920.f}, {{1440, 3200}, 4.f / 3.f, 2400.f}};
+    } cases[] = {
+        {{540, 960}, 0.5f, 1920.f}, {{1080, 2340}, 1.f, 2340.f}, {{720, 1280}, 2.f / 3.f, 1920.f}, {{1440, 3200}, 4.f / 3.f, 2400.f}};
     for (auto& c : cases) {
         UiFixture f(c.screen.x, c.screen.y);
         EXPECT_NEAR(f.canvas->canvas_scale(), c.scale, 1e-5f);

@@ -99,7 +99,8 @@ TEST(Layout, HorizontalRowPlacesChildrenWithPaddingSpacingAndAlignment) {
     h->spacing = 10;
     float widths[] = {100, 200, 100};
     std::vector<RectTransform*> kids;
-    for (float w : widths) kids.push_back(RectTransform::of(*f.node("C", &row->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {w, 50}, {0, 0}})));
+    for (float w : widths)
+        kids.push_back(RectTransform::of(*f.node("C", &row->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {w, 50}, {0, 0}})));
     f.engine.service<UiSystem>().update_layout();
     const float top = 1920.f;
     float expectX[] = {20, 130, 340};

@@ -20,7 +20,8 @@ protected:
         std::filesystem::create_directories(Data());
     }
     static std::string Steps(const CampaignRunResult& r) {
-        return std::accumulate(r.steps.begin(), r.steps.end(), std::string(), [](std::string a, const std::string& b) { return a + "\n  " + b; });
+        return std::accumulate(r.steps.begin(), r.steps.end(), std::string(),
+                               [](std::string a, const std::string& b) { return a + "\n  " + b; });
     }
 };
 

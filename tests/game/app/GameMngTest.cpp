@@ -5,9 +5,9 @@
 #include "engine/ui/Ui.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/GamePlaySceneBuilder.h"
-#include "game/services/GameLinks.h"
 #include "game/data/GlobalDefine.h"
 #include "game/menus/PortalCtrl.h"
+#include "game/services/GameLinks.h"
 #include "tests/game/app/AppShellFixture.h"
 
 namespace {

@@ -32,9 +32,7 @@ protected:
         mRunner->step();
         return intro;
     }
-    static std::string State(engine::Entity& soldier) {
-        return soldier.get_component<engine::anim::Animator>()->current_state_name();
-    }
+    static std::string State(engine::Entity& soldier) { return soldier.get_component<engine::anim::Animator>()->current_state_name(); }
     static bool AllIn(engine::Entity* army, const std::string& state) {
         for (engine::Transform* c : army->transform().children())
             if (State(c->entity()) != state) return false;

@@ -100,7 +100,7 @@ TEST_F(StartUpTest, NoticeWaitsForAPopupToShowItIn) {
     ASSERT_TRUE(PlayerProfile::Instance().SaveProfile());
     engine::storage().write(std::string(GlobalDefine::PROFILE_SAVE_FILE), "garbage");
     NewProcess();
-    PlayerProfile::Instance().LoadData();  // loaded by something before the main scene
+    PlayerProfile::Instance().LoadData();              // loaded by something before the main scene
     EXPECT_FALSE(CastleDefenceMng::ShowLoadNotice());  // no popup manager yet: kept
     StartMain();
     EXPECT_TRUE(PopupMng::Instance()->IsPopupShown());

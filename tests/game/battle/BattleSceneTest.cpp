@@ -16,9 +16,8 @@ class BattleSceneTest : public GamePlayFixture {};
 TEST_F(BattleSceneTest, BuildsItsPartsAndPlaysAStageToItsEnd) {
     Open(3);
     // The objects the battle's code and content look up by name, from each of the three parts.
-    for (const char* name : {"Main Camera", "GroundObj", "Lanes", "Obstacles", "SpawnerPosSetup", " GameLevel", "PlayerForms",
-                             "EnemyForms", "MageLightningVFX", "MageFrozenVFX", "MainUI", "TheCommander", "EnemyCommander",
-                             "BoosterSystem", "GamePlay"})
+    for (const char* name : {"Main Camera", "GroundObj", "Lanes", "Obstacles", "SpawnerPosSetup", " GameLevel", "PlayerForms", "EnemyForms",
+                             "MageLightningVFX", "MageFrozenVFX", "MainUI", "TheCommander", "EnemyCommander", "BoosterSystem", "GamePlay"})
         EXPECT_NE(eng->find_any(name), nullptr) << name;
     EXPECT_NE(PopupMng::Instance(), nullptr);
     EXPECT_NE(GameFeatures::AdsMng::Instance(), nullptr);

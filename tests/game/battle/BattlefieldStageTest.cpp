@@ -1,14 +1,16 @@
 #include "GamePlayFixture.h"
 
 #include "engine/io/Preferences.h"
-#include "game/data/BattleConfigMng.h"
 #include "game/battle/NewSkillUnlockedCtrl.h"
+#include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 
 namespace {
 
 TEST(BattlefieldRules, OpeningTroopsPerStage) {
-    const struct { int stage, troops; } cases[] = {{1, 8}, {2, 7}, {3, 5}, {14, 5}, {15, 6}, {29, 6}, {30, 7}, {224, 19}, {225, 20}, {400, 20}};
+    const struct {
+        int stage, troops;
+    } cases[] = {{1, 8}, {2, 7}, {3, 5}, {14, 5}, {15, 6}, {29, 6}, {30, 7}, {224, 19}, {225, 20}, {400, 20}};
     for (auto c : cases) EXPECT_EQ(BattlefieldMng::OpeningTroops(c.stage), c.troops) << c.stage;
 }
 
@@ -60,7 +62,11 @@ TEST_F(BattlefieldStageTest, EveryStageAndTheProfileFindASpawnerLayout) {
 }
 
 TEST_F(BattlefieldStageTest, OpeningBurstIsSplitOverTheSpawnersAndThePlayersTroopsMarchOut) {
-    const struct { int stage; int initTroop; int expectedPlayer; } cases[] = {{1, 0, 5}, {4, 0, 5}, {15, 50, 1}};
+    const struct {
+        int stage;
+        int initTroop;
+        int expectedPlayer;
+    } cases[] = {{1, 0, 5}, {4, 0, 5}, {15, 50, 1}};
     for (auto c : cases) {
         Fresh();
         Open(c.stage, [&](PlayerProfile& p) {
@@ -154,7 +160,8 @@ TEST_F(BattlefieldStageTest, StageFourShowsTheNewSkillPopupOnceBeforeTheEnd) {
         Fresh();
         engine::prefs().set_int(GlobalDefine::PREF_SKILL_LVL4_UNLOCK, pref);
         Open(4, [](PlayerProfile&) {});
-        engine::Entity* lock = gp->mTroopSpdSkill->transform().find("LockPanel") ? &gp->mTroopSpdSkill->transform().find("LockPanel")->entity() : nullptr;
+        engine::Entity* lock =
+            gp->mTroopSpdSkill->transform().find("LockPanel") ? &gp->mTroopSpdSkill->transform().find("LockPanel")->entity() : nullptr;
         ASSERT_NE(lock, nullptr);
         ASSERT_TRUE(lock->active_self());
         gp->StartBattle();

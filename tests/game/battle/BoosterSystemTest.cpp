@@ -1,11 +1,11 @@
 #include "GamePlayFixture.h"
 
 #include "engine/ui/Selectable.h"
-#include "game/services/AdsMng.h"
-#include "game/services/LocalAdsService.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/data/eITEM_ID.h"
 #include "game/menus/PopupMng.h"
+#include "game/services/AdsMng.h"
+#include "game/services/LocalAdsService.h"
 
 #include <map>
 
@@ -23,9 +23,7 @@ protected:
         Inventory& inv = PlayerProfile::Instance().GetInventoryProfile();
         inv.AddItem(ITEM_COIND, n - inv.GetQuantityById(ITEM_COIND));
     }
-    LocalAdsService* Ads() {
-        return dynamic_cast<LocalAdsService*>(GameFeatures::AdsMng::Instance()->Service());
-    }
+    LocalAdsService* Ads() { return dynamic_cast<LocalAdsService*>(GameFeatures::AdsMng::Instance()->Service()); }
     BoosterSystemCtrl* sys = nullptr;
 };
 

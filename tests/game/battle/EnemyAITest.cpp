@@ -5,8 +5,10 @@
 namespace {
 
 TEST(EnemyAIRules, WaysPlayedPerStage) {
-    const struct { int stage, ways; } cases[] = {{-3, 6}, {0, 6}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {10, 2}, {11, 3},
-                                                 {29, 3}, {30, 4}, {59, 4}, {60, 5}, {149, 5}, {150, 6}, {500, 6}};
+    const struct {
+        int stage, ways;
+    } cases[] = {{-3, 6}, {0, 6},  {1, 0},  {2, 0},  {3, 1},  {4, 1},   {5, 2},   {10, 2},
+                 {11, 3}, {29, 3}, {30, 4}, {59, 4}, {60, 5}, {149, 5}, {150, 6}, {500, 6}};
     for (auto c : cases) EXPECT_EQ(EnemyCommanderAI::WaysForStage(c.stage), c.ways) << c.stage;
 }
 
@@ -106,7 +108,7 @@ TEST_F(EnemyAITest, LosingBelowAThirdStartsTheWayAtOnceButNotDuringABoost) {
     ai->OnTroopDie();  // share 0.25
     EXPECT_FLOAT_EQ(Boost(), 1.575f);
     EXPECT_TRUE(ai->is_call_pending(&EnemyCommanderAI::WayWarmupTimeEnd));
-    ai->OnTroopDie();  // the boost is in force: nothing restarts
+    ai->OnTroopDie();   // the boost is in force: nothing restarts
     StepSeconds(10.1);  // the way ends 10 s after its early start
     EXPECT_EQ(ai->mCurrentWay, 1);
     EXPECT_FLOAT_EQ(Boost(), -0.65f);

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "game/app/CampaignBattleScene.h"
-#include "game/services/AnalyticsMng.h"
+#include "game/app/GameContext.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/battle/CountDownBtnCtrl.h"
@@ -19,7 +19,7 @@
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
-#include "game/app/GameContext.h"
+#include "game/services/AnalyticsMng.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

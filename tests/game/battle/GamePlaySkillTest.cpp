@@ -25,7 +25,10 @@ protected:
 };
 
 TEST_F(GamePlaySkillTest, HeroDecidesWhichSkillButtonsShow) {
-    const struct { int hero; bool knight, mage; } cases[] = {{-1, false, false}, {0, true, false}, {1, false, true}};
+    const struct {
+        int hero;
+        bool knight, mage;
+    } cases[] = {{-1, false, false}, {0, true, false}, {1, false, true}};
     for (auto c : cases) {
         Fresh();
         OpenWithHero(c.hero);
@@ -97,8 +100,7 @@ TEST_F(GamePlaySkillTest, KnightTroopBurstComesOutOfEveryPortalLockedOrNot) {
     const int before = Commander(CELL).mTotalTroop;
     gp->OnUseKnightSkill(1);
     StepSeconds(0.06 * GamePlay::KNIGHT_BURST + 0.1);
-    EXPECT_EQ(Commander(CELL).mTotalTroop - before,
-              GamePlay::KNIGHT_BURST * static_cast<int>(mng->GetPlayerSpawners().size()));
+    EXPECT_EQ(Commander(CELL).mTotalTroop - before, GamePlay::KNIGHT_BURST * static_cast<int>(mng->GetPlayerSpawners().size()));
     EXPECT_FALSE(Counter(gp->mKnightSkill_01, true)->IsReady());
     EXPECT_TRUE(Counter(gp->mKnightSkill_02, true)->IsReady());
 }

@@ -1,17 +1,19 @@
 #include "GamePlayFixture.h"
 
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/BoosterItemCtrl.h"
+#include "game/battle/GamePlayUICtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "game/battle/GamePlayUICtrl.h"
 
 namespace {
 
 TEST(GamePlayRules, StarsFromLossesAgainstKills) {
-    const struct { int lost, killed, stars; } cases[] = {
+    const struct {
+        int lost, killed, stars;
+    } cases[] = {
         {3, 20, 3}, {4, 20, 2}, {12, 20, 2}, {13, 20, 1}, {0, 20, 3}, {0, 0, 1}, {5, 0, 1}, {40, 20, 1},
     };
     for (auto c : cases) EXPECT_EQ(GamePlay::ComputeStars(c.lost, c.killed), c.stars) << c.lost << "/" << c.killed;
@@ -99,8 +101,15 @@ TEST_F(GamePlayTest, ClaimPaysCoinsTimesFiveAndAHalfAndTheAdvertisementDoubles) 
 }
 
 TEST_F(GamePlayTest, ReachEventsAreSentOnceEachAndOnlyForTheirStages) {
-    const struct { int stage; const char* event; const char* param; } cases[] = {
-        {2, "UserReachPoint_2", "Lvl"}, {4, "UserReachPoint_4", "Lvl10"}, {50, "UserReachPoint_50", "Lvl10"}, {5, nullptr, nullptr},
+    const struct {
+        int stage;
+        const char* event;
+        const char* param;
+    } cases[] = {
+        {2, "UserReachPoint_2", "Lvl"},
+        {4, "UserReachPoint_4", "Lvl10"},
+        {50, "UserReachPoint_50", "Lvl10"},
+        {5, nullptr, nullptr},
     };
     Open(1);
     for (auto c : cases) {

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/battle/CamMoveCtrl.h"
-#include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/CountDownBtnCtrl.h"
+#include "game/battle/units/CharTextVFXCtr.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {

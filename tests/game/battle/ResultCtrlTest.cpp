@@ -7,13 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/app/GameContext.h"
-#include "game/services/AdsMng.h"
-#include "game/services/LocalAdsService.h"
 #include "game/battle/BattleResultCtrl.h"
 #include "game/battle/GamePlay.h"
 #include "game/data/RewardConfig.h"
 #include "game/data/eITEM_ID.h"
 #include "game/menus/MenuMng.h"
+#include "game/services/AdsMng.h"
+#include "game/services/LocalAdsService.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {
@@ -51,8 +51,7 @@ struct ResultFixture : ::testing::Test {
     std::vector<std::string> Rows() const {
         std::vector<std::string> out;
         for (engine::Transform* c : result->mRewardContent->transform().children())
-            if (!c->entity().is_destroying())
-                out.push_back(c->find("Text_Value")->entity().get_component<engine::ui::Text>()->text);
+            if (!c->entity().is_destroying()) out.push_back(c->find("Text_Value")->entity().get_component<engine::ui::Text>()->text);
         return out;
     }
     bool Shown(const engine::Ref<engine::ui::Text>& t) const { return t->entity().active_self(); }

@@ -9,11 +9,11 @@
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/castle/CastleDefenceMng.h"
 #include "game/castle/CardCtrl.h"
+#include "game/castle/CastleDefenceMng.h"
 #include "game/castle/ChestMenuCtrl.h"
-#include "game/menus/ChestPanel.h"
 #include "game/data/GlobalDefine.h"
+#include "game/menus/ChestPanel.h"
 #include "game/menus/PopupMng.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
@@ -72,11 +72,9 @@ struct RatesCase {
 
 TEST_F(ChestFixture, CardCountAndThresholdsByChestTypeAndStage) {
     const RatesCase cases[] = {
-        {eChestType::CHEST_RARE, 8, 6, 1, 5, 15},
-        {eChestType::CHEST_NORMAL, 8, 4, 0, 4, 15},
+        {eChestType::CHEST_RARE, 8, 6, 1, 5, 15},     {eChestType::CHEST_NORMAL, 8, 4, 0, 4, 15},
         {static_cast<eChestType>(7), 8, 4, 1, 5, 15},  // a type from outside: normal count, first rates
-        {eChestType::CHEST_RARE, 7, 6, 0, 2, 8},
-        {eChestType::CHEST_NORMAL, 1, 4, 0, 2, 8},
+        {eChestType::CHEST_RARE, 7, 6, 0, 2, 8},      {eChestType::CHEST_NORMAL, 1, 4, 0, 2, 8},
     };
     for (const RatesCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " stage " << c.stage);

@@ -9,12 +9,12 @@ std::string TroopFile(int id, const std::string& levels, const std::string& extr
            "\",\"description\":\"d\",\"spritePath\":\"s\",\"GOPath\":\"g\"" + extra + ",\"levelConfig\":[" + levels + "]}";
 }
 
-std::string Level(int level, int cost, int hp, int atk = 10, int def = 5, float spd = 1.0f, float range = 1.5f,
-                  float move = 2.0f, const std::string& cards = "\"cardRequired\":10,") {
+std::string Level(int level, int cost, int hp, int atk = 10, int def = 5, float spd = 1.0f, float range = 1.5f, float move = 2.0f,
+                  const std::string& cards = "\"cardRequired\":10,") {
     return "{\"level\":" + std::to_string(level) + ",\"updateCost\":" + std::to_string(cost) + "," + cards +
            "\"hp\":" + std::to_string(hp) + ",\"atk\":" + std::to_string(atk) + ",\"def\":" + std::to_string(def) +
-           ",\"atk_spd\":" + std::to_string(spd) + ",\"atk_range\":" + std::to_string(range) +
-           ",\"move_spd\":" + std::to_string(move) + "}";
+           ",\"atk_spd\":" + std::to_string(spd) + ",\"atk_range\":" + std::to_string(range) + ",\"move_spd\":" + std::to_string(move) +
+           "}";
 }
 
 class ArmyConfigTest : public DataFixture {
@@ -61,7 +61,12 @@ TEST_F(ArmyConfigTest, GeneratedLevelsFollowTheGrowthRulesInFloatArithmetic) {
 
 TEST_F(ArmyConfigTest, EachGroupGrowsItsOwnFields) {
     // One troop per rule; level 2 shows which fields move and by which factor.
-    struct Case { int id; int atk, def, hp; float range, spd, move; int cost, cards; };
+    struct Case {
+        int id;
+        int atk, def, hp;
+        float range, spd, move;
+        int cost, cards;
+    };
     const Case cases[] = {
         {1, 115, 55, 110, 2.0f, 1.14f, 2.0f, 170, 15},   // steep atk, def x1.1, range +0.5, spd x1.14
         {2, 110, 57, 115, 1.5f, 1.0f, 2.0f, 170, 18},    // steep def and hp
@@ -109,7 +114,7 @@ TEST_F(ArmyConfigTest, CostsThatOutgrowTheIntRangeStopAtItsTop) {
 TEST_F(ArmyConfigTest, LenientFieldsAndBadTroops) {
     Troops({
         {1, TroopFile(1, Level(1, 100, 100, 10, 5, 1, 1, 1, "\"cardRequired\":\"many\","), ",\"UnlockCost\":\"500\"")},
-        {2, TroopFile(2, Level(2, 100, 100))},                    // no level 1: left out
+        {2, TroopFile(2, Level(2, 100, 100))},                                    // no level 1: left out
         {3, TroopFile(3, "{\"level\":1,\"hp\":99.9}", ",\"UnlockCost\":250.7")},  // fractions truncate
     });
     EXPECT_EQ(Troop(1).GetUnlockCost(), 0);

@@ -78,9 +78,10 @@ TEST_F(BattleConfigTest, EmptyAndBrokenTablesGiveNoStages) {
 }
 
 TEST(RewardConfigTest, CoinsPayFiveAndAHalfTimesTruncated) {
-    struct Case { int item, base, shown; };
-    const Case cases[] = {{0, 10, 55}, {0, 3, 16}, {0, 1, 5}, {0, 0, 0}, {0, -3, -16}, {1, 3, 3}, {2, 7, 7},
-                          {0, 2147483647, 2147483647}};
+    struct Case {
+        int item, base, shown;
+    };
+    const Case cases[] = {{0, 10, 55}, {0, 3, 16}, {0, 1, 5}, {0, 0, 0}, {0, -3, -16}, {1, 3, 3}, {2, 7, 7}, {0, 2147483647, 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(RewardConfig::ShownAmount(c.item, c.base), c.shown) << c.item << " " << c.base;
 }
 

@@ -1,6 +1,5 @@
 #include "DataTestSupport.h"
 
-
 #include "game/app/ContentCheck.h"
 
 namespace {
@@ -42,11 +41,11 @@ TEST_F(ContentCheckTest, ShippedContentHasNoFault) {
 TEST_F(ContentCheckTest, BrokenCopyNamesFileKeyAndReason) {
     CopyShipped();
     const std::string stages = "GameData/BattleConfig/BattleConfig";
-    Edit(stages, "\"char_id\": 101", "\"char_id\": 199");           // stage 3's troop does not exist
-    Edit(stages, "\"id\": 5,", "\"id\": 4,");                        // duplicate stage id
-    Edit(stages, "\"BossId\": 1", "\"BossId\": 6");                  // stage 20's boss
+    Edit(stages, "\"char_id\": 101", "\"char_id\": 199");                        // stage 3's troop does not exist
+    Edit(stages, "\"id\": 5,", "\"id\": 4,");                                    // duplicate stage id
+    Edit(stages, "\"BossId\": 1", "\"BossId\": 6");                              // stage 20's boss
     Edit("GameData/ArmyConfig/Troops/troop_2", "\"level\": 1", "\"level\": 2");  // no level 1
-    Edit("GameData/FormConfig/FormConfig", "\"ID\": 3", "\"ID\": 0");  // duplicate formation, 3 missing
+    Edit("GameData/FormConfig/FormConfig", "\"ID\": 3", "\"ID\": 0");            // duplicate formation, 3 missing
     Edit("GameData/PlayerProfile/p", "\"troopId\": 1,", "\"troopId\": 999,");
 
     const auto faults = ContentCheck::Run(Content());

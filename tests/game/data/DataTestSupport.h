@@ -14,12 +14,12 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/app/GameContext.h"
-#include "game/services/AnalyticsMng.h"
-#include "game/services/SocialManager.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
+#include "game/services/AnalyticsMng.h"
+#include "game/services/SocialManager.h"
 
 class DataFixture : public ::testing::Test {
 protected:

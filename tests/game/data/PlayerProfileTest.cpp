@@ -78,8 +78,8 @@ TEST_F(PlayerProfileTest, SaveFileLayoutIsBase64OfTheFieldsInOrder) {
 TEST_F(PlayerProfileTest, RoundTripKeepsEverythingAndPortalUpgradesSurvive) {
     SaveProgress();
     // The resource now opens portal 1 two stages later.
-    Resource("GameData/PlayerProfile/p", std::string(kInitial).replace(std::string(kInitial).find("\"levelUnlock\": 7"), 16,
-                                                                         "\"levelUnlock\": 9"));
+    Resource("GameData/PlayerProfile/p",
+             std::string(kInitial).replace(std::string(kInitial).find("\"levelUnlock\": 7"), 16, "\"levelUnlock\": 9"));
     Restart();  // the next start of the game
     PlayerProfile* before = &P();
     Reload();
@@ -209,9 +209,9 @@ TEST_F(PlayerProfileTest, DamagedSaveIsKeptAsideAndTheBackupRestored) {
     const std::string damages[] = {
         "not base64 at all!",
         GlobalDefine::Base64Encode("{\"mArmy\":"),  // bad JSON
-        good.substr(0, good.size() / 2),           // truncated
-        "",                                        // empty
-        GlobalDefine::Base64Encode("[1,2,3]"),     // JSON, but not a profile
+        good.substr(0, good.size() / 2),            // truncated
+        "",                                         // empty
+        GlobalDefine::Base64Encode("[1,2,3]"),      // JSON, but not a profile
     };
     int n = 0;
     for (const std::string& damaged : damages) {
@@ -221,7 +221,7 @@ TEST_F(PlayerProfileTest, DamagedSaveIsKeptAsideAndTheBackupRestored) {
         P().LoadData();
         const std::string aside = "p.abx.damaged-" + std::to_string(++n);
         ASSERT_TRUE(St().exists(aside));
-        EXPECT_EQ(*St().read(aside), damaged);  // nothing lost
+        EXPECT_EQ(*St().read(aside), damaged);   // nothing lost
         EXPECT_EQ(P().GetCurrentBattleID(), 2);  // the backup's progress
         EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_COIND), 1300);
         const auto notice = PlayerProfile::TakeLoadNotice();
@@ -257,10 +257,9 @@ TEST_F(PlayerProfileTest, DamagedSaveWithoutBackupStartsANewProfile) {
 }
 
 TEST_F(PlayerProfileTest, WrongTypesReadAsDefaults) {
-    WriteSave(GlobalDefine::Base64Encode(
-        R"({"mArmy":{"mListArmies":[{"ArmyId":"zero","ArmyLevel":3},7],"mSelectedFormId":[1]},)"
-        R"("mInventory":{"mItemList":{"mId":0}},"mCurrentBattleID":"12","mHegistInfinitiBattle":4.0,)"
-        R"("mListRewardPathClaimed":null,"mCurrentHero":1.5,"mNumOfInitialTroop":true,"extra":1})"));
+    WriteSave(GlobalDefine::Base64Encode(R"({"mArmy":{"mListArmies":[{"ArmyId":"zero","ArmyLevel":3},7],"mSelectedFormId":[1]},)"
+                                         R"("mInventory":{"mItemList":{"mId":0}},"mCurrentBattleID":"12","mHegistInfinitiBattle":4.0,)"
+                                         R"("mListRewardPathClaimed":null,"mCurrentHero":1.5,"mNumOfInitialTroop":true,"extra":1})"));
     P().LoadData();
     EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // a readable file, not a damaged one
     const auto& armies = P().GetArmyProfile().GetListArmies();

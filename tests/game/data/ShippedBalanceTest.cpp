@@ -82,7 +82,8 @@ TEST_F(ShippedBalanceTest, CampaignRampsSmoothly) {
         bosses += b.HasBoss();
     }
     EXPECT_EQ(bosses, static_cast<int>(stages.size()) / 10);
-    for (std::size_t i = 1; i < blockPower.size(); ++i) EXPECT_GE(blockPower[i], 0.7 * blockPower[i - 1]) << "stages " << 10 * i + 1 << "-" << 10 * i + 10;
+    for (std::size_t i = 1; i < blockPower.size(); ++i)
+        EXPECT_GE(blockPower[i], 0.7 * blockPower[i - 1]) << "stages " << 10 * i + 1 << "-" << 10 * i + 10;
     EXPECT_GE(blockPower.back(), 100.0 * blockPower.front());
 }
 

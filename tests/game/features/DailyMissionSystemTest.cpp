@@ -68,8 +68,8 @@ TEST_F(DailyMissionTest, ProgressGoesToTheFirstMissionOfItsTypeWithinZeroAndTheR
         int report;
         int expected;
     };
-    const Case cases[] = {{3, 20, 10}, {3, -5, 0}, {3, 4, 7}, {10, 1, 10}, {0, std::numeric_limits<int>::max(), 10},
-                          {5, std::numeric_limits<int>::min(), 0}};
+    const Case cases[] = {
+        {3, 20, 10}, {3, -5, 0}, {3, 4, 7}, {10, 1, 10}, {0, std::numeric_limits<int>::max(), 10}, {5, std::numeric_limits<int>::min(), 0}};
     auto& dm = Restart();
     for (const Case& c : cases) {
         Mission(0).mCurrentProcess = c.start;
@@ -107,8 +107,8 @@ TEST_F(DailyMissionTest, FirstStartTakesTheResourceAndWritesTheSaveInItsLayout) 
     EXPECT_EQ(keys, (std::vector<std::string>{"mListMission", "mDayOfYear", "mYear"}));
     std::vector<std::string> missionKeys;
     for (const auto& [k, v] : j["mListMission"][0].items()) missionKeys.push_back(k);
-    EXPECT_EQ(missionKeys, (std::vector<std::string>{"mId", "mType", "mCurrentProcess", "mRequirement", "mTitle", "mDes",
-                                                     "mClaimed", "mInvenItemID", "mNumber"}));
+    EXPECT_EQ(missionKeys, (std::vector<std::string>{"mId", "mType", "mCurrentProcess", "mRequirement", "mTitle", "mDes", "mClaimed",
+                                                     "mInvenItemID", "mNumber"}));
 }
 
 TEST_F(DailyMissionTest, SameDayKeepsProgressAndClaimsAnyOtherDayResetsThem) {
@@ -159,8 +159,8 @@ TEST_F(DailyMissionTest, NewYearResetsASaveOfDay365OnDayOne) {
 
     // The same older file on its own day keeps its progress and learns its year.
     old.mDayOfYear = 1;
-    ASSERT_TRUE(engine::storage().write(DailyMissionSystem::ConfigFilePath,
-                                        GlobalDefine::Base64Encode(engine::serial::to_json_string(old))));
+    ASSERT_TRUE(
+        engine::storage().write(DailyMissionSystem::ConfigFilePath, GlobalDefine::Base64Encode(engine::serial::to_json_string(old))));
     Restart();
     EXPECT_EQ(Mission(0).mCurrentProcess, 7);
     EXPECT_EQ(DailyMissionSystem::Instance().GetConfig().mYear, 2027);

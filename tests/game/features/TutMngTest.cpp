@@ -11,9 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
-#include "game/services/AnalyticsMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/TutMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 
@@ -29,14 +29,17 @@ protected:
         TutMng* t = nullptr;
         mEngine.build([&] {
             engine::Entity* canvas = ui::make_canvas(mEngine, "MainUI");
-            engine::Entity* hud = ui::make_node(mEngine, "Hud", &canvas->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {1000.f, 200.f}, {0.f, 0.f}});
+            engine::Entity* hud =
+                ui::make_node(mEngine, "Hud", &canvas->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {1000.f, 200.f}, {0.f, 0.f}});
             engine::Entity* root = ui::make_node(mEngine, "Tutorial", &canvas->transform(), ui::NodeSpec::stretch());
             t = root->add_component<TutMng>();
             t->mType = type;
             engine::Entity* menu = ui::make_node(mEngine, "TutMenu", &root->transform(), ui::NodeSpec::stretch());
             auto* tap = menu->add_component<ui::Button>();
             engine::Ref<TutMng> ref = t;
-            tap->on_click.add([ref] { if (ref) ref->OnUserClick(); });
+            tap->on_click.add([ref] {
+                if (ref) ref->OnUserClick();
+            });
             t->mTapArea = tap;
             t->mTutMenu = menu;
             t->mHighLighUI = ui::make_node(mEngine, "HighLight", &menu->transform());
@@ -46,8 +49,9 @@ protected:
             t->mFormBonusHLight = ui::make_node(mEngine, "BonusHighlight", &hud->transform());
             t->mFormBonusHLight->set_active(false);
             for (int i = 0; i < n; ++i) {
-                engine::Entity* b = ui::make_node(mEngine, "Step" + std::to_string(i), &hud->transform(),
-                                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100.f, 80.f}, {-400.f + 120.f * static_cast<float>(i), 0.f}});
+                engine::Entity* b =
+                    ui::make_node(mEngine, "Step" + std::to_string(i), &hud->transform(),
+                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100.f, 80.f}, {-400.f + 120.f * static_cast<float>(i), 0.f}});
                 b->add_component<ui::Button>()->on_click.add([this, i] { ++mPresses[static_cast<std::size_t>(i)]; });
                 t->mListUIObjStep.emplace_back(b);
             }
@@ -90,7 +94,10 @@ protected:
 TEST_F(TutMngTest, FirstBattleWalksSevenElementsWithItsTextsAndPauses) {
     TutMng* t = Build(TUT_FIRST_BATTLE, 7);
     ASSERT_TRUE(t->mTutMenu->active_self());
-    const std::optional<std::string> texts[7] = {"Choose your booster", "Choose your troops", std::nullopt, std::nullopt,
+    const std::optional<std::string> texts[7] = {"Choose your booster",
+                                                 "Choose your troops",
+                                                 std::nullopt,
+                                                 std::nullopt,
                                                  "Speed up your portal to spawn troops faster",
                                                  "Troops are stronger when in forms",
                                                  "Attack enemy when your troop has advantage"};

@@ -7,11 +7,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
+#include "game/app/MainGameSceneBuilder.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
-#include "game/app/MainGameSceneBuilder.h"
 #include "game/menus/MainMenu.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"

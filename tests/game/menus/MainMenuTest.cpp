@@ -108,7 +108,8 @@ TEST_F(MainMenuBadges, TroopBadgeByInitialTroopPriceUnlockAndUpgrade) {
     p.GetArmyProfile().GetListArmies().assign({ArmyDefine(0, TroopConfig::MAX_GENERATED_LEVEL, 0)});
     p.SetNextLvlInitTroop(300);
     int cheapestUnlock = INT32_MAX;
-    for (int id = 1; id <= 4; ++id) cheapestUnlock = std::min(cheapestUnlock, ArmyConfig::Instance().GetTroopConfigById(id)->GetUnlockCost());
+    for (int id = 1; id <= 4; ++id)
+        cheapestUnlock = std::min(cheapestUnlock, ArmyConfig::Instance().GetTroopConfigById(id)->GetUnlockCost());
 
     SetMoney(400, 0);  // the initial troop alone lights it
     EXPECT_TRUE(MainMenu::IsTroopUpdateAviable(p));
@@ -121,7 +122,8 @@ TEST_F(MainMenuBadges, TroopBadgeByInitialTroopPriceUnlockAndUpgrade) {
     p.GetArmyProfile().GetListArmies().clear();
     for (int id = 0; id <= 4; ++id) p.GetArmyProfile().GetListArmies().emplace_back(id, 1, 0);
     int cheapestUp = INT32_MAX;
-    for (int id = 0; id <= 4; ++id) cheapestUp = std::min(cheapestUp, ArmyConfig::Instance().GetTroopConfigById(id)->GetConfigBylevel(2)->mUpgradeCost);
+    for (int id = 0; id <= 4; ++id)
+        cheapestUp = std::min(cheapestUp, ArmyConfig::Instance().GetTroopConfigById(id)->GetConfigBylevel(2)->mUpgradeCost);
     ASSERT_LT(cheapestUp, 300);
     SetMoney(cheapestUp - 1, 1000000);  // cash no longer matters
     EXPECT_FALSE(MainMenu::IsTroopUpdateAviable(p));

@@ -94,7 +94,8 @@ TEST_F(MenuMngFixture, SlidingPagesEnterBeforeTheOldPageLeavesAndOthersAfter) {
 
 TEST_F(MenuMngFixture, PanelsAndMissingPagesLeaveTheCurrentPage) {
     log.clear();
-    for (int id : {int(MENU_TROOP_DETAIL), int(MENU_STAGE), int(MENU_REWARD_PATH), int(MENU_TROOP_SHOP), int(MENU_COUNT), -1}) mng->OpenMenu(id);
+    for (int id : {int(MENU_TROOP_DETAIL), int(MENU_STAGE), int(MENU_REWARD_PATH), int(MENU_TROOP_SHOP), int(MENU_COUNT), -1})
+        mng->OpenMenu(id);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(mng->CurrentMenuDef(), MENU_MAIN);
     EXPECT_TRUE(mainPage->active_self());

@@ -47,7 +47,8 @@ TEST_F(PopupFixture, StartsHiddenAndASecondCallReplacesTextButtonsAndCallbacks) 
 }
 
 TEST_F(PopupFixture, EachButtonRunsOnlyItsOwnCallbackAfterHiding) {
-    popup->ShowPopup("Sure?", POPUP_OPTION, [this] { calls.push_back(popup->IsPopupShown() ? "ok-shown" : "ok"); }, Log("cancel"));
+    popup->ShowPopup(
+        "Sure?", POPUP_OPTION, [this] { calls.push_back(popup->IsPopupShown() ? "ok-shown" : "ok"); }, Log("cancel"));
     popup->OnOkClick();
     popup->ShowPopup("Sure?", POPUP_OPTION, Log("ok"), [this] { calls.push_back(popup->IsPopupShown() ? "cancel-shown" : "cancel"); });
     popup->OnCancleClick();
@@ -91,9 +92,12 @@ TEST_F(TransitionFixture, StartAndEndPointsByDirectionAndType) {
         glm::vec2 start, end;
     };
     const Case cases[] = {
-        {E_ANIM_VERTICAL_LTR, E_JUMP_IN, {-1080, 0}, {0, 0}},  {E_ANIM_VERTICAL_LTR, E_JUMP_OUT, {0, 0}, {-1080, 0}},
-        {E_ANIM_VERTICAL_RTL, E_JUMP_IN, {1080, 0}, {0, 0}},   {E_ANIM_VERTICAL_RTL, E_JUMP_OUT, {0, 0}, {1080, 0}},
-        {E_ANIM_VERTICAL_LTR, 7, {0, 0}, {0, 0}},              {E_ANIM_HORIZONTAL, E_JUMP_IN, {0, 0}, {0, 0}},
+        {E_ANIM_VERTICAL_LTR, E_JUMP_IN, {-1080, 0}, {0, 0}},
+        {E_ANIM_VERTICAL_LTR, E_JUMP_OUT, {0, 0}, {-1080, 0}},
+        {E_ANIM_VERTICAL_RTL, E_JUMP_IN, {1080, 0}, {0, 0}},
+        {E_ANIM_VERTICAL_RTL, E_JUMP_OUT, {0, 0}, {1080, 0}},
+        {E_ANIM_VERTICAL_LTR, 7, {0, 0}, {0, 0}},
+        {E_ANIM_HORIZONTAL, E_JUMP_IN, {0, 0}, {0, 0}},
         {E_ANIM_NONE, E_JUMP_OUT, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {

@@ -77,8 +77,8 @@ TEST_F(RewardPath, ItemStatesFromConfigAndPictures) {
     MainGameHud::RegisterTemplates(*mEngine);
     engine::Entity* canvas = ui::make_canvas(*mEngine, "C");
     const auto make = [&](bool gold) {
-        engine::Entity* e = mEngine->instantiate(gold ? MainGameHud::REWARD_STEP_GOLD : MainGameHud::REWARD_STEP_NORMAL,
-                                                 glm::vec3(0.f), glm::quat(1, 0, 0, 0), &canvas->transform());
+        engine::Entity* e = mEngine->instantiate(gold ? MainGameHud::REWARD_STEP_GOLD : MainGameHud::REWARD_STEP_NORMAL, glm::vec3(0.f),
+                                                 glm::quat(1, 0, 0, 0), &canvas->transform());
         return e->get_component<RewardPathItem>();
     };
     RewardPathItem* claimed = make(false);

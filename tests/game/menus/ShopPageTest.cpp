@@ -5,19 +5,17 @@
 #include "engine/io/Preferences.h"
 #include "game/castle/CardCtrl.h"
 #include "game/castle/ChestMenuCtrl.h"
+#include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/ShopMenu.h"
-#include "game/data/ShopMng.h"
-#include "game/data/ShopOffers.h"
 
 namespace {
 
 class ShopPageTest : public MainMapFixture {
 protected:
-    void SetUp() override {
-        MainMapFixture::SetUp();
-    }
+    void SetUp() override { MainMapFixture::SetUp(); }
 };
 
 TEST_F(ShopPageTest, ThePageBarOpensTheShopAndABoughtChestIsShownAndClaimed) {

@@ -9,10 +9,10 @@
 #include "engine/io/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GlobalDefine.h"
-#include "game/menus/IapItemCtrl.h"
-#include "game/menus/PopupMng.h"
 #include "game/data/ShopMng.h"
 #include "game/data/ShopOffers.h"
+#include "game/menus/IapItemCtrl.h"
+#include "game/menus/PopupMng.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 
@@ -142,7 +142,8 @@ TEST(ShopOffers, EveryOfferOfThePageIsSpecialOrAShippedPack) {
         SCOPED_TRACE(o.storePackId);
         EXPECT_GT(o.offlinePrice, 0);
         EXPECT_EQ(ShopOfferPrice(o.storePackId), o.offlinePrice);
-        const bool shipped = std::any_of(packs.begin(), packs.end(), [&](const ShopPackDefine& p) { return p.mStoreProductId == o.storePackId; });
+        const bool shipped =
+            std::any_of(packs.begin(), packs.end(), [&](const ShopPackDefine& p) { return p.mStoreProductId == o.storePackId; });
         EXPECT_NE(ShopMng::IsSpecialPack(o.storePackId), shipped);
     }
     EXPECT_EQ(ShopOfferPrice("chest_pack_1"), 400);

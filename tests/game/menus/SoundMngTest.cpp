@@ -24,9 +24,9 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         const SoundClips::EffectPaths p = SoundMng::DEFAULT_CLIPS;
-        for (std::string_view path : {p.mWinBattle, p.mLoseBattle, p.mDefSound, p.mAtkSound, p.mAtkSpawnSpd, p.mAtkSpd,
-                                      p.mGoldCollect, p.mGemCollect, p.mUsedGold, p.mUsedGem, p.mtroopUnlock,
-                                      BgMusicMng::DEFAULT_MENU_MUSIC, BgMusicMng::DEFAULT_BATTLE_MUSIC}) {
+        for (std::string_view path :
+             {p.mWinBattle, p.mLoseBattle, p.mDefSound, p.mAtkSound, p.mAtkSpawnSpd, p.mAtkSpd, p.mGoldCollect, p.mGemCollect, p.mUsedGold,
+              p.mUsedGem, p.mtroopUnlock, BgMusicMng::DEFAULT_MENU_MUSIC, BgMusicMng::DEFAULT_BATTLE_MUSIC}) {
             Wav(std::string(path));
         }
         engine::AudioClip::clear_cache();
@@ -88,7 +88,7 @@ TEST_F(SoundTest, EveryEffectPlaysItsOwnClipOnce) {
         EXPECT_EQ(mRec->count("play"), 1) << sound;
     }
     const std::tuple<int, bool, std::string_view> items[] = {
-        {ITEM_CASH, true, SoundMng::DEFAULT_CLIPS.mGemCollect},  {ITEM_COIND, true, SoundMng::DEFAULT_CLIPS.mGoldCollect},
+        {ITEM_CASH, true, SoundMng::DEFAULT_CLIPS.mGemCollect},          {ITEM_COIND, true, SoundMng::DEFAULT_CLIPS.mGoldCollect},
         {ITEM_INFINITY_GEM, true, SoundMng::DEFAULT_CLIPS.mGoldCollect}, {ITEM_CASH, false, SoundMng::DEFAULT_CLIPS.mUsedGem},
         {ITEM_COIND, false, SoundMng::DEFAULT_CLIPS.mUsedGold},
     };

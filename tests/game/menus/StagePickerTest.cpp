@@ -7,11 +7,11 @@
 #include "engine/ui/Graphic.h"
 #include "game/app/GameScenes.h"
 #include "game/battle/BattlefieldMng.h"
-#include "game/sim/AutoPlayer.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/menus/StagePickerCtrl.h"
+#include "game/sim/AutoPlayer.h"
 #include "platform/headless/HeadlessRunner.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "game/services/AdsMng.h"
-#include "game/services/LocalAdsService.h"
 #include "game/services/BgMusicMng.h"
+#include "game/services/LocalAdsService.h"
 #include "platform/headless/HeadlessRunner.h"
 
 using GameFeatures::AdsMng;

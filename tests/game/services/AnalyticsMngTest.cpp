@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
-#include "game/services/LocalAppServices.h"
 #include "game/services/AnalyticsMng.h"
+#include "game/services/LocalAppServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "tests/game/data/DataTestSupport.h"
 
@@ -209,20 +209,18 @@ TEST_F(AnalyticsMngTest, EventsGoToTheLogOneObjectALine) {
 
 TEST_F(AnalyticsMngTest, ReachPointEventsAreSentOncePerInstallationAndOnlyForTheirStages) {
     for (int stage : {2, 4, 4, 5, 7, 50}) S().LogUserReachPoint(stage);
-    EXPECT_EQ(S().GetSentEvents(), (std::vector<AnalyticsMng::Event>{{"UserReachPoint_2", "Lvl", 1},
-                                                                   {"UserReachPoint_4", "Lvl10", 1},
-                                                                   {"UserReachPoint_50", "Lvl10", 1}}));
+    EXPECT_EQ(S().GetSentEvents(),
+              (std::vector<AnalyticsMng::Event>{
+                  {"UserReachPoint_2", "Lvl", 1}, {"UserReachPoint_4", "Lvl10", 1}, {"UserReachPoint_50", "Lvl10", 1}}));
     EXPECT_EQ(engine::prefs().get_int("FirsLvl_4"), 1);
     EXPECT_FALSE(engine::prefs().has_key("FirsLvl_5"));
 }
 
 TEST_F(AnalyticsMngTest, CastleWinSendsItsMilestoneAfterWinLvl) {
     for (int stage : {3, 4, 20}) S().LogCastleWinLvl(stage);
-    EXPECT_EQ(S().GetSentEvents(), (std::vector<AnalyticsMng::Event>{{"WinLvl", "lvl", 3},
-                                                                   {"Procsse_1", "lvl", 3},
-                                                                   {"WinLvl", "lvl", 4},
-                                                                   {"WinLvl", "lvl", 20},
-                                                                   {"Procsse_4", "lvl", 20}}));
+    EXPECT_EQ(S().GetSentEvents(),
+              (std::vector<AnalyticsMng::Event>{
+                  {"WinLvl", "lvl", 3}, {"Procsse_1", "lvl", 3}, {"WinLvl", "lvl", 4}, {"WinLvl", "lvl", 20}, {"Procsse_4", "lvl", 20}}));
 }
 
 TEST_F(AnalyticsMngTest, EveryNamedOperationSendsACatalogueEvent) {

@@ -13,8 +13,7 @@ class SocialManagerTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        Resource("GameData/Settings/services",
-                 R"({"leaderboard_star_challenge": "lb_stars", "achievement_the_boss_killer": "ach_boss"})");
+        Resource("GameData/Settings/services", R"({"leaderboard_star_challenge": "lb_stars", "achievement_the_boss_killer": "ach_boss"})");
     }
 };
 

@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "game/app/GameContext.h"
-#include "game/sim/BalanceChart.h"
-#include "game/sim/Campaign.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
-#include "game/data/eITEM_ID.h"
 #include "game/data/ShopOffers.h"
+#include "game/data/eITEM_ID.h"
+#include "game/sim/BalanceChart.h"
+#include "game/sim/Campaign.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,17 +7,17 @@
 #include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Storage.h"
-#include "game/app/GameScenes.h"
 #include "game/app/GameContext.h"
+#include "game/app/GameScenes.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/BoosterSystemCtrl.h"
 #include "game/battle/GamePlaySceneBuilder.h"
+#include "game/data/PlayerProfile.h"
 #include "game/sim/AutoPlayer.h"
 #include "game/sim/BattleSim.h"
 #include "game/sim/BattleTraceLog.h"
 #include "game/sim/ReplayFile.h"
 #include "game/sim/ReplayRecorder.h"
-#include "game/data/PlayerProfile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,9 +47,8 @@ protected:
         return d;
     }
     static int Count(const std::vector<std::string>& trace, const std::string& event) {
-        return static_cast<int>(std::count_if(trace.begin(), trace.end(), [&](const std::string& l) {
-            return l.find("\"event\":\"" + event + "\"") != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(
+            trace.begin(), trace.end(), [&](const std::string& l) { return l.find("\"event\":\"" + event + "\"") != std::string::npos; }));
     }
 
     fs::path mRoot;

@@ -3,11 +3,11 @@
 // reference target search, and leaves the process's data folder as it found it.
 #include "engine/core/Log.h"
 #include "engine/io/Storage.h"
-#include "game/sim/Skirmish.h"
 #include "game/battle/units/CharSkillCtrl.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TargetSearch.h"
 #include "game/battle/units/TheCommanderCtrl.h"
+#include "game/sim/Skirmish.h"
 
 #include <gtest/gtest.h>
 

@@ -47,7 +47,7 @@ TEST(FixedTextMeasure, CountsCharactersAndLines) {
         {"", false, {0.f, 12.f}},
         {"Gold", false, {22.f, 12.f}},
         {"Gold", true, {23.2f, 12.f}},
-        {"Épée", false, {22.f, 12.f}},           // code points, not bytes
+        {"Épée", false, {22.f, 12.f}},             // code points, not bytes
         {"Win\nAll stars", false, {49.5f, 24.f}},  // the widest line, two lines high
     };
     for (const Case& c : cases) {

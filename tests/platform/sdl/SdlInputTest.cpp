@@ -72,9 +72,8 @@ TEST_F(Translate, MouseClicksArePointerZeroInDrawablePixels) {
 TEST_F(Translate, ATouchArrivesOnceWhateverSdlCopies) {
     // SDL reports a finger and then its synthetic mouse copy; a mouse may also come back as a touch.
     auto r = run({finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f), mouse_button(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID),
-                  mouse_move(280, 250, SDL_TOUCH_MOUSEID), finger(SDL_FINGERMOTION, 42, 0.5f, 0.5f),
-                  finger(SDL_FINGERUP, 42, 0.5f, 0.5f), mouse_button(SDL_MOUSEBUTTONUP, 280, 250, SDL_TOUCH_MOUSEID),
-                  finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)});
+                  mouse_move(280, 250, SDL_TOUCH_MOUSEID), finger(SDL_FINGERMOTION, 42, 0.5f, 0.5f), finger(SDL_FINGERUP, 42, 0.5f, 0.5f),
+                  mouse_button(SDL_MOUSEBUTTONUP, 280, 250, SDL_TOUCH_MOUSEID), finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)});
     ASSERT_EQ(r.pointers.size(), 3u);
     EXPECT_EQ(r.pointers[0].type, Type::Down);
     EXPECT_EQ(r.pointers[0].position, glm::vec2(540.f, 480.f)) << "fractions of the drawable";
@@ -84,8 +83,9 @@ TEST_F(Translate, ATouchArrivesOnceWhateverSdlCopies) {
 }
 
 TEST_F(Translate, FingersGetTheLowestFreeNumber) {
-    auto r = run({finger(SDL_FINGERDOWN, 900, 0.1f, 0.1f), finger(SDL_FINGERDOWN, 901, 0.2f, 0.2f), finger(SDL_FINGERUP, 900, 0.1f, 0.1f),
-                  finger(SDL_FINGERDOWN, 902, 0.3f, 0.3f), finger(SDL_FINGERMOTION, 555, 0.3f, 0.3f), finger(SDL_FINGERUP, 556, 0.3f, 0.3f)});
+    auto r =
+        run({finger(SDL_FINGERDOWN, 900, 0.1f, 0.1f), finger(SDL_FINGERDOWN, 901, 0.2f, 0.2f), finger(SDL_FINGERUP, 900, 0.1f, 0.1f),
+             finger(SDL_FINGERDOWN, 902, 0.3f, 0.3f), finger(SDL_FINGERMOTION, 555, 0.3f, 0.3f), finger(SDL_FINGERUP, 556, 0.3f, 0.3f)});
     ASSERT_EQ(r.pointers.size(), 4u) << "moves and lifts of fingers never seen landing are ignored";
     EXPECT_EQ(r.pointers[0].finger, 0);
     EXPECT_EQ(r.pointers[1].finger, 1);

@@ -2,8 +2,8 @@
 
 namespace TemplateFx {
 
-engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const std::string& name, const std::string& kind,
-                              glm::vec3 local, float duration, bool loop) {
+engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const std::string& name, const std::string& kind, glm::vec3 local,
+                              float duration, bool loop) {
     engine::Entity* o = e.create(name, &parent.transform());
     o->transform().set_local_position(local);
     auto* fx = o->add_component<engine::ParticleEffect>();

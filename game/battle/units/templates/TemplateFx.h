@@ -9,7 +9,7 @@
 
 namespace TemplateFx {
 
-engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const std::string& name, const std::string& kind,
-                              glm::vec3 local, float duration = 0.6f, bool loop = false);
+engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const std::string& name, const std::string& kind, glm::vec3 local,
+                              float duration = 0.6f, bool loop = false);
 
 }  // namespace TemplateFx

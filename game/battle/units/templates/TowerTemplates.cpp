@@ -91,8 +91,8 @@ engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, Charac
     canvas->render_mode = engine::ui::RenderMode::WorldSpace;
     spawner->mCanvas = canvasObj;
 
-    engine::ui::Slider* hp = AddBar(e, *canvasObj, "HpBar", {0.f, 30.f},
-                                    player ? glm::vec4(0.2f, 0.8f, 0.3f, 1.f) : glm::vec4(0.9f, 0.2f, 0.2f, 1.f));
+    engine::ui::Slider* hp =
+        AddBar(e, *canvasObj, "HpBar", {0.f, 30.f}, player ? glm::vec4(0.2f, 0.8f, 0.3f, 1.f) : glm::vec4(0.9f, 0.2f, 0.2f, 1.f));
     tower->mHPBar = hp;
     spawner->mHpBar = &hp->entity();
     engine::Entity* hpText = e.create("HpText", &hp->entity().transform());
@@ -162,8 +162,7 @@ void RegisterAll(engine::Engine& engine) {
     UnitSettings::Load("Units/Towers/EnemySpawner");
     UnitSettings::Load("Units/Towers/PlayerTroopSpawner");
     engine.register_template(ENEMY_SPAWNER, [](engine::Engine& e) { return Build(e, "Units/Towers/EnemySpawner", VIRUS); });
-    engine.register_template(PLAYER_SPAWNER,
-                             [](engine::Engine& e) { return Build(e, "Units/Towers/PlayerTroopSpawner", CELL); });
+    engine.register_template(PLAYER_SPAWNER, [](engine::Engine& e) { return Build(e, "Units/Towers/PlayerTroopSpawner", CELL); });
 }
 
 }  // namespace TowerTemplates

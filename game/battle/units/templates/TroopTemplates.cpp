@@ -46,11 +46,13 @@ glm::vec3 Vec3(const Value& v, glm::vec3 def) {
 }
 
 CharacterAnimDef StyleByName(const Value& v) {
-    static const std::map<std::string, CharacterAnimDef> names{
-        {"CHAR_HUMAN_ARCHER", CHAR_HUMAN_ARCHER}, {"CHAR_HUMAN_MAGE", CHAR_HUMAN_MAGE},
-        {"CHAR_HUMAN_DRAGON", CHAR_HUMAN_DRAGON}, {"CHAR_HUMAN_TANK", CHAR_HUMAN_TANK},
-        {"CHAR_HUMAN_OWLBATTLE", CHAR_HUMAN_OWLBATTLE}, {"CHAR_ORC_DARKE_FLY", CHAR_ORC_DARKE_FLY},
-        {"CHAR_ORC_TANK", CHAR_ORC_TANK}};
+    static const std::map<std::string, CharacterAnimDef> names{{"CHAR_HUMAN_ARCHER", CHAR_HUMAN_ARCHER},
+                                                               {"CHAR_HUMAN_MAGE", CHAR_HUMAN_MAGE},
+                                                               {"CHAR_HUMAN_DRAGON", CHAR_HUMAN_DRAGON},
+                                                               {"CHAR_HUMAN_TANK", CHAR_HUMAN_TANK},
+                                                               {"CHAR_HUMAN_OWLBATTLE", CHAR_HUMAN_OWLBATTLE},
+                                                               {"CHAR_ORC_DARKE_FLY", CHAR_ORC_DARKE_FLY},
+                                                               {"CHAR_ORC_TANK", CHAR_ORC_TANK}};
     auto it = names.find(v.as_string());
     if (it == names.end()) {
         v.fault("unknown attack style \"" + v.as_string() + "\"");
@@ -59,9 +61,7 @@ CharacterAnimDef StyleByName(const Value& v) {
     return it->second;
 }
 
-engine::physics::LayerMask EnemyMask(CharacterType side) {
-    return side == CELL ? BattleLayers::VIRUS_MASK : BattleLayers::CELL_MASK;
-}
+engine::physics::LayerMask EnemyMask(CharacterType side) { return side == CELL ? BattleLayers::VIRUS_MASK : BattleLayers::CELL_MASK; }
 
 // Everything a troop's settings file says, read once at registration.
 struct Model {
@@ -212,7 +212,8 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
                     a->mOwlBattleAtkVFXList = list;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
 

@@ -81,10 +81,14 @@ engine::physics::LayerMask UnitSettings::Layers(std::string_view key) const {
     engine::physics::LayerMask mask = 0;
     for (const auto& n : v) {
         const std::string name = n.is_string() ? n.get<std::string>() : "";
-        if (name == "CellUnit") mask |= BattleLayers::CELL_MASK;
-        else if (name == "VirusUnit") mask |= BattleLayers::VIRUS_MASK;
-        else if (name == "Weapon") mask |= engine::physics::layer_bit(BattleLayers::WEAPON);
-        else Fail(key, "unknown layer \"" + name + "\" (CellUnit, VirusUnit or Weapon)");
+        if (name == "CellUnit")
+            mask |= BattleLayers::CELL_MASK;
+        else if (name == "VirusUnit")
+            mask |= BattleLayers::VIRUS_MASK;
+        else if (name == "Weapon")
+            mask |= engine::physics::layer_bit(BattleLayers::WEAPON);
+        else
+            Fail(key, "unknown layer \"" + name + "\" (CellUnit, VirusUnit or Weapon)");
     }
     return mask;
 }

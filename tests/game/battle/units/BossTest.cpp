@@ -13,8 +13,11 @@ void MakeStats(BossBehavior& b, int hp, int damage, int def, float interval) {
 }
 
 TEST(BossLevel, ScalingAndTheFourSecondFloor) {
-    const struct { int level; int hp, damage, def; float interval; } cases[] = {
-        {1, 1000, 100, 50, 8.f}, {2, 2250, 225, 97, 7.5f}, {3, 5062, 506, 189, 7.f}, {11, -1, -1, -1, 4.f}};
+    const struct {
+        int level;
+        int hp, damage, def;
+        float interval;
+    } cases[] = {{1, 1000, 100, 50, 8.f}, {2, 2250, 225, 97, 7.5f}, {3, 5062, 506, 189, 7.f}, {11, -1, -1, -1, 4.f}};
     for (auto c : cases) {
         BossBehavior b;
         MakeStats(b, 1000, 100, 50, 8.f);

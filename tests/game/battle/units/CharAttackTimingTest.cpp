@@ -46,8 +46,7 @@ TEST_F(CharAttackTiming, IntervalModeAttacksEveryCountdownAndHitsAfterDelayOverS
         EXPECT_GE(starts[i] - starts[i - 1], 2.0 - 1e-6);
         EXPECT_LE(starts[i] - starts[i - 1], 2.0 + 2 * kFrame);
     }
-    for (std::size_t i = 0; i < hits.size() && i < starts.size(); ++i)
-        EXPECT_NEAR(hits[i] - starts[i], 0.2, kFrame + 1e-6);
+    for (std::size_t i = 0; i < hits.size() && i < starts.size(); ++i) EXPECT_NEAR(hits[i] - starts[i], 0.2, kFrame + 1e-6);
 }
 
 TEST_F(CharAttackTiming, AnimationModeHitComesAfterHalfTheDelayAtSpeedOneAndAHalf) {

@@ -131,8 +131,8 @@ TEST_F(CharDamage, StyleAndBreathDealTheTroopsDamage) {
     breath->ActiveAtk(true);
     const int burning = c->mDamage;
     EXPECT_EQ(breath->mDamage, burning);
-    c->mDamage += 7;  // a formation bonus arriving mid-breath
-    EXPECT_EQ(breath->mDamage, burning);    // the breath under way keeps its damage
+    c->mDamage += 7;                          // a formation bonus arriving mid-breath
+    EXPECT_EQ(breath->mDamage, burning);      // the breath under way keeps its damage
     EXPECT_EQ(style->Damage(), burning + 7);  // a shot landing now deals the new one
     breath->ActiveAtk(false);
     breath->ActiveAtk(true);

@@ -3,12 +3,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/app/GameContext.h"
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/TheCommanderCtrl.h"
-#include "game/sim/UnitTestScene.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
-#include "game/app/GameContext.h"
+#include "game/sim/UnitTestScene.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -111,8 +111,8 @@ TEST_F(CommanderFormation, ItsEventsComeAfterItsOwnBookkeeping) {
     scene->StepSeconds(CharacterBehavior::REMOVE_DELAY + 0.1f);
     cmd.OnSpawnerDie();
     cmd.CommandAtk();
-    EXPECT_EQ(heard, (std::vector<std::string>{"formation loss", "formation loss", "counted: 0 left, 1 dead", "spawner lost",
-                                               "attack order"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"formation loss", "formation loss", "counted: 0 left, 1 dead", "spawner lost", "attack order"}));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/battle/BattlefieldMng.h"
 #include "game/battle/GamePlay.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharSpawner.h"
@@ -16,8 +16,8 @@
 #include "game/battle/units/templates/BossTemplates.h"
 #include "game/battle/units/templates/ProjectileTemplates.h"
 #include "game/battle/units/templates/TowerTemplates.h"
-#include "game/sim/UnitTestScene.h"
 #include "game/data/PlayerProfile.h"
+#include "game/sim/UnitTestScene.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,15 +66,15 @@ public:
         auto* s = e->get_component<CharSpawner>();
         s->SetupAttribute(CharSpawnerAttribute(troopId, level, interval));
         s->mSpawnType = side;
-        if (side == CELL) mng->AddPlayerSpawner(s);
-        else mng->AddEnemySpawner(s);
+        if (side == CELL)
+            mng->AddPlayerSpawner(s);
+        else
+            mng->AddEnemySpawner(s);
         return s;
     }
     // A started troop of the given stats. A still one neither walks nor attacks: a target to shoot at.
-    CharacterBehavior* Troop(int id, int hp, int atk, int def, CharacterType side, glm::vec3 pos, bool still = true,
-                             float range = 1.5f) {
-        CharacterBehavior* c =
-            scene->PlaceTroopWithStats(id, TroopAttribute(0, 0, hp, atk, def, 1.f, range, 2.f), side, pos, false);
+    CharacterBehavior* Troop(int id, int hp, int atk, int def, CharacterType side, glm::vec3 pos, bool still = true, float range = 1.5f) {
+        CharacterBehavior* c = scene->PlaceTroopWithStats(id, TroopAttribute(0, 0, hp, atk, def, 1.f, range, 2.f), side, pos, false);
         Step(1);
         if (still) {
             c->SetAutoAtk(false);

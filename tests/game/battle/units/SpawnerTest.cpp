@@ -18,7 +18,10 @@ protected:
 };
 
 TEST_F(SpawnerTest, FirstTroopComesOnTheFirstFrameAfterTheIntervalWithAndWithoutBoost) {
-    const struct { float rate; float seconds; } cases[] = {{0.f, 3.0f}, {1.f, 1.5f}};
+    const struct {
+        float rate;
+        float seconds;
+    } cases[] = {{0.f, 3.0f}, {1.f, 1.5f}};
     for (auto c : cases) {
         CharSpawner* s = MakeSpawner(VIRUS, {0.f, 0.f, 30.f}, 100, 1, 3.0f);
         s->SetSpawnStatus(true);

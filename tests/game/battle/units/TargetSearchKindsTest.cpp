@@ -54,8 +54,7 @@ TEST_F(TargetSearchKindsTest, MixedKindsAgreeWithThePlainSearchAtEveryCellSize) 
             // them no candidate at all), some towers fall.
             for (engine::Entity* e : made) {
                 if (engine::Random::range(0, 4) != 0) continue;
-                if (auto* c = e->get_component<CharacterBehavior>())
-                    engine::Random::range(0, 2) == 0 ? void(c->mHP = 0) : c->destroy();
+                if (auto* c = e->get_component<CharacterBehavior>()) engine::Random::range(0, 2) == 0 ? void(c->mHP = 0) : c->destroy();
                 if (auto* t = e->get_component<TowerCtrl>()) t->mHp = 0;
             }
             check("after deaths in the frame");

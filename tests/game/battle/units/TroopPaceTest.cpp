@@ -28,8 +28,7 @@ TEST(TroopPaceRule, FactorFromWhatActsOnTheTroop) {
         {{.toSlot = true, .skill = Skill::Cast}, 2.f},
         {{.frozen = true, .toSlot = true, .skill = Skill::Cast}, 0.3f},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.pace.Factor(), c.factor) << c.pace.frozen << c.pace.toSlot << static_cast<int>(c.pace.skill);
+    for (const auto& c : cases) EXPECT_EQ(c.pace.Factor(), c.factor) << c.pace.frozen << c.pace.toSlot << static_cast<int>(c.pace.skill);
 }
 
 class TroopPaceOnATroop : public CharFixture {};
@@ -45,15 +44,35 @@ TEST_F(TroopPaceOnATroop, EachChangeOfStateSetsWalkAndSwingFromTheRule) {
         float swing;  // factor of "AtkSpd"
     } cases[] = {
         {"frost", [](CharacterBehavior& c) { c.ActiveFrozenEffect(5.f); }, 0.3f, 0.3f},
-        {"frost lifted", [](CharacterBehavior& c) { c.ActiveFrozenEffect(5.f); c.DeActiveFrozen(); }, 1.f, 1.f},
+        {"frost lifted",
+         [](CharacterBehavior& c) {
+             c.ActiveFrozenEffect(5.f);
+             c.DeActiveFrozen();
+         },
+         1.f, 1.f},
         {"skill cast", [](CharacterBehavior& c) { c.ActiveAtkSpdBoost(true); }, 1.5f, 1.5f},
-        {"skill over", [](CharacterBehavior& c) { c.ActiveAtkSpdBoost(true); c.ActiveAtkSpdBoost(false); }, 1.f, 1.f},
+        {"skill over",
+         [](CharacterBehavior& c) {
+             c.ActiveAtkSpdBoost(true);
+             c.ActiveAtkSpdBoost(false);
+         },
+         1.f, 1.f},
         {"march to a slot", [&](CharacterBehavior& c) { c.CommandDefend(slot, 0, 0); }, 2.f, kNone},
         // Leaving a formation, the bonus's reset sets the swing; the walk follows the rule.
         {"frozen, out of the formation",
-         [&](CharacterBehavior& c) { c.CommandDefend(slot, 0, 0); c.ActiveFrozenEffect(5.f); c.CommandAtk(); }, 0.3f, kNone},
+         [&](CharacterBehavior& c) {
+             c.CommandDefend(slot, 0, 0);
+             c.ActiveFrozenEffect(5.f);
+             c.CommandAtk();
+         },
+         0.3f, kNone},
         {"skill in force, out of the formation",
-         [&](CharacterBehavior& c) { c.CommandDefend(slot, 0, 0); c.ActiveAtkSpdBoost(true); c.CommandAtk(); }, 2.f, kNone},
+         [&](CharacterBehavior& c) {
+             c.CommandDefend(slot, 0, 0);
+             c.ActiveAtkSpdBoost(true);
+             c.CommandAtk();
+         },
+         2.f, kNone},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
