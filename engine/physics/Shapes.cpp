@@ -286,7 +286,8 @@ bool overlaps(const Shape& a, const Shape& b) {
         [](const auto& x, const auto& y) -> bool {
             using X = std::decay_t<decltype(x)>;
             using Y = std::decay_t<decltype(y)>;
-            // NOLINTNEXTLINE(bugprone-branch-clone): each branch calls a different overload
+            // Each branch calls a different overload, so the alike branches are not clones.
+            // NOLINTBEGIN(bugprone-branch-clone)
             if constexpr (std::is_same_v<X, Box> && std::is_same_v<Y, Sphere>)
                 return overlaps(y, x);
             else if constexpr (std::is_same_v<X, Capsule> && std::is_same_v<Y, Sphere>)
@@ -295,6 +296,7 @@ bool overlaps(const Shape& a, const Shape& b) {
                 return overlaps(y, x);
             else
                 return overlaps(x, y);
+            // NOLINTEND(bugprone-branch-clone)
         },
         a, b);
 }
