@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,8 +37,20 @@ struct Include {
     std::string target;  // as written, e.g. "game/data/PlayerProfile.h"
 };
 
+// The quoted path of an `#include "..."` line; empty for any other line. Read by hand: GCC 12's
+// sanitised build warns falsely inside std::regex.
+std::string QuotedInclude(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    const std::size_t open = line.find_first_not_of(" \t", i + 7);
+    if (open == std::string::npos || line[open] != '"') return {};
+    const std::size_t close = line.find('"', open + 1);
+    return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
 std::vector<Include> IncludesUnder(const fs::path& dir) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / dir)) {
         const std::string ext = entry.path().extension().string();
@@ -49,8 +60,8 @@ std::vector<Include> IncludesUnder(const fs::path& dir) {
         int n = 0;
         while (std::getline(in, text)) {
             ++n;
-            std::smatch m;
-            if (std::regex_search(text, m, include)) out.push_back({fs::relative(entry.path(), kRoot).string(), n, m[1]});
+            if (std::string target = QuotedInclude(text); !target.empty())
+                out.push_back({fs::relative(entry.path(), kRoot).string(), n, std::move(target)});
         }
     }
     std::sort(out.begin(), out.end(),
