@@ -63,39 +63,61 @@ void BattlefieldMng::OnBossDie(int /*bossid*/) {
     if (!cmd || cmd->mTotalEnemyTroop == 0) CheckWinStatus();
 }
 
+bool BattlefieldMng::IsEnemyBeaten() const {
+    // Beaten means every spawner destroyed, or every one destroyed or retired with none of its
+    // troops left: retired spawners keep producing while their towers stand, so a field they still
+    // hold is no victory.
+    bool allDestroyed = true, noneStanding = true;
+    for (const auto& s : mListSEnemySpawners) {
+        if (!s) continue;
+        allDestroyed = allDestroyed && s->IsDestroyed();
+        noneStanding = noneStanding && !s->IsAlive();
+    }
+    if (allDestroyed) return true;
+    if (!noneStanding) return false;
+    engine::Entity* ec = engine().find("EnemyCommander");
+    const TheCommanderCtrl* cmd = ec ? ec->get_component<TheCommanderCtrl>() : nullptr;
+    return !cmd || cmd->mTotalEnemyTroop == 0;
+}
+
 void BattlefieldMng::CheckWinStatus() {
     // Once an end is found the outcome stands: a tower falling during the 3.5 s before the end
     // steps must not turn a victory into a defeat.
     if (mIsStageEnded) return;
-    auto noneAlive = [](const std::vector<engine::Ref<CharSpawner>>& list) {
-        for (const auto& s : list)
-            if (s && s->IsAlive()) return false;
-        return true;
-    };
-    const bool enemyGone = noneAlive(mListSEnemySpawners);
-    const bool playerGone = noneAlive(mListSPlayerSpawners);
-    auto hidePause = [this] {
-        if (engine::Entity* ui = engine().find("MainUI"))
-            if (engine::Transform* b = ui->transform().find("Button_Pause")) b->entity().set_active(false);
-    };
-    if (enemyGone) {
-        mIsPlayerWin = true;
-        if (mIsBossDie) {
-            hidePause();
-            for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
-                if (auto* c = e->get_component<CharacterBehavior>()) c->Victory();
-        }
-    }
+    bool playerGone = true;
+    for (const auto& s : mListSPlayerSpawners)
+        if (s && s->IsAlive()) playerGone = false;
     if (playerGone) {
+        mVictoryPending = false;
         mIsPlayerWin = false;
-        hidePause();
+        HidePauseButton();
         for (engine::Entity* e : engine().find_all_with_tag(VIRUS_TAG)) {
             if (auto* c = e->get_component<CharacterBehavior>())
                 c->Victory();
             else if (auto* b = e->get_component<BossBehavior>())
                 b->Victory();
         }
+        OnStageEnd(false);
+        return;
     }
-    // The stage goes on unless the player is gone, or the enemy is gone with its boss.
-    if (playerGone || (enemyGone && mIsBossDie)) OnStageEnd(enemyGone);
+    if (!IsEnemyBeaten()) return;
+    mIsPlayerWin = true;
+    // With its boss dead the stage is won, once the frame is over: the player's last portal may
+    // still fall in this frame, and both sides' last spawners falling together is a defeat.
+    if (mIsBossDie) mVictoryPending = true;
+}
+
+void BattlefieldMng::late_tick() {
+    if (!mVictoryPending) return;
+    mVictoryPending = false;
+    if (mIsStageEnded || !mIsPlayerWin || !mIsBossDie) return;
+    HidePauseButton();
+    for (engine::Entity* e : engine().find_all_with_tag(CELL_TAG))
+        if (auto* c = e->get_component<CharacterBehavior>()) c->Victory();
+    OnStageEnd(true);
+}
+
+void BattlefieldMng::HidePauseButton() {
+    if (engine::Entity* ui = engine().find("MainUI"))
+        if (engine::Transform* b = ui->transform().find("Button_Pause")) b->entity().set_active(false);
 }

@@ -30,8 +30,12 @@ public:
     void OnSpawnerDie(CharSpawner* spawner);
     // The stage's boss died.
     void OnBossDie(int bossid);
-    // The end-of-stage test: decides the outcome and plays the winners' victory.
+    // The end-of-stage test. The stage is lost when no player portal stands; it is won when the
+    // enemy is beaten (every spawner destroyed, or all of them destroyed or retired and none of
+    // their troops left) with its boss dead, confirmed at the end of the frame so that both sides'
+    // last spawners falling together is a defeat.
     void CheckWinStatus();
+    bool IsEnemyBeaten() const;
 
     bool IsPlayerWin() const { return mIsPlayerWin; }
     bool IsBossDie() const { return mIsBossDie; }
@@ -84,6 +88,7 @@ public:
 protected:
     void on_create() override;
     void on_destroy() override;
+    void late_tick() override;
 
 private:
     BattleConfig mBattleConfig;
@@ -98,6 +103,8 @@ private:
     engine::Ref<EnemyCommanderAI> mEnemyCommanderAI;
     int mSpawnerDeathReports = 0;
     bool mIsStageEnded = false;
+    bool mVictoryPending = false;  // a victory found this frame, ended at its late tick
+    void HidePauseButton();
 
     // The end steps once the test found an end: the result sound, the stage 4 and 7 unlocks and
     // the delayed end of the battle.

@@ -63,6 +63,7 @@ void BattlefieldMng::InitEnemySpawner() {
     mListSEnemySpawners.clear();
     mListSPlayerSpawners.clear();
     mIsStageEnded = false;
+    mVictoryPending = false;
     mWinBattlePoup = MainUIChild(RESULT_POPUP);
     mPauseBattlePoup = MainUIChild(PAUSE_POPUP);
     mDefeatBattlePoup = MainUIChild(DEFEAT_POPUP);
@@ -263,6 +264,7 @@ void BattlefieldMng::RestartBattle() {
     mIsPlayerWin = false;
     mIsBossDie = false;
     mIsStageEnded = false;
+    mVictoryPending = false;
     // A restart from the defeat popup must not let the old battle's end steps run into the new one.
     cancel_all_calls();
     stop_all_routines();

@@ -114,6 +114,7 @@ void CharSpawner::RestartGame() {
     SetActive(mHpBar, false);
     SetActive(mLoadingBar, false);
     mIsAlive = true;
+    mDestroyed = false;
     SetActive(mTroopSelectionMenu, false);
     if (mCurrentTroopImg) {
         mCurrentTroopImg->set_active(true);

@@ -41,6 +41,7 @@ public:
     engine::Ref<engine::Entity> mLockImg;
     std::int32_t mPortalId = 0;
     bool mIsAlive = true;
+    bool mDestroyed = false;
     bool mIsUnlocked = true;
 
     void SetupAttribute(const CharSpawnerAttribute& attribute);
@@ -55,8 +56,16 @@ public:
     engine::Routine GenChar(int numer);
     void ActiveSpawnBoost(float rate, float time);
     void ResetSpawnBoost();
-    void SetDead() { mIsAlive = false; }
+    // The tower is destroyed: the spawner is gone for good.
+    void SetDead() {
+        mIsAlive = false;
+        mDestroyed = true;
+    }
+    // Standing and producing at full strength: neither destroyed nor retired.
     bool IsAlive() const { return mIsAlive; }
+    // Destroyed, not only retired: a retired spawner (the enemy's at the end of its script) counts
+    // as gone but still produces while its tower stands.
+    bool IsDestroyed() const { return mDestroyed; }
     TheCommanderCtrl* GetCommander() const;
     void SetSpwanSpeed(float speed) { mAttribute.mSpeedSpawn = speed; }
     float GetSpawnSpd() const { return mAttribute.mSpeedSpawn; }

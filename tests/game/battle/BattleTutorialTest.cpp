@@ -85,6 +85,7 @@ TEST_P(BattleTutorialEndTest, EndOfStageOneEndsTheTutorial) {
         Commander(VIRUS).mTotalEnemyTroop = 0;
         for (auto& s : mng->GetEnemySpawners()) mng->OnSpawnerDie(s.get());
         if (!mng->IsStageEnded()) mng->OnBossDie(0);
+        Step();  // the victory is taken at the end of the frame
     } else {
         const auto& p = mng->GetPlayerSpawners();
         for (std::size_t i = 0; i + 1 < p.size(); ++i) p[i]->SetDead();

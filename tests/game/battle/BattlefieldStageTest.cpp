@@ -91,6 +91,7 @@ TEST_F(BattlefieldStageTest, StageWithABossIsWonOnlyWhenTheBossIsDead) {
     EXPECT_FALSE(mng->IsStageEnded());
     EXPECT_TRUE(mng->IsPlayerWin());
     mng->OnBossDie(3);
+    Step();  // a victory is taken at the end of the frame it was found in
     EXPECT_TRUE(mng->IsStageEnded());
     EXPECT_FALSE(UI("Button_Pause")->active_self());
     StepSeconds(3.4);
@@ -104,6 +105,7 @@ TEST_F(BattlefieldStageTest, StageWithoutABossIsWonWithTheLastSpawner) {
     Open(3);
     gp->StartBattle();
     KillEnemySpawners();
+    Step();
     EXPECT_TRUE(mng->IsStageEnded());
     EXPECT_TRUE(mng->IsPlayerWin());
 }
@@ -125,6 +127,62 @@ TEST_F(BattlefieldStageTest, LastPortalFallingLosesEvenWhenTheEnemyIsGone) {
     EXPECT_EQ(SentCount("Fail_Lvl"), 1);
 }
 
+// How a stage ends. Retired enemy spawners count as gone but keep producing while their towers
+// stand, so only a field they no longer hold is a victory; no standing portal is a defeat (a
+// locked portal stands).
+TEST_F(BattlefieldStageTest, EndSituations) {
+    enum class Portals { Stand, UnlockedFall, AllFall };  // in the same frame as the enemy's event
+    const struct {
+        const char* what;
+        int stage;
+        bool retired;
+        int enemyTroopsLeft;     // counted by the enemy commander
+        bool enemySpawnersFall;  // every enemy spawner destroyed
+        Portals portals;
+        bool bossDies;
+        bool ended, victory;
+    } cases[] = {
+        {"the open portal falls after the enemy retired, its troops alive", 5, true, 6, false, Portals::UnlockedFall, false, false, false},
+        {"every portal falls after the enemy retired", 5, true, 6, false, Portals::AllFall, false, true, false},
+        {"retired, and its last troop is gone", 5, true, 0, false, Portals::Stand, false, true, true},
+        {"retired, its troops still fighting", 5, true, 6, false, Portals::Stand, false, false, false},
+        {"both sides' last spawners fall in one frame", 3, false, 4, true, Portals::AllFall, false, true, false},
+        {"every enemy spawner destroyed, troops left", 3, false, 4, true, Portals::Stand, false, true, true},
+        {"spawners destroyed, boss alive", 10, false, 0, true, Portals::Stand, false, false, false},
+        {"spawners destroyed, then the boss dies", 10, false, 0, true, Portals::Stand, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Open(c.stage);
+        gp->StartBattle();
+        Step();
+        if (c.retired) mng->EnemyReduceSpeed();
+        ClearSide(VIRUS_TAG);
+        Commander(VIRUS).mTotalEnemyTroop = c.enemyTroopsLeft;
+        if (c.enemySpawnersFall) KillEnemySpawners();
+        if (c.portals == Portals::AllFall) KillPortals();
+        if (c.portals == Portals::UnlockedFall)
+            for (auto& p : mng->GetPlayerSpawners())
+                if (p->IsUnlocked()) mng->OnSpawnerDie(p.get());
+        if (c.bossDies) mng->OnBossDie(3);
+        // What the enemy AI reports when its last troop is gone after the retirement.
+        if (c.retired && c.portals == Portals::Stand) mng->OnSpawnerDie(nullptr);
+        Step();
+        EXPECT_EQ(mng->IsStageEnded(), c.ended);
+        if (!c.ended) {
+            // Beaten but for its boss the enemy is, and the stage waits for the boss.
+            EXPECT_EQ(mng->IsPlayerWin(), c.enemySpawnersFall);
+            continue;
+        }
+        EXPECT_EQ(mng->IsPlayerWin(), c.victory);
+        StepSeconds(3.6);
+        EXPECT_EQ(UI("New_BattleResultPopup")->active_self(), c.victory);
+        EXPECT_EQ(UI("BattleDefeatPopup")->active_self(), !c.victory);
+        EXPECT_EQ(PlayerProfile::Instance().GetBattleSaveByID(c.stage) != nullptr, c.victory);
+    }
+}
+
 TEST_F(BattlefieldStageTest, LaterReportsDoNotEndTheStageTwice) {
     Open(10);
     gp->StartBattle();
@@ -132,6 +190,7 @@ TEST_F(BattlefieldStageTest, LaterReportsDoNotEndTheStageTwice) {
     Commander(VIRUS).mTotalEnemyTroop = 0;
     mng->OnBossDie(3);
     KillEnemySpawners();
+    Step();
     KillPortals();  // a tower falling during the 3.5 s changes nothing
     EXPECT_TRUE(mng->IsPlayerWin());
     StepSeconds(8.0);

@@ -175,6 +175,7 @@ TEST_F(EnemyAITest, RetiredEnemyWithoutTroopsAsksForTheEndOfStage) {
     ai->mIsAllSpawnerDead = true;
     Commander(VIRUS).mTotalEnemyTroop = 0;
     ai->OnTroopDie();
+    Step();
     EXPECT_TRUE(mng->IsStageEnded());
     EXPECT_TRUE(mng->IsPlayerWin());
 }

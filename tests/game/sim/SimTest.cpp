@@ -87,6 +87,24 @@ TEST_F(SimTest, WinsEarlyStagesWithTheStartingProfileAndSavesTheWin) {
     }
 }
 
+// Stage 5 with seed 1 is lost: the enemy's spawners retire at 40 s, keep producing, and the
+// player's one open portal falls with enemy troops alive. It once ended as a paid victory.
+TEST_F(SimTest, ALostStageIsNotShownOrPaidAsAVictory) {
+    BattleSimOptions o;
+    o.stage = 5;
+    o.seed = 1;
+    o.dataDir = Dir("stage5");
+    const BattleSimResult r = BattleSim::Run(o);
+    ASSERT_TRUE(r.ended);
+    EXPECT_FALSE(r.victory);
+    EXPECT_EQ(r.stars, 0);
+    EXPECT_TRUE(r.rewards.empty());
+    const auto end =
+        std::find_if(r.trace.begin(), r.trace.end(), [](const std::string& l) { return l.find("\"stage_end\"") != std::string::npos; });
+    ASSERT_NE(end, r.trace.end());
+    EXPECT_NE(end->find("\"victory\":false"), std::string::npos) << *end;
+}
+
 TEST_F(SimTest, TheSameSeedPlaysTheSameBattle) {
     auto run = [&](const std::string& dir, std::uint64_t seed) {
         BattleSimOptions o;
