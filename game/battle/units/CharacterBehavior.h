@@ -23,7 +23,7 @@
 namespace engine {
 class NavMeshAgent;
 class AudioSource;
-class AudioClip;
+struct AudioClip;
 class ParticleEffect;
 namespace anim {
 class Animator;
