@@ -111,7 +111,8 @@ void PlayerProfile::WinBattle(int id, int star) {
     for (BattleSave& save : mListWinBattle) {
         if (save.mId != id) continue;
         const int before = save.mNumOfStar;
-        save.mNumOfStar = star;
+        // A replay won with fewer stars keeps the better result: the star total never goes down.
+        save.mNumOfStar = std::max(before, star);
         if (events) events->stageWon.invoke(id, false, before, star, GetTotalBattleSaveStar());
         return;
     }

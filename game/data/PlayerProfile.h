@@ -43,8 +43,8 @@ public:
     Inventory& GetInventoryProfile() { return mInventory; }
     const Inventory& GetInventoryProfile() const { return mInventory; }
 
-    // Records a victory (1..3 stars) and tells the context's stageWon listeners; the caller saves
-    // afterwards.
+    // Records a victory (1..3 stars; a replay keeps the better of its two results) and tells the
+    // context's stageWon listeners; the caller saves afterwards.
     void WinBattle(int id, int star);
     int GetCurrentBattleID() const { return mCurrentBattleID; }
     const BattleSave* GetBattleSaveByID(int id) const;

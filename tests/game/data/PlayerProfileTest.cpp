@@ -106,8 +106,9 @@ TEST_F(PlayerProfileTest, WinRecordsStarsAndTheNextOpenStage) {
     EXPECT_EQ(P().GetCurrentBattleID(), 4);
     EXPECT_EQ(SocialManager::GetLeaderboardScore(SocialManager::LEADERBOARD_STAR_CHALLENGE), 2);
     const int reports = SocialManager::GetInstance().GetLeaderboardReports();
-    P().WinBattle(3, 1);  // lower: stored, not reported
-    EXPECT_EQ(P().GetBattleSaveByID(3)->mNumOfStar, 1);
+    P().WinBattle(3, 1);  // lower: the better result is kept, nothing reported
+    EXPECT_EQ(P().GetBattleSaveByID(3)->mNumOfStar, 2);
+    EXPECT_EQ(P().GetTotalBattleSaveStar(), 2);
     EXPECT_EQ(P().GetCurrentBattleID(), 4);
     EXPECT_EQ(SocialManager::GetInstance().GetLeaderboardReports(), reports);
     P().WinBattle(3, 3);  // higher: the new total is reported
