@@ -8,14 +8,22 @@ replayed with the whole enemy shifted by a range of levels, a few seeds each, an
   - ordinary stages: half a level below the highest shift every seed still wins, so they are won,
     but not by a mile;
   - hard stages (the boss of every ten and two more): the highest shift still won by half the seeds,
-    so a first try is often lost and a few tries win it; when no stage of its ten has been lost at
-    the first try, the boss takes the hardest spawn-rate step (at its last level won) at which the
-    player's first try is lost and a later one of his five wins;
+    so a first try is often lost and a few tries win it; when no stage of its ten (from 11-20 on:
+    1-10 are the opening) has been lost at the first try, the boss takes the hardest spawn-rate
+    step (at its last level won) at which the player's first try is lost and a later one of his
+    five wins;
 then the stage is played for real, up to five tries; a stage not won is eased to the ordinary shift and
 played again from the same save. So no stage ever walls the player, and each is as hard as the
 player then is, not as a player of an earlier tuning was.
 
-    python3 tools/balance/tune_stages.py --bin build/balance/portal-legions
+    python3 tools/balance/tune_stages.py --bin build/balance/portal-legions --jobs 6
+
+A change that leaves the first stages as they play (a rule mended in the battle, a troop retouched
+that the player meets late) is re-tuned from the first stage it changed: --from N keeps the tuning
+of the stages before N from the tuning file, plays them as the campaign does to get the player's
+save before N, and tunes N and every stage after it, since each stage pays the player who comes to
+the next. --to M stops after stage M and keeps the file's tuning for the stages after it: for
+measuring a few stages, not for shipping, as those later stages were tuned for another player.
 
 Then: python3 tools/content/gen_stages.py, and `sim --campaign` plays the same campaign again (the
 report in docs/balance/ comes from that run, not from this one).
@@ -126,9 +134,14 @@ def main():
     ap.add_argument("--work", type=pathlib.Path, default=pathlib.Path(tempfile.gettempdir()) / "pl_tune")
     ap.add_argument("--first-tuned", type=int, default=10, help="stages before this one keep the bare curve")
     ap.add_argument("--tries", type=int, default=5)
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 2), help="battles played at once (default: 6 at most; the machine is shared)")
+    ap.add_argument("--from", dest="first", type=int, default=1, metavar="N",
+                    help="keep the tuning file's stages before N, play them to get the save before N, tune from N on")
+    ap.add_argument("--to", dest="last", type=int, default=150, metavar="M", help="stop after stage M; the file's tuning stands for the stages after it")
     ap.add_argument("--out", type=pathlib.Path, default=TUNING)
     args = ap.parse_args()
+    if not 1 <= args.first <= args.last <= 150:
+        ap.error("--from and --to want 1 <= N <= M <= 150")
     if args.patch:
         args.work.mkdir(parents=True, exist_ok=True)
         SPAWN.update(json.loads(args.out.read_text()).get("spawn", {}))
@@ -144,15 +157,33 @@ def main():
     contents = {}
     for o in sorted(set(COARSE) | {o + k * FINE_STEP for o in COARSE for k in range(1, 4)}):
         contents[o] = content_copy(work, f"shift_{o:+.3f}")
-        gen(contents[o] / table, o, {}, work)
+        gen(contents[o] / table, o, {}, work, spawn={})
     play_content = content_copy(work, "play")
     data = work / "data"
     data.mkdir()
 
     tuning = {}
+    kept = {"levels": {}, "spawn": {}}  # the file's tuning outside --from..--to
     block_first_try_losses = 0
+    if args.first > 1 or args.last < 150:
+        doc = json.loads(args.out.read_text()) if args.out.exists() else {}
+        outside = lambda k: not args.first <= int(k) <= args.last
+        kept = {part: {k: v for k, v in doc.get(part, {}).items() if outside(k)} for part in ("levels", "spawn")}
+        tuning.update({k: v for k, v in kept["levels"].items() if int(k) < args.first})
+        SPAWN.update({k: v for k, v in kept["spawn"].items() if int(k) < args.first})
+    if args.first > 1:
+        # The stages before --from as the campaign plays them, into the save the tuning goes on from.
+        gen(play_content / table, 0.0, tuning, work)
+        out = work / "prefix"
+        subprocess.run([args.bin, "--content", str(play_content), "sim", "--campaign", "--stages", f"1-{args.first - 1}", "--tries", str(args.tries),
+                        "--seed", str(SEED), "--data-dir", str(data), "--out", str(out)], check=True, capture_output=True, text=True)
+        for row in (out / "balance.csv").read_text().splitlines()[1:]:
+            f = row.split(",")
+            if (int(f[0]) - 1) // 10 == (args.first - 1) // 10 and (f[2] != "1" or f[1] != "1"):
+                block_first_try_losses += 1
+        print(f"stages 1-{args.first - 1}: played with the kept tuning", file=sys.stderr, flush=True)
     with cf.ThreadPoolExecutor(args.jobs) as pool:
-        for stage in range(1, 151):
+        for stage in range(args.first, args.last + 1):
             if stage % 10 == 1:
                 block_first_try_losses = 0
             save = work / "save_before"
@@ -176,10 +207,11 @@ def main():
                     for o in fine:
                         if fr[o] >= 0.5:
                             chosen = o
-                    if stage % 10 == 0 and block_first_try_losses == 0:
+                    if stage > 10 and stage % 10 == 0 and block_first_try_losses == 0:
                         # A ten with no stage lost at the first go gets its boss as that stage: the
                         # hardest shift at which the player's own first try is lost and a later
-                        # one of his five wins.
+                        # one of his five wins. Not the first ten: stages 1-10 are the opening,
+                        # won at once by design.
                         # Levels are coarse steps, so between the last level won and the next the
                         # boss stage's spawn rate is raised.
                         seeds = [SEED + 1000 * stage + t for t in range(1, args.tries + 1)]
@@ -212,7 +244,10 @@ def main():
             if not won or tries > 1:
                 block_first_try_losses += 1
             print(f"stage {stage}: shift {tuning.get(str(stage), 0.0):+.3f}, {'won' if won else 'LOST'} on try {tries}", file=sys.stderr, flush=True)
-    args.out.write_text(json.dumps({"levels": tuning, "spawn": SPAWN}, indent=1) + "\n")
+    levels = {**tuning, **{k: v for k, v in kept["levels"].items() if int(k) > args.last}}
+    spawn = {**SPAWN, **{k: v for k, v in kept["spawn"].items() if int(k) > args.last}}
+    order = lambda d: dict(sorted(d.items(), key=lambda kv: int(kv[0])))
+    args.out.write_text(json.dumps({"levels": order(levels), "spawn": order(spawn)}, indent=1) + "\n")
     print(f"wrote {args.out}", file=sys.stderr)
 
 
