@@ -143,8 +143,8 @@ TEST_F(AudioTest, OneClipSoundsWithAFewVoicesAndANewOneStopsTheOldest) {
     auto hit = AudioClip::load("Audio/beep");
     auto horn = AudioClip::load("Audio/horn");
     const VoiceId music = audio.play(horn, 1.f, true);
-    std::vector<VoiceId> hits;
-    for (int i = 0; i < 6; ++i) hits.push_back(audio.play(hit, 1.f, false));
+    std::vector<VoiceId> hits(6);
+    for (VoiceId& v : hits) v = audio.play(hit, 1.f, false);
     EXPECT_EQ(audio.voices_of(*hit), 4);
     EXPECT_EQ(audio.voices_of(*horn), 1) << "another clip keeps its voice";
     EXPECT_TRUE(audio.is_sounding(music));
