@@ -68,7 +68,10 @@ bool AudioSource::is_playing() const {
 
 int AudioSource::one_shots_playing() const {
     double now = engine().clock().real_time();
-    mShots.erase(std::remove_if(mShots.begin(), mShots.end(), [&](const Shot& s) { return s.endsAt <= now; }), mShots.end());
+    // A shot the audio system let a newer voice of its clip take is over too.
+    const AudioSystem& a = audio();
+    mShots.erase(std::remove_if(mShots.begin(), mShots.end(), [&](const Shot& s) { return s.endsAt <= now || !a.is_sounding(s.voice); }),
+                 mShots.end());
     return static_cast<int>(mShots.size());
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +31,11 @@ class AudioSystem : public Service {
 public:
     explicit AudioSystem(Engine& e) : mEngine(e) {}
 
+    // At most this many voices of one clip sound at once; one more stops the oldest of them. Twenty
+    // swords landing in one moment are heard as a few, not summed twenty times past full scale, and
+    // a few overlapping still sound like a crowd. 0 lifts the limit.
+    int max_voices_per_clip = 4;
+
     // A new voice; 0 when the backend refused it. Without a backend the voice exists but is silent.
     VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop);
     void set_volume(VoiceId v, float volume);
@@ -37,15 +43,34 @@ public:
     void resume(VoiceId v);
     void stop(VoiceId v);
 
+    // The voice still sounds: started, neither stopped nor taken by a newer voice of its clip, and
+    // not run out (a paused voice still counts). Timed by the clock's real time, as sound is.
+    bool is_sounding(VoiceId v) const;
+    // Voices of `clip` sounding now.
+    int voices_of(const AudioClip& clip) const;
+
     // Replaces the backend; nullptr leaves the engine without sound output.
     void set_backend(std::unique_ptr<AudioBackend> b) { mBackend = std::move(b); }
     AudioBackend* backend() const { return mBackend.get(); }
     Engine& engine() { return mEngine; }
 
 private:
+    struct Live {
+        VoiceId id = 0;
+        std::shared_ptr<const AudioClip> clip;  // held, so a clip's address stays its own
+        double ends_at = 0;                     // real time; loops never end by themselves
+        bool loop = false;
+        bool paused = false;
+        double paused_at = 0;
+    };
+    double now() const;
+    bool over(const Live& l, double t) const { return !l.loop && !l.paused && l.ends_at <= t; }
+    void forget_finished();
+
     Engine& mEngine;
     std::unique_ptr<AudioBackend> mBackend;
     VoiceId mLastVoice = 0;
+    std::vector<Live> mLive;  // in the order they started
 };
 
 }  // namespace engine

@@ -83,21 +83,7 @@ TextAlign horizontal(ui::TextAnchor a) {
     }
 }
 
-// -1 upper, 0 middle, 1 lower.
-int vertical(ui::TextAnchor a) {
-    switch (a) {
-        case ui::TextAnchor::UpperLeft:
-        case ui::TextAnchor::UpperCenter:
-        case ui::TextAnchor::UpperRight:
-            return -1;
-        case ui::TextAnchor::LowerLeft:
-        case ui::TextAnchor::LowerCenter:
-        case ui::TextAnchor::LowerRight:
-            return 1;
-        default:
-            return 0;
-    }
-}
+float horizontal_fraction(TextAlign a) { return a == TextAlign::Left ? 0.f : a == TextAlign::Center ? 0.5f : 1.f; }
 
 bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
@@ -121,15 +107,19 @@ void append_ui_items(const ui::UiDrawList& in, UiLayer& out, const PictureSizeFn
         Rect r = to_rect(d.rect);
         const Color color(d.color);
         if (d.kind == ui::UiDrawItem::Kind::Text) {
-            UiItem& t = out.text(r, d.text, d.font_size, color, horizontal(d.alignment));
-            // The backend centres a line in its rect; upper and lower anchors get a line-high rect at
-            // their edge.
-            const int v = vertical(d.alignment);
-            const float line = std::min(d.font_size * 1.2f, r.h);
-            if (v < 0) t.rect.h = line;
-            if (v > 0) t.rect = {r.x, r.y + r.h - line, r.w, line};
-            t.bold = d.bold;
-            t.outline = Color(d.outline);
+            // One item a line, centred in its rect by the backend. The rect spans the text's box
+            // (a line wider than the box keeps its own width), so the line is anchored where the
+            // layout put it and the backend narrows it only if its fonts draw it wider than the box.
+            const TextAlign align = horizontal(d.alignment);
+            const float ax = horizontal_fraction(align);
+            for (const ui::UiDrawItem::Line& line : d.lines) {
+                const Rect lr = to_rect(line.rect);
+                const float anchor = lr.x + lr.w * ax;
+                const float w = std::max(r.w, lr.w);
+                UiItem& t = out.text({anchor - w * ax, lr.y, w, lr.h}, line.text, d.font_size, color, align);
+                t.bold = d.bold;
+                t.outline = Color(d.outline);
+            }
             continue;
         }
         glm::ivec2 px{0};
@@ -358,19 +348,28 @@ void SceneRenderer::fill_world_canvases() {
             if (!t->enabled() || t->text.empty()) continue;
             const ui::RectTransform* rt = t->rect_transform();
             if (!rt) continue;
-            Billboard b;
-            b.kind = Billboard::Kind::Label;
             // The label hangs from the point its alignment reads from: a left-aligned title starts
-            // at the rect's left edge.
+            // at the rect's left edge. Its box bounds nothing (it is drawn at its size over the
+            // world); '\n' stacks its lines about that point, each aligned on its own.
             const ui::UiRect lr = rt->local_rect();
             const TextAlign align = horizontal(t->alignment);
             const float x = align == TextAlign::Left ? lr.min.x : align == TextAlign::Right ? lr.max().x : lr.center().x;
-            b.world_position = glm::vec3(rootWorld * rt->canvas_matrix() * glm::vec4(x, lr.center().y, 0.f, 1.f));
-            b.text = t->text;
-            b.text_size = t->resolved_font_size();
-            b.text_color = t->color * t->tint();
-            b.align = align;
-            mList.world.billboards.push_back(b);
+            const glm::vec3 at = glm::vec3(rootWorld * rt->canvas_matrix() * glm::vec4(x, lr.center().y, 0.f, 1.f));
+            const ui::TextLayout& lay = t->layout_in(glm::vec2(0.f));
+            if (lay.lines.empty()) continue;
+            const float middle = 0.5f * static_cast<float>(lay.lines.size() - 1);
+            for (std::size_t i = 0; i < lay.lines.size(); ++i) {
+                if (lay.lines[i].text.empty()) continue;
+                Billboard b;
+                b.kind = Billboard::Kind::Label;
+                b.world_position = at;
+                b.offset = {0.f, (static_cast<float>(i) - middle) * lay.line_height};
+                b.text = lay.lines[i].text;
+                b.text_size = lay.font_size;
+                b.text_color = t->color * t->tint();
+                b.align = align;
+                mList.world.billboards.push_back(b);
+            }
         }
     }
 }

@@ -2,8 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/TextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,27 +18,52 @@ void Image::set_fill_amount(float f) {
     mFill = std::clamp(f, 0.f, 1.f);
 }
 
-namespace {
-glm::vec2 measure(const Text& t, float size) {
-    auto& ui = t.engine().service<UiSystem>();
-    return ui.measure_text(t.text, size, t.bold);
+TextMeasure& Text::measure() const {
+    if (!mMeasure) mMeasure = &engine().service<TextMeasure>();
+    return *mMeasure;
 }
-}  // namespace
 
-float Text::resolved_font_size() const {
-    if (!best_fit) return font_size;
+Text::Key Text::key_now(glm::vec2 box) const {
+    return {text, font_size, min_font_size, best_fit_min, best_fit_max, alignment,
+            bold, wrap,      shrink_to_fit, best_fit,     box,          measure().generation()};
+}
+
+bool Text::matches(const Key& k, glm::vec2 box) const {
+    return k.box == box && k.text == text && k.font_size == font_size && k.min_font_size == min_font_size &&
+           k.best_fit_min == best_fit_min && k.best_fit_max == best_fit_max && k.alignment == alignment && k.bold == bold &&
+           k.wrap == wrap && k.shrink_to_fit == shrink_to_fit && k.best_fit == best_fit && k.measure == measure().generation();
+}
+
+const TextLayout& Text::layout() const {
     const RectTransform* rt = rect_transform();
-    if (!rt) return font_size;
-    glm::vec2 box = rt->local_rect().size;
-    float hi = std::max(best_fit_min, best_fit_max);
-    // Whole sizes downwards from the largest: text sizes are whole numbers in the layouts.
-    for (float s = std::floor(hi); s > best_fit_min; s -= 1.f) {
-        glm::vec2 m = measure(*this, s);
-        if (m.x <= box.x && m.y <= box.y) return s;
-    }
-    return best_fit_min;
+    return layout_in(rt ? rt->local_rect().size : glm::vec2(0.f));
 }
 
-glm::vec2 Text::preferred_size() const { return measure(*this, font_size); }
+const TextLayout& Text::layout_in(glm::vec2 box) const {
+    if (mLaidOut && matches(mKey, box)) return mLayout;
+    mKey = key_now(box);
+    mLaidOut = true;
+    TextLayoutSpec spec;
+    if (best_fit) {
+        spec.font_size = std::max(best_fit_min, best_fit_max);
+        spec.min_font_size = std::min(best_fit_min, best_fit_max);
+    } else {
+        spec.font_size = font_size;
+        spec.min_font_size = !shrink_to_fit ? font_size : min_font_size > 0.f ? std::min(min_font_size, font_size) : font_size * 0.5f;
+    }
+    spec.bold = bold;
+    spec.wrap = wrap;
+    spec.align = alignment_fraction(static_cast<int>(alignment));
+    mLayout = layout_text(measure(), text, spec, box);
+    return mLayout;
+}
+
+glm::vec2 Text::preferred_size() const {
+    // Layout groups ask twice a frame; only the text, its size, bold and the measure change it.
+    Preferred& p = mPreferred;
+    if (p.known && p.text == text && p.font_size == font_size && p.bold == bold && p.measure == measure().generation()) return p.size;
+    p = {true, text, font_size, bold, measure().generation(), break_lines(measure(), text, font_size, bold, 0.f).size};
+    return p.size;
+}
 
 }  // namespace engine::ui

@@ -4,6 +4,9 @@
 // headless runs install the fixed per-glyph measure of platform/headless/FixedTextMeasure, so
 // their layouts come out the same on every machine. With none installed a text takes no room:
 // layouts still run, only boxes sized to their text collapse.
+//
+// A measure answers for any text, but the layout (engine/ui/TextLayout) asks it for single lines
+// only, and for the empty text to learn one line's height at a size.
 #include "engine/core/Engine.h"
 
 #include <functional>
@@ -20,14 +23,21 @@ public:
     explicit TextMeasure(Engine&) {}
 
     // Replaces the measure; an empty one leaves none.
-    void set(Fn fn) { mFn = std::move(fn); }
+    void set(Fn fn) {
+        mFn = std::move(fn);
+        ++mGeneration;
+    }
     const Fn& get() const { return mFn; }
     bool installed() const { return static_cast<bool>(mFn); }
 
     glm::vec2 measure(std::string_view text, float size, bool bold) const { return mFn ? mFn(text, size, bold) : glm::vec2(0.f); }
+    // Counts the measures installed: a text laid out under an older one lays itself out again (the
+    // window's fonts replace the fixed measure once the renderer is attached).
+    unsigned generation() const { return mGeneration; }
 
 private:
     Fn mFn;
+    unsigned mGeneration = 0;
 };
 
 }  // namespace engine::ui

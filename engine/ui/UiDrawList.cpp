@@ -30,7 +30,6 @@ void fill_graphic_fields(Graphic& g, UiDrawItem& it) {
     } else if (auto* txt = dynamic_cast<Text*>(&g)) {
         it.kind = UiDrawItem::Kind::Text;
         it.text = txt->text;
-        it.font_size = txt->resolved_font_size();
         it.alignment = txt->alignment;
         it.bold = txt->bold;
         it.outline = txt->outline;
@@ -86,6 +85,17 @@ void collect_draw_items(Engine& engine, UiDrawList& out, const CollectOptions& o
             it.rotation = glm::degrees(std::atan2(st.matrix[0][1], st.matrix[0][0]));
             UiRect unrotated{pivot + local.min * glm::vec2(sx, sy), local.size * glm::vec2(sx, sy)};
             it.rect = flip(unrotated);
+            if (auto* t = dynamic_cast<Text*>(&g)) {
+                // Laid out in the node's own units, drawn through its scale. A label over the world
+                // hangs from its point (the renderer draws it as a billboard), its box bounds nothing.
+                const TextLayout& lay = t->layout_in(world ? glm::vec2(0.f) : local.size);
+                const glm::vec2 s(sx, sy);
+                it.font_size = lay.font_size * sy;
+                it.lines.reserve(lay.lines.size());
+                for (const TextLine& line : lay.lines)
+                    if (!line.text.empty())
+                        it.lines.push_back({line.text, {it.rect.min + line.offset * s, glm::vec2(line.width, lay.line_height) * s}});
+            }
             it.pivot = {pivot.x - left, top - pivot.y};
             if (st.has_clip) {
                 it.has_clip = true;

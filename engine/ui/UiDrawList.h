@@ -57,9 +57,15 @@ struct UiDrawItem {
     bool preserve_aspect = false;
     glm::vec4 slice_border{0.f};
 
-    // Text.
+    // Text. `lines` are what is drawn: each line's own box (top-left, measured width, one line
+    // high, after scales), placed by the alignment; empty lines are left out. `text` is the whole.
+    struct Line {
+        std::string text;
+        UiRect rect;
+    };
     std::string text;
-    float font_size = 0.f;  // canvas units, best fit resolved
+    std::vector<Line> lines;
+    float font_size = 0.f;  // canvas units: shrinking and best fit resolved, times the node's scale
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     glm::vec4 outline{0.f};

@@ -256,7 +256,8 @@ BattleResultCtrl* BattleResultCtrl::Create(engine::Engine& e, engine::Transform*
             img->type = ImageType::Sliced;
             img->slice_border = kSlice;
             auto* btn = b->add_component<Button>();
-            Entity* t = make_node(e, "Text", &b->transform(), NodeSpec::stretch());
+            // The caption keeps off the plate's rounded ends.
+            Entity* t = make_node(e, "Text", &b->transform(), NodeSpec::stretch(24.f));
             auto* txt = t->add_component<Text>(text, 54.f);
             txt->alignment = TextAnchor::MiddleCenter;
             txt->bold = true;

@@ -87,7 +87,9 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     engine::Entity* panel = ui::make_node(eng, "TextPanel", &menu->transform(), At({0.5f, 1.f}, {900.f, 160.f}, {0.f, -330.f}));
     auto* panelImg = panel->add_component<ui::Image>("Sprites/UI/panel_cream");
     panelImg->raycast_target = false;
-    engine::Entity* text = Label(eng, "Text", &panel->transform(), "", ui::NodeSpec::stretch(24.f), 44.f);
+    // The text keeps to the cream inside the picture's wooden frame.
+    engine::Entity* text =
+        Label(eng, "Text", &panel->transform(), "", {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-240.f, -48.f}, {0.f, 0.f}}, 44.f);
     text->get_component<ui::Text>()->color = {0.2f, 0.15f, 0.1f, 1.f};
     tut->mText = text->get_component<ui::Text>();
     panel->set_active(false);

@@ -85,13 +85,12 @@ void OfferCard(engine::Engine& e, engine::Transform* list, const ShopOfferDef& d
     Picture(e, "Plate", c, "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
     ui::Image* frame = Picture(e, "IconFrame", c, "Sprites/UI/portrait_frame", At({0.f, 0.5f}, {200.f, 200.f}, {125.f, 0.f}));
     Picture(e, "Icon", &frame->transform(), def.icon, ui::NodeSpec::stretch(22.f));
-    // Both texts end before the buy button: the title shrinks to fit, the contents are sized for
-    // the longest line the table has.
-    ui::Text* title = Label(e, "Title", c, def.title, At({0.f, 0.5f}, {430.f, 80.f}, {465.f, 45.f}), 54.f, ui::TextAnchor::MiddleLeft);
+    // Both texts end a little before the buy button and shrink to fit there.
+    ui::Text* title = Label(e, "Title", c, def.title, At({0.f, 0.5f}, {410.f, 80.f}, {455.f, 45.f}), 54.f, ui::TextAnchor::MiddleLeft);
     title->color = kGold;
     title->best_fit = true;
     title->best_fit_max = 54.f;
-    Label(e, "Grants", c, def.grants, At({0.f, 0.5f}, {430.f, 70.f}, {465.f, -40.f}), 27.f, ui::TextAnchor::MiddleLeft);
+    Label(e, "Grants", c, def.grants, At({0.f, 0.5f}, {410.f, 70.f}, {455.f, -40.f}), 27.f, ui::TextAnchor::MiddleLeft);
 
     engine::Entity* buy = ui::make_node(e, "BuyBtn", c, At({1.f, 0.5f}, {250.f, 130.f}, {-150.f, 0.f}));
     auto* plate = buy->add_component<ui::Image>("Sprites/UI/button_green");

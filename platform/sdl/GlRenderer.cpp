@@ -370,7 +370,7 @@ glm::ivec2 GlRenderer::screen_size() const { return mWindow.drawable_size(); }
 
 glm::vec2 GlRenderer::measure_text(std::string_view text, float size, bool bold) const {
     // Measured at the canvas's own scale so the answer is the same on every screen.
-    glm::ivec2 px = mText->measure(std::string(text), static_cast<int>(size + 0.5f), bold);
+    glm::ivec2 px = mText->measure(text, static_cast<int>(size + 0.5f), bold);
     return {static_cast<float>(px.x), static_cast<float>(px.y)};
 }
 
@@ -595,10 +595,15 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
         append_ui_geometry(it, g.ui);
         for (size_t i = start; i < g.ui.size(); ++i) g.ui[i].position *= cm.scale;
     };
-    auto text = [&](const std::string& s, glm::vec2 anchorPx, float sizeCanvas, Color color, TextAlign align, bool bold, Color outline) {
+    // `maxWidthPx` > 0: the line's box. Layout measured the line at the canvas's own scale; hinted
+    // at a smaller pixel size it can come out a little wider, and is then narrowed to its box
+    // rather than let out of it.
+    auto text = [&](const std::string& s, glm::vec2 anchorPx, float sizeCanvas, Color color, TextAlign align, bool bold, Color outline,
+                    float maxWidthPx) {
         const TextCache::Entry* e = mText->get(s, static_cast<int>(sizeCanvas * cm.scale + 0.5f), bold);
         if (!e) return;
         glm::vec2 wh(static_cast<float>(e->width), static_cast<float>(e->height));
+        if (maxWidthPx > 0.f && wh.x > maxWidthPx + 1.f) wh *= maxWidthPx / wh.x;
         float x = align == TextAlign::Left ? anchorPx.x : align == TextAlign::Center ? anchorPx.x - wh.x * 0.5f : anchorPx.x - wh.x;
         float y = anchorPx.y - wh.y * 0.5f;
         use(e->texture);
@@ -639,7 +644,7 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
                 fill.color = b.fill_color;
                 emit(fill);
             } else {
-                text(b.text, p, b.text_size, b.text_color, b.align, true, Color(0.f, 0.f, 0.f, 0.75f));
+                text(b.text, p, b.text_size, b.text_color, b.align, true, Color(0.f, 0.f, 0.f, 0.75f), 0.f);
             }
         }
     }
@@ -670,7 +675,8 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
             case UiKind::Text: {
                 const Rect& r = it.rect;
                 float ax = it.align == TextAlign::Left ? r.x : it.align == TextAlign::Center ? r.x + r.w * 0.5f : r.x + r.w;
-                text(it.text, glm::vec2(ax, r.y + r.h * 0.5f) * cm.scale, it.text_size, it.color, it.align, it.bold, it.outline);
+                text(it.text, glm::vec2(ax, r.y + r.h * 0.5f) * cm.scale, it.text_size, it.color, it.align, it.bold, it.outline,
+                     r.w * cm.scale);
                 break;
             }
             default:

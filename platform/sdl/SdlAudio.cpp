@@ -8,13 +8,14 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::sdl {
 
 namespace {
-constexpr int kChannels = 32;
-
-int mixer_volume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+// Voices sounding at once, all clips together; one more is skipped (the engine already keeps each
+// clip to a few voices, so this is only reached when a whole battle sounds at once).
+constexpr std::size_t kMaxVoices = 32;
 }  // namespace
 
 std::unique_ptr<engine::AudioBackend> SdlAudio::open() {
@@ -27,15 +28,28 @@ std::unique_ptr<engine::AudioBackend> SdlAudio::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<engine::headless::NullAudio>();
     }
-    std::unique_ptr<SdlAudio> a(new SdlAudio());
-    a->mChannels.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    // Mix_OpenAudio lets the device change the rate and the channel count, never the sample format.
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
+        engine::log::info("sound device opened in a format the mixer does not take: the game plays silently");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<engine::headless::NullAudio>();
+    }
+    engine::log::info("sound out: ", rate, " Hz, ", channels, " channels, 16-bit");
+    std::unique_ptr<SdlAudio> a(new SdlAudio(rate, channels));
+    Mix_AllocateChannels(0);  // SDL_mixer mixes nothing itself
+    Mix_SetPostMix(&SdlAudio::post_mix, a.get());
     return a;
 }
 
+SdlAudio::SdlAudio(int rate, int channels) : mChannels(channels), mLimiter(rate, channels) {}
+
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
-    for (auto& [path, c] : mChunks) Mix_FreeChunk(c);
+    Mix_SetPostMix(nullptr, nullptr);  // waits for a mix under way: no callback sees us go
     Mix_CloseAudio();
+    for (auto& [path, c] : mChunks) Mix_FreeChunk(c);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -55,40 +69,76 @@ Mix_Chunk* SdlAudio::chunk(const engine::AudioClip& clip) {
     return c;
 }
 
-int SdlAudio::channel_of(engine::VoiceId v) const {
-    if (v == 0) return -1;
-    for (std::size_t i = 0; i < mChannels.size(); ++i)
-        if (mChannels[i] == v) return static_cast<int>(i);
-    return -1;
-}
-
 bool SdlAudio::play(engine::VoiceId v, const std::shared_ptr<const engine::AudioClip>& clip, float volume, bool loop) {
     if (!clip) return false;
     Mix_Chunk* c = chunk(*clip);
-    if (!c) return false;
-    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch < 0) return false;  // every channel busy: this one sound is skipped
-    Mix_Volume(ch, mixer_volume(volume));
-    if (static_cast<std::size_t>(ch) >= mChannels.size()) mChannels.resize(static_cast<std::size_t>(ch) + 1, 0);
-    // A finished voice's channel is reused; its old id no longer reaches the new sound.
-    mChannels[static_cast<std::size_t>(ch)] = v;
+    if (!c || c->alen < sizeof(std::int16_t)) return false;
+    Voice voice;
+    voice.id = v;
+    voice.data = reinterpret_cast<const std::int16_t*>(c->abuf);
+    // Whole frames only, so a looping voice comes back to its first channel.
+    const std::size_t frames = c->alen / sizeof(std::int16_t) / static_cast<std::size_t>(mChannels);
+    voice.length = frames * static_cast<std::size_t>(mChannels);
+    voice.gain = std::clamp(volume, 0.f, 1.f);
+    voice.loop = loop;
+    if (voice.length == 0) return false;
+    const std::lock_guard lock(mMutex);
+    if (mVoices.size() >= kMaxVoices) return false;  // this one sound is skipped
+    mVoices.push_back(voice);
     return true;
 }
 
 void SdlAudio::set_volume(engine::VoiceId v, float volume) {
-    if (int ch = channel_of(v); ch >= 0) Mix_Volume(ch, mixer_volume(volume));
+    const std::lock_guard lock(mMutex);
+    for (Voice& voice : mVoices)
+        if (voice.id == v) voice.gain = std::clamp(volume, 0.f, 1.f);
 }
+
 void SdlAudio::pause(engine::VoiceId v) {
-    if (int ch = channel_of(v); ch >= 0) Mix_Pause(ch);
+    const std::lock_guard lock(mMutex);
+    for (Voice& voice : mVoices)
+        if (voice.id == v) voice.paused = true;
 }
+
 void SdlAudio::resume(engine::VoiceId v) {
-    if (int ch = channel_of(v); ch >= 0) Mix_Resume(ch);
+    const std::lock_guard lock(mMutex);
+    for (Voice& voice : mVoices)
+        if (voice.id == v) voice.paused = false;
 }
+
 void SdlAudio::stop(engine::VoiceId v) {
-    if (int ch = channel_of(v); ch >= 0) {
-        Mix_HaltChannel(ch);
-        mChannels[static_cast<std::size_t>(ch)] = 0;
+    const std::lock_guard lock(mMutex);
+    mVoices.erase(std::remove_if(mVoices.begin(), mVoices.end(), [v](const Voice& voice) { return voice.id == v; }), mVoices.end());
+}
+
+void SdlAudio::post_mix(void* self, std::uint8_t* stream, int len) {
+    if (!self || !stream || len <= 0) return;
+    static_cast<SdlAudio*>(self)->mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / sizeof(std::int16_t));
+}
+
+void SdlAudio::mix(std::int16_t* out, std::size_t samples) {
+    mBus.assign(samples, 0.f);
+    {
+        const std::lock_guard lock(mMutex);
+        for (Voice& voice : mVoices) {
+            if (voice.paused) continue;
+            const float g = voice.gain * kHeadroom / 32768.f;
+            std::size_t i = 0;
+            while (i < samples && voice.at < voice.length) {
+                const std::size_t n = std::min(samples - i, voice.length - voice.at);
+                const std::int16_t* src = voice.data + voice.at;
+                for (std::size_t k = 0; k < n; ++k) mBus[i + k] += static_cast<float>(src[k]) * g;
+                i += n;
+                voice.at += n;
+                if (voice.at >= voice.length && voice.loop) voice.at = 0;
+            }
+        }
+        mVoices.erase(std::remove_if(mVoices.begin(), mVoices.end(), [](const Voice& v) { return !v.loop && v.at >= v.length; }),
+                      mVoices.end());
     }
+    mLimiter.process(mBus.data(), samples / static_cast<std::size_t>(mChannels));
+    // What SDL_mixer left in the buffer (silence: it plays nothing itself) is replaced.
+    for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(mBus[i], -1.f, 1.f) * 32767.f));
 }
 
 }  // namespace platform::sdl

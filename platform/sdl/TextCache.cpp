@@ -36,11 +36,27 @@ TTF_Font* TextCache::font(int pixels, bool bold) const {
     return f;
 }
 
-glm::ivec2 TextCache::measure(const std::string& s, int pixels, bool bold) const {
+glm::ivec2 TextCache::measure(std::string_view s, int pixels, bool bold) const {
     TTF_Font* f = font(pixels, bold);
-    int w = 0, h = 0;
-    if (f && !s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
-    return {w, h > 0 ? h : pixels};
+    if (!f) return {0, pixels};
+    // SDL_ttf would draw a '\n' as a missing glyph: lines are measured one by one, each the font's
+    // height (the empty text is one line, which is how the layout learns a line's height).
+    const int lineHeight = TTF_FontHeight(f);
+    int widest = 0, lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = s.find('\n', start);
+        const std::string_view line = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!line.empty()) {
+            mScratch.assign(line);
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, mScratch.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        }
+        ++lines;
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return {widest, lines * lineHeight};
 }
 
 const TextCache::Entry* TextCache::get(const std::string& s, int pixels, bool bold) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 typedef struct _TTF_Font TTF_Font;
@@ -27,7 +28,8 @@ public:
     };
     // Nullptr for empty text.
     const Entry* get(const std::string& utf8, int pixels, bool bold);
-    glm::ivec2 measure(const std::string& utf8, int pixels, bool bold) const;
+    // Width of the widest line and height of all lines ('\n' splits), in pixels at `pixels`.
+    glm::ivec2 measure(std::string_view utf8, int pixels, bool bold) const;
     void end_frame();
 
 private:
@@ -35,6 +37,7 @@ private:
     std::filesystem::path mRegular, mBold;
     mutable std::map<std::pair<int, bool>, TTF_Font*> mFonts;
     std::map<std::tuple<std::string, int, bool>, Entry> mEntries;
+    mutable std::string mScratch;  // a line as SDL_ttf wants it, ended by a zero
     int mFrame = 0;
 };
 

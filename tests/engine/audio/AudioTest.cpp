@@ -134,6 +134,49 @@ TEST_F(AudioTest, VoiceIdsStayUniqueAcrossABackendChange) {
     EXPECT_EQ(after->log()[0].voice, next);
 }
 
+// A battle's hits come by the dozen: a clip sounds with a few voices at most, and one more takes the
+// place of the oldest, so the mix never holds twenty copies of one sword.
+TEST_F(AudioTest, OneClipSoundsWithAFewVoicesAndANewOneStopsTheOldest) {
+    std::ofstream(root / "Audio" / "horn.wav", std::ios::binary) << encode_wav(std::vector<std::int16_t>(11025, 0), 22050, 1);
+    auto& audio = engine.service<AudioSystem>();
+    ASSERT_EQ(audio.max_voices_per_clip, 4);
+    auto hit = AudioClip::load("Audio/beep");
+    auto horn = AudioClip::load("Audio/horn");
+    const VoiceId music = audio.play(horn, 1.f, true);
+    std::vector<VoiceId> hits(6);
+    for (VoiceId& v : hits) v = audio.play(hit, 1.f, false);
+    EXPECT_EQ(audio.voices_of(*hit), 4);
+    EXPECT_EQ(audio.voices_of(*horn), 1) << "another clip keeps its voice";
+    EXPECT_TRUE(audio.is_sounding(music));
+    // The two oldest hits were stopped, in the order they started, and nothing else was.
+    std::vector<VoiceId> stopped;
+    for (const auto& e : rec->log())
+        if (e.action == "stop") stopped.push_back(e.voice);
+    EXPECT_EQ(stopped, (std::vector<VoiceId>{hits[0], hits[1]}));
+    EXPECT_FALSE(audio.is_sounding(hits[0]));
+    EXPECT_FALSE(audio.is_sounding(hits[1]));
+    for (std::size_t i = 2; i < hits.size(); ++i) EXPECT_TRUE(audio.is_sounding(hits[i])) << i;
+
+    // Voices that ran out free their places: after the half second four new hits stop nothing.
+    runner.run_frames(30);
+    EXPECT_EQ(audio.voices_of(*hit), 0);
+    for (int i = 0; i < 4; ++i) audio.play(hit, 1.f, false);
+    EXPECT_EQ(rec->count("stop"), 2);
+    EXPECT_EQ(audio.voices_of(*hit), 4);
+
+    // A source's one-shot taken by a newer voice no longer counts as playing.
+    auto* src = engine.create("Troop")->add_component<AudioSource>();
+    src->play_one_shot(hit);
+    EXPECT_EQ(src->one_shots_playing(), 1);
+    for (int i = 0; i < 4; ++i) audio.play(hit, 1.f, false);
+    EXPECT_EQ(src->one_shots_playing(), 0);
+
+    // No limit: every voice sounds.
+    audio.max_voices_per_clip = 0;
+    for (int i = 0; i < 6; ++i) audio.play(hit, 1.f, false);
+    EXPECT_EQ(audio.voices_of(*hit), 10);
+}
+
 TEST_F(AudioTest, BadClipsAreNamedInTheError) {
     std::ofstream(root / "Audio" / "broken.wav", std::ios::binary) << "RIFF1234WAVEjunk";
     try {

@@ -119,6 +119,9 @@ TEST(DrawList, BestFitShrinksTextToItsBox) {
     UiFixture f;
     auto* t = f.node("Title", f.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}})
                   ->add_component<Text>("A long stage title", 60.f);
+    // Best fit of one line: the largest size whose line fits the box.
+    t->wrap = false;
+    t->shrink_to_fit = false;
     EXPECT_EQ(t->resolved_font_size(), 60.f);
     t->best_fit = true;
     t->best_fit_min = 10.f;
