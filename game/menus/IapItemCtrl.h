@@ -1,6 +1,7 @@
 #pragma once
 // One offer of the shop page: a pack id and its price in coins. Its buy button asks for
 // confirmation, and the confirmed purchase takes the coins, saves and has the shop grant the pack.
+// The counters follow the inventory by themselves.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -17,8 +18,4 @@ public:
     void OnBuy();
     // Completes the purchase; false (nothing changed) when the coins no longer cover the price.
     bool OnBuyOffline();
-
-    // The counters of the screen after a purchase: the one on screen counts up what the pack
-    // gave, the hidden ones (the main map's) are set to the new quantities.
-    static void RefreshCounters(int coinsGained, int cashGained, int gemsGained);
 };

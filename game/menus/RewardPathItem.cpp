@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/PlayerProfile.h"
-#include "game/menus/UpdateInventory.h"
 
 using namespace GameFeatures;
 
@@ -62,7 +61,6 @@ void RewardPathItem::OnClaimed() {
     PlayerProfile& profile = PlayerProfile::Instance();
     profile.GetInventoryProfile().AddItem(mInvenItemId, mNumberOfItem);
     profile.ClaimRewardPathItem(mID);
+    // The counters follow the inventory by themselves, on the hidden map too.
     profile.SaveProfile();
-    if (engine::Entity* counters = engine().find_with_tag(UpdateInventory::TAG))
-        if (auto* inv = counters->get_component<UpdateInventory>()) inv->UpdateResource(mInvenItemId, mNumberOfItem);
 }
