@@ -4,11 +4,25 @@
 #include "engine/core/Log.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/PopupMng.h"
 
 namespace {
 int Quantity(eITEM_ID id) { return PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(id); }
 }  // namespace
+
+std::string IapItemCtrl::ConfirmText(std::string_view name, int price) {
+    const std::string what = name.empty() ? std::string("this pack") : std::string(name);
+    return "Buy " + what + " for " + MenuWidgets::Grouped(price) + (price == 1 ? " coin?" : " coins?");
+}
+
+std::string IapItemCtrl::ConfirmText() const {
+    if (!mTitle.empty()) return ConfirmText(mTitle, OfflinePrice);
+    for (const ShopOfferDef& o : ShopPageOffers())
+        if (StorePackId == o.storePackId) return ConfirmText(o.title, OfflinePrice);
+    return ConfirmText({}, OfflinePrice);
+}
 
 void IapItemCtrl::OnBuy() {
     PopupMng* popups = nullptr;
@@ -23,7 +37,7 @@ void IapItemCtrl::OnBuy() {
         return;
     }
     engine::Ref<IapItemCtrl> self(this);
-    popups->ShowPopup(MSG_CONFIRM, POPUP_OPTION,
+    popups->ShowPopup(ConfirmText(), POPUP_OPTION,
                       [self] {
                           if (IapItemCtrl* offer = self.get()) offer->OnBuyOffline();
                       },

@@ -69,18 +69,14 @@ ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform
     return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, MenuWidgets::Hit::Passes);
 }
 
-// "60,000": prices are read at a glance.
-std::string Grouped(int n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return n < 0 ? "-" + digits : digits;
-}
+using MenuWidgets::Grouped;
 
 void OfferCard(engine::Engine& e, engine::Transform* list, const ShopOfferDef& def) {
     engine::Entity* card = ui::make_node(e, std::string("Offer_") + def.storePackId, list, At({0.5f, 1.f}, {960.f, 250.f}, {0.f, 0.f}));
     auto* offer = card->add_component<IapItemCtrl>();
     offer->StorePackId = def.storePackId;
     offer->OfflinePrice = def.offlinePrice;
+    offer->mTitle = def.title;
     engine::Transform* c = &card->transform();
     Picture(e, "Plate", c, "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
     ui::Image* frame = Picture(e, "IconFrame", c, "Sprites/UI/portrait_frame", At({0.f, 0.5f}, {200.f, 200.f}, {125.f, 0.f}));
