@@ -16,6 +16,7 @@
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
+#include "game/menus/LockedSlot.h"
 #include "game/menus/MainGameHud.h"
 #include "game/menus/MainGameWorld.h"
 #include "game/menus/MainMenu.h"
@@ -68,6 +69,15 @@ LevelMenu* OpenStages(MainMenu& main) {
 void ClaimOpenSteps(engine::Engine& e) {
     for (RewardPathItem* step : e.find_objects_of_type<RewardPathItem>())
         if (engine::ui::Button* b = step->ClaimButton(); b && b->interactable()) b->press();
+}
+
+// A tap on the lock of `slot` a frame later, once the page is laid out, as a player's would.
+void TapLockLater(engine::Engine& e, std::function<engine::Entity*()> slot) {
+    e.create("TapPreview")->add_component<OpenOnStart>()->open = [slot = std::move(slot)] {
+        engine::Entity* s = slot();
+        engine::Transform* lock = s ? s->transform().find("Lock") : nullptr;
+        if (auto* refusal = lock ? lock->entity().get_component<LockedSlot>() : nullptr) refusal->Refuse();
+    };
 }
 }  // namespace
 
@@ -164,16 +174,30 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
     scenes.add(
         LOCKED_STAGE_PREVIEW,
         [](engine::Engine& e) {
-            PreviewOf(e, [](MainMenu& main) {
+            PreviewOf(e, [&e](MainMenu& main) {
                 LevelMenu* grid = OpenStages(main);
                 if (!grid || !grid->mContentView) return;
-                // The first stage past the next one: the first that the player cannot play yet.
-                const int locked = PlayerProfile::Instance().GetCurrentBattleID() + 1;
-                for (LevelIconCtrl* icon : grid->mContentView->get_components_in_children<LevelIconCtrl>())
-                    if (icon->mLevelId == locked) icon->OnClick();
+                // The tap comes a frame later, once the grid is laid out, as a player's would.
+                e.create("TapPreview")->add_component<OpenOnStart>()->open = [grid = engine::Ref<LevelMenu>(grid)] {
+                    if (!grid) return;
+                    // The first stage past the next one: the first that the player cannot play yet.
+                    const int locked = PlayerProfile::Instance().GetCurrentBattleID() + 1;
+                    for (LevelIconCtrl* icon : grid->mContentView->get_components_in_children<LevelIconCtrl>())
+                        if (icon->mLevelId == locked) icon->OnClick();
+                };
             });
         },
         "the Stages grid just after a tap on a locked stage (for its look)");
+    scenes.add(
+        STRIP_LOCKED_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu& main) {
+                TapLockLater(e, [main = engine::Ref<MainMenu>(&main)]() -> engine::Entity* {
+                    return main ? main->GetStageIcon(PlayerProfile::Instance().GetCurrentBattleID() + 1) : nullptr;
+                });
+            });
+        },
+        "the main map just after a tap on the first locked stage of the strip (for its look)");
     scenes.add(
         SHOP_CONFIRM_PREVIEW,
         [](engine::Engine& e) {
@@ -191,11 +215,22 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         [](engine::Engine& e) {
             PreviewOf(e, [&e](MainMenu& main) {
                 main.OpenRewardPassMenu();
-                if (auto* path = e.find_object_of_type<RewardPathMenu>(true)) path->Build();
+                auto* path = e.find_object_of_type<RewardPathMenu>(true);
+                if (!path) return;
+                path->Build();
                 ClaimOpenSteps(e);
+                // And a tap on the first step the stars do not reach yet.
+                TapLockLater(e, [path = engine::Ref<RewardPathMenu>(path)]() -> engine::Entity* {
+                    if (!path || !path->mNormalPath) return nullptr;
+                    for (engine::Transform* t : path->mNormalPath->transform().children())
+                        if (auto* step = t->entity().get_component<RewardPathItem>();
+                            step && step->mLockObj && step->mLockObj->active_self())
+                            return step->ClaimButton() ? &step->ClaimButton()->entity() : nullptr;
+                    return nullptr;
+                });
             });
         },
-        "the reward path with every open step claimed (for its look; the claims are kept)");
+        "the reward path with every open step claimed and a tap on a locked one (for its look; the claims are kept)");
     scenes.add(
         AFTER_CLAIM_PREVIEW,
         [](engine::Engine& e) {

@@ -23,6 +23,7 @@ public:
     static constexpr const char* CHEST_PREVIEW = "MainGame.Chest";
     static constexpr const char* STAGES_PREVIEW = "MainGame.Stages";
     static constexpr const char* LOCKED_STAGE_PREVIEW = "MainGame.StageLocked";
+    static constexpr const char* STRIP_LOCKED_PREVIEW = "MainGame.StripLocked";
     static constexpr const char* SHOP_CONFIRM_PREVIEW = "MainGame.ShopConfirm";
     static constexpr const char* REWARD_CLAIMED_PREVIEW = "MainGame.RewardClaimed";
     static constexpr const char* AFTER_CLAIM_PREVIEW = "MainGame.AfterClaim";
