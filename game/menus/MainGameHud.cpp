@@ -430,7 +430,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     pathSlider->set_interactable(false);
     main->mRewardPathSlider = pathSlider;
     main->mRewardPathProcessTxt =
-        Label(eng, "Text", &pathBtn->transform(), "Session: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
+        Label(eng, "Text", &pathBtn->transform(), "Stars: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
     Bind(pathBtn, [main] { main->OpenRewardPassMenu(); });
 
     // The stage strip: a horizontal scroll view across the middle of the screen.
@@ -508,6 +508,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
 
     ui::Text* fps = Label(eng, "FPS", c, "", At({0.f, 0.f}, {160.f, 40.f}, {90.f, 24.f}), 26.f, ui::TextAnchor::MiddleLeft);
     fps->color = {1.f, 1.f, 1.f, 0.5f};
+    fps->entity().set_active(false);  // until the developer overlay is turned on
     menus->FPS = fps;
 
     // --- the panels over the page

@@ -149,7 +149,7 @@ void MainMenu::UpdateRewardPathUI() {
         s->set_max_value(static_cast<float>(goal));
         s->set_value(static_cast<float>(stars));
     }
-    if (mRewardPathProcessTxt) mRewardPathProcessTxt->set_text("Session: " + std::to_string(stars) + "/" + std::to_string(goal));
+    if (mRewardPathProcessTxt) mRewardPathProcessTxt->set_text("Stars: " + std::to_string(stars) + "/" + std::to_string(goal));
 }
 
 // --- the page
