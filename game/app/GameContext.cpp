@@ -57,8 +57,9 @@ void WireShop(ShopMng& shop) {
 
 GameContext::GameContext(std::unique_ptr<AppServices> appServices) : mServices(std::move(appServices)) {
     DataEvents& events = mData.Events();
-    // A spend shows on the counters first, then counts toward the missions.
-    events.itemSpent.add(&UpdateInventory::ShowSpend);
+    // Every counter follows every change of the inventory (gains, spends, sets); spends then count
+    // toward the missions.
+    events.itemChanged.add(&UpdateInventory::FollowInventory);
     events.itemSpent.add([this](int itemId, int amount) { mFeatures.Missions().OnItemSpent(itemId, amount); });
     events.stageWon.add([this](int stage, bool firstWin, int starsBefore, int stars, int totalStars) {
         mServices.OnStageWon(stage, firstWin, starsBefore, stars, totalStars);

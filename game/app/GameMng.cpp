@@ -233,6 +233,7 @@ void GameMng::SetupPortals() {
             const PortalDef& def = portals[static_cast<std::size_t>(i)];
             portal->InitData(def.mLevel, def.mSpeed, def.unlockCost);
             portal->SetId(def.mID);
+            portal->mUnlockLevel = def.mUnlockLevel;
         }
     }
 }

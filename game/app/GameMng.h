@@ -26,7 +26,7 @@ public:
     static constexpr int RATE_PROMPT_EVERY = 10;
     static constexpr float TUT_AUTO_FINISH_DELAY = 2.f;
     static constexpr int TUT_STAGE = 1;
-    static constexpr std::string_view MAIL_SUBJECT = "Support mail form Varnhold User";
+    static constexpr std::string_view MAIL_SUBJECT = "Support mail from Varnhold User";
     static constexpr std::string_view MAIL_BODY = "My body";
 
     static GameMng* Instance();

@@ -28,14 +28,14 @@ public:
         std::string_view line;
     };
     static constexpr StoryLine STORY[] = {
-        {true, "My Lord, \nOrc army is comming, they want destroy our kingdom"},
-        {false, "Don't worry, \nWe prepared for that"},
-        {true, "My Lord, \nThere are something comes behind Orcs"},
-        {true, "That is the Dead Army! \nThey come too"},
+        {true, "My Lord, \nThe Orc army is coming, they want to destroy our kingdom"},
+        {false, "Don't worry, \nWe are prepared for that"},
+        {true, "My Lord, \nSomething is coming behind the Orcs"},
+        {true, "That is the Dead Army! \nThey are coming too"},
         {false, "Convene all commanders!!!"},
-        {true, "My Lord, \nThe Jugle-Force betrays us, they joined with Orc and Dead army"},
+        {true, "My Lord, \nThe Jungle Force betrays us, they joined the Orc and Dead armies"},
         {false, "That will be the VARNHOLD. \n We'll destroy them all."},
-        {false, "Soldies, \n \n    ASSEMBLE!"},
+        {false, "Soldiers, \n \n    ASSEMBLE!"},
     };
 
     // Scene-set parts.

@@ -11,14 +11,22 @@
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/DataContext.h"
+#include "game/data/PlayerProfile.h"
 #include "game/menus/GameLevelInfo.h"
+#include "game/menus/IapItemCtrl.h"
+#include "game/menus/LevelIconCtrl.h"
+#include "game/menus/LevelMenu.h"
+#include "game/menus/LockedSlot.h"
 #include "game/menus/MainGameHud.h"
 #include "game/menus/MainGameWorld.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/OpenOnStart.h"
 #include "game/menus/PopupMng.h"
+#include "game/menus/RewardPathItem.h"
+#include "game/menus/RewardPathMenu.h"
 #include "game/menus/SettingMenu.h"
+#include "game/menus/ShopMenu.h"
 #include "game/services/AdsMng.h"
 #include "game/services/SoundPlayers.h"
 
@@ -36,6 +44,40 @@ SettingMenu::ShellLinks SettingsShell() {
         if (GameMng* shell = GameMng::Instance()) shell->PlayBattleTut();
     };
     return links;
+}
+
+// A preview: the main map, and `open` run on its first frame.
+void PreviewOf(engine::Engine& e, std::function<void(MainMenu&)> open) {
+    MainMenu* main = MainGameSceneBuilder::Build(e);
+    e.build([&] {
+        engine::Entity* opener = e.create("PanelPreview");
+        opener->add_component<OpenOnStart>()->open = [main, open = std::move(open)] {
+            if (main) open(*main);
+        };
+    });
+}
+
+// The Stages grid opened and built at once, so a preview can tap into it on the same frame.
+LevelMenu* OpenStages(MainMenu& main) {
+    main.OpenStagesMenu(true);
+    LevelMenu* grid = main.mStagesMenu ? main.mStagesMenu->get_component<LevelMenu>() : nullptr;
+    if (grid) grid->Init();
+    return grid;
+}
+
+// Claims every step of the reward path the player's stars open, on both tracks, as taps would.
+void ClaimOpenSteps(engine::Engine& e) {
+    for (RewardPathItem* step : e.find_objects_of_type<RewardPathItem>())
+        if (engine::ui::Button* b = step->ClaimButton(); b && b->interactable()) b->press();
+}
+
+// A tap on the lock of `slot` a frame later, once the page is laid out, as a player's would.
+void TapLockLater(engine::Engine& e, std::function<engine::Entity*()> slot) {
+    e.create("TapPreview")->add_component<OpenOnStart>()->open = [slot = std::move(slot)] {
+        engine::Entity* s = slot();
+        engine::Transform* lock = s ? s->transform().find("Lock") : nullptr;
+        if (auto* refusal = lock ? lock->entity().get_component<LockedSlot>() : nullptr) refusal->Refuse();
+    };
 }
 }  // namespace
 
@@ -126,4 +168,80 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
     scenes.add(
         CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
         "the shop page with a rare chest opening over it (for its look; its cards are kept)");
+    scenes.add(
+        STAGES_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [](MainMenu& main) { OpenStages(main); }); },
+        "the main map with the Stages grid open (for its look)");
+    scenes.add(
+        LOCKED_STAGE_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu& main) {
+                LevelMenu* grid = OpenStages(main);
+                if (!grid || !grid->mContentView) return;
+                // The tap comes a frame later, once the grid is laid out, as a player's would.
+                e.create("TapPreview")->add_component<OpenOnStart>()->open = [grid = engine::Ref<LevelMenu>(grid)] {
+                    if (!grid) return;
+                    // The first stage past the next one: the first that the player cannot play yet.
+                    const int locked = PlayerProfile::Instance().GetCurrentBattleID() + 1;
+                    for (LevelIconCtrl* icon : grid->mContentView->get_components_in_children<LevelIconCtrl>())
+                        if (icon->mLevelId == locked) icon->OnClick();
+                };
+            });
+        },
+        "the Stages grid just after a tap on a locked stage (for its look)");
+    scenes.add(
+        STRIP_LOCKED_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu& main) {
+                TapLockLater(e, [main = engine::Ref<MainMenu>(&main)]() -> engine::Entity* {
+                    return main ? main->GetStageIcon(PlayerProfile::Instance().GetCurrentBattleID() + 1) : nullptr;
+                });
+            });
+        },
+        "the main map just after a tap on the first locked stage of the strip (for its look)");
+    scenes.add(
+        SHOP_CONFIRM_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [](MainMenu&) {
+                MenuMng* menus = MenuMng::Instance();
+                if (!menus) return;
+                menus->EnterMenu(MENU_TROOP_SHOP);
+                if (auto* shop = menus->mShopMenu ? menus->mShopMenu->get_component<ShopMenu>() : nullptr)
+                    if (IapItemCtrl* offer = shop->GetOffer("chest_pack_1")) offer->OnBuy();
+            });
+        },
+        "the shop page asking to confirm the troop chest (for its look)");
+    scenes.add(
+        REWARD_CLAIMED_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu& main) {
+                main.OpenRewardPassMenu();
+                auto* path = e.find_object_of_type<RewardPathMenu>(true);
+                if (!path) return;
+                path->Build();
+                ClaimOpenSteps(e);
+                // And a tap on the first step the stars do not reach yet.
+                TapLockLater(e, [path = engine::Ref<RewardPathMenu>(path)]() -> engine::Entity* {
+                    if (!path || !path->mNormalPath) return nullptr;
+                    for (engine::Transform* t : path->mNormalPath->transform().children())
+                        if (auto* step = t->entity().get_component<RewardPathItem>();
+                            step && step->mLockObj && step->mLockObj->active_self())
+                            return step->ClaimButton() ? &step->ClaimButton()->entity() : nullptr;
+                    return nullptr;
+                });
+            });
+        },
+        "the reward path with every open step claimed and a tap on a locked one (for its look; the claims are kept)");
+    scenes.add(
+        AFTER_CLAIM_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu& main) {
+                main.OpenRewardPassMenu();
+                auto* path = e.find_object_of_type<RewardPathMenu>(true);
+                if (!path) return;
+                path->Build();
+                ClaimOpenSteps(e);
+                path->OnExit();
+            });
+        },
+        "the main map right after claiming every open reward-path step (its counters; the claims are kept)");
 }

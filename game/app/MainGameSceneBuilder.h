@@ -21,6 +21,12 @@ public:
     static constexpr const char* REWARD_PATH_PREVIEW = "MainGame.RewardPath";
     static constexpr const char* SHOP_PREVIEW = "MainGame.Shop";
     static constexpr const char* CHEST_PREVIEW = "MainGame.Chest";
+    static constexpr const char* STAGES_PREVIEW = "MainGame.Stages";
+    static constexpr const char* LOCKED_STAGE_PREVIEW = "MainGame.StageLocked";
+    static constexpr const char* STRIP_LOCKED_PREVIEW = "MainGame.StripLocked";
+    static constexpr const char* SHOP_CONFIRM_PREVIEW = "MainGame.ShopConfirm";
+    static constexpr const char* REWARD_CLAIMED_PREVIEW = "MainGame.RewardClaimed";
+    static constexpr const char* AFTER_CLAIM_PREVIEW = "MainGame.AfterClaim";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept

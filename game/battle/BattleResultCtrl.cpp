@@ -34,7 +34,7 @@ void BattleResultCtrl::FindAds() {
 void BattleResultCtrl::SetDetailInfo(int bosskill, int enemykill, int troopkill) {
     if (mBossKillTxt) mBossKillTxt->set_text("Bosses Killed: " + std::to_string(bosskill));
     if (mEneyKillTxt) mEneyKillTxt->set_text("Enemies Killed: " + std::to_string(enemykill));
-    if (mTroopDieTxt) mTroopDieTxt->set_text("Troops Die: " + std::to_string(troopkill));
+    if (mTroopDieTxt) mTroopDieTxt->set_text("Troops Lost: " + std::to_string(troopkill));
     FindAds();
     if (mAdsBtn) mAdsBtn->set_active(mAds && mAds->mIsRewardVideoReady);
 }

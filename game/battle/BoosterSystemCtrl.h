@@ -46,7 +46,7 @@ public:
 
     static constexpr int REDRAW_COST = 300;
     static constexpr float ICON_SCALE = 0.372f;
-    static constexpr const char* NO_COIN_TEXT = "You don't have enough coin.";
+    static constexpr const char* NO_COIN_TEXT = "You don't have enough coins.";
 
 protected:
     void on_start() override;

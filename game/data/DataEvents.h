@@ -4,8 +4,11 @@
 #include "engine/core/Event.h"
 
 struct DataEvents {
-    // An inventory row went down by `amount` (a negative number): the counters on screen show the
-    // spend at once, and spent coins count toward the daily missions.
+    // An inventory row changed by `amount` (a gain, a spend or a set, as the difference) and now
+    // holds `quantity`: every counter of the screens ends at that quantity, whoever made the change.
+    engine::Event<int /*itemId*/, int /*amount*/, int /*quantity*/> itemChanged;
+    // An inventory row went down by `amount` (a negative number), told after itemChanged: spent
+    // coins count toward the daily missions.
     engine::Event<int /*itemId*/, int /*amount*/> itemSpent;
     // A stage was recorded as won: its first win, or a replay with the stars it had before (the
     // record keeps the new stars either way); `totalStars` is the sum over every won stage after

@@ -32,17 +32,26 @@ InventoryItemDef* Inventory::GetItemDefByID(eITEM_ID id) {
 const InventoryItemDef* Inventory::GetItemDefByID(eITEM_ID id) const { return const_cast<Inventory*>(this)->GetItemDefByID(id); }
 
 void Inventory::AddItem(int itemId, int number) {
+    DataEvents* events = engine::Current<DataEvents>::find();
     InventoryItemDef* row = GetItemDefByID(static_cast<eITEM_ID>(itemId));
     if (!row) {
+        // A first row is a change the counters show too; it never counts as a spend.
         mItemList.emplace_back(itemId, number);
+        if (events) events->itemChanged.invoke(itemId, number, number);
         return;
     }
     // Quantities are plain ints in the save; a sum past the int range stops at its edge.
     row->mNumOfItem = TruncToInt(static_cast<double>(row->mNumOfItem) + static_cast<double>(number));
-    if (number < 0)
-        if (DataEvents* events = engine::Current<DataEvents>::find()) events->itemSpent.invoke(itemId, number);
+    if (!events) return;
+    events->itemChanged.invoke(itemId, number, row->mNumOfItem);
+    if (number < 0) events->itemSpent.invoke(itemId, number);
 }
 
 void Inventory::AdjustNumOfItem(eITEM_ID itemId, int num) {
-    if (InventoryItemDef* row = GetItemDefByID(itemId)) row->mNumOfItem = num;
+    InventoryItemDef* row = GetItemDefByID(itemId);
+    if (!row || row->mNumOfItem == num) return;
+    const int before = row->mNumOfItem;
+    row->mNumOfItem = num;
+    if (DataEvents* events = engine::Current<DataEvents>::find())
+        events->itemChanged.invoke(itemId, TruncToInt(static_cast<double>(num) - static_cast<double>(before)), num);
 }

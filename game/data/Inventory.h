@@ -18,10 +18,11 @@ public:
     InventoryItemDef* GetItemDefByID(eITEM_ID id);
     const InventoryItemDef* GetItemDefByID(eITEM_ID id) const;
 
-    // The one way to add (positive) or spend (negative). A spend is told to the context's itemSpent
-    // listeners (the counters, the daily missions). Never saves: the caller saves the profile.
+    // The one way to add (positive) or spend (negative). Every change is told to the context's
+    // itemChanged listeners (the counters), a spend then to its itemSpent ones (the daily
+    // missions). Never saves: the caller saves the profile.
     void AddItem(int itemId, int number);
-    // Sets the quantity of an existing row; an unknown id changes nothing.
+    // Sets the quantity of an existing row (told as itemChanged); an unknown id changes nothing.
     void AdjustNumOfItem(eITEM_ID itemId, int num);
     // The inventory is saved with the profile.
     void SaveData() {}

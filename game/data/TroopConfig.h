@@ -42,7 +42,7 @@ private:
     std::string mDescription = "Empty";
     std::string mSpritePath = "null";
     std::string mGameObjPrefab = "null";
-    std::string mName = "Unknow Troop";
+    std::string mName = "Unknown Troop";
     int mUnlockCost = 0;
     std::map<int, TroopAttribute> mDictionaryAttribute;
 };

@@ -77,9 +77,9 @@ std::optional<std::string_view> TutMng::StepText(eTutorialType type, int step) {
                 case 4:
                     return "Speed up your portal to spawn troops faster";
                 case 5:
-                    return "Troops are stronger when in forms";
+                    return "Troops are stronger in formation";
                 case 6:
-                    return "Attack enemy when your troop has advantage";
+                    return "Attack when your troops have the advantage";
                 default:
                     break;
             }
@@ -89,9 +89,9 @@ std::optional<std::string_view> TutMng::StepText(eTutorialType type, int step) {
                 case 0:
                     return "Choose your initial troops for the battle";
                 case 1:
-                    return "Roll to get more new troops.";
+                    return "Roll to get new troops.";
                 case 2:
-                    return "Start battle. Keep your army survives as long as possible.";
+                    return "Start the battle. Keep your army alive as long as possible.";
                 default:
                     break;
             }

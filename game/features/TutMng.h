@@ -37,9 +37,9 @@ public:
     engine::Ref<engine::ui::Button> mTapArea;
 
     static constexpr const char* FIRST_OPEN_STEP1_TEXT = "Open the magic portal to transform your troops";
-    static constexpr const char* FIRST_OPEN_STEP4_TEXT = "Let open a battle!";
-    static constexpr const char* BATTLE_DONE_TEXT = "Tutorial has Done.";
-    static constexpr const char* INFINITY_DONE_TEXT = "Tap to screen to speed up troops.";
+    static constexpr const char* FIRST_OPEN_STEP4_TEXT = "Let's open a battle!";
+    static constexpr const char* BATTLE_DONE_TEXT = "Tutorial done!";
+    static constexpr const char* INFINITY_DONE_TEXT = "Tap the screen to speed up your troops.";
     static constexpr float BATTLE_DONE_HIDE_DELAY = 1.f;
     static constexpr float INFINITY_DONE_HIDE_DELAY = 3.f;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stage information popup: the stage's enemy troops with their levels, its boss, its rewards
 // (coins as paid, 5.5 per unit), and the fight button that starts the battle. Locked stages never
-// reach it: their icons are not clickable.
+// reach it: the strip's locked icons are not clickable and the Stages grid refuses them.
 #include <functional>
 #include <string>
 

@@ -4,12 +4,25 @@
 #include "engine/core/Log.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ShopMng.h"
+#include "game/data/ShopOffers.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/PopupMng.h"
-#include "game/menus/UpdateInventory.h"
 
 namespace {
 int Quantity(eITEM_ID id) { return PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(id); }
 }  // namespace
+
+std::string IapItemCtrl::ConfirmText(std::string_view name, int price) {
+    const std::string what = name.empty() ? std::string("this pack") : std::string(name);
+    return "Buy " + what + " for " + MenuWidgets::Grouped(price) + (price == 1 ? " coin?" : " coins?");
+}
+
+std::string IapItemCtrl::ConfirmText() const {
+    if (!mTitle.empty()) return ConfirmText(mTitle, OfflinePrice);
+    for (const ShopOfferDef& o : ShopPageOffers())
+        if (StorePackId == o.storePackId) return ConfirmText(o.title, OfflinePrice);
+    return ConfirmText({}, OfflinePrice);
+}
 
 void IapItemCtrl::OnBuy() {
     PopupMng* popups = nullptr;
@@ -24,7 +37,7 @@ void IapItemCtrl::OnBuy() {
         return;
     }
     engine::Ref<IapItemCtrl> self(this);
-    popups->ShowPopup(MSG_CONFIRM, POPUP_OPTION,
+    popups->ShowPopup(ConfirmText(), POPUP_OPTION,
                       [self] {
                           if (IapItemCtrl* offer = self.get()) offer->OnBuyOffline();
                       },
@@ -37,25 +50,6 @@ bool IapItemCtrl::OnBuyOffline() {
     PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, -OfflinePrice);
     if (!PlayerProfile::Instance().SaveProfile())
         engine::log::error("shop: the profile could not be saved after paying for \"", StorePackId, "\"");
-    const int coins = Quantity(ITEM_COIND), cash = Quantity(ITEM_CASH), gems = Quantity(ITEM_INFINITY_GEM);
     ShopMng::Instance().OnPackPurchased(StorePackId);
-    RefreshCounters(Quantity(ITEM_COIND) - coins, Quantity(ITEM_CASH) - cash, Quantity(ITEM_INFINITY_GEM) - gems);
     return true;
-}
-
-void IapItemCtrl::RefreshCounters(int coinsGained, int cashGained, int gemsGained) {
-    engine::Engine* eng = engine::Engine::current();
-    if (!eng) return;
-    for (UpdateInventory* counters : eng->find_objects_of_type<UpdateInventory>(true)) {
-        if (counters->entity().active_in_hierarchy()) {
-            // The spend is already counting down on it; the gains count from where it is.
-            if (coinsGained != 0) counters->UpdateResource(ITEM_COIND, coinsGained);
-            if (cashGained != 0) counters->UpdateResource(ITEM_CASH, cashGained);
-            if (gemsGained != 0) counters->UpdateResource(ITEM_INFINITY_GEM, gemsGained);
-            continue;
-        }
-        if (counters->TxGold) counters->TxGold->set_text(std::to_string(Quantity(ITEM_COIND)));
-        if (counters->TxGem) counters->TxGem->set_text(std::to_string(Quantity(ITEM_CASH)));
-        if (counters->TxInifinityGem) counters->TxInifinityGem->set_text(std::to_string(Quantity(ITEM_INFINITY_GEM)));
-    }
 }

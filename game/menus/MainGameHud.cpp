@@ -16,6 +16,7 @@
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
+#include "game/menus/LockedSlot.h"
 #include "game/menus/MainGameWorld.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainSceneCanvasCtr.h"
@@ -73,6 +74,17 @@ engine::Entity* Overlay(engine::Engine& e, const std::string& name, engine::Tran
     return root;
 }
 
+// A slot's lock: an overlay over the whole slot that takes its taps while it is locked (the slot's
+// own button is not clickable then) and answers them, with a padlock where `padlock` puts it.
+engine::Entity* LockOverlay(engine::Engine& e, engine::Transform* slot, const ui::NodeSpec& padlock) {
+    engine::Entity* lock = ui::make_node(e, "Lock", slot, ui::NodeSpec::stretch());
+    lock->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.f};  // catches the tap, shows nothing
+    Picture(e, "Padlock", &lock->transform(), "Sprites/UI/lock", padlock, false, Hit::Passes);
+    lock->add_component<LockedSlot>();
+    lock->set_active(false);
+    return lock;
+}
+
 // --- templates
 
 engine::Entity* StageIcon(engine::Engine& e) {
@@ -93,6 +105,8 @@ engine::Entity* StageIcon(engine::Engine& e) {
         lit->raycast_target = false;
         lit->entity().set_active(false);
     }
+    // On the ring's lower right, clear of the number.
+    LockOverlay(e, &icon->transform(), At({1.f, 0.f}, {52.f, 52.f}, {-14.f, 14.f}));
     return icon;
 }
 
@@ -118,10 +132,30 @@ engine::Entity* RewardEntry(engine::Engine& e) {
 engine::Entity* LevelRow(engine::Engine& e) {
     engine::Entity* row = ui::make_node(e, "Row", nullptr, At({0.5f, 1.f}, {760.f, 200.f}, {0.f, 0.f}));
     for (int i = 0; i < 3; ++i) {
-        ui::Button* b = MakeButton(e, "Level" + std::to_string(i), &row->transform(), "Sprites/UI/button_orange",
+        ui::Button* b = MakeButton(e, "Level" + std::to_string(i), &row->transform(), "Sprites/UI/button_grey",
                                    At({0.5f, 0.5f}, {200.f, 170.f}, {(static_cast<float>(i) - 1.f) * 250.f, 0.f}));
-        Label(e, "Text_1", &b->transform(), "1", ui::NodeSpec::stretch(10.f), 64.f);
-        b->entity().add_component<LevelIconCtrl>();
+        // The look says the state; the disabled tint would only grey the grey plate further.
+        b->colors.disabled = {1.f, 1.f, 1.f, 1.f};
+        engine::Transform* t = &b->transform();
+        // The number in the upper part, the state's mark (stars, play mark, padlock) under it.
+        Label(e, "Text_1", t, "1", At({0.5f, 1.f}, {180.f, 80.f}, {0.f, -58.f}), 60.f, ui::TextAnchor::MiddleCenter, Hit::Passes);
+        auto* icon = b->entity().add_component<LevelIconCtrl>();
+        icon->mWonSprite = "Sprites/UI/button_blue";
+        icon->mNextSprite = "Sprites/UI/button_green";
+        icon->mLockedSprite = "Sprites/UI/button_grey";
+        engine::Entity* stars = ui::make_node(e, "Star", t, At({0.5f, 0.f}, {150.f, 50.f}, {0.f, 42.f}));
+        for (int k = 0; k < 3; ++k) {
+            ui::Image* slot =
+                Picture(e, "Slot" + std::to_string(k), &stars->transform(), "Sprites/UI/star_off",
+                        At({0.5f, 0.5f}, {48.f, 48.f}, {(static_cast<float>(k) - 1.f) * 46.f, k == 1 ? 4.f : 0.f}), false, Hit::Passes);
+            Picture(e, "Lit", &slot->transform(), "Sprites/UI/star_on", ui::NodeSpec::stretch(), false, Hit::Passes)
+                ->entity()
+                .set_active(false);
+        }
+        icon->mStars = stars;
+        icon->mNextMark =
+            &Picture(e, "NextMark", t, "Sprites/UI/icon_play", At({0.5f, 0.f}, {54.f, 54.f}, {0.f, 42.f}), false, Hit::Passes)->entity();
+        icon->mLock = LockOverlay(e, t, At({0.5f, 0.f}, {56.f, 56.f}, {0.f, 42.f}));
     }
     return row;
 }
@@ -138,15 +172,26 @@ engine::Entity* RewardStep(engine::Engine& e, bool gold) {
     item->mItemIcon = Picture(e, "Icon", &claim->transform(), "UI/ItemsIcon/icon_book", At({0.5f, 1.f}, {110.f, 110.f}, {0.f, -66.f}));
     item->mItemIcon->raycast_target = false;
     item->mValueTxt = Label(e, "Value", &claim->transform(), "0", At({0.5f, 0.f}, {260.f, 52.f}, {0.f, 34.f}), 42.f);
-    engine::Entity* lock = ui::make_node(e, "Lock", &root->transform(), ui::NodeSpec::stretch(8.f));
+    // The lock and the claimed mark lie on the claim button, so they shake with it when a locked
+    // step is tapped.
+    engine::Entity* lock = ui::make_node(e, "Lock", &claim->transform(), ui::NodeSpec::stretch());
     lock->add_component<ui::Image>()->color = {0.05f, 0.05f, 0.1f, 0.55f};
-    Picture(e, "Padlock", &lock->transform(), "Sprites/UI/lock", At({1.f, 1.f}, {70.f, 70.f}, {-36.f, -36.f}))->raycast_target = false;
+    Picture(e, "Padlock", &lock->transform(), "Sprites/UI/lock", At({1.f, 1.f}, {70.f, 70.f}, {-28.f, -28.f}))->raycast_target = false;
+    auto* refusal = lock->add_component<LockedSlot>();
+    refusal->mShakeTarget = &claim->entity();
     item->mLockObj = lock;
-    engine::Entity* checked = ui::make_node(e, "Checked", &root->transform(), ui::NodeSpec::stretch(8.f));
+    engine::Entity* checked = ui::make_node(e, "Checked", &claim->transform(), ui::NodeSpec::stretch());
     auto* checkedDim = checked->add_component<ui::Image>();
-    checkedDim->color = {0.f, 0.f, 0.f, 0.45f};
+    checkedDim->color = {0.f, 0.f, 0.f, 0.35f};
     checkedDim->raycast_target = false;
-    Label(e, "Text", &checked->transform(), "CLAIMED", ui::NodeSpec::stretch(), 40.f)->color = {0.6f, 1.f, 0.6f, 1.f};
+    // A band across the bottom, where the amount was: the reward's picture above stays in view.
+    engine::Entity* band = ui::make_node(e, "Band", &checked->transform(), {{0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, 62.f}, {0.f, 0.f}});
+    auto* bandImg = band->add_component<ui::Image>();
+    bandImg->color = {0.06f, 0.3f, 0.1f, 0.92f};
+    bandImg->raycast_target = false;
+    ui::Text* claimedTxt = Label(e, "Text", &band->transform(), "CLAIMED", ui::NodeSpec::stretch(4.f), 38.f);
+    claimedTxt->color = {0.6f, 1.f, 0.6f, 1.f};
+    claimedTxt->raycast_target = false;
     checked->set_active(false);
     item->mCheckedObj = checked;
     if (gold) {
@@ -284,7 +329,7 @@ RewardPathMenu* BuildRewardPath(engine::Engine& e, engine::Transform* canvas) {
     return menu;
 }
 
-LevelMenu* BuildStageList(engine::Engine& e, engine::Transform* canvas, GameLevelInfo* info, MainMenu* main) {
+LevelMenu* BuildStageList(engine::Engine& e, engine::Transform* canvas) {
     engine::Entity* root = ui::make_node(e, "StagesMenu", canvas, ui::NodeSpec::stretch());
     root->add_component<ui::Image>()->color = {0.08f, 0.12f, 0.2f, 1.f};
     root->add_component<MenuUIComponent>()->mMenuDef = MENU_STAGE;
@@ -309,8 +354,6 @@ LevelMenu* BuildStageList(engine::Engine& e, engine::Transform* canvas, GameLeve
     scroll->content = ui::RectTransform::of(*content);
     menu->mContentView = content;
     menu->mLevelListPrefab = MainGameHud::LEVEL_ROW;
-    menu->mInfoPopup = info;
-    (void)main;
     return menu;
 }
 
@@ -387,7 +430,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     pathSlider->set_interactable(false);
     main->mRewardPathSlider = pathSlider;
     main->mRewardPathProcessTxt =
-        Label(eng, "Text", &pathBtn->transform(), "Session: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
+        Label(eng, "Text", &pathBtn->transform(), "Stars: 0/0", At({0.5f, 0.5f}, {560.f, 50.f}, {40.f, 24.f}), 38.f);
     Bind(pathBtn, [main] { main->OpenRewardPassMenu(); });
 
     // The stage strip: a horizontal scroll view across the middle of the screen.
@@ -465,14 +508,18 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
 
     ui::Text* fps = Label(eng, "FPS", c, "", At({0.f, 0.f}, {160.f, 40.f}, {90.f, 24.f}), 26.f, ui::TextAnchor::MiddleLeft);
     fps->color = {1.f, 1.f, 1.f, 0.5f};
+    fps->entity().set_active(false);  // until the developer overlay is turned on
     menus->FPS = fps;
 
     // --- the panels over the page
+    // The Stages grid first: the stage popup it opens is drawn over it.
+    LevelMenu* grid = BuildStageList(eng, c);
+    main->mStagesMenu = &grid->entity();
     GameLevelInfo* info = BuildStagePopup(eng, c);
+    grid->mInfoPopup = info;
     hud.stagePopup = info;
     main->mInfoPopup = info;
     main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
-    main->mStagesMenu = &BuildStageList(eng, c, info, main)->entity();
     hud.settings = SettingMenu::Create(eng, c);
     if (hud.settings) {
         main->mSettingMenu = &hud.settings->entity();

@@ -15,9 +15,11 @@
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/menus/GameLevelInfo.h"
+#include "game/menus/LockedSlot.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/PopupMng.h"
 #include "game/menus/SettingMenu.h"
+#include "game/menus/StageAccess.h"
 #include "game/services/SocialManager.h"
 
 namespace ui = engine::ui;
@@ -54,6 +56,8 @@ engine::Entity* MainMenu::GetStageIcon(int stageId) const {
 void MainMenu::SetIconState(engine::Entity& icon, bool clickable, const glm::vec4& tint) {
     if (auto* b = icon.get_component<ui::Button>()) b->set_interactable(clickable);
     if (auto* img = icon.get_component<ui::Image>()) img->color = tint;
+    // A stage that cannot be opened takes its taps on its lock, which says what opens it.
+    if (engine::Entity* lock = Child(icon, "Lock")) lock->set_active(!clickable);
 }
 
 void MainMenu::LightStars(engine::Entity& icon, int stars) {
@@ -90,6 +94,9 @@ void MainMenu::InitBattleList() {
             rt->set_anchored_position({ICON_SPACING * (static_cast<float>(k) - 0.5f), wave});
         }
         if (auto* b = icon->get_component<ui::Button>()) b->on_click.add([this, id] { ShowLevelInfo(id); });
+        if (engine::Entity* lock = Child(*icon, "Lock"))
+            if (auto* refusal = lock->get_component<LockedSlot>())
+                refusal->mCondition = [id] { return StageAccess::UnlockCondition(PlayerProfile::Instance(), id); };
         if (engine::Entity* lvl = Child(*icon, "LvlText"))
             if (auto* t = lvl->get_component<ui::Text>()) t->set_text(std::to_string(id));
         if (stage.HasBoss() && !mBossSprite.empty())
@@ -142,7 +149,7 @@ void MainMenu::UpdateRewardPathUI() {
         s->set_max_value(static_cast<float>(goal));
         s->set_value(static_cast<float>(stars));
     }
-    if (mRewardPathProcessTxt) mRewardPathProcessTxt->set_text("Session: " + std::to_string(stars) + "/" + std::to_string(goal));
+    if (mRewardPathProcessTxt) mRewardPathProcessTxt->set_text("Stars: " + std::to_string(stars) + "/" + std::to_string(goal));
 }
 
 // --- the page

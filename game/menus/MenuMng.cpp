@@ -1,8 +1,10 @@
 #include "game/menus/MenuMng.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/core/DevOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
@@ -83,8 +85,13 @@ void MenuMng::on_start() { EnterMenu(MENU_MAIN); }
 
 void MenuMng::tick() {
     if (!FPS) return;
+    // A developer's readout: shown with the developer overlay only, never to a player.
+    const bool shown = engine::DevOverlay::is_shown(engine());
+    if (FPS->entity().active_self() != shown) FPS->entity().set_active(shown);
+    if (!shown) return;
     const float dt = engine().clock().unscaled_delta_time();
-    FPS->set_text(std::to_string(dt > 0.f ? static_cast<int>(1.f / dt) : 0));
+    // Rounded: a 60 Hz frame is 1/60 s only to float precision, and truncating showed 59.
+    FPS->set_text(std::to_string(dt > 0.f ? std::lround(1.f / dt) : 0L));
 }
 
 eMenuDef MenuMng::CurrentMenuDef() const {

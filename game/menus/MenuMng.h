@@ -45,7 +45,7 @@ public:
     // shown behind the main map only.
     engine::Ref<engine::Entity> mMainMenu, mTroopMenu, mShopMenu, mCommanderMenu, mFormMenu, mInfinityMenu;
     engine::Ref<engine::Entity> m3DWorld;
-    engine::Ref<engine::ui::Text> FPS;
+    engine::Ref<engine::ui::Text> FPS;  // the frame counter: shown with the developer overlay only
 
     // Switches pages; entering the current page again is ignored. Panels and popups are opened by
     // their owners, never through here.

@@ -4,6 +4,18 @@ namespace MenuWidgets {
 
 namespace ui = engine::ui;
 
+std::string Grouped(int n) {
+    // Through a wider type: the most negative int has no positive twin.
+    const long long v = n;
+    const std::string digits = std::to_string(v < 0 ? -v : v);
+    std::string out = v < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
                 const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align, Hit hit) {
     engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);

@@ -20,6 +20,9 @@ inline engine::ui::NodeSpec At(glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, 
     return {anchor, anchor, pivot, size, pos};
 }
 
+// "60,000": prices and amounts are read at a glance.
+std::string Grouped(int n);
+
 engine::ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
                         const engine::ui::NodeSpec& nodeSpec, float size,
                         engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter, Hit hit = Hit::Takes);

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/PlayerProfile.h"
-#include "game/menus/UpdateInventory.h"
+#include "game/menus/LockedSlot.h"
 
 using namespace GameFeatures;
 
@@ -21,6 +21,12 @@ void RewardPathItem::Init(int id, eRewardPathItemStatus status, int itemId, int 
     mStarRequire = require;
     mStatus = PlayerProfile::Instance().IsRewardPathItemClaimed(id) ? STATUS_CLAIMED : status;
     if (mValueTxt) mValueTxt->set_text(std::to_string(value));
+    if (engine::Entity* lock = mLockObj.get())
+        if (auto* refusal = lock->get_component<LockedSlot>())
+            refusal->mCondition = [require] {
+                return "Needs " + std::to_string(require) + " stars: you have " +
+                       std::to_string(PlayerProfile::Instance().GetTotalBattleSaveStar());
+            };
     switch (mStatus) {
         case STATUS_CLOCK:
             if (mLockObj) mLockObj->set_active(true);
@@ -62,7 +68,6 @@ void RewardPathItem::OnClaimed() {
     PlayerProfile& profile = PlayerProfile::Instance();
     profile.GetInventoryProfile().AddItem(mInvenItemId, mNumberOfItem);
     profile.ClaimRewardPathItem(mID);
+    // The counters follow the inventory by themselves, on the hidden map too.
     profile.SaveProfile();
-    if (engine::Entity* counters = engine().find_with_tag(UpdateInventory::TAG))
-        if (auto* inv = counters->get_component<UpdateInventory>()) inv->UpdateResource(mInvenItemId, mNumberOfItem);
 }

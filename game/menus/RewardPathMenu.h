@@ -29,12 +29,13 @@ public:
 
     int GetTotalRequireStar() const { return mTotalReqireStar; }
     bool IsBuilt() const { return mBuilt; }
+    // Lays out the steps, once; the menu's first start does it.
+    void Build();
 
 protected:
     void on_start() override;
 
 private:
-    void Build();
     void FitBarToMarkers();
     void SetBar(int stars);
 

@@ -69,35 +69,42 @@ ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform
     return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, MenuWidgets::Hit::Passes);
 }
 
-// "60,000": prices are read at a glance.
-std::string Grouped(int n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return n < 0 ? "-" + digits : digits;
-}
+using MenuWidgets::Grouped;
 
 void OfferCard(engine::Engine& e, engine::Transform* list, const ShopOfferDef& def) {
     engine::Entity* card = ui::make_node(e, std::string("Offer_") + def.storePackId, list, At({0.5f, 1.f}, {960.f, 250.f}, {0.f, 0.f}));
     auto* offer = card->add_component<IapItemCtrl>();
     offer->StorePackId = def.storePackId;
     offer->OfflinePrice = def.offlinePrice;
+    offer->mTitle = def.title;
     engine::Transform* c = &card->transform();
     Picture(e, "Plate", c, "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
     ui::Image* frame = Picture(e, "IconFrame", c, "Sprites/UI/portrait_frame", At({0.f, 0.5f}, {200.f, 200.f}, {125.f, 0.f}));
     Picture(e, "Icon", &frame->transform(), def.icon, ui::NodeSpec::stretch(22.f));
-    // Both texts end a little before the buy button and shrink to fit there.
-    ui::Text* title = Label(e, "Title", c, def.title, At({0.f, 0.5f}, {410.f, 80.f}, {455.f, 45.f}), 54.f, ui::TextAnchor::MiddleLeft);
+    // The texts take the band between the picture and the buy button and end well before it: the
+    // title and the contents shrink to fit there rather than run into the price.
+    constexpr float kTextLeft = 245.f, kTextRight = 640.f;
+    constexpr float kTextWidth = kTextRight - kTextLeft, kTextCentre = (kTextLeft + kTextRight) * 0.5f;
+    ui::Text* title =
+        Label(e, "Title", c, def.title, At({0.f, 0.5f}, {kTextWidth, 80.f}, {kTextCentre, 45.f}), 54.f, ui::TextAnchor::MiddleLeft);
     title->color = kGold;
     title->best_fit = true;
+    title->best_fit_min = 34.f;
     title->best_fit_max = 54.f;
-    Label(e, "Grants", c, def.grants, At({0.f, 0.5f}, {410.f, 70.f}, {455.f, -40.f}), 27.f, ui::TextAnchor::MiddleLeft);
+    ui::Text* grants =
+        Label(e, "Grants", c, def.grants, At({0.f, 0.5f}, {kTextWidth, 60.f}, {kTextCentre, -40.f}), 28.f, ui::TextAnchor::MiddleLeft);
+    grants->best_fit = true;
+    grants->best_fit_min = 20.f;
+    grants->best_fit_max = 28.f;
 
-    engine::Entity* buy = ui::make_node(e, "BuyBtn", c, At({1.f, 0.5f}, {250.f, 130.f}, {-150.f, 0.f}));
+    // 35 units right of the texts, 25 from the card's edge.
+    engine::Entity* buy = ui::make_node(e, "BuyBtn", c, At({1.f, 0.5f}, {260.f, 130.f}, {-155.f, 0.f}));
     auto* plate = buy->add_component<ui::Image>("Sprites/UI/button_green");
     plate->type = ui::ImageType::Sliced;
     plate->slice_border = kSlice;
     Picture(e, "Coin", &buy->transform(), GlobalDefine::GetIconPathByID(ITEM_COIND), At({0.f, 0.5f}, {74.f, 74.f}, {48.f, 2.f}));
-    ui::Text* price = Label(e, "Price", &buy->transform(), Grouped(def.offlinePrice), At({0.5f, 0.5f}, {150.f, 80.f}, {40.f, 0.f}), 44.f);
+    // Right of the coin, inside the plate's rim.
+    ui::Text* price = Label(e, "Price", &buy->transform(), Grouped(def.offlinePrice), At({0.5f, 0.5f}, {144.f, 80.f}, {40.f, 0.f}), 44.f);
     price->best_fit = true;
     price->best_fit_min = 28.f;
     price->best_fit_max = 44.f;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DevOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -89,6 +90,7 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
 
         FixedStepper stepper(engine.clock().fixed_step(), o.max_steps_per_frame);
         bool overlay = o.overlay;
+        engine.service<engine::DevOverlay>().shown = overlay;  // the game's readouts follow it
         OverlayStats stats;
         TranslatedInput events;
         Uint64 last = SDL_GetPerformanceCounter();
@@ -115,7 +117,10 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
             }
             for (const auto& k : events.keys) {
                 // The window's own keys; the game still sees them (Escape and Back are the game's).
-                if (k.down && k.key == engine::keys::F3) overlay = !overlay;
+                if (k.down && k.key == engine::keys::F3) {
+                    overlay = !overlay;
+                    engine.service<engine::DevOverlay>().shown = overlay;
+                }
                 if (k.down && k.key == engine::keys::F11) window->set_fullscreen(!window->fullscreen());
                 engine.input().queue(k);
                 if (o.on_key) o.on_key(engine.clock().frame_count() + 1, k);

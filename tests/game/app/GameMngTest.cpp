@@ -127,7 +127,7 @@ TEST_F(GameMngTest, SupportMailAndStorePageGoThroughTheUrlOpener) {
     Shell()->SendMailToUs();
     Shell()->RateUs();
     const std::vector<std::string> expected = {
-        "mailto:support@portallegions.example?subject=Support%20mail%20form%20Varnhold%20User&body=My%20body",
+        "mailto:support@portallegions.example?subject=Support%20mail%20from%20Varnhold%20User&body=My%20body",
         GameLinks::Get(GameLinks::KEY_STORE_PAGE),
     };
     EXPECT_EQ(OpenedUrls(), expected);
@@ -135,7 +135,7 @@ TEST_F(GameMngTest, SupportMailAndStorePageGoThroughTheUrlOpener) {
 }
 
 TEST(GameMngMail, AddressMayBeBareOrAWholeMailLink) {
-    const std::string tail = "?subject=Support%20mail%20form%20Varnhold%20User&body=My%20body";
+    const std::string tail = "?subject=Support%20mail%20from%20Varnhold%20User&body=My%20body";
     EXPECT_EQ(GameMng::SupportMailUrl("help@example.org"), "mailto:help@example.org" + tail);
     EXPECT_EQ(GameMng::SupportMailUrl("MAILTO:help@example.org?subject=Old"), "mailto:help@example.org" + tail);
     EXPECT_TRUE(engine::UrlOpener::is_allowed(GameMng::SupportMailUrl("help@example.org")));

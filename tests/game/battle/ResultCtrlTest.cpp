@@ -78,7 +78,7 @@ TEST_F(ResultFixture, RevealsFiguresStarsRewardsThenButtonsOneAfterAnother) {
     EXPECT_TRUE(result->mButtonLayer->active_self());
     EXPECT_EQ(result->mRewardLayer->transform().local_scale(), glm::vec3(1.f));
     EXPECT_EQ(result->mBossKillTxt->text, "Bosses Killed: 1");
-    EXPECT_EQ(result->mTroopDieTxt->text, "Troops Die: 3");
+    EXPECT_EQ(result->mTroopDieTxt->text, "Troops Lost: 3");
 }
 
 TEST_F(ResultFixture, EachElementGrowsFromHalfSizeInTurn) {

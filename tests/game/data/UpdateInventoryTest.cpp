@@ -99,21 +99,55 @@ TEST_F(UpdateInventoryTest, SpendingCoinsCountsTheCounterDownWithTheGoldSoundAnd
     EXPECT_EQ(mGold->text, "70");
 }
 
-TEST_F(UpdateInventoryTest, GainsWaitForTheCallerAndEachAnimationStartsFromTheShownText) {
+TEST_F(UpdateInventoryTest, AGainCountsUpAtOnceFromTheShownTextToTheHeldQuantity) {
     PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_CASH, 25);
-    Seconds(1.f);
-    EXPECT_EQ(mGem->text, "40") << "a gain shows only when the caller says so";
-    EXPECT_EQ(mRec->count("play"), 0);
-
-    mDisplay->UpdateResource(ITEM_CASH, 25);
     EXPECT_EQ(mRec->count("play", std::string(SoundMng::DEFAULT_CLIPS.mGemCollect)), 1);
-    Seconds(1.f);
+    Seconds(0.4f);
+    const int midway = std::stoi(mGem->text);
+    EXPECT_GT(midway, 40);
+    EXPECT_LT(midway, 65);
+    Seconds(0.5f);
     EXPECT_EQ(mGem->text, "65");
 
+    // A caller's own call after its collect effect changes nothing more: the counter is already
+    // on the quantity, and no second sound plays.
+    mDisplay->UpdateResource(ITEM_CASH, 25);
+    Seconds(1.f);
+    EXPECT_EQ(mGem->text, "65");
+    EXPECT_EQ(mRec->count("play"), 1);
+
+    // The count starts from what is shown (a text that is no number counts from 0).
     mGold->text = "not a number";
     mDisplay->UpdateResource(ITEM_COIND, 30);
+    Seconds(0.4f);
+    EXPECT_LT(std::stoi(mGold->text), 120);
+    Seconds(0.5f);
+    EXPECT_EQ(mGold->text, "120");
+}
+
+TEST_F(UpdateInventoryTest, OverlappingChangesEndOnTheLastQuantity) {
+    Inventory& inv = PlayerProfile::Instance().GetInventoryProfile();
+    inv.AddItem(ITEM_COIND, -50);
+    Seconds(0.3f);
+    inv.AddItem(ITEM_COIND, 800);  // while the spend still counts down
+    Seconds(0.2f);
+    inv.AdjustNumOfItem(ITEM_COIND, 333);
     Seconds(1.f);
-    EXPECT_EQ(mGold->text, "30");
+    EXPECT_EQ(mGold->text, "333");
+    EXPECT_EQ(inv.GetQuantityById(ITEM_COIND), 333);
+}
+
+TEST_F(UpdateInventoryTest, AHiddenScreenIsSetAtOnceAndShowsTheQuantityWhenShownAgain) {
+    mDisplay->entity().set_active(false);
+    PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, 80);
+    EXPECT_EQ(mGold->text, "200");
+    EXPECT_EQ(mRec->count("play"), 0);  // nobody to hear it
+
+    // A change the inventory cannot tell (the profile read again) shows when the screen comes back.
+    PlayerProfile::Instance().GetInventoryProfile().GetItemDefByID(ITEM_CASH)->mNumOfItem = 99;
+    mDisplay->entity().set_active(true);
+    EXPECT_EQ(mGem->text, "99");
+    EXPECT_EQ(mGold->text, "200");
 }
 
 TEST_F(UpdateInventoryTest, OtherItemsAndAMissingInfinityCounterAreIgnored) {

@@ -99,8 +99,8 @@ TEST_F(TutMngTest, FirstBattleWalksSevenElementsWithItsTextsAndPauses) {
                                                  std::nullopt,
                                                  std::nullopt,
                                                  "Speed up your portal to spawn troops faster",
-                                                 "Troops are stronger when in forms",
-                                                 "Attack enemy when your troop has advantage"};
+                                                 "Troops are stronger in formation",
+                                                 "Attack when your troops have the advantage"};
     const double pauses[6] = {0.3, 0.3, 0.3, 2.2, 3.3, 3.5};
     for (int step = 0; step < 7; ++step) {
         SCOPED_TRACE(step);
@@ -218,8 +218,8 @@ TEST_F(TutMngTest, FirstOpenAndInfinityTutorialsCloseTheirOwnWay) {
     }
     {
         TutMng* t = Build(TUT_INFINITY_BATTLE, 3);
-        const char* texts[3] = {"Choose your initial troops for the battle", "Roll to get more new troops.",
-                                "Start battle. Keep your army survives as long as possible."};
+        const char* texts[3] = {"Choose your initial troops for the battle", "Roll to get new troops.",
+                                "Start the battle. Keep your army alive as long as possible."};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(ShownText(t), std::optional<std::string>(texts[i])) << i;
             Tap(t);

@@ -91,6 +91,19 @@ TEST_F(MainMenuStrip, EnteringThePageScrollsToTheNextStage) {
     EXPECT_TRUE(main->mWorldObj->active_self());
 }
 
+TEST_F(MainMenuStrip, TheRewardPathBarCountsStarsAndSaysSo) {
+    PlayerProfile& p = PlayerProfile::Instance();
+    p.WinBattle(1, 3);
+    p.WinBattle(2, 2);
+    Build();
+    const int goal = RewardPathSystem::Instance().GetSessionConfig().mListItem.back().mStarRequire;
+    EXPECT_EQ(main->mRewardPathProcessTxt->text, "Stars: 5/" + std::to_string(goal));
+    EXPECT_EQ(main->mRewardPathSlider->value(), 5.f);
+    p.WinBattle(3, 1);
+    main->UpdateBattleInfo(3);
+    EXPECT_EQ(main->mRewardPathProcessTxt->text, "Stars: 6/" + std::to_string(goal));
+}
+
 // --- badges
 
 using MainMenuBadges = MainMapFixture;

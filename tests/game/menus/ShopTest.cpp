@@ -69,7 +69,7 @@ TEST_F(ShopFixture, NotEnoughCoinsShowsTheMessageAndNoConfirmation) {
 TEST_F(ShopFixture, ConfirmingTakesThePriceSavesAndGrantsEveryItemInOrder) {
     Offer("cash_pack_1", 1000);  // exactly the coins held
     offer->OnBuy();
-    EXPECT_EQ(popups->mTextInfo->text, IapItemCtrl::MSG_CONFIRM);
+    EXPECT_EQ(popups->mTextInfo->text, "Buy Gem Pouch for 1,000 coins?");  // the page's name for the pack
     EXPECT_TRUE(popups->mCancleBtn->active_self());
     popups->OnCancleClick();
     EXPECT_EQ(Qty(ITEM_COIND), 1000);
@@ -84,6 +84,36 @@ TEST_F(ShopFixture, ConfirmingTakesThePriceSavesAndGrantsEveryItemInOrder) {
     // The balance is gone now: a confirmation still on screen buys nothing.
     EXPECT_FALSE(offer->OnBuyOffline());
     EXPECT_EQ(Qty(ITEM_CASH), 30);
+}
+
+// The confirmation names what is bought and what it costs, as the page names them.
+TEST_F(ShopFixture, TheConfirmationNamesThePackAndThePrice) {
+    const struct {
+        const char* pack;
+        const char* title;
+        int price;
+        const char* text;
+    } cases[] = {
+        {"chest_pack_1", "Troop Chest", 400, "Buy Troop Chest for 400 coins?"},
+        {"golum_pack", "Golem", 30000, "Buy Golem for 30,000 coins?"},
+        {"book_pack_1", "", 1800, "Buy Book Bundle for 1,800 coins?"},  // no title: the page's name for the id
+        {"no_such_pack", "", 1, "Buy this pack for 1 coin?"},
+        {"cash_pack_1", "Gem Pouch", 1000, "Buy Gem Pouch for 1,000 coins?"},
+    };
+    PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, 29000);  // 30,000 held
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack);
+        Offer(c.pack, c.price);
+        offer->mTitle = c.title;
+        EXPECT_EQ(offer->ConfirmText(), c.text);
+        offer->OnBuy();
+        ASSERT_TRUE(popups->IsPopupShown());
+        EXPECT_EQ(popups->mTextInfo->text, c.text);
+        EXPECT_TRUE(popups->mCancleBtn->active_self());
+        popups->OnCancleClick();
+        EXPECT_EQ(Qty(ITEM_COIND), 30000);
+    }
+    EXPECT_EQ(IapItemCtrl::ConfirmText("Dragon", 1234567), "Buy Dragon for 1,234,567 coins?");
 }
 
 TEST_F(ShopFixture, AnUnknownPackTakesTheCoinsAndGrantsNothing) {
