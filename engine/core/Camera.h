@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 
 #include <glm/glm.hpp>
+#include <string>
 
 namespace engine {
 
@@ -21,9 +22,17 @@ public:
     float far_clip = 1000.f;
     int depth = 0;  // higher draws later (on top)
     glm::vec4 clear_color{0.35f, 0.55f, 0.75f, 1.f};
+    // Set: the camera draws into the offscreen view of this name (a RawImage shows it through its
+    // render_texture) instead of the screen, and it draws only the models under its parent object;
+    // those are left out of the screen's view. A menu's model viewer is such a camera with its
+    // models beside it. It is never the main camera.
+    std::string target_view;
+    glm::ivec2 target_size{512, 512};  // pixels
+
+    bool draws_offscreen() const { return !target_view.empty(); }
 
     // The camera the game means by "main": the first active one tagged "MainCamera", else the
-    // first active camera.
+    // first active camera; an offscreen one never is.
     static Camera* main();
 
     glm::mat4 view_matrix() const;

@@ -225,31 +225,56 @@ void SceneRenderer::fill() {
     mFilledFrame = mEngine.clock().frame_count();
     World& w = mList.world;
 
-    // The main camera: the first active one tagged "MainCamera", else the first active one.
+    // The main camera: the first active one tagged "MainCamera", else the first active one. The
+    // offscreen ones each fill a view of their own.
     engine::Camera* cam = nullptr;
+    std::vector<engine::Camera*> offscreen;
     for (engine::Camera* c : mEngine.find_objects_of_type<engine::Camera>()) {
+        if (c->draws_offscreen()) {
+            offscreen.push_back(c);
+            continue;
+        }
         if (c->entity().compare_tag("MainCamera")) {
             cam = c;
             break;
         }
         if (!cam) cam = c;
     }
-    if (cam) {
-        render::Camera& rc = w.camera;
-        rc.projection = cam->orthographic ? Projection::Orthographic : Projection::Perspective;
-        rc.position = cam->transform().position();
-        rc.rotation = cam->transform().rotation();
-        rc.fov_y_degrees = cam->field_of_view;
-        rc.ortho_size = cam->orthographic_size;
-        rc.near_plane = cam->near_clip;
-        rc.far_plane = cam->far_clip;
-        w.clear_color = cam->clear_color;
-    }
+    const auto setCamera = [](const engine::Camera& from, World& to) {
+        render::Camera& rc = to.camera;
+        rc.projection = from.orthographic ? Projection::Orthographic : Projection::Perspective;
+        rc.position = from.transform().position();
+        rc.rotation = from.transform().rotation();
+        rc.fov_y_degrees = from.field_of_view;
+        rc.ortho_size = from.orthographic_size;
+        rc.near_plane = from.near_clip;
+        rc.far_plane = from.far_clip;
+        to.clear_color = from.clear_color;
+    };
+    if (cam) setCamera(*cam, w);
     if (auto* sun = mEngine.find_object_of_type<engine::DirectionalLight>()) {
         w.light.direction = sun->transform().forward();
         w.light.color = sun->color;
         w.light.ambient = sun->ambient;
     }
+    // An offscreen camera's stage is its parent (itself when it has none): the models under it are
+    // drawn into its view alone.
+    std::vector<const Transform*> stages;
+    for (engine::Camera* c : offscreen) {
+        OffscreenView& v = mList.views.emplace_back();
+        v.name = c->target_view;
+        v.size = glm::max(c->target_size, glm::ivec2(1));
+        v.world.light = w.light;
+        setCamera(*c, v.world);
+        const Transform* stage = c->transform().parent();
+        stages.push_back(stage ? stage : &c->transform());
+    }
+    const auto worldFor = [&](const Transform& t) -> World& {
+        for (const Transform* p = &t; p; p = p->parent())
+            for (std::size_t i = 0; i < stages.size(); ++i)
+                if (p == stages[i]) return mList.views[i].world;
+        return w;
+    };
 
     const float now = static_cast<float>(mEngine.clock().time());
     ModelLibrary& lib = models();
@@ -275,7 +300,7 @@ void SceneRenderer::fill() {
         mi.pose = pose_from_animator(r->entity().get_component_in_parent<anim::Animator>(), now);
         // A crowd must not breathe in step: each object gets its own offset into the loop.
         mi.pose.phase = static_cast<float>((r->entity().id() * 2654435761u) % 1000u) / 1000.f * pose_duration(PoseState::Idle);
-        w.models.push_back(mi);
+        (stages.empty() ? w : worldFor(r->transform())).models.push_back(mi);
     }
 
     if (auto* fx = mEngine.find_service<FxSystem>()) {

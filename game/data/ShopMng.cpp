@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/data/PlayerProfile.h"
+#include "game/data/TroopProgress.h"
 
 ShopMng& ShopMng::Instance() { return engine::Current<ShopMng>::get("shop"); }
 
@@ -50,13 +51,25 @@ bool ShopMng::IsSpecialPack(std::string_view packId) {
     return packId == CHEST_PACK || packId == GOLEM_PACK || packId == WAR_MACHINE_PACK || packId == DRAGON_PACK;
 }
 
+std::optional<int> ShopMng::SpecialPackTroop(std::string_view packId) {
+    if (packId == GOLEM_PACK) return 7;
+    if (packId == WAR_MACHINE_PACK) return 50;
+    if (packId == DRAGON_PACK) return 51;
+    return std::nullopt;
+}
+
+bool ShopMng::IsPackOwned(std::string_view packId) {
+    const std::optional<int> troop = SpecialPackTroop(packId);
+    return troop && TroopProgress::IsUnlocked(PlayerProfile::Instance(), *troop);
+}
+
 void ShopMng::OnPackPurchased(std::string_view packId) {
     if (packId == CHEST_PACK) {
         chestPackBought.invoke();
         return;
     }
-    if (packId == GOLEM_PACK || packId == WAR_MACHINE_PACK || packId == DRAGON_PACK) {
-        specialTroopBought.invoke(packId == GOLEM_PACK ? 7 : packId == WAR_MACHINE_PACK ? 50 : 51);
+    if (const std::optional<int> troop = SpecialPackTroop(packId)) {
+        specialTroopBought.invoke(*troop);
         return;
     }
     if (packId == BEGINNER_PACK) beginnerPackBought.invoke();

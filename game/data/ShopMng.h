@@ -46,6 +46,11 @@ public:
     // One item of a pack went into the inventory.
     engine::Event<eITEM_ID, int /*amount*/> itemGranted;
     static bool IsSpecialPack(std::string_view packId);
+    // The troop a special troop pack unlocks (7, 50 or 51), or nullopt.
+    static std::optional<int> SpecialPackTroop(std::string_view packId);
+    // A pack the live profile holds for good: a troop pack once its troop is unlocked. It is not
+    // sold again (a second purchase would take the coins for nothing).
+    static bool IsPackOwned(std::string_view packId);
 
 private:
     std::vector<ShopPackDefine> mListPack;

@@ -32,6 +32,10 @@ void IapItemCtrl::OnBuy() {
         engine::log::warn("shop: no \"", PopupMng::OBJECT_NAME, "\" to confirm \"", StorePackId, "\"");
         return;
     }
+    if (ShopMng::IsPackOwned(StorePackId)) {
+        popups->ShowPopup(MSG_OWNED, POPUP_CONFIRM, {}, {});
+        return;
+    }
     if (Quantity(ITEM_COIND) < OfflinePrice) {
         popups->ShowPopup(MSG_NOT_ENOUGH, POPUP_CONFIRM, {}, {});
         return;
@@ -45,11 +49,12 @@ void IapItemCtrl::OnBuy() {
 }
 
 bool IapItemCtrl::OnBuyOffline() {
-    // The balance may have changed while the confirmation was up.
-    if (Quantity(ITEM_COIND) < OfflinePrice) return false;
+    // The balance, or what is owned, may have changed while the confirmation was up.
+    if (Quantity(ITEM_COIND) < OfflinePrice || ShopMng::IsPackOwned(StorePackId)) return false;
     PlayerProfile::Instance().GetInventoryProfile().AddItem(ITEM_COIND, -OfflinePrice);
     if (!PlayerProfile::Instance().SaveProfile())
         engine::log::error("shop: the profile could not be saved after paying for \"", StorePackId, "\"");
     ShopMng::Instance().OnPackPurchased(StorePackId);
+    if (ShopMng::IsPackOwned(StorePackId)) entity().set_active(false);
     return true;
 }

@@ -10,6 +10,7 @@
 class IapItemCtrl : public engine::Behaviour {
 public:
     static constexpr const char* MSG_NOT_ENOUGH = "You don't have enough Coins.";
+    static constexpr const char* MSG_OWNED = "You own this troop already.";
 
     std::string StorePackId;
     int OfflinePrice = 0;
@@ -18,7 +19,9 @@ public:
 
     // Bound to the buy button: the not-enough-coins message, or the confirmation whose OK buys.
     void OnBuy();
-    // Completes the purchase; false (nothing changed) when the coins no longer cover the price.
+    // Completes the purchase; false (nothing changed) when the coins no longer cover the price or
+    // the pack is one the player owns already (a troop pack whose troop is unlocked). An offer
+    // owned by the purchase leaves the page.
     bool OnBuyOffline();
 
     // "Buy Troop Chest for 400 coins?": what the player is about to pay, and for what.

@@ -28,8 +28,12 @@
 #include "game/menus/SettingMenu.h"
 #include "game/menus/ShopMenu.h"
 #include "game/menus/SideMenu.h"
+#include "game/menus/TroopDetail3DCtrl.h"
 #include "game/menus/TroopDetailMenu.h"
+#include "game/menus/TroopsMenu.h"
 #include "game/menus/UpdateInventory.h"
+#include "game/menus/newTroopDetailMenu.h"
+#include "game/menus/unlockTroopMenu.h"
 
 namespace ui = engine::ui;
 
@@ -498,7 +502,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     };
     engine::Entity* troopBadge = nullptr;
     engine::Entity* formBadge = nullptr;
-    pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
+    ui::Button* troopBtn = pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
     pageBtn("FormBtn", "Sprites/Formations/0", "Formations", -120.f, MENU_FORM, &formBadge);
     pageBtn("CommanderBtn", "Sprites/Commanders/0", "Heroes", 120.f, MENU_COMMANDER, nullptr);
     ui::Button* shopBtn = pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
@@ -533,10 +537,14 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();
     shopBtn->entity().set_active(true);
     nav->set_active(true);
-    // The troop detail panel so far only takes the special troops the shop sells.
-    engine::Entity* detail = ui::make_node(eng, std::string(TroopDetailMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
-    detail->add_component<TroopDetailMenu>();
-    detail->set_active(false);
+    // The troops page, its detail panel over it and the new-troop panels over that; the viewer
+    // they share is made once and kept.
+    menus->mTroopMenu = &TroopsMenu::Create(eng, c)->entity();
+    troopBtn->entity().set_active(true);
+    if (!TroopDetail3DCtrl::Instance()) TroopDetail3DCtrl::Create(eng);
+    TroopDetailMenu::Create(eng, c);
+    unlockTroopMenu::Create(eng, c);
+    newTroopDetailMenu::Create(eng, c);
     // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
     hud.chest = ChestPanel::Create(eng, c);
 

@@ -47,6 +47,9 @@ IapItemCtrl* ShopMenu::GetOffer(std::string_view packId) const {
 }
 
 void ShopMenu::HideBoughtOffers() {
+    // A troop pack is sold until its troop is owned.
+    for (std::string_view pack : {ShopMng::GOLEM_PACK, ShopMng::WAR_MACHINE_PACK, ShopMng::DRAGON_PACK})
+        if (IapItemCtrl* offer = GetOffer(pack)) offer->entity().set_active(!ShopMng::IsPackOwned(pack));
     // The beginner pack is sold once per player.
     if (engine::prefs().get_int(GlobalDefine::PREF_BEGINNER_PURCHASED, 0) != 1) return;
     if (IapItemCtrl* offer = GetOffer(ShopMng::BEGINNER_PACK)) offer->entity().set_active(false);

@@ -7,9 +7,9 @@
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
-#include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ShopOffers.h"
+#include "game/data/TroopProgress.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/sim/BattleSim.h"
@@ -55,14 +55,29 @@ int MainTroop() {
     return best;
 }
 
+// The initial troop as the troops page's chooser offers it: the main troop when the chooser has it,
+// else the chooser's troop worth the most (the troops that enter alone are never chosen: one of
+// them is worth less than the five of the others).
+int InitialTroopFor(int main) {
+    const PlayerProfile& p = PlayerProfile::Instance();
+    int best = -1;
+    double bestPower = -1.0;
+    for (int id : TroopProgress::InitialTroopChoices()) {
+        if (TroopProgress::EntersAlone(id) || !TroopProgress::IsUnlocked(p, id)) continue;
+        if (id == main) return id;
+        const double power = FieldWorth(id, p.GetArmyProfile().GetArmyDefineById(id)->ArmyLevel);
+        if (power > bestPower) best = id, bestPower = power;
+    }
+    return best;
+}
+
+// Through the same choices the portal's troop picker and the initial-troop chooser make.
 void FieldMainTroop() {
     const int main = MainTroop();
     if (main < 0) return;
     PlayerProfile& p = PlayerProfile::Instance();
-    for (const PortalDef& d : p.GetArmyProfile().GetListPortal())
-        if (engine::prefs().get_int(GlobalDefine::PortalSaveKey(d.mID), 0) != main)
-            engine::prefs().set_int(GlobalDefine::PortalSaveKey(d.mID), main);
-    p.SetInitTroopID(main);
+    for (const PortalDef& d : p.GetArmyProfile().GetListPortal()) TroopProgress::ChoosePortalTroop(p, d.mID, main);
+    if (const int initial = InitialTroopFor(main); initial >= 0) TroopProgress::ChooseInitialTroop(p, initial);
 }
 
 // The reward path's normal track, claimed as soon as the stars reach a step: the stages pay it.
@@ -100,45 +115,29 @@ bool SpendOnce(ChestMenuCtrl* chest, int chestPrice) {
     PlayerProfile& p = PlayerProfile::Instance();
     ArmyProfile& army = p.GetArmyProfile();
     Inventory& inv = p.GetInventoryProfile();
-    for (ArmyDefine& a : army.GetListArmies()) {
-        if (a.ArmyLevel == 0 && a.NumOfCards >= 1 && a.ArmyId <= 7) {
-            const int id = a.ArmyId;
-            army.UnlockTroop(id);
-            army.AddTroopCards(id, -1);
-            return true;
-        }
-    }
+    // The detail panel's buttons: "Unlock" for a card, the level-up for cards and coins.
+    for (const ArmyDefine& a : army.GetListArmies())
+        if (a.ArmyId <= 7 && TroopProgress::Unlock(p, a.ArmyId)) return true;
     const int coins = inv.GetQuantityById(ITEM_COIND);
     // The level-up worth buying first: of the troops holding the cards for their next level, the
     // one strongest after it (the troop fielded is the strongest, so the levels go where they show).
     int bestId = -1, bestCost = 0;
     double bestPower = 0.0;
     for (const ArmyDefine& a : army.GetListArmies()) {
-        if (a.ArmyLevel < 1 || a.ArmyId > 7 || a.NumOfCards < 5 * a.ArmyLevel) continue;
-        const TroopConfig* cfg = ArmyConfig::Instance().GetTroopConfigById(a.ArmyId);
-        const TroopAttribute* next = cfg ? cfg->GetConfigBylevel(a.ArmyLevel + 1) : nullptr;
-        if (!next) continue;
+        if (a.ArmyId > 7) continue;
+        const auto price = TroopProgress::NextLevelPrice(p, a.ArmyId);
+        if (!price || a.NumOfCards < price->cards) continue;
         if (const double power = FieldWorth(a.ArmyId, a.ArmyLevel + 1); power > bestPower)
-            bestPower = power, bestId = a.ArmyId, bestCost = next->mUpgradeCost;
+            bestPower = power, bestId = a.ArmyId, bestCost = price->coins;
     }
     bool savingForLevel = false;
     if (bestId >= 0) {
-        if (coins >= bestCost) {
-            const int level = army.GetArmyDefineById(bestId)->ArmyLevel;
-            army.AddTroopCards(bestId, -5 * level);
-            army.LevelUpTroop(bestId);
-            inv.AddItem(ITEM_COIND, -bestCost);
-            return true;
-        }
+        if (coins >= bestCost && TroopProgress::LevelUp(p, bestId)) return true;
         savingForLevel = true;
     }
     if (!savingForLevel) {
-        if (const int price = p.GetNextLvlUpdateInitTroop(); price <= 2 * chestPrice && coins >= price) {
-            p.SetTotalInitTroop(p.GetTotalInitTroop() + 1);
-            inv.AddItem(ITEM_COIND, -price);
-            p.SetNextLvlInitTroop(price * 2);
-            return true;
-        }
+        // The troops page's buy button, while the price is below two chests.
+        if (p.GetNextLvlUpdateInitTroop() <= 2 * chestPrice && TroopProgress::BuyInitialTroop(p)) return true;
         if (BuyChest(chest, chestPrice)) return true;
     }
 
@@ -214,7 +213,7 @@ double Campaign::PlayerPower(int stage) {
     double sum = 0.0;
     for (const PortalDef& d : army.GetListPortal()) {
         if (stage - 1 < d.mUnlockLevel) continue;
-        const int id = engine::prefs().get_int(GlobalDefine::PortalSaveKey(d.mID), 0);
+        const int id = TroopProgress::PortalTroop(d.mID);
         const ArmyDefine* a = army.GetArmyDefineById(id);
         sum += TroopPower(id, a ? a->ArmyLevel : 1) / std::max(0.1f, d.mSpeed);
     }

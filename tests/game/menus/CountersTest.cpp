@@ -23,7 +23,7 @@ protected:
     std::vector<UpdateInventory*> Displays() const { return mEngine->find_objects_of_type<UpdateInventory>(true); }
     // The counters on screen (the map's or the shop's) show what the inventory holds.
     void ExpectShownCountersOnTheInventory() const {
-        ASSERT_EQ(Displays().size(), 2u);  // the map's and the shop's
+        ASSERT_EQ(Displays().size(), 3u);  // the map's, the shop's and the troops page's
         int shown = 0;
         for (UpdateInventory* d : Displays()) {
             if (!d->entity().active_in_hierarchy()) continue;
