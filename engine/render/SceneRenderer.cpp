@@ -144,7 +144,7 @@ void append_ui_items(const ui::UiDrawList& in, UiLayer& out, const PictureSizeFn
                 buv = glm::min(glm::vec4(b.x / static_cast<float>(px.x), b.y / static_cast<float>(px.y), b.z / static_cast<float>(px.x),
                                          b.w / static_cast<float>(px.y)),
                                glm::vec4(0.5f));
-            item = &out.nine_slice(r, d.texture, b, buv, color);
+            item = &out.nine_slice(r, d.texture, b * glm::vec4(d.slice_scale, d.slice_scale), buv, color);
         } else if (d.kind == ui::UiDrawItem::Kind::Image && d.image_type == ui::ImageType::Filled) {
             FillMethod m = FillMethod::Horizontal;
             bool reverse = false;
@@ -228,17 +228,17 @@ void SceneRenderer::fill() {
     // The main camera: the first active one tagged "MainCamera", else the first active one. The
     // offscreen ones each fill a view of their own.
     engine::Camera* cam = nullptr;
+    bool tagged = false;
     std::vector<engine::Camera*> offscreen;
     for (engine::Camera* c : mEngine.find_objects_of_type<engine::Camera>()) {
         if (c->draws_offscreen()) {
             offscreen.push_back(c);
-            continue;
-        }
-        if (c->entity().compare_tag("MainCamera")) {
+        } else if (!tagged && c->entity().compare_tag("MainCamera")) {
             cam = c;
-            break;
+            tagged = true;
+        } else if (!cam) {
+            cam = c;
         }
-        if (!cam) cam = c;
     }
     const auto setCamera = [](const engine::Camera& from, World& to) {
         render::Camera& rc = to.camera;

@@ -84,6 +84,7 @@ void collect_draw_items(Engine& engine, UiDrawList& out, const CollectOptions& o
             const float sy = glm::length(glm::vec3(st.matrix[1]));
             it.rotation = glm::degrees(std::atan2(st.matrix[0][1], st.matrix[0][0]));
             UiRect unrotated{pivot + local.min * glm::vec2(sx, sy), local.size * glm::vec2(sx, sy)};
+            it.slice_scale = {sx, sy};
             it.rect = flip(unrotated);
             if (auto* t = dynamic_cast<Text*>(&g)) {
                 // Laid out in the node's own units, drawn through its scale. A label over the world

@@ -15,7 +15,7 @@
 //
 // Fill parameters matter for images of type Filled: `fill` 0..1 of the rect is drawn, from
 // `fill_origin` (see Graphic.h), clockwise or not for radial fills. Sliced images keep `slice_border`
-// (left, bottom, right, top, canvas units) unstretched.
+// (left, bottom, right, top, canvas units at the node's own scale; see slice_scale) unstretched.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -56,6 +56,9 @@ struct UiDrawItem {
     bool fill_clockwise = true;
     bool preserve_aspect = false;
     glm::vec4 slice_border{0.f};
+    // The node's scale: a frame drawn at a third of its size keeps its rims in proportion (the
+    // borders are drawn this much smaller, still cut from the same picture pixels).
+    glm::vec2 slice_scale{1.f};
 
     // Text. `lines` are what is drawn: each line's own box (top-left, measured width, one line
     // high, after scales), placed by the alignment; empty lines are left out. `text` is the whole.

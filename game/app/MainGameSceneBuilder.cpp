@@ -27,6 +27,10 @@
 #include "game/menus/RewardPathMenu.h"
 #include "game/menus/SettingMenu.h"
 #include "game/menus/ShopMenu.h"
+#include "game/menus/TroopDetailMenu.h"
+#include "game/menus/TroopMenuNames.h"
+#include "game/menus/TroopPreview.h"
+#include "game/menus/unlockTroopMenu.h"
 #include "game/services/AdsMng.h"
 #include "game/services/SoundPlayers.h"
 
@@ -66,6 +70,24 @@ LevelMenu* OpenStages(MainMenu& main) {
 }
 
 // Claims every step of the reward path the player's stars open, on both tracks, as taps would.
+// The troops page, and a tap on the card of `troopId` when one is given.
+void OpenTroops(engine::Engine& e, int troopId = -1) {
+    MenuMng* menus = MenuMng::Instance();
+    if (!menus) return;
+    menus->EnterMenu(MENU_TROOP);
+    if (troopId < 0) return;
+    for (TroopPreview* card : e.find_objects_of_type<TroopPreview>(true))
+        if (card->GetTroopId() == troopId) card->OnClick();
+}
+
+// The unlocked troop of the highest level (the first one on a tie).
+int StrongestTroop() {
+    int best = 0, level = 0;
+    for (const ArmyDefine& a : PlayerProfile::Instance().GetArmyProfile().GetListArmies())
+        if (a.ArmyLevel > level) best = a.ArmyId, level = a.ArmyLevel;
+    return best;
+}
+
 void ClaimOpenSteps(engine::Engine& e) {
     for (RewardPathItem* step : e.find_objects_of_type<RewardPathItem>())
         if (engine::ui::Button* b = step->ClaimButton(); b && b->interactable()) b->press();
@@ -244,4 +266,27 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
             });
         },
         "the main map right after claiming every open reward-path step (its counters; the claims are kept)");
+    scenes.add(
+        TROOPS_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [&e](MainMenu&) { OpenTroops(e); }); },
+        "the main map with the troops page open (for its look)");
+    scenes.add(
+        TROOP_DETAIL_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [&e](MainMenu&) { OpenTroops(e, StrongestTroop()); }); },
+        "the detail panel of the player's strongest troop, its model turning (for its look)");
+    scenes.add(
+        TROOP_UNLOCK_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu&) {
+                // The first troop a card unlocks, through its button; else the new-troop panel of
+                // the strongest troop, as a pack shows it.
+                for (const ArmyDefine& a : PlayerProfile::Instance().GetArmyProfile().GetListArmies()) {
+                    if (a.ArmyLevel != 0 || a.NumOfCards < 1) continue;
+                    OpenTroops(e, a.ArmyId);
+                    if (auto* detail = e.find_object_of_type<TroopDetailMenu>()) detail->OnUpgradeTroop();
+                    return;
+                }
+                OpenTroops(e, StrongestTroop());
+                if (auto* panel = e.find_object_of_type<unlockTroopMenu>(true)) panel->OnEnter(StrongestTroop());
+            });
+        },
+        "a troop unlocked with its card on the detail panel, the new-troop panel over it (for its look; the unlock is kept)");
 }

@@ -27,6 +27,9 @@ public:
     static constexpr const char* SHOP_CONFIRM_PREVIEW = "MainGame.ShopConfirm";
     static constexpr const char* REWARD_CLAIMED_PREVIEW = "MainGame.RewardClaimed";
     static constexpr const char* AFTER_CLAIM_PREVIEW = "MainGame.AfterClaim";
+    static constexpr const char* TROOPS_PREVIEW = "MainGame.Troops";
+    static constexpr const char* TROOP_DETAIL_PREVIEW = "MainGame.TroopDetail";
+    static constexpr const char* TROOP_UNLOCK_PREVIEW = "MainGame.TroopUnlock";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept

@@ -96,9 +96,9 @@ TroopDetail3DCtrl* TroopDetail3DCtrl::Create(engine::Engine& e) {
         camObj->transform().set_local_position({0.f, 1.7f, -4.6f});
         camObj->transform().look_at(kStage + glm::vec3(0.f, 0.85f, 0.f));
         auto* cam = camObj->add_component<engine::Camera>();
-        cam->field_of_view = 34.f;
+        cam->field_of_view = 27.f;
         cam->target_view = std::string(VIEW_NAME);
-        cam->target_size = {640, 720};
+        cam->target_size = {576, 648};  // the panels' frames are 8:9
         cam->clear_color = {0.1f, 0.15f, 0.26f, 1.f};
         engine::Entity* table = e.create("Turntable", &root->transform());
         // A three-quarter view to begin with: the troop's face and its weapon side.

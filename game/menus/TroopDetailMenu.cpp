@@ -96,8 +96,7 @@ void TroopDetailMenu::SetButton(bool shown, const std::string& label, bool lit, 
     if (!b) return;
     b->entity().set_active(shown);
     b->set_interactable(lit);
-    // A dimmed button goes grey: what it asks for is not there yet.
-    for (ui::Graphic* g : b->entity().get_components_in_children<ui::Graphic>(true)) g->grey = 1.f - (lit ? LIT : DIMMED);
+    b->set_grey_level(lit ? LIT : DIMMED);  // dimmed: what it asks for is not there yet
     engine::Transform& t = b->transform();
     if (engine::Transform* gold = t.find("Text_Gold")) {
         if (auto* txt = gold->entity().get_component<ui::Text>()) txt->set_text(label);
@@ -285,11 +284,11 @@ TroopDetailMenu* TroopDetailMenu::Create(engine::Engine& e, engine::Transform* c
 
         menu->mName = Label(e, "Name", r, "Troop", At({0.5f, 1.f}, {760.f, 100.f}, {0.f, -215.f}), 76.f);
         menu->mName->color = kGold;
-        Label(e, "LevelCaption", r, "Level", At({0.5f, 1.f}, {200.f, 60.f}, {-50.f, -290.f}), 44.f, ui::TextAnchor::MiddleRight);
-        menu->mLevelTxt = Label(e, "Level", r, "0", At({0.5f, 1.f}, {120.f, 60.f}, {70.f, -290.f}), 48.f, ui::TextAnchor::MiddleLeft);
+        Label(e, "LevelCaption", r, "Level", At({0.5f, 1.f}, {200.f, 60.f}, {-90.f, -290.f}), 44.f, ui::TextAnchor::MiddleRight);
+        menu->mLevelTxt = Label(e, "Level", r, "0", At({0.5f, 1.f}, {120.f, 60.f}, {80.f, -290.f}), 48.f, ui::TextAnchor::MiddleLeft);
 
         // The viewer's frame with the arrows either side.
-        ui::Image* frame = Picture(e, "ViewFrame", r, "Sprites/UI/panel_blue", At({0.5f, 1.f}, {660.f, 720.f}, {0.f, -700.f}), true);
+        ui::Image* frame = Picture(e, "ViewFrame", r, "Sprites/UI/panel_blue", At({0.5f, 1.f}, {660.f, 740.f}, {0.f, -700.f}), true);
         engine::Entity* view = ui::make_node(e, "TroopImage", &frame->transform(), ui::NodeSpec::stretch(22.f));
         auto* raw = view->add_component<ui::RawImage>();
         raw->raycast_target = false;
@@ -303,7 +302,7 @@ TroopDetailMenu* TroopDetailMenu::Create(engine::Engine& e, engine::Transform* c
         arrow("NextBtn", 430.f, 1, ">");
 
         // The stats: two columns of three, each with the next level's value beside it.
-        ui::Image* stats = Picture(e, "Stats", r, "Sprites/UI/panel_dark", At({0.5f, 1.f}, {1000.f, 390.f}, {0.f, -1270.f}), true);
+        ui::Image* stats = Picture(e, "Stats", r, "Sprites/UI/panel_dark", At({0.5f, 1.f}, {1000.f, 390.f}, {0.f, -1265.f}), true);
         const auto stat = [&](const std::string& name, const std::string& caption, int col, int row, engine::Ref<ui::Text>& value,
                               engine::Ref<ui::Text>& next) {
             const float x = col == 0 ? -250.f : 250.f;
@@ -324,11 +323,11 @@ TroopDetailMenu* TroopDetailMenu::Create(engine::Engine& e, engine::Transform* c
         stat("AtkRange", "Range", 1, 1, menu->mAtkRange, menu->mNextAtkRange);
         stat("MoveSpd", "Move speed", 1, 2, menu->mMoveSpd, menu->mNextMoveSpd);
 
-        menu->mDescTxt = Label(e, "Desc", r, "", At({0.5f, 1.f}, {960.f, 110.f}, {0.f, -1430.f}), 34.f);
+        menu->mDescTxt = Label(e, "Desc", r, "", At({0.5f, 1.f}, {960.f, 90.f}, {0.f, -1500.f}), 34.f);
 
         // The cards toward the next step, then the button that takes it.
-        Picture(e, "CardIcon", r, "UI/ItemsIcon/icon_book", At({0.5f, 1.f}, {70.f, 70.f}, {-330.f, -1545.f}));
-        engine::Entity* barNode = ui::make_node(e, "CardSlider", r, At({0.5f, 1.f}, {560.f, 56.f}, {20.f, -1545.f}));
+        Picture(e, "CardIcon", r, "UI/ItemsIcon/icon_book", At({0.5f, 1.f}, {70.f, 70.f}, {-330.f, -1590.f}));
+        engine::Entity* barNode = ui::make_node(e, "CardSlider", r, At({0.5f, 1.f}, {560.f, 56.f}, {20.f, -1590.f}));
         auto* barBg = barNode->add_component<ui::Image>("Sprites/UI/healthbar_bg");
         barBg->type = ui::ImageType::Sliced;
         barBg->slice_border = {7.f, 7.f, 7.f, 7.f};
@@ -343,7 +342,7 @@ TroopDetailMenu* TroopDetailMenu::Create(engine::Engine& e, engine::Transform* c
         menu->mCardSlider = slider;
         menu->mCartNumberTxt = Label(e, "Text", &barNode->transform(), "0/1", ui::NodeSpec::stretch(), 40.f);
 
-        ui::Button* up = PlateButton(e, "UpdateBtn", r, "Sprites/UI/button_green", At({0.5f, 1.f}, {480.f, 150.f}, {0.f, -1690.f}));
+        ui::Button* up = PlateButton(e, "UpdateBtn", r, "Sprites/UI/button_green", At({0.5f, 1.f}, {480.f, 150.f}, {0.f, -1715.f}));
         Label(e, "Caption", &up->transform(), "LEVEL UP", At({0.5f, 0.5f}, {400.f, 60.f}, {0.f, 32.f}), 44.f);
         Picture(e, "Coin", &up->transform(), GlobalDefine::GetIconPathByID(ITEM_COIND), At({0.5f, 0.5f}, {64.f, 64.f}, {-130.f, -28.f}));
         Label(e, "Text_Gold", &up->transform(), "0", At({0.5f, 0.5f}, {300.f, 70.f}, {60.f, -28.f}), 46.f);

@@ -203,7 +203,11 @@ void TroopsMenu::UpdateInitTroopUI(int /*troopID*/) {
 void TroopsMenu::UpdateCostForUpdateInitTroop() {
     const PlayerProfile& profile = PlayerProfile::Instance();
     if (mInitTroopPriceTxt) mInitTroopPriceTxt->set_text(Grouped(profile.GetNextLvlUpdateInitTroop()));
-    if (mBuyInitTroopBtn) mBuyInitTroopBtn->set_interactable(TroopProgress::CanBuyInitialTroop(profile));
+    if (ui::Button* b = mBuyInitTroopBtn.get()) {
+        const bool affordable = TroopProgress::CanBuyInitialTroop(profile);
+        b->set_interactable(affordable);
+        b->set_grey_level(affordable ? 1.f : 0.2f);  // out of reach: the "not yet" look
+    }
 }
 
 void TroopsMenu::OnUpdateInitTroop() {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/data/ArmyConfig.h"
+#include "game/menus/FitColumn.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/TroopMenuNames.h"
 
@@ -37,7 +38,10 @@ newTroopDetailMenu* newTroopDetailMenu::Create(engine::Engine& e, engine::Transf
         engine::Entity* root = ui::make_node(e, std::string(OBJECT_NAME), canvas, ui::NodeSpec::stretch());
         root->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.7f};
         menu = root->add_component<newTroopDetailMenu>();
-        ui::Image* panel = MenuWidgets::Picture(e, "Panel", &root->transform(), "Sprites/UI/panel_blue",
+        // The panel stays whole on a short screen (a wide window): scaled down to fit.
+        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), ui::NodeSpec::stretch());
+        column->add_component<FitColumn>()->design_size = {1080.f, 1000.f};
+        ui::Image* panel = MenuWidgets::Picture(e, "Panel", &column->transform(), "Sprites/UI/panel_blue",
                                                 At({0.5f, 0.5f}, {860.f, 900.f}, {0.f, 0.f}), true);
         engine::Transform* p = &panel->transform();
         ui::Image* frame = MenuWidgets::Picture(e, "Frame", p, "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {360.f, 360.f}, {0.f, -240.f}));

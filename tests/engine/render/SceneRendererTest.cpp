@@ -276,3 +276,65 @@ TEST(SceneRendererAttach, TheRendererMeasuresTextWhileAttached) {
     EXPECT_EQ(ui.measure_text("Gold", 10.f, false), headlessSize);
     EXPECT_EQ(headlessSize, headless::fixed_text_size("Gold", 10.f, false));
 }
+
+// A camera with a target view draws the models under its parent into that view, and only there;
+// it never becomes the screen's camera.
+TEST(SceneRendererFill, AnOffscreenCameraDrawsItsStageIntoItsViewAlone) {
+    Scene s;
+    Entity* cam = s.camera();
+    Entity* stage = s.engine.create("Viewer");
+    stage->transform().set_position({0.f, -500.f, 0.f});
+    Entity* viewCam = s.engine.create("ViewCamera", &stage->transform());
+    viewCam->transform().set_local_position({0.f, 1.f, -4.f});
+    auto* vc = viewCam->add_component<Camera>();
+    vc->target_view = "Viewer";
+    vc->target_size = {320, 400};
+    vc->clear_color = {0.2f, 0.f, 0.f, 1.f};
+    Entity* turntable = s.engine.create("Turntable", &stage->transform());
+    Entity* shown = s.engine.create("Shown", &turntable->transform());
+    shown->add_component<ModelRenderer>("Models/Troops/7");
+    s.troop("OnTheField", {1.f, 0.f, 2.f});
+
+    s.runner.run_frames(1);
+    const render::RenderList& list = s.renderer.list();
+    EXPECT_EQ(Camera::main(), cam->get_component<Camera>());
+    EXPECT_EQ(list.world.camera.position, cam->transform().position());
+    ASSERT_EQ(list.world.models.size(), 1u);
+    EXPECT_EQ(list.world.models[0].model, s.renderer.models().find("Models/Troops/0"));
+    ASSERT_EQ(list.views.size(), 1u);
+    const render::OffscreenView& v = list.views[0];
+    EXPECT_EQ(v.name, "Viewer");
+    EXPECT_EQ(v.size, glm::ivec2(320, 400));
+    EXPECT_EQ(v.world.camera.position, viewCam->transform().position());
+    EXPECT_EQ(v.world.clear_color, (render::Color{0.2f, 0.f, 0.f, 1.f}));
+    ASSERT_EQ(v.world.models.size(), 1u);
+    EXPECT_EQ(v.world.models[0].model, s.renderer.models().find("Models/Troops/7"));
+
+    // Hidden, the viewer draws nothing at all; the field is drawn as before.
+    stage->set_active(false);
+    s.runner.run_frames(1);
+    EXPECT_TRUE(s.renderer.list().views.empty());
+    EXPECT_EQ(s.renderer.list().world.models.size(), 1u);
+}
+
+// A frame on a scaled node draws thinner rims cut from the same picture pixels.
+TEST(AppendUiItems, ScaledFramesKeepTheirPicturesBorderPixels) {
+    ui::UiDrawList in;
+    for (float scale : {1.f, 0.5f}) {
+        ui::UiDrawItem d;
+        d.kind = ui::UiDrawItem::Kind::Image;
+        d.image_type = ui::ImageType::Sliced;
+        d.texture = "Frame";
+        d.rect = {{0.f, 0.f}, {200.f, 100.f}};
+        d.slice_border = {20.f, 10.f, 20.f, 10.f};  // left, bottom, right, top
+        d.slice_scale = {scale, scale};
+        in.items.push_back(d);
+    }
+    render::UiLayer out;
+    append_ui_items(in, out, [](const std::string&) { return glm::ivec2(80, 40); });
+    ASSERT_EQ(out.items.size(), 2u);
+    EXPECT_EQ(out.items[0].border, glm::vec4(20.f, 10.f, 20.f, 10.f));
+    EXPECT_EQ(out.items[1].border, glm::vec4(10.f, 5.f, 10.f, 5.f));
+    EXPECT_EQ(out.items[0].border_uv, out.items[1].border_uv);
+    EXPECT_EQ(out.items[1].border_uv, glm::vec4(0.25f, 0.25f, 0.25f, 0.25f));
+}

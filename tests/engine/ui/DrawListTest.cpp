@@ -182,3 +182,24 @@ TEST(DrawList, WalkedRectsMatchEachNodesOwnRect) {
     EXPECT_EQ(hit_name({cell.min.x - 0.5f, cell.min.y + 0.5f}), "Row");
     EXPECT_EQ(hit_name({cell.max().x + 0.5f, cell.max().y - 0.5f}), "Row");
 }
+
+// A sliced frame on a scaled node keeps its borders in proportion to the node.
+TEST(DrawList, SliceBordersScaleWithTheirNode) {
+    UiFixture f;
+    Entity* column = f.node("Column", f.root(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 600}, {0, 0}});
+    column->transform().set_local_scale({0.5f, 0.25f, 1.f});
+    auto* framed = f.node("Frame", &column->transform(), NodeSpec::stretch())->add_component<Image>("Frame");
+    framed->type = ImageType::Sliced;
+    framed->slice_border = {24.f, 16.f, 24.f, 8.f};
+    auto* plain = f.node("Plain", f.root(), {})->add_component<Image>("Plain");
+    plain->type = ImageType::Sliced;
+    plain->slice_border = {24.f, 16.f, 24.f, 8.f};
+    f.runner.step();
+    UiDrawList l;
+    collect_draw_items(f.engine, l);
+    ASSERT_NE(find_texture(l, "Frame"), nullptr);
+    EXPECT_EQ(find_texture(l, "Frame")->rect.size, glm::vec2(300.f, 150.f));
+    EXPECT_EQ(find_texture(l, "Frame")->slice_border, glm::vec4(24.f, 16.f, 24.f, 8.f));  // cut from the same pixels
+    EXPECT_EQ(find_texture(l, "Frame")->slice_scale, glm::vec2(0.5f, 0.25f));             // drawn that much smaller
+    EXPECT_EQ(find_texture(l, "Plain")->slice_scale, glm::vec2(1.f));
+}
