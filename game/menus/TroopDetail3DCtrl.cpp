@@ -18,13 +18,13 @@ constexpr glm::vec3 kStage{0.f, -500.f, 0.f};
 float FrameScale(int id) {
     switch (id) {
         case 3:
-            return 0.8f;
+            return 0.85f;
         case 7:
             return 0.75f;
         case 50:
-            return 0.6f;
+            return 0.8f;
         case 51:
-            return 0.5f;
+            return 1.f;
         default:
             return 1.f;
     }
@@ -62,12 +62,17 @@ engine::Entity* TroopDetail3DCtrl::ModelFor(int id) const {
 void TroopDetail3DCtrl::HideAll() {
     for (engine::Entity* m : Models())
         if (m) m->set_active(false);
+    // With nothing to show the camera rests: no view is drawn behind the map.
+    if (mCamera) mCamera->set_active(false);
 }
 
 void TroopDetail3DCtrl::ShowChar(int id) {
     HideAll();
     mCurentId = id;
-    if (engine::Entity* m = ModelFor(id)) m->set_active(true);
+    if (engine::Entity* m = ModelFor(id)) {
+        m->set_active(true);
+        if (mCamera) mCamera->set_active(true);
+    }
 }
 
 void TroopDetail3DCtrl::OnTroopUpgrade() {
@@ -117,6 +122,8 @@ TroopDetail3DCtrl* TroopDetail3DCtrl::Create(engine::Engine& e) {
             m->set_active(false);
             *fields[i] = m;
         }
+        ctrl->mCamera = camObj;
+        camObj->set_active(false);  // nothing to draw until a troop is shown
     });
     return ctrl;
 }

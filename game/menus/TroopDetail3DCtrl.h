@@ -19,10 +19,12 @@ public:
     // Scene-set: the models, in the order of the ids 0-7, 50, 51.
     engine::Ref<engine::Entity> mSpearMan, mArcher, mSwordMan, mHorseMan, mMage, mWarrior, mSamKnight, mGolem, mWarMachine, mDragon;
     engine::Ref<engine::Entity> mTurntable;  // the models' parent, turned every frame
+    engine::Ref<engine::Entity> mCamera;     // on only while a model is shown
 
     static TroopDetail3DCtrl* Instance();
 
-    // Hides every model, then shows the troop's; an id without a model leaves all hidden.
+    // Hides every model, then shows the troop's; an id without a model leaves all hidden (and the
+    // camera off).
     void ShowChar(int id);
     void HideAll();
     // The level-up flourish: the shown model flashes and swells for a moment.

@@ -201,6 +201,10 @@ TEST_F(TroopMenusTest, TheArrowsWalkTheTroopsAndTheViewerFollows) {
     column->find("Close")->entity().get_component<engine::ui::Button>()->press();
     EXPECT_FALSE(d->entity().active_self());
     EXPECT_FALSE(viewer->entity().active_self());
+    EXPECT_FALSE(viewer->mCamera->active_self());
+    viewer->ShowChar(52);  // no such troop: nothing shown, nothing drawn
+    EXPECT_EQ(viewer->GetCurrentId(), 52);
+    EXPECT_FALSE(viewer->mCamera->active_self());
     EXPECT_TRUE(Find(TroopsMenu::OBJECT_NAME)->active_self());
 }
 

@@ -164,4 +164,24 @@ TEST_F(CampaignTest, CoinsWithNothingToLevelBuyChestsWhoseCardsReachTheTroops) {
     EXPECT_EQ(p.GetInitTroopID(), fielded);
 }
 
+// The player's choices go through the troop pages' rules: the portals take the strongest troop,
+// but the initial troop only from what the chooser offers (the mage is not among them).
+TEST_F(CampaignTest, TheInitialTroopComesFromTheChooserAndThePortalsTakeTheStrongest) {
+    Load();
+    PlayerProfile& p = PlayerProfile::Instance();
+    ArmyProfile& army = p.GetArmyProfile();
+    army.GetListArmies().clear();
+    army.GetListArmies().emplace_back(0, 2, 0);
+    army.GetListArmies().emplace_back(1, 1, 0);
+    army.GetListArmies().emplace_back(4, 9, 0);  // the mage, far ahead
+    p.SetNextLvlInitTroop(1000000);
+    p.GetInventoryProfile().AdjustNumOfItem(ITEM_COIND, 0);
+    p.GetInventoryProfile().AdjustNumOfItem(ITEM_CASH, 0);
+    Campaign::SpendRewards();
+    ASSERT_FALSE(army.GetListPortal().empty());
+    for (const PortalDef& d : army.GetListPortal()) EXPECT_EQ(engine::prefs().get_int("PortalSave_" + std::to_string(d.mID), -1), 4);
+    EXPECT_NE(p.GetInitTroopID(), 4);
+    EXPECT_TRUE(p.GetInitTroopID() == 0 || p.GetInitTroopID() == 1) << p.GetInitTroopID();
+}
+
 }  // namespace
