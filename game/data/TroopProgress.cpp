@@ -49,7 +49,9 @@ bool TroopProgress::LevelUp(PlayerProfile& profile, int troopId) {
     const LevelUpPrice price = *NextLevelPrice(profile, troopId);
     ArmyProfile& army = profile.GetArmyProfile();
     army.AddTroopCards(troopId, -price.cards);
-    army.LevelUpTroop(troopId);
+    // The entry that was priced and paid is the one raised (the profile's own LevelUpTroop looks
+    // from the end of the list, another entry should a save ever hold two); its next level exists.
+    ++army.GetArmyDefineById(troopId)->ArmyLevel;
     profile.GetInventoryProfile().AddItem(ITEM_COIND, -price.coins);
     return true;
 }

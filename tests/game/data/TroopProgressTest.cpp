@@ -182,4 +182,14 @@ TEST_F(TroopProgressTest, GrantingAnOwnedTroopKeepsItsLevelAndCards) {
     EXPECT_EQ(Troop(51).ArmyLevel, 1);
 }
 
+// Should a save ever hold two entries of a troop, the one priced and paid is the one raised.
+TEST_F(TroopProgressTest, ALevelUpRaisesTheEntryItPaidFor) {
+    Army().GetListArmies().emplace_back(3, 2, 10);
+    Army().GetListArmies().emplace_back(3, 1, 0);
+    SetCoins(Cost(3, 3));
+    ASSERT_TRUE(TroopProgress::LevelUp(P(), 3));
+    EXPECT_EQ(Army().GetListArmies()[0], ArmyDefine(3, 3, 0));
+    EXPECT_EQ(Army().GetListArmies()[1], ArmyDefine(3, 1, 0));
+}
+
 }  // namespace

@@ -287,4 +287,55 @@ TEST_F(TroopMenusTest, ATroopPackLeavesTheShopOnceItsTroopIsOwned) {
     EXPECT_FALSE(golem->entity().active_self());
 }
 
+// A troop bought without an entry of its own: the panel redraws it 1.2 s later, unlocked.
+TEST_F(TroopMenusTest, ABoughtTroopNeverSeenIsRedrawnByTheUnlockSequence) {
+    Build();
+    TroopDetailMenu* d = OpenDetail(0);
+    auto& armies = P().GetArmyProfile().GetListArmies();
+    std::erase_if(armies, [](const ArmyDefine& a) { return a.ArmyId == 50; });  // the initial profile's entry
+    ASSERT_TRUE(d->entity().active_in_hierarchy());
+    ASSERT_EQ(Troop(50), nullptr);
+    d->UnlockWarMachine();
+    ASSERT_NE(Troop(50), nullptr);
+    EXPECT_EQ(Troop(50)->ArmyLevel, 1);
+    EXPECT_TRUE(d->IsUnlockSequenceRunning());
+    EXPECT_EQ(Text(d->mLevelTxt), "1");  // still the spearman's until the sequence redraws
+    Frames(static_cast<int>(TroopDetailMenu::UNLOCK_REDRAW_DELAY * 60.f) + 2);
+    EXPECT_EQ(d->GetTroopId(), 50);
+    EXPECT_EQ(Text(d->mName), ArmyConfig::Instance().GetTroopConfigById(50)->GetName());
+    EXPECT_EQ(d->mTroopImage->render_texture, TroopDetail3DCtrl::VIEW_NAME);
+    Frames(static_cast<int>(TroopDetailMenu::UNLOCK_EFFECT_TIME * 60.f) + 2);
+    EXPECT_FALSE(d->IsUnlockSequenceRunning());
+}
+
+// What the pages bought is in the save: the next start of the game finds it.
+TEST_F(TroopMenusTest, WhatThePagesBoughtIsKeptAcrossARestart) {
+    const int price = Cost(0, 2);
+    Build();  // the start-up gives the fresh profile its initial troops; then they are shaped
+    SetTroop(0, 1, 5);
+    SetTroop(1, 0, 1);
+    SetCoins(price + 400);
+    TroopDetailMenu* d = OpenDetail(0);
+    d->mUpdateBtn->press();  // the spearman to level 2
+    d->ShowTroop(1);
+    d->mUpdateBtn->press();  // the archer unlocked
+    Find(unlockTroopMenu::OBJECT_NAME)->get_component<unlockTroopMenu>()->OnExit();
+    d->OnExit();
+    TroopsMenu* page = Find(TroopsMenu::OBJECT_NAME)->get_component<TroopsMenu>();
+    page->mBuyInitTroopBtn->press();  // 400 coins left, more than the 300 it costs
+    page->mListInitialTroop->transform().find("InitialTroop_1")->entity().get_component<engine::ui::Button>()->press();
+    mRunner.reset();
+    mEngine.reset();
+    Restart();
+    PlayerProfile::Instance().LoadData();
+    EXPECT_EQ(Troop(0)->ArmyLevel, 2);
+    EXPECT_EQ(Troop(0)->NumOfCards, 0);
+    EXPECT_EQ(Troop(1)->ArmyLevel, 1);
+    EXPECT_EQ(Troop(1)->NumOfCards, 0);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(P().GetTotalInitTroop(), 6);
+    EXPECT_EQ(P().GetNextLvlUpdateInitTroop(), 600);
+    EXPECT_EQ(P().GetInitTroopID(), 1);
+}
+
 }  // namespace
