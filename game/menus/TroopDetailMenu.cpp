@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -38,6 +39,12 @@ std::string TroopDetailMenu::OneDecimal(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
     return buf;
+}
+
+std::string TroopDetailMenu::Plain(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
 bool TroopDetailMenu::UnlockSpecialTroopInProfile(int id) {
@@ -134,7 +141,7 @@ void TroopDetailMenu::InitTroopByID(int id) {
         SetText(mDef, std::to_string(stats->mDef));
         SetText(mAtkSpd, OneDecimal(stats->mAtkSpd));
         SetText(mAtkRange, OneDecimal(stats->mAtkRange));
-        SetText(mMoveSpd, OneDecimal(stats->mMoveSpd));
+        SetText(mMoveSpd, Plain(stats->mMoveSpd));
     }
     // What the next level brings, beside each stat: the reason to spend.
     const TroopAttribute* next = unlocked && cfg ? cfg->GetConfigBylevel(level + 1) : nullptr;
@@ -146,7 +153,7 @@ void TroopDetailMenu::InitTroopByID(int id) {
         SetText(mNextDef, "> " + std::to_string(next->mDef));
         SetText(mNextAtkSpd, "> " + OneDecimal(next->mAtkSpd));
         SetText(mNextAtkRange, "> " + OneDecimal(next->mAtkRange));
-        SetText(mNextMoveSpd, "> " + OneDecimal(next->mMoveSpd));
+        SetText(mNextMoveSpd, "> " + Plain(next->mMoveSpd));
     }
 
     const auto bar = [&](float max, float value, const std::string& text) {
@@ -196,7 +203,8 @@ void TroopDetailMenu::OnUpgradeTroop() {
     PlayerProfile& profile = PlayerProfile::Instance();
     const int id = mTroopId;
     AnalyticsMng& analytics = AnalyticsMng::Instance();
-    if (TroopProgress::IsUnlocked(profile, id)) {
+    const bool unlocking = !TroopProgress::IsUnlocked(profile, id);
+    if (!unlocking) {
         // Refused unless the cards and the coins both cover it: nothing is taken then.
         if (!TroopProgress::LevelUp(profile, id)) return;
         analytics.LogEvent("TroopUpdate", "Troop_" + std::to_string(id), profile.GetArmyProfile().GetArmyDefineById(id)->ArmyLevel);
@@ -208,10 +216,9 @@ void TroopDetailMenu::OnUpgradeTroop() {
         analytics.LogEvent("TroopUnlock", "troopId", id);
     }
     if (!profile.SaveProfile()) engine::log::error("troop ", id, ": changed, but the profile could not be saved");
-    const bool wasUnlock = profile.GetArmyProfile().GetArmyDefineById(id)->ArmyLevel == 1;
     InitTroopByID(id);
     PlayUpgradeEffect();
-    if (wasUnlock) ShowNewTroop(id);
+    if (unlocking) ShowNewTroop(id);
 }
 
 void TroopDetailMenu::ShowTroop(int continuosValue) { InitTroopByID(TroopProgress::Neighbour(mTroopId, continuosValue)); }

@@ -63,8 +63,10 @@ public:
     // already owned keeps its level. Returns whether the troop had an entry before.
     static bool UnlockSpecialTroopInProfile(int id);
 
-    // Stats as the panel writes them: whole numbers, and "0.0" for the speeds and the range.
+    // Stats as the panel writes them: whole numbers, "0.0" for the attack speed and the range,
+    // the plain number for the move speed.
     static std::string OneDecimal(float v);
+    static std::string Plain(float v);
 
     // The panel (hidden) under `canvas`.
     static TroopDetailMenu* Create(engine::Engine& e, engine::Transform* canvas);

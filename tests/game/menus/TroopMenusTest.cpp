@@ -135,6 +135,7 @@ TEST_F(TroopMenusTest, TheLevelUpButtonIsLitByTheCardsAndTheCoinsBoth) {
     EXPECT_EQ(ButtonText(), MenuWidgets::Grouped(price));
     const TroopAttribute* next = ArmyConfig::Instance().GetTroopConfigById(2)->GetConfigBylevel(4);
     EXPECT_EQ(Text(d->mNextHP), "> " + std::to_string(next->mHp));  // the next level beside each stat
+    EXPECT_EQ(Text(d->mNextAtkRange), "> " + TroopDetailMenu::OneDecimal(next->mAtkRange));
     d->mUpdateBtn->press();
     EXPECT_EQ(Troop(2)->ArmyLevel, 4);
     EXPECT_EQ(Troop(2)->NumOfCards, 0);
@@ -336,6 +337,13 @@ TEST_F(TroopMenusTest, WhatThePagesBoughtIsKeptAcrossARestart) {
     EXPECT_EQ(P().GetTotalInitTroop(), 6);
     EXPECT_EQ(P().GetNextLvlUpdateInitTroop(), 600);
     EXPECT_EQ(P().GetInitTroopID(), 1);
+}
+
+TEST(TroopDetailStats, SpeedsAndRangeReadWithOneDecimalTheMoveSpeedPlain) {
+    const std::pair<float, const char*> oneDecimal[] = {{1.f, "1.0"}, {1.25f, "1.2"}, {1.26f, "1.3"}, {6.4f, "6.4"}, {0.f, "0.0"}};
+    for (const auto& [v, text] : oneDecimal) EXPECT_EQ(TroopDetailMenu::OneDecimal(v), text) << v;
+    const std::pair<float, const char*> plain[] = {{2.2f, "2.2"}, {3.f, "3"}, {3.5f, "3.5"}};
+    for (const auto& [v, text] : plain) EXPECT_EQ(TroopDetailMenu::Plain(v), text) << v;
 }
 
 }  // namespace
