@@ -13,7 +13,7 @@
 namespace {
 // Where the viewer stands: far below the map's scenery, out of every other camera's sight.
 constexpr glm::vec3 kStage{0.f, -500.f, 0.f};
-// Each model's size in the frame: the mounted, the golem and the big machines are scaled down
+// Each model's size in the frame: the horseman, the golem and the war machine are scaled down
 // so every troop fills the panel about alike.
 float FrameScale(int id) {
     switch (id) {
@@ -23,8 +23,6 @@ float FrameScale(int id) {
             return 0.75f;
         case 50:
             return 0.8f;
-        case 51:
-            return 1.f;
         default:
             return 1.f;
     }
