@@ -249,7 +249,9 @@ void SettingMenu::BattleTut() {
 
 void SettingMenu::LoginSNS() {
     auto& social = GameFeatures::SocialManager::GetInstance();
-    if (engine::prefs().get_int(GlobalDefine::PREF_LOGIN_GPS, 1) != 0) {
+    // The tap follows the services' real state, as the label does: "LoginGPS" starts at 1 on a
+    // fresh install while nobody is signed in, so it cannot tell which way to go.
+    if (social.IsLoggedIn()) {
         social.SignOut();
         SetSignInLabel(LABEL_LOG_IN);
         return;
