@@ -25,6 +25,7 @@
 #include "game/menus/PopupMng.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
+#include "game/menus/RouletteMenu.h"
 #include "game/menus/SettingMenu.h"
 #include "game/menus/ShopMenu.h"
 #include "game/services/AdsMng.h"
@@ -168,6 +169,19 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
     scenes.add(
         CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
         "the shop page with a rare chest opening over it (for its look; its cards are kept)");
+    const auto roulette = [](engine::Engine& e, bool spin) {
+        PreviewOf(e, [spin](MainMenu& main) {
+            main.OnRouletteBtnClick();
+            if (spin)
+                if (main.mRouletteMenu)
+                    if (auto* wheel = main.mRouletteMenu->get_component<RouletteMenu>()) wheel->Spin();
+        });
+    };
+    scenes.add(
+        ROULETTE_PREVIEW, [roulette](engine::Engine& e) { roulette(e, false); }, "the main map with the lucky wheel open (for its look)");
+    scenes.add(
+        ROULETTE_SPIN_PREVIEW, [roulette](engine::Engine& e) { roulette(e, true); },
+        "the lucky wheel spinning, its reward shown after four seconds (for its look; the spin is used)");
     scenes.add(
         STAGES_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [](MainMenu& main) { OpenStages(main); }); },
         "the main map with the Stages grid open (for its look)");

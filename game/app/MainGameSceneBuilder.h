@@ -27,6 +27,8 @@ public:
     static constexpr const char* SHOP_CONFIRM_PREVIEW = "MainGame.ShopConfirm";
     static constexpr const char* REWARD_CLAIMED_PREVIEW = "MainGame.RewardClaimed";
     static constexpr const char* AFTER_CLAIM_PREVIEW = "MainGame.AfterClaim";
+    static constexpr const char* ROULETTE_PREVIEW = "MainGame.Roulette";
+    static constexpr const char* ROULETTE_SPIN_PREVIEW = "MainGame.RouletteSpin";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept

@@ -25,6 +25,7 @@
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
+#include "game/menus/RouletteMenu.h"
 #include "game/menus/SettingMenu.h"
 #include "game/menus/ShopMenu.h"
 #include "game/menus/SideMenu.h"
@@ -471,9 +472,8 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     Bind(rank, [main] { main->OpenLeaderBoard(); });
     Bind(stages, [main] { main->OpenStagesMenu(true); });
     Bind(settings, [main] { main->OpenSettingMenu(); });
-    // No screens for the daily missions and the roulette yet: their buttons stay hidden.
+    // No screen for the daily missions yet: its button stays hidden.
     daily->entity().set_active(false);
-    roulette->entity().set_active(false);
 
     // Bottom: the next stage's big button, and the page bar of the army pages.
     ui::Button* play = MakeButton(eng, "PlayNext", pg, "Sprites/UI/button_green", At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 330.f}));
@@ -520,6 +520,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     hud.stagePopup = info;
     main->mInfoPopup = info;
     main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
+    main->mRouletteMenu = &RouletteMenu::Create(eng, c)->entity();
     hud.settings = SettingMenu::Create(eng, c);
     if (hud.settings) {
         main->mSettingMenu = &hud.settings->entity();
