@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Calendar.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Preferences.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
 #include "game/battle/BattlefieldMng.h"
@@ -11,7 +13,9 @@
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/DataContext.h"
+#include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/features/IdleReward.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/LevelIconCtrl.h"
@@ -182,6 +186,19 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
     scenes.add(
         ROULETTE_SPIN_PREVIEW, [roulette](engine::Engine& e) { roulette(e, true); },
         "the lucky wheel spinning, its reward shown after four seconds (for its look; the spin is used)");
+    scenes.add(
+        IDLE_REWARD_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [](MainMenu& main) {
+                // Something to look at: the first stages won and the chest's clock five hours back.
+                if (PlayerProfile::Instance().GetTotalBattleSaveStar() == 0) main.CheatStars();
+                if (!IdleReward::ParseTime(engine::prefs().get_string(GlobalDefine::PREF_IDLE_REWARD_TIME, "null")))
+                    engine::prefs().set_string(GlobalDefine::PREF_IDLE_REWARD_TIME,
+                                               IdleReward::FormatTime(engine::Calendar::unix_now() - 5 * 3600));
+                main.OnOpenIdleReward();
+            });
+        },
+        "the idle chest's panel with five hours gathered (for its look; wins the first stages on a fresh profile)");
     scenes.add(
         STAGES_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [](MainMenu& main) { OpenStages(main); }); },
         "the main map with the Stages grid open (for its look)");

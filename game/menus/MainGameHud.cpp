@@ -14,6 +14,7 @@
 #include "game/features/RewardPathSystem.h"
 #include "game/menus/ChestPanel.h"
 #include "game/menus/GameLevelInfo.h"
+#include "game/menus/IdleRewardMenu.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
 #include "game/menus/LockedSlot.h"
@@ -521,6 +522,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     main->mInfoPopup = info;
     main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
     main->mRouletteMenu = &RouletteMenu::Create(eng, c)->entity();
+    main->mIdleReward = &IdleRewardMenu::Create(eng, c)->entity();
     hud.settings = SettingMenu::Create(eng, c);
     if (hud.settings) {
         main->mSettingMenu = &hud.settings->entity();
