@@ -15,6 +15,7 @@
 #include "game/data/DataContext.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/features/DailyMissionSystem.h"
 #include "game/features/IdleReward.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IapItemCtrl.h"
@@ -199,6 +200,18 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
             });
         },
         "the idle chest's panel with five hours gathered (for its look; wins the first stages on a fresh profile)");
+    scenes.add(
+        MISSIONS_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [](MainMenu& main) {
+                // Each row state once: the first mission done, the second half way, the rest as they are.
+                auto& missions = GameFeatures::DailyMissionSystem::Instance().GetConfig().mListMission;
+                if (!missions.empty()) missions[0].mCurrentProcess = missions[0].mRequirement;
+                if (missions.size() > 1) missions[1].mCurrentProcess = missions[1].mRequirement / 2;
+                main.OnDailyMissionBtnClick();
+            });
+        },
+        "the daily missions with one done and one half way (for its look; the progress is not saved)");
     scenes.add(
         STAGES_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [](MainMenu& main) { OpenStages(main); }); },
         "the main map with the Stages grid open (for its look)");

@@ -13,6 +13,7 @@
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/menus/ChestPanel.h"
+#include "game/menus/DailyMissionMenu.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IdleRewardMenu.h"
 #include "game/menus/LevelIconCtrl.h"
@@ -473,8 +474,6 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     Bind(rank, [main] { main->OpenLeaderBoard(); });
     Bind(stages, [main] { main->OpenStagesMenu(true); });
     Bind(settings, [main] { main->OpenSettingMenu(); });
-    // No screen for the daily missions yet: its button stays hidden.
-    daily->entity().set_active(false);
 
     // Bottom: the next stage's big button, and the page bar of the army pages.
     ui::Button* play = MakeButton(eng, "PlayNext", pg, "Sprites/UI/button_green", At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 330.f}));
@@ -523,6 +522,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
     main->mRouletteMenu = &RouletteMenu::Create(eng, c)->entity();
     main->mIdleReward = &IdleRewardMenu::Create(eng, c)->entity();
+    main->mDailyMissionMenu = &DailyMissionMenu::Create(eng, c)->entity();
     hud.settings = SettingMenu::Create(eng, c);
     if (hud.settings) {
         main->mSettingMenu = &hud.settings->entity();
