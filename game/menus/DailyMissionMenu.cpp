@@ -62,7 +62,9 @@ void DailyMissionMenu::UpdateUI() {
     const auto& missions = GameFeatures::DailyMissionSystem::Instance().GetConfig().mListMission;
     for (std::size_t i : DisplayOrder(missions)) {
         MissionItem* row = MissionItem::Create(engine(), &scrollListObj->transform());
-        row->InnitMission(missions[i], this);
+        row->InnitMission(missions[i], [self = engine::Ref<DailyMissionMenu>(this)] {
+            if (self) self->OnRefresh();
+        });
     }
 }
 

@@ -4,14 +4,13 @@
 #include "engine/ui/Ui.h"
 #include "game/data/GlobalDefine.h"
 #include "game/features/DailyMissionSystem.h"
-#include "game/menus/DailyMissionMenu.h"
 #include "game/menus/MenuWidgets.h"
 
 namespace ui = engine::ui;
 using GameFeatures::DailyMission;
 
-void MissionItem::InnitMission(const DailyMission& mission, DailyMissionMenu* dailyMenu) {
-    mDailyMenu = engine::Ref<DailyMissionMenu>(dailyMenu);
+void MissionItem::InnitMission(const DailyMission& mission, std::function<void()> refreshMenu) {
+    mRefreshMenu = std::move(refreshMenu);
     mMissionID = mission.mId;
     if (textTitle) textTitle->set_text(mission.mTitle);
     if (textDetail) textDetail->set_text(mission.mDes);
@@ -63,9 +62,8 @@ void MissionItem::ClaimItem() {
 }
 
 void MissionItem::InvokeRefreshMenu() {
-    // The row is gone with the list it rebuilds: the menu is asked by its tag, as it may be closed.
-    if (engine::Entity* menuObj = engine().find_with_tag(DailyMissionMenu::TAG))
-        if (auto* menu = menuObj->get_component<DailyMissionMenu>()) menu->OnRefresh();
+    // Taken out first: the call destroys this row with the old list.
+    if (std::function<void()> refresh = std::move(mRefreshMenu)) refresh();
 }
 
 MissionItem* MissionItem::Create(engine::Engine& e, engine::Transform* parent) {

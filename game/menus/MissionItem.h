@@ -1,6 +1,7 @@
 #pragma once
 // One row of the daily missions: the status dot, the title and what to do, then either the
 // progress bar with the reward, or the reward with its claim button once the mission is done.
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -8,8 +9,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/features/DailyMission.h"
-
-class DailyMissionMenu;
 
 class MissionItem : public engine::Behaviour {
 public:
@@ -30,7 +29,8 @@ public:
     engine::Ref<engine::ui::Button> buttonClaim;
     engine::Ref<engine::ui::Text> buttonClaimText;
 
-    void InnitMission(const GameFeatures::DailyMission& mission, DailyMissionMenu* dailyMenu);
+    // `refreshMenu` rebuilds the list the row belongs to (the row goes with it).
+    void InnitMission(const GameFeatures::DailyMission& mission, std::function<void()> refreshMenu);
     // The claim button: pays a finished, unclaimed mission once.
     void ClaimItem();
     int GetMissionId() const { return mMissionID; }
@@ -44,5 +44,5 @@ private:
     int mMissionID = -1;
     int mRewardId = 0;
     int mNumberRW = 0;
-    engine::Ref<DailyMissionMenu> mDailyMenu;
+    std::function<void()> mRefreshMenu;
 };
