@@ -14,6 +14,7 @@
 #include "game/features/RewardPathSystem.h"
 #include "game/menus/ChestPanel.h"
 #include "game/menus/DailyMissionMenu.h"
+#include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IdleRewardMenu.h"
 #include "game/menus/LevelIconCtrl.h"
@@ -542,6 +543,9 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     detail->set_active(false);
     // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
     hud.chest = ChestPanel::Create(eng, c);
+    // Over everything of the map while it runs: it presses PLAY, then the popup's FIGHT.
+    engine::Transform* fight = info->transform().find_deep("Fight");
+    FirstOpenTutorial::Build(eng, c, &play->entity(), fight ? &fight->entity() : nullptr);
 
     menus->mMainMenu = page;
     menus->m3DWorld = world.world;

@@ -42,7 +42,14 @@ engine::Entity* Child(engine::Entity& e, std::string_view name) {
 void MainMenu::on_start() {
     InitBattleList();
     UpdateRewardPathUI();
-    if (engine::prefs().get_int(GlobalDefine::PREF_FIRST_OPEN, 0) == 1) call_after(&MainMenu::OnOpenIdleReward, IDLE_REWARD_DELAY);
+    if (engine::prefs().get_int(GlobalDefine::PREF_FIRST_OPEN, 0) == 1) call_after(&MainMenu::OpenIdleRewardOnArrival, IDLE_REWARD_DELAY);
+}
+
+void MainMenu::OpenIdleRewardOnArrival() {
+    // Only over the map itself: a player who went on to another page or the Stages grid within
+    // the moment is not interrupted by it.
+    if (!entity().active_in_hierarchy() || (mStagesMenu && mStagesMenu->active_self())) return;
+    OnOpenIdleReward();
 }
 
 // --- the stage strip

@@ -85,6 +85,7 @@ protected:
 
 private:
     void InitBattleList();
+    void OpenIdleRewardOnArrival();
     // Lights the first `stars` slots of an icon, never switching one off.
     static void LightStars(engine::Entity& icon, int stars);
     static void SetIconState(engine::Entity& icon, bool clickable, const glm::vec4& tint);

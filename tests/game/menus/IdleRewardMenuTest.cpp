@@ -43,19 +43,26 @@ protected:
     static std::string StoredTime() { return engine::prefs().get_string(GlobalDefine::PREF_IDLE_REWARD_TIME, "null"); }
 };
 
-TEST_F(IdleChestMenu, ATapOnTheChestInTheWorldOpensThePanelAndTheFirstOpeningStartsTheClock) {
+TEST_F(IdleChestMenu, TheMapOpensThePanelThenATapOnTheChestInTheWorldDoes) {
     Stars(50);
     Build();
     ASSERT_EQ(StoredTime(), "null");
+    // The map opens the panel by itself a moment after it shows; the first opening starts the clock.
+    Frames(90);
+    IdleRewardMenu* menu = Menu();
+    ASSERT_TRUE(menu->entity().active_self());
+    EXPECT_EQ(StoredTime(), "2026-12-23T04:26:40Z");
+    menu->OnExit();
+    Frames(60);
+    ASSERT_FALSE(menu->entity().active_self());
+
     engine::Entity* chest = Find(MainMenu::IDLE_CHEST_NAME);
     ASSERT_NE(chest, nullptr);
     const glm::vec3 at = engine::Camera::main()->world_to_screen(chest->transform().position() + glm::vec3(0.f, 1.2f, 0.f));
     ASSERT_GT(at.z, 0.f);
     mRunner->tap(mEngine->clock().frame_count() + 1, glm::vec2(at));
     Frames(90);  // the lid opens, then the panel
-    IdleRewardMenu* menu = Menu();
     ASSERT_TRUE(menu->entity().active_self());
-    EXPECT_EQ(StoredTime(), "2026-12-23T04:26:40Z");
     EXPECT_EQ(menu->mCoinRewar->text, "x0");
     EXPECT_FALSE(menu->mClaimBtn->interactable());
     EXPECT_FALSE(menu->mx4Btn->interactable());
