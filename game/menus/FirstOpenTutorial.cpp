@@ -13,7 +13,7 @@ TutMng* FirstOpenTutorial::Build(engine::Engine& e, engine::Transform* canvas, e
         tut = obj->add_component<TutMng>();
         tut->mType = TUT_FIRST_OPEN;
         engine::Entity* menu = ui::make_node(e, "TutMenu", &obj->transform(), ui::NodeSpec::stretch());
-        menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.35f};
+        menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.45f};
         auto* tap = menu->add_component<ui::Button>();
         engine::Ref<TutMng> ref = tut;
         tap->on_click.add([ref] {
