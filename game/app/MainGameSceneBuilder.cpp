@@ -17,6 +17,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
 #include "game/features/IdleReward.h"
+#include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/LevelIconCtrl.h"
@@ -34,6 +35,7 @@
 #include "game/menus/SettingMenu.h"
 #include "game/menus/ShopMenu.h"
 #include "game/services/AdsMng.h"
+#include "game/services/SocialManager.h"
 #include "game/services/SoundPlayers.h"
 
 namespace {
@@ -52,9 +54,11 @@ SettingMenu::ShellLinks SettingsShell() {
     return links;
 }
 
-// A preview: the main map, and `open` run on its first frame.
+// A preview: the main map, and `open` run on its first frame. The first opening's tutorial is
+// left out (not marked done): a preview looks at a panel, not at the tutorial over it.
 void PreviewOf(engine::Engine& e, std::function<void(MainMenu&)> open) {
     MainMenu* main = MainGameSceneBuilder::Build(e);
+    if (engine::Entity* tut = e.find_any(FirstOpenTutorial::OBJECT_NAME)) tut->set_active(false);
     e.build([&] {
         engine::Entity* opener = e.create("PanelPreview");
         opener->add_component<OpenOnStart>()->open = [main, open = std::move(open)] {
@@ -109,7 +113,15 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
         main = hud.main;
 
         // --- what the panels hand up to the shell and the modes
-        if (hud.settings) hud.settings->mShell = SettingsShell();
+        if (hud.settings) {
+            hud.settings->mShell = SettingsShell();
+            hud.settings->mShell.showLeaderboard = [page = engine::Ref<MainMenu>(hud.main)] {
+                if (page) page->OpenLeaderBoard();
+            };
+            hud.settings->mShell.showAchievements = [page = engine::Ref<MainMenu>(hud.main)] {
+                if (page) page->OpenAchievements();
+            };
+        }
         hud.stagePopup->mOnFight = [](int stage) {
             if (GameMng* shell = GameMng::Instance()) {
                 shell->OnEnterGamePlay();
@@ -212,6 +224,15 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
             });
         },
         "the daily missions with one done and one half way (for its look; the progress is not saved)");
+    scenes.add(
+        LEADERBOARD_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [](MainMenu& main) {
+                GameFeatures::SocialManager::GetInstance().SignIn({});
+                main.OpenLeaderBoard();
+            });
+        },
+        "the star leaderboard among the local rivals (for its look; signs the local player in)");
     scenes.add(
         STAGES_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [](MainMenu& main) { OpenStages(main); }); },
         "the main map with the Stages grid open (for its look)");

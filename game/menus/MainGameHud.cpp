@@ -16,6 +16,7 @@
 #include "game/menus/DailyMissionMenu.h"
 #include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
+#include "game/menus/GameServicesMenu.h"
 #include "game/menus/IdleRewardMenu.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
@@ -532,6 +533,8 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
         };
     }
     settings->entity().set_active(static_cast<bool>(main->mSettingMenu));
+    // After the settings: opened from them too, it is drawn over them.
+    main->mGameServicesMenu = &GameServicesMenu::Create(eng, c)->entity();
 
     // The shop page, reached from the page bar; the other army pages keep their buttons hidden.
     menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();

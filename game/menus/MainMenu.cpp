@@ -1,5 +1,7 @@
 #include "game/menus/MainMenu.h"
 
+#include "game/menus/GameServicesMenu.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -235,12 +237,26 @@ void MainMenu::OpenSettingMenu() {
 void MainMenu::OnOpenIdleReward() { EnterPanel(mIdleReward); }
 void MainMenu::OnOpenInfinityBattlepopup() { EnterPanel(mInfinityBattlePopup); }
 
-void MainMenu::OpenLeaderBoard() {
-    if (GameFeatures::SocialManager::GetInstance().IsLoggedIn()) {
-        GameFeatures::SocialManager::ShowLeaderBoardUI();
-    } else if (PopupMng* popups = PopupMng::Instance()) {
-        popups->ShowPopup("Please sign in to Game Services first to see the leaderboard.", POPUP_CONFIRM, nullptr, nullptr);
+void MainMenu::OpenLeaderBoard() { OpenGameServices(true); }
+void MainMenu::OpenAchievements() { OpenGameServices(false); }
+
+void MainMenu::OpenGameServices(bool leaderboard) {
+    if (!GameFeatures::SocialManager::GetInstance().IsLoggedIn()) {
+        if (PopupMng* popups = PopupMng::Instance())
+            popups->ShowPopup("Please sign in to Game Services first to see the leaderboard.", POPUP_CONFIRM, nullptr, nullptr);
+        return;
     }
+    auto* screen = mGameServicesMenu ? mGameServicesMenu->get_component<GameServicesMenu>() : nullptr;
+    if (!screen) {
+        // A scene without our screens: the services show what they hold.
+        if (leaderboard) {
+            GameFeatures::SocialManager::ShowLeaderBoardUI();
+        } else {
+            GameFeatures::SocialManager::ShowAchievementUI();
+        }
+        return;
+    }
+    screen->Show(leaderboard ? GameServicesMenu::Page::Leaderboard : GameServicesMenu::Page::Achievements);
 }
 
 void MainMenu::CheatCoin() {
