@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Calendar.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Preferences.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
 #include "game/battle/BattlefieldMng.h"
@@ -11,7 +13,11 @@
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/DataContext.h"
+#include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/features/DailyMissionSystem.h"
+#include "game/features/IdleReward.h"
+#include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/LevelIconCtrl.h"
@@ -25,6 +31,7 @@
 #include "game/menus/PopupMng.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
+#include "game/menus/RouletteMenu.h"
 #include "game/menus/SettingMenu.h"
 #include "game/menus/ShopMenu.h"
 #include "game/menus/TroopDetailMenu.h"
@@ -32,6 +39,7 @@
 #include "game/menus/TroopPreview.h"
 #include "game/menus/unlockTroopMenu.h"
 #include "game/services/AdsMng.h"
+#include "game/services/SocialManager.h"
 #include "game/services/SoundPlayers.h"
 
 namespace {
@@ -50,9 +58,11 @@ SettingMenu::ShellLinks SettingsShell() {
     return links;
 }
 
-// A preview: the main map, and `open` run on its first frame.
+// A preview: the main map, and `open` run on its first frame. The first opening's tutorial is
+// left out (not marked done): a preview looks at a panel, not at the tutorial over it.
 void PreviewOf(engine::Engine& e, std::function<void(MainMenu&)> open) {
     MainMenu* main = MainGameSceneBuilder::Build(e);
+    if (engine::Entity* tut = e.find_any(FirstOpenTutorial::OBJECT_NAME)) tut->set_active(false);
     e.build([&] {
         engine::Entity* opener = e.create("PanelPreview");
         opener->add_component<OpenOnStart>()->open = [main, open = std::move(open)] {
@@ -125,7 +135,15 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
         main = hud.main;
 
         // --- what the panels hand up to the shell and the modes
-        if (hud.settings) hud.settings->mShell = SettingsShell();
+        if (hud.settings) {
+            hud.settings->mShell = SettingsShell();
+            hud.settings->mShell.showLeaderboard = [page = engine::Ref<MainMenu>(hud.main)] {
+                if (page) page->OpenLeaderBoard();
+            };
+            hud.settings->mShell.showAchievements = [page = engine::Ref<MainMenu>(hud.main)] {
+                if (page) page->OpenAchievements();
+            };
+        }
         hud.stagePopup->mOnFight = [](int stage) {
             if (GameMng* shell = GameMng::Instance()) {
                 shell->OnEnterGamePlay();
@@ -190,6 +208,53 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
     scenes.add(
         CHEST_PREVIEW, [opened](engine::Engine& e) { opened(e, true); },
         "the shop page with a rare chest opening over it (for its look; its cards are kept)");
+    const auto roulette = [](engine::Engine& e, bool spin) {
+        PreviewOf(e, [spin](MainMenu& main) {
+            main.OnRouletteBtnClick();
+            if (spin)
+                if (main.mRouletteMenu)
+                    if (auto* wheel = main.mRouletteMenu->get_component<RouletteMenu>()) wheel->Spin();
+        });
+    };
+    scenes.add(
+        ROULETTE_PREVIEW, [roulette](engine::Engine& e) { roulette(e, false); }, "the main map with the lucky wheel open (for its look)");
+    scenes.add(
+        ROULETTE_SPIN_PREVIEW, [roulette](engine::Engine& e) { roulette(e, true); },
+        "the lucky wheel spinning, its reward shown after four seconds (for its look; the spin is used)");
+    scenes.add(
+        IDLE_REWARD_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [](MainMenu& main) {
+                // Something to look at: the first stages won and the chest's clock five hours back.
+                if (PlayerProfile::Instance().GetTotalBattleSaveStar() == 0) main.CheatStars();
+                if (!IdleReward::ParseTime(engine::prefs().get_string(GlobalDefine::PREF_IDLE_REWARD_TIME, "null")))
+                    engine::prefs().set_string(GlobalDefine::PREF_IDLE_REWARD_TIME,
+                                               IdleReward::FormatTime(engine::Calendar::unix_now() - 5 * 3600));
+                main.OnOpenIdleReward();
+            });
+        },
+        "the idle chest's panel with five hours gathered (for its look; wins the first stages on a fresh profile)");
+    scenes.add(
+        MISSIONS_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [](MainMenu& main) {
+                // Each row state once: the first mission done, the second half way, the rest as they are.
+                auto& missions = GameFeatures::DailyMissionSystem::Instance().GetConfig().mListMission;
+                if (!missions.empty()) missions[0].mCurrentProcess = missions[0].mRequirement;
+                if (missions.size() > 1) missions[1].mCurrentProcess = missions[1].mRequirement / 2;
+                main.OnDailyMissionBtnClick();
+            });
+        },
+        "the daily missions with one done and one half way (for its look; the progress is not saved)");
+    scenes.add(
+        LEADERBOARD_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [](MainMenu& main) {
+                GameFeatures::SocialManager::GetInstance().SignIn({});
+                main.OpenLeaderBoard();
+            });
+        },
+        "the star leaderboard among the local rivals (for its look; signs the local player in)");
     scenes.add(
         STAGES_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [](MainMenu& main) { OpenStages(main); }); },
         "the main map with the Stages grid open (for its look)");

@@ -30,6 +30,11 @@ public:
     static constexpr const char* TROOPS_PREVIEW = "MainGame.Troops";
     static constexpr const char* TROOP_DETAIL_PREVIEW = "MainGame.TroopDetail";
     static constexpr const char* TROOP_UNLOCK_PREVIEW = "MainGame.TroopUnlock";
+    static constexpr const char* ROULETTE_PREVIEW = "MainGame.Roulette";
+    static constexpr const char* ROULETTE_SPIN_PREVIEW = "MainGame.RouletteSpin";
+    static constexpr const char* IDLE_REWARD_PREVIEW = "MainGame.IdleReward";
+    static constexpr const char* MISSIONS_PREVIEW = "MainGame.Missions";
+    static constexpr const char* LEADERBOARD_PREVIEW = "MainGame.Leaderboard";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept

@@ -134,8 +134,9 @@ int PlayerProfile::GetTotalBattleSaveStar() const {
     return total;
 }
 
-bool PlayerProfile::IsRewardPathItemClaimed(int itemId) const {
-    return std::find(mListRewardPathClaimed.begin(), mListRewardPathClaimed.end(), itemId) != mListRewardPathClaimed.end();
+bool PlayerProfile::IsRewardPathItemClaimed(int itemId, bool goldTrack) const {
+    const std::vector<int>& claimed = goldTrack ? mListRewardPathGoldClaimed : mListRewardPathClaimed;
+    return std::find(claimed.begin(), claimed.end(), itemId) != claimed.end();
 }
 
 void PlayerProfile::UnlockHero(int id) {

@@ -51,8 +51,12 @@ public:
     int GetTotalBattleSaveStar() const;
     const std::vector<BattleSave>& GetListWinBattle() const { return mListWinBattle; }
 
-    void ClaimRewardPathItem(int itemid) { mListRewardPathClaimed.push_back(itemid); }
-    bool IsRewardPathItemClaimed(int itemId) const;
+    // The two tracks of a step are claimed apart: the normal track's ids are the list older saves
+    // hold, the gold track keeps its own.
+    void ClaimRewardPathItem(int itemid, bool goldTrack = false) {
+        (goldTrack ? mListRewardPathGoldClaimed : mListRewardPathClaimed).push_back(itemid);
+    }
+    bool IsRewardPathItemClaimed(int itemId, bool goldTrack = false) const;
 
     void UnlockHero(int id);
     bool IsHeroUnlocked(int id) const;
@@ -96,10 +100,11 @@ private:
     int mCurrentInitiTroopId = 0;
     int mNextLvlCost = 300;
     int mNumOfInitialTroop = 5;
+    std::vector<int> mListRewardPathGoldClaimed;  // absent from saves of older builds: nothing claimed
 
 public:
     PL_SERIALIZE(PlayerProfile, mArmy, mInventory, mListWinBattle, mCurrentBattleID, mListRewardPathClaimed, mHegistInfinitiBattle,
-                 mListHerosUnlocked, mCurrentHero, mCurrentInitiTroopId, mNextLvlCost, mNumOfInitialTroop)
+                 mListHerosUnlocked, mCurrentHero, mCurrentInitiTroopId, mNextLvlCost, mNumOfInitialTroop, mListRewardPathGoldClaimed)
 };
 
 // Where a run keeps its live profile (the game context owns one and installs it).

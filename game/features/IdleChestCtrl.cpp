@@ -5,6 +5,8 @@
 #include "engine/fx/ParticleEffect.h"
 
 void IdleChestCtrl::OnOpen() {
+    // A second tap while the lid is opening would open the panel twice.
+    if (is_call_pending(&IdleChestCtrl::PlayOpenVFX) || is_call_pending(&IdleChestCtrl::OpenMenu)) return;
     if (auto* a = entity().get_component<engine::anim::Animator>()) {
         // Every panel that closes over the map closes the chest, opened or not; a "Close" left
         // waiting from such a return would shut the lid the moment it opens.

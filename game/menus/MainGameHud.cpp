@@ -13,7 +13,11 @@
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/menus/ChestPanel.h"
+#include "game/menus/DailyMissionMenu.h"
+#include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
+#include "game/menus/GameServicesMenu.h"
+#include "game/menus/IdleRewardMenu.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
 #include "game/menus/LockedSlot.h"
@@ -25,6 +29,7 @@
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
+#include "game/menus/RouletteMenu.h"
 #include "game/menus/SettingMenu.h"
 #include "game/menus/ShopMenu.h"
 #include "game/menus/SideMenu.h"
@@ -475,9 +480,6 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     Bind(rank, [main] { main->OpenLeaderBoard(); });
     Bind(stages, [main] { main->OpenStagesMenu(true); });
     Bind(settings, [main] { main->OpenSettingMenu(); });
-    // No screens for the daily missions and the roulette yet: their buttons stay hidden.
-    daily->entity().set_active(false);
-    roulette->entity().set_active(false);
 
     // Bottom: the next stage's big button, and the page bar of the army pages.
     ui::Button* play = MakeButton(eng, "PlayNext", pg, "Sprites/UI/button_green", At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 330.f}));
@@ -524,6 +526,9 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     hud.stagePopup = info;
     main->mInfoPopup = info;
     main->mRewardpPathMenu = &BuildRewardPath(eng, c)->entity();
+    main->mRouletteMenu = &RouletteMenu::Create(eng, c)->entity();
+    main->mIdleReward = &IdleRewardMenu::Create(eng, c)->entity();
+    main->mDailyMissionMenu = &DailyMissionMenu::Create(eng, c)->entity();
     hud.settings = SettingMenu::Create(eng, c);
     if (hud.settings) {
         main->mSettingMenu = &hud.settings->entity();
@@ -532,6 +537,8 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
         };
     }
     settings->entity().set_active(static_cast<bool>(main->mSettingMenu));
+    // After the settings: opened from them too, it is drawn over them.
+    main->mGameServicesMenu = &GameServicesMenu::Create(eng, c)->entity();
 
     // The shop page, reached from the page bar; the other army pages keep their buttons hidden.
     menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();
@@ -547,6 +554,9 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     newTroopDetailMenu::Create(eng, c);
     // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
     hud.chest = ChestPanel::Create(eng, c);
+    // Over everything of the map while it runs: it presses PLAY, then the popup's FIGHT.
+    engine::Transform* fight = info->transform().find_deep("Fight");
+    FirstOpenTutorial::Build(eng, c, &play->entity(), fight ? &fight->entity() : nullptr);
 
     menus->mMainMenu = page;
     menus->m3DWorld = world.world;

@@ -5,6 +5,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/WorldTapTarget.h"
 #include "engine/render/ModelRenderer.h"
 #include "game/features/IdleChestCtrl.h"
 #include "game/menus/MainMenu.h"
@@ -40,6 +42,13 @@ MainGameWorld MainGameWorld::Build(engine::Engine& eng, const MainGameSceneLayou
     engine::Entity* chest = Model(eng, std::string(MainMenu::IDLE_CHEST_NAME), &world->transform(), L.chest);
     chest->add_component<engine::anim::Animator>(L.chest_animator);
     w.idleChest = chest->add_component<IdleChestCtrl>();
+    // A little larger than the chest itself: a thumb on a phone is not a pointer.
+    auto* box = chest->add_component<engine::BoxCollider>();
+    box->size = {1.5f, 1.3f, 1.3f};
+    box->center = {0.f, 0.6f, 0.f};
+    chest->add_component<engine::WorldTapTarget>()->on_tap.add([ctrl = engine::Ref<IdleChestCtrl>(w.idleChest)] {
+        if (ctrl) ctrl->OnOpen();
+    });
 
     w.world = world;
     w.camera = cam;

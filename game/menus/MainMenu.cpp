@@ -1,5 +1,7 @@
 #include "game/menus/MainMenu.h"
 
+#include "game/menus/GameServicesMenu.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -42,7 +44,14 @@ engine::Entity* Child(engine::Entity& e, std::string_view name) {
 void MainMenu::on_start() {
     InitBattleList();
     UpdateRewardPathUI();
-    if (engine::prefs().get_int(GlobalDefine::PREF_FIRST_OPEN, 0) == 1) call_after(&MainMenu::OnOpenIdleReward, IDLE_REWARD_DELAY);
+    if (engine::prefs().get_int(GlobalDefine::PREF_FIRST_OPEN, 0) == 1) call_after(&MainMenu::OpenIdleRewardOnArrival, IDLE_REWARD_DELAY);
+}
+
+void MainMenu::OpenIdleRewardOnArrival() {
+    // Only over the map itself: a player who went on to another page or the Stages grid within
+    // the moment is not interrupted by it.
+    if (!entity().active_in_hierarchy() || (mStagesMenu && mStagesMenu->active_self())) return;
+    OnOpenIdleReward();
 }
 
 // --- the stage strip
@@ -228,12 +237,26 @@ void MainMenu::OpenSettingMenu() {
 void MainMenu::OnOpenIdleReward() { EnterPanel(mIdleReward); }
 void MainMenu::OnOpenInfinityBattlepopup() { EnterPanel(mInfinityBattlePopup); }
 
-void MainMenu::OpenLeaderBoard() {
-    if (GameFeatures::SocialManager::GetInstance().IsLoggedIn()) {
-        GameFeatures::SocialManager::ShowLeaderBoardUI();
-    } else if (PopupMng* popups = PopupMng::Instance()) {
-        popups->ShowPopup("Please sign in to Game Services first to see the leaderboard.", POPUP_CONFIRM, nullptr, nullptr);
+void MainMenu::OpenLeaderBoard() { OpenGameServices(true); }
+void MainMenu::OpenAchievements() { OpenGameServices(false); }
+
+void MainMenu::OpenGameServices(bool leaderboard) {
+    if (!GameFeatures::SocialManager::GetInstance().IsLoggedIn()) {
+        if (PopupMng* popups = PopupMng::Instance())
+            popups->ShowPopup("Please sign in to Game Services first to see the leaderboard.", POPUP_CONFIRM, nullptr, nullptr);
+        return;
     }
+    auto* screen = mGameServicesMenu ? mGameServicesMenu->get_component<GameServicesMenu>() : nullptr;
+    if (!screen) {
+        // A scene without our screens: the services show what they hold.
+        if (leaderboard) {
+            GameFeatures::SocialManager::ShowLeaderBoardUI();
+        } else {
+            GameFeatures::SocialManager::ShowAchievementUI();
+        }
+        return;
+    }
+    screen->Show(leaderboard ? GameServicesMenu::Page::Leaderboard : GameServicesMenu::Page::Achievements);
 }
 
 void MainMenu::CheatCoin() {

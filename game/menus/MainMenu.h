@@ -38,6 +38,7 @@ public:
     std::string mBattleIconPrefab;  // template path of one stage icon
     engine::Ref<engine::Entity> mRewardpPathMenu, mDailyMissionMenu, mRouletteMenu, mSettingMenu, mIdleReward, mInfinityBattlePopup;
     engine::Ref<GameLevelInfo> mInfoPopup;
+    engine::Ref<engine::Entity> mGameServicesMenu;  // the leaderboard and achievements
     std::string mBossSprite;
     engine::Ref<engine::ui::Slider> mRewardPathSlider;
     engine::Ref<engine::ui::Text> mRewardPathProcessTxt;
@@ -65,6 +66,7 @@ public:
     void OnOpenIdleReward();
     void OnOpenInfinityBattlepopup();
     void OpenLeaderBoard();
+    void OpenAchievements();
 
     // Developer operations.
     void CheatCoin();
@@ -85,6 +87,8 @@ protected:
 
 private:
     void InitBattleList();
+    void OpenIdleRewardOnArrival();
+    void OpenGameServices(bool leaderboard);
     // Lights the first `stars` slots of an icon, never switching one off.
     static void LightStars(engine::Entity& icon, int stars);
     static void SetIconState(engine::Entity& icon, bool clickable, const glm::vec4& tint);

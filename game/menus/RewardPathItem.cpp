@@ -19,7 +19,7 @@ void RewardPathItem::Init(int id, eRewardPathItemStatus status, int itemId, int 
     mInvenItemId = itemId;
     mNumberOfItem = value;
     mStarRequire = require;
-    mStatus = PlayerProfile::Instance().IsRewardPathItemClaimed(id) ? STATUS_CLAIMED : status;
+    mStatus = PlayerProfile::Instance().IsRewardPathItemClaimed(id, mType == TYPE_GOLD) ? STATUS_CLAIMED : status;
     if (mValueTxt) mValueTxt->set_text(std::to_string(value));
     if (engine::Entity* lock = mLockObj.get())
         if (auto* refusal = lock->get_component<LockedSlot>())
@@ -67,7 +67,7 @@ void RewardPathItem::OnClaimed() {
     if (auto* b = ClaimButton()) b->set_interactable(false);
     PlayerProfile& profile = PlayerProfile::Instance();
     profile.GetInventoryProfile().AddItem(mInvenItemId, mNumberOfItem);
-    profile.ClaimRewardPathItem(mID);
+    profile.ClaimRewardPathItem(mID, mType == TYPE_GOLD);
     // The counters follow the inventory by themselves, on the hidden map too.
     profile.SaveProfile();
 }

@@ -32,14 +32,14 @@ void RewardPathMenu::Build() {
         const auto status = static_cast<eRewardPathItemStatus>(step.mStatus);
         if (engine::Entity* n = make(mNormalItemPref, mNormalPath))
             if (auto* item = n->get_component<RewardPathItem>()) {
+                item->mType = TYPE_NORMAL;  // before Init: the claim record is per track
                 item->Init(step.mID, status, step.mInvenItemId, step.mNumberOfItem, step.mStarRequire);
-                item->mType = TYPE_NORMAL;
                 item->OnUpdateStatus(stars);
             }
         if (engine::Entity* g = make(mGoldItemPref, mGoldPath))
             if (auto* item = g->get_component<RewardPathItem>()) {
-                item->Init(step.mID, status, step.mInvenItemId, step.mNumberOfItem * GOLD_MULTIPLIER, step.mStarRequire);
                 item->mType = TYPE_GOLD;
+                item->Init(step.mID, status, step.mInvenItemId, step.mNumberOfItem * GOLD_MULTIPLIER, step.mStarRequire);
                 item->OnUpdateStatus(stars);
             }
         if (engine::Entity* marker = make(mStarPref, mStarPath))

@@ -89,7 +89,7 @@ SettingMenu* SettingMenu::Create(engine::Engine& e, engine::Transform* parent) {
         page->mMenuDef = MENU_SETTING;
         menu = root->add_component<SettingMenu>();
 
-        engine::Entity* node = make_node(e, "PopupNode", &root->transform(), {.size = {920.f, 1120.f}, .pos = {0.f, 30.f}});
+        engine::Entity* node = make_node(e, "PopupNode", &root->transform(), {.size = {920.f, 1300.f}, .pos = {0.f, 30.f}});
         auto* panel = node->add_component<Image>("Sprites/UI/panel_cream");
         panel->type = ImageType::Sliced;
         panel->slice_border = kSlice;
@@ -119,6 +119,8 @@ SettingMenu* SettingMenu::Create(engine::Engine& e, engine::Transform* parent) {
         Button* tut = MakeButton(e, "TutorialBtn", p, {-195.f, -310.f}, "Sprites/UI/button_green", "Tutorial");
         Button* sign = MakeButton(e, "SignInBtn", p, {195.f, -310.f}, "Sprites/UI/button_blue", LABEL_LOG_IN);
         menu->mButtonSigIn = &sign->entity();
+        Button* board = MakeButton(e, "LeaderboardBtn", p, {-195.f, -480.f}, "Sprites/UI/button_orange", "Ranking");
+        Button* trophies = MakeButton(e, "AchievementsBtn", p, {195.f, -480.f}, "Sprites/UI/button_orange", "Trophies");
         menu->mPopupNode = node;
 
         MakeLabel(e, "Version", p, {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {800.f, 60.f}, {0.f, 40.f}}, "Portal Legions", 34.f,
@@ -129,6 +131,12 @@ SettingMenu* SettingMenu::Create(engine::Engine& e, engine::Transform* parent) {
         rate->on_click.add([menu] { menu->RateUs(); });
         tut->on_click.add([menu] { menu->BattleTut(); });
         sign->on_click.add([menu] { menu->LoginSNS(); });
+        board->on_click.add([menu] {
+            if (menu->mShell.showLeaderboard) menu->mShell.showLeaderboard();
+        });
+        trophies->on_click.add([menu] {
+            if (menu->mShell.showAchievements) menu->mShell.showAchievements();
+        });
     });
     return menu;
 }
@@ -249,7 +257,9 @@ void SettingMenu::BattleTut() {
 
 void SettingMenu::LoginSNS() {
     auto& social = GameFeatures::SocialManager::GetInstance();
-    if (engine::prefs().get_int(GlobalDefine::PREF_LOGIN_GPS, 1) != 0) {
+    // The tap follows the services' real state, as the label does: "LoginGPS" starts at 1 on a
+    // fresh install while nobody is signed in, so it cannot tell which way to go.
+    if (social.IsLoggedIn()) {
         social.SignOut();
         SetSignInLabel(LABEL_LOG_IN);
         return;

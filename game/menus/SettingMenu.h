@@ -31,6 +31,8 @@ public:
         std::function<void()> sendMail;
         std::function<void()> rate;
         std::function<void()> playBattleTutorial;
+        std::function<void()> showLeaderboard;
+        std::function<void()> showAchievements;
     };
     ShellLinks mShell;
     // Brings the main map's page back when the popup closes (the main canvas hands it down).

@@ -88,6 +88,11 @@ void LocalAdsService::End(ShowResult result) {
         if (BgMusicMng* music = BgMusicMng::Instance()) music->ResumseSound();
     mPausedMusic = false;
     if (Placement* p = Find(placement)) p->readyIn = mReadyDelay;  // the next video loads
+    // The game forgets every placement's readiness when it asks for a video (it loads one at a
+    // time), so the ones still loaded are announced again, else no interstitial would ever
+    // return after a rewarded video in this run.
+    for (Placement& other : mState)
+        if (other.name != placement && other.ready && other.readyIn < 0.f) other.readyIn = mReadyDelay;
     mPending.push_back({Pending::Kind::Finish, placement, result, engine().clock().frame_count()});
 }
 

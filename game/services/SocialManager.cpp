@@ -1,8 +1,10 @@
 #include "game/services/SocialManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Calendar.h"
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
@@ -126,6 +128,36 @@ double SocialManager::GetAchievementProgress(std::string_view id) {
     if (ach == j.end() || !ach->is_object()) return 0.0;
     const auto it = ach->find(std::string(id));
     return it != ach->end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+std::vector<LeaderboardEntry> SocialManager::GetLeaderboard(std::string_view leaderBoardID) {
+    nlohmann::json j = Load();
+    nlohmann::json& rivals = j["rivals"][std::string(leaderBoardID)];
+    if (!rivals.is_array() || rivals.empty()) {
+        // Rivals spread over the campaign's stars, so there is always someone a little ahead.
+        static constexpr const char* kNames[RIVAL_COUNT] = {"Sir Aldric",      "Mara Stonefist",   "Grimwald", "Lady Wren",
+                                                            "Torvin the Bold", "Elsa Brightspear", "Old Jory"};
+        static constexpr int kStars[RIVAL_COUNT] = {141, 117, 93, 70, 46, 25, 9};
+        // Our own little generator: the battle's seeded one must not move for a menu.
+        std::uint64_t x = static_cast<std::uint64_t>(engine::Calendar::unix_now()) * 6364136223846793005ull + 1442695040888963407ull;
+        rivals = nlohmann::json::array();
+        for (int i = 0; i < RIVAL_COUNT; ++i) {
+            x = x * 6364136223846793005ull + 1442695040888963407ull;
+            const int jitter = static_cast<int>((x >> 33) % 7) - 3;
+            rivals.push_back({{"name", kNames[i]}, {"score", kStars[i] + jitter}});
+        }
+        if (!Save(j)) engine::log::warn(SERVICES_FILE, ": could not keep the leaderboard's rivals");
+    }
+    std::vector<LeaderboardEntry> board;
+    for (const nlohmann::json& r : rivals)
+        if (r.is_object() && r.value("name", nlohmann::json()).is_string() && r.value("score", nlohmann::json()).is_number_integer())
+            board.push_back({r["name"].get<std::string>(), r["score"].get<std::int64_t>(), false});
+    board.push_back({std::string(PLAYER_NAME), std::max<std::int64_t>(0, GetLeaderboardScore(leaderBoardID)), true});
+    std::stable_sort(board.begin(), board.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
+        if (a.mScore != b.mScore) return a.mScore > b.mScore;
+        return a.mIsPlayer && !b.mIsPlayer;
+    });
+    return board;
 }
 
 }  // namespace GameFeatures

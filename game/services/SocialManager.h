@@ -7,8 +7,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace GameFeatures {
+
+// One line of a leaderboard as our screen shows it.
+struct LeaderboardEntry {
+    std::string mName;
+    std::int64_t mScore = 0;
+    bool mIsPlayer = false;
+};
 
 class SocialManager {
 public:
@@ -43,6 +51,13 @@ public:
     // What the local services hold (best score; -1 when never reported / progress 0..100).
     static std::int64_t GetLeaderboardScore(std::string_view leaderBoardID);
     static double GetAchievementProgress(std::string_view id);
+    // The board with the player's best score among the local rivals, best first (the player ahead
+    // of a rival on a tie). The rivals are made once per data folder and kept in the services'
+    // file, so the board a player climbs stays the same from one start to the next.
+    static std::vector<LeaderboardEntry> GetLeaderboard(std::string_view leaderBoardID);
+    static constexpr int RIVAL_COUNT = 7;
+    static constexpr std::string_view PLAYER_NAME = "You";
+
     // Reports made by this process.
     int GetLeaderboardReports() const { return mLeaderboardReports; }
     int GetAchievementReports() const { return mAchievementReports; }

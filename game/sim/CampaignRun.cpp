@@ -19,6 +19,8 @@
 #include "game/features/DailyMissionSystem.h"
 #include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteSystem.h"
+#include "game/features/TutMng.h"
+#include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/MainMenu.h"
 #include "game/services/AnalyticsMng.h"
@@ -91,6 +93,37 @@ public:
         mRunner->tap(mEngine->clock().frame_count() + 1, *at);
         mRunner->run_frames(2);
         return true;
+    }
+
+    // The first opening's tutorial, while it covers the map.
+    TutMng* FirstOpenTutorialShown() {
+        engine::Entity* obj = mEngine->find_any(FirstOpenTutorial::OBJECT_NAME);
+        auto* tut = obj ? obj->get_component<TutMng>() : nullptr;
+        return tut && tut->mTutMenu && tut->mTutMenu->active_in_hierarchy() ? tut : nullptr;
+    }
+    // Follows it as a player does: a tap on each element it highlights, until it is gone.
+    bool FollowFirstOpenTutorial() {
+        for (int taps = 0; taps < 8; ++taps) {
+            TutMng* tut = FirstOpenTutorialShown();
+            if (!tut) return true;
+            std::optional<glm::vec2> at;
+            const bool ready = RunUntil(
+                [&] {
+                    TutMng* t = FirstOpenTutorialShown();
+                    if (!t) return true;
+                    engine::Entity* el = t->mCurrentObjectUI.get();
+                    auto* rt = el ? engine::ui::RectTransform::of(*el) : nullptr;
+                    if (!rt || !t->mTapArea || !t->mTapArea->is_interactable()) return false;
+                    at = rt->screen_rect().center();
+                    return true;
+                },
+                kTapFrames);
+            if (!ready) return false;
+            if (!at) return true;
+            mRunner->tap(mEngine->clock().frame_count() + 1, *at);
+            mRunner->run_frames(2);
+        }
+        return !FirstOpenTutorialShown();
     }
 
     // The kept main page (a later load's copy removes itself).
@@ -209,16 +242,23 @@ CampaignRunResult CampaignRun::Run(const CampaignRunOptions& o) {
             r.steps.push_back("pressed the intro's skip button");
         }
         if (!s.RunUntilScene(main)) return fail("the main map did not come up after \"" + r.firstStartScene + "\"");
-        if (!s.RunUntil([&] { return s.MapUp(stage); }, kTapFrames))
+        if (!s.RunUntil([&] { return s.FirstOpenTutorialShown() || s.MapUp(stage); }, kTapFrames))
             return fail("the main map's node of stage " + std::to_string(stage) + " cannot be pressed");
         r.steps.push_back("main map up");
 
-        if (!s.Tap([&] { return s.Map() ? s.Map()->GetStageIcon(stage) : nullptr; }))
-            return fail("the node of stage " + std::to_string(stage) + " could not be pressed");
-        GameLevelInfo* popup = s.Map()->mInfoPopup.get();
-        if (!popup) return fail("the main map has no stage popup");
-        if (!s.Tap([&] { return Under(&popup->entity(), "Fight"); })) return fail("the stage popup's fight button could not be pressed");
-        r.steps.push_back("stage popup of stage " + std::to_string(popup->GetLevelId()) + ": fight pressed");
+        if (s.FirstOpenTutorialShown()) {
+            // A new player's first map: its tutorial leads through PLAY and FIGHT into stage 1.
+            if (!s.FollowFirstOpenTutorial()) return fail("the first opening's tutorial could not be followed");
+            r.steps.push_back("followed the first opening's tutorial into the fight");
+        } else {
+            if (!s.Tap([&] { return s.Map() ? s.Map()->GetStageIcon(stage) : nullptr; }))
+                return fail("the node of stage " + std::to_string(stage) + " could not be pressed");
+            GameLevelInfo* popup = s.Map()->mInfoPopup.get();
+            if (!popup) return fail("the main map has no stage popup");
+            if (!s.Tap([&] { return Under(&popup->entity(), "Fight"); }))
+                return fail("the stage popup's fight button could not be pressed");
+            r.steps.push_back("stage popup of stage " + std::to_string(popup->GetLevelId()) + ": fight pressed");
+        }
 
         BattleTraceLog trace(s.E());
         bool ended = false;

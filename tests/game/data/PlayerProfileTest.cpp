@@ -72,7 +72,7 @@ TEST_F(PlayerProfileTest, SaveFileLayoutIsBase64OfTheFieldsInOrder) {
               R"("mInventory":{"mItemList":[{"mId":0,"mNumOfItem":300,"mIconPath":""},{"mId":1,"mNumOfItem":50,"mIconPath":""},)"
               R"({"mId":3,"mNumOfItem":0,"mIconPath":""}]},"mListWinBattle":[],"mCurrentBattleID":1,)"
               R"("mListRewardPathClaimed":[],"mHegistInfinitiBattle":1,"mListHerosUnlocked":[],"mCurrentHero":-1,)"
-              R"("mCurrentInitiTroopId":0,"mNextLvlCost":300,"mNumOfInitialTroop":5})");
+              R"("mCurrentInitiTroopId":0,"mNextLvlCost":300,"mNumOfInitialTroop":5,"mListRewardPathGoldClaimed":[]})");
 }
 
 TEST_F(PlayerProfileTest, RoundTripKeepsEverythingAndPortalUpgradesSurvive) {
@@ -307,15 +307,19 @@ TEST_F(PlayerProfileTest, ASaveFromBeforeTheRenamesLoadsWithEveryMember) {
     P().LoadData();
     EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
     std::ifstream expected(fixtures / "old-save.json");
-    EXPECT_EQ(nlohmann::json::parse(P().ToJson()), nlohmann::json::parse(expected));
+    // The one member newer than that save: the gold track's claims, none yet.
+    nlohmann::json want = nlohmann::json::parse(expected);
+    want["mListRewardPathGoldClaimed"] = nlohmann::json::array();
+    EXPECT_EQ(nlohmann::json::parse(P().ToJson()), want);
     EXPECT_EQ(P().GetHighestInfinity(), 12);
     EXPECT_EQ(P().GetCurrentHero(), 2);
     EXPECT_TRUE(P().IsHeroUnlocked(0));
     EXPECT_TRUE(P().IsRewardPathItemClaimed(3));
+    EXPECT_FALSE(P().IsRewardPathItemClaimed(3, true)) << "the old ids are the normal track's";
     EXPECT_EQ(P().GetArmyProfile().GetSelectedFormId(), 2);
     EXPECT_EQ(P().GetTotalBattleSaveStar(), 15);
     EXPECT_EQ(P().GetInventoryProfile().GetQuantityById(ITEM_INFINITY_GEM), 45);
 
     ASSERT_TRUE(P().SaveProfile());
-    EXPECT_EQ(*St().read("p.abx"), saved) << "written back byte for byte";
+    EXPECT_EQ(nlohmann::json::parse(SavedJson()), want) << "written back whole";
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/io/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/app/MainGameSceneBuilder.h"
 #include "game/battle/BattlefieldMng.h"
@@ -27,6 +28,9 @@ protected:
         ArmyConfig::Instance().InitFormData(GlobalDefine::FORM_CONFIG_FILE);
         BattleConfigMng::Instance().InitBattleConfig(GlobalDefine::BATTLE_CONFIG_FILE);
         RewardPathSystem::Instance().InitReward();
+        // A player past the first opening's tutorial, which would cover the map (its own test
+        // sets this back).
+        engine::prefs().set_int(GlobalDefine::PREF_FIRST_OPEN, 1);
         mEngine = std::make_unique<engine::Engine>();
         mRunner = std::make_unique<engine::headless::Runner>(*mEngine);
     }

@@ -62,15 +62,51 @@ TEST_F(RewardPath, StepsOpenWithStarsAndEachTrackPaysItsOwnAmountOnce) {
     normal->OnClaimed();  // a second claim pays nothing
     EXPECT_EQ(Coins(), steps[0].mNumberOfItem);
 
-    // The gold twin stays claimable until the menu is built again, and pays three times.
+    // The gold twin is claimed on its own, and pays three times.
+    EXPECT_FALSE(p.IsRewardPathItemClaimed(steps[0].mID, true));
     EXPECT_TRUE(Claimable(gold));
     gold->ClaimButton()->press();
     EXPECT_EQ(Coins(), 4 * steps[0].mNumberOfItem);
+    EXPECT_FALSE(Claimable(gold));
 
-    // Saved: the claim is in the file, and a rebuilt menu shows both tracks claimed.
+    // Saved: both claims are in the file.
     PlayerProfile::Instance().LoadData();
     EXPECT_TRUE(PlayerProfile::Instance().IsRewardPathItemClaimed(steps[0].mID));
+    EXPECT_TRUE(PlayerProfile::Instance().IsRewardPathItemClaimed(steps[0].mID, true));
     EXPECT_EQ(Coins(), 4 * steps[0].mNumberOfItem);
+}
+
+TEST_F(RewardPath, ANormalClaimLeavesItsGoldTwinOpenAcrossARestart) {
+    MainGameHud::RegisterTemplates(*mEngine);
+    engine::Entity* canvas = ui::make_canvas(*mEngine, "C");
+    const auto make = [&](GameFeatures::RewardPathItemType type) {
+        engine::Entity* e =
+            mEngine->instantiate(type == GameFeatures::TYPE_GOLD ? MainGameHud::REWARD_STEP_GOLD : MainGameHud::REWARD_STEP_NORMAL,
+                                 glm::vec3(0.f), glm::quat(1, 0, 0, 0), &canvas->transform());
+        auto* item = e->get_component<RewardPathItem>();
+        item->mType = type;
+        item->Init(3, GameFeatures::STATUS_CLOCK, ITEM_COIND, type == GameFeatures::TYPE_GOLD ? 300 : 100, 0);
+        item->OnUpdateStatus(10);
+        return item;
+    };
+    PlayerProfile& p = PlayerProfile::Instance();
+    p.GetInventoryProfile().InitInventory(R"({"items":[{"itemId":0,"quantity":0},{"itemId":1,"quantity":0},{"itemId":2,"quantity":0}]})");
+    make(GameFeatures::TYPE_NORMAL)->OnClaimed();
+    EXPECT_EQ(Coins(), 100);
+
+    // A restart: the profile comes back from its file and the steps are filled again.
+    PlayerProfile::Instance().LoadData();
+    EXPECT_TRUE(Step(canvas, 0)->mStatus == GameFeatures::STATUS_CLAIMED);
+    RewardPathItem* normal = make(GameFeatures::TYPE_NORMAL);
+    RewardPathItem* gold = make(GameFeatures::TYPE_GOLD);
+    EXPECT_FALSE(Claimable(normal));
+    EXPECT_TRUE(normal->mCheckedObj->active_self());
+    ASSERT_TRUE(Claimable(gold));
+    EXPECT_FALSE(gold->mCheckedObj->active_self());
+    gold->OnClaimed();
+    EXPECT_EQ(Coins(), 400);
+    PlayerProfile::Instance().LoadData();
+    EXPECT_EQ(make(GameFeatures::TYPE_GOLD)->mStatus, GameFeatures::STATUS_CLAIMED);
 }
 
 TEST_F(RewardPath, ItemStatesFromConfigAndPictures) {

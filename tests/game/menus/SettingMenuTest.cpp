@@ -118,12 +118,9 @@ TEST_F(SettingMenuTest, SignInButtonTogglesTheGameServices) {
     mMenu->OnEnter();
     EXPECT_EQ(mMenu->GetSignInLabel(), SettingMenu::LABEL_LOG_IN);
 
-    // "LoginGPS" reads 1 until the player signs out: the first tap signs out.
-    mMenu->LoginSNS();
-    EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_LOGIN_GPS, -1), 0);
-    EXPECT_FALSE(social.IsLoggedIn());
-    EXPECT_EQ(mMenu->GetSignInLabel(), SettingMenu::LABEL_LOG_IN);
-
+    // A fresh install: "LoginGPS" reads 1 but nobody is signed in, so "Log In" signs in.
+    engine::prefs().set_int(GlobalDefine::PREF_LOGIN_GPS, 1);
+    ASSERT_FALSE(social.IsLoggedIn());
     mMenu->LoginSNS();
     EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_LOGIN_GPS, -1), 1);
     EXPECT_TRUE(social.IsLoggedIn());
@@ -132,6 +129,11 @@ TEST_F(SettingMenuTest, SignInButtonTogglesTheGameServices) {
     mMenu->OnExit();
     mMenu->OnEnter();
     EXPECT_EQ(mMenu->GetSignInLabel(), SettingMenu::LABEL_LOG_OUT);
+
+    mMenu->LoginSNS();
+    EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_LOGIN_GPS, -1), 0);
+    EXPECT_FALSE(social.IsLoggedIn());
+    EXPECT_EQ(mMenu->GetSignInLabel(), SettingMenu::LABEL_LOG_IN);
 }
 
 TEST_F(SettingMenuTest, TappingTheSliderOnScreenChangesTheVolume) {

@@ -123,6 +123,11 @@ TEST_F(AdsFixture, ARewardedVideoClearsTheInterstitialFlag) {
     runner.run_frames(20);
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(ads->mIsRewardVideoReady);  // nothing clears the rewarded flag
+
+    // The service announces the still-loaded interstitial again, and it plays.
+    ASSERT_TRUE(runner.run_until([&] { return ads->mIsInterAdsReady; }, 600));
+    ads->ShowInterAds([&] { ++closed; });
+    ASSERT_TRUE(runner.run_until([&] { return closed == 1; }, 600));
 }
 
 TEST_F(AdsFixture, AnInterstitialCallsBackWhateverItsOutcome) {
