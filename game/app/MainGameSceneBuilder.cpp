@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Selectable.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
 #include "game/battle/BattlefieldMng.h"
@@ -111,6 +112,10 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
             }
         };
         castleMode->mChestMenu = &hud.chest->entity();
+        if (hud.castleBtn)
+            hud.castleBtn->on_click.add([] {
+                if (GameMng* shell = GameMng::Instance()) shell->LoadCastleScene();
+            });
 
         const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);
         gameMng->mMainSceneCanvas = hud.canvas;
