@@ -232,6 +232,7 @@ CastleDefenceMng* CastleSceneBuilder::Build(engine::Engine& eng) {
         gp->mAPMenu = p.apMenu;
         gp->mShopMenu = p.shop;
         gp->mEnemySpawner = spawner;
+        gp->mEnergy = p.energy;
         gp->mPlayerCaster = mine;
         gp->mEnemyCastle = theirs;
         gp->mBGMusicPlayer = musicSrc;

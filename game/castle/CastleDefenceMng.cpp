@@ -170,6 +170,8 @@ void CastleDefenceMng::ListenToCastles() {
     }
 }
 
+EnergyCtrl* CastleDefenceMng::Energy() const { return mEnergy ? mEnergy.get() : EnergyCtrl::Instance(); }
+
 void CastleDefenceMng::OnStartGame() {
     if (mInBattle) return;
     mInBattle = true;
@@ -181,7 +183,7 @@ void CastleDefenceMng::OnStartGame() {
         if (castle) castle->Restart();
     if (mEnemyCastle) mEnemyCastle->StartLvl(stage);
     if (mEnemySpawner) mEnemySpawner->StartSpawn(stage);
-    if (EnergyCtrl* energy = EnergyCtrl::Instance()) energy->SetActiveEnergy(true);
+    if (EnergyCtrl* energy = Energy()) energy->SetActiveEnergy(true);
     if (mListCharBtn)
         for (engine::Transform* t : mListCharBtn->transform().children())
             if (auto* btn = t->entity().get_component<TroopBtnCtrl>()) btn->StartLvl(stage);
@@ -200,7 +202,7 @@ engine::Routine CastleDefenceMng::ReceiveSignalCastleDie(int id) {
     mBattleOver = true;
     mLastWon = id == 1;
     if (mEnemySpawner) mEnemySpawner->StopSpawn();
-    if (EnergyCtrl* energy = EnergyCtrl::Instance()) energy->mActiveEnergy = false;
+    if (EnergyCtrl* energy = Energy()) energy->mActiveEnergy = false;
     engine().for_each_with_tag(CELL_TAG, [](engine::Entity* e) {
         if (auto* c = e->get_component<CharacterBehavior>()) c->Victory();
     });

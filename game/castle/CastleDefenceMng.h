@@ -20,6 +20,7 @@
 
 class ChestMenuCtrl;
 class EnemySpawnMng;
+class EnergyCtrl;
 class TowerCtrl;
 class WinBattlePopup;
 class FailMenu;
@@ -68,6 +69,9 @@ public:
     engine::Ref<engine::Entity> mAPMenu;
     engine::Ref<newShopMng> mShopMenu;
     engine::Ref<EnemySpawnMng> mEnemySpawner;
+    // The battle panel's energy bar; without it, the scene's (which is known only once its panel
+    // has been shown).
+    engine::Ref<EnergyCtrl> mEnergy;
     engine::Ref<TowerCtrl> mPlayerCaster, mEnemyCastle;
     engine::Ref<engine::AudioSource> mBGMusicPlayer, mSoundPlayer;
     std::shared_ptr<const engine::AudioClip> mCastleAudio, mBattle1Aud, mBattle2Aud, mVictoryAu, mLostBattleAud;
@@ -123,6 +127,7 @@ private:
     void ShowObstacles(int set);
     void PlayMusic(const std::shared_ptr<const engine::AudioClip>& clip);
     void ListenToCastles();
+    EnergyCtrl* Energy() const;
     engine::Ref<ChestMenuCtrl> mLinkedChest;
     bool mCastlesLinked = false;
 

@@ -39,7 +39,8 @@ ui::Button* Button(engine::Engine& e, const std::string& name, engine::Transform
     auto* img = b->add_component<ui::Image>(plate);
     img->type = ui::ImageType::Sliced;
     img->slice_border = MenuWidgets::kSlice;
-    Label(e, "Text", &b->transform(), text, ui::NodeSpec::stretch(8.f), size);
+    // A button that lays out its own content (a caption and a price) takes no label of its own.
+    if (!text.empty()) Label(e, "Text", &b->transform(), text, ui::NodeSpec::stretch(8.f), size);
     return b->add_component<ui::Button>();
 }
 
@@ -77,12 +78,12 @@ ui::Slider* Bar(engine::Engine& e, const std::string& name, engine::Transform* p
 void BuildTopBar(engine::Engine& e, engine::Transform* c, CastlePanels& p) {
     ui::Image* bar = Panel(e, "TopBar", c, "Sprites/UI/panel_dark", {{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 120.f}, {0.f, 0.f}});
     bar->raycast_target = false;
-    Label(e, "CoinCaption", &bar->transform(), "COINS", At({0.f, 0.5f}, {200.f, 80.f}, {130.f, 0.f}), 40.f)->color = kGold;
-    p.coinTxt = Label(e, "CoinTxt", &bar->transform(), "0", At({0.f, 0.5f}, {260.f, 80.f}, {360.f, 0.f}), 52.f, ui::TextAnchor::MiddleLeft);
-    Label(e, "CashCaption", &bar->transform(), "CASH", At({1.f, 0.5f}, {200.f, 80.f}, {-380.f, 0.f}), 40.f)->color = {0.55f, 0.9f, 1.f,
+    Label(e, "CoinCaption", &bar->transform(), "COINS", At({0.f, 0.5f}, {160.f, 80.f}, {100.f, 0.f}), 40.f)->color = kGold;
+    p.coinTxt = Label(e, "CoinTxt", &bar->transform(), "0", At({0.f, 0.5f}, {200.f, 80.f}, {295.f, 0.f}), 52.f, ui::TextAnchor::MiddleLeft);
+    Label(e, "CashCaption", &bar->transform(), "CASH", At({1.f, 0.5f}, {140.f, 80.f}, {-310.f, 0.f}), 40.f)->color = {0.55f, 0.9f, 1.f,
                                                                                                                       1.f};
     p.cashTxt =
-        Label(e, "CashTxt", &bar->transform(), "0", At({1.f, 0.5f}, {220.f, 80.f}, {-150.f, 0.f}), 52.f, ui::TextAnchor::MiddleLeft);
+        Label(e, "CashTxt", &bar->transform(), "0", At({1.f, 0.5f}, {200.f, 80.f}, {-130.f, 0.f}), 52.f, ui::TextAnchor::MiddleLeft);
 }
 
 void BuildMainMenu(engine::Engine& e, engine::Transform* c, CastlePanels& p) {
@@ -95,11 +96,11 @@ void BuildMainMenu(engine::Engine& e, engine::Transform* c, CastlePanels& p) {
     Label(e, "Title", &head->transform(), "CASTLE DEFENCE", At({0.5f, 1.f}, {820.f, 110.f}, {0.f, -80.f}), 76.f)->color = kGold;
     p.stageTxt = Label(e, "StageTxt", &head->transform(), "STAGE 1", At({0.5f, 0.f}, {600.f, 110.f}, {0.f, 110.f}), 88.f);
     // The two markers of what the next stage holds, side by side under the title.
-    engine::Entity* chest = ui::make_node(e, "ChestBattleIcon", r, At({0.5f, 1.f}, {330.f, 120.f}, {-180.f, -560.f}));
+    engine::Entity* chest = ui::make_node(e, "ChestBattleIcon", r, At({0.5f, 1.f}, {330.f, 120.f}, {-180.f, -530.f}));
     Picture(e, "Icon", &chest->transform(), "Sprites/UI/chest_normal", At({0.f, 0.5f}, {110.f, 110.f}, {55.f, 0.f}));
     Label(e, "Text", &chest->transform(), "CHEST", At({1.f, 0.5f}, {210.f, 80.f}, {-105.f, 0.f}), 48.f)->color = kGold;
     p.chestIcon = chest;
-    engine::Entity* boss = ui::make_node(e, "BossBattleIcon", r, At({0.5f, 1.f}, {330.f, 120.f}, {180.f, -560.f}));
+    engine::Entity* boss = ui::make_node(e, "BossBattleIcon", r, At({0.5f, 1.f}, {330.f, 120.f}, {180.f, -530.f}));
     Picture(e, "Icon", &boss->transform(), "Sprites/Troops/503", At({0.f, 0.5f}, {110.f, 110.f}, {55.f, 0.f}));
     Label(e, "Text", &boss->transform(), "BOSS", At({1.f, 0.5f}, {210.f, 80.f}, {-105.f, 0.f}), 48.f)->color = {1.f, 0.45f, 0.35f, 1.f};
     p.bossIcon = boss;
@@ -172,8 +173,9 @@ void BuildBattlePanel(engine::Engine& e, engine::Transform* c, const CastleScene
     engine::Entity* root = ui::make_node(e, "ActionPhaseMenu", c, ui::NodeSpec::stretch());
     p.apMenu = root;
     engine::Transform* r = &root->transform();
-    p.lvlTxt = Label(e, "LvlTxt", r, "Stage 1", At({0.5f, 1.f}, {600.f, 90.f}, {0.f, -170.f}), 64.f);
-    p.waveTxt = Label(e, "WaveTxt", r, "", At({0.5f, 1.f}, {800.f, 70.f}, {0.f, -245.f}), 46.f);
+    // The stage sits in the top bar between the balances; the wave banner just under it.
+    p.lvlTxt = Label(e, "LvlTxt", r, "Stage 1", At({0.5f, 1.f}, {260.f, 90.f}, {0.f, -60.f}), 50.f);
+    p.waveTxt = Label(e, "WaveTxt", r, "", At({0.5f, 1.f}, {900.f, 64.f}, {0.f, -165.f}), 42.f);
     p.waveTxt->color = {1.f, 0.65f, 0.45f, 1.f};
 
     ui::Image* bottom =
@@ -251,9 +253,11 @@ void BuildFailMenu(engine::Engine& e, engine::Transform* c, CastlePanels& p) {
     Label(e, "Title", &ribbon->transform(), "DEFEAT", ui::NodeSpec::stretch(10.f), 96.f);
     Label(e, "Note", r, "Your castle has fallen.\nUpgrade your energy and troops,\nthen try the stage again.",
           At({0.5f, 0.5f}, {780.f, 260.f}, {0.f, 40.f}), 46.f);
-    fail->mCoin = Label(e, "Coin", r, "0", At({0.5f, 0.f}, {360.f, 60.f}, {-180.f, 300.f}), 44.f);
+    Label(e, "CoinCaption", r, "COINS", At({0.5f, 0.f}, {360.f, 50.f}, {-180.f, 340.f}), 36.f)->color = kGold;
+    Label(e, "CashCaption", r, "CASH", At({0.5f, 0.f}, {360.f, 50.f}, {180.f, 340.f}), 36.f)->color = {0.55f, 0.9f, 1.f, 1.f};
+    fail->mCoin = Label(e, "Coin", r, "0", At({0.5f, 0.f}, {360.f, 60.f}, {-180.f, 290.f}), 48.f);
     fail->mCoin->color = kGold;
-    fail->mCash = Label(e, "Cash", r, "0", At({0.5f, 0.f}, {360.f, 60.f}, {180.f, 300.f}), 44.f);
+    fail->mCash = Label(e, "Cash", r, "0", At({0.5f, 0.f}, {360.f, 60.f}, {180.f, 290.f}), 48.f);
     fail->mCash->color = {0.55f, 0.9f, 1.f, 1.f};
     ui::Button* back = Button(e, "BackBtn", r, "Sprites/UI/button_orange", "BACK", At({0.5f, 0.f}, {480.f, 150.f}, {0.f, 110.f}), 66.f);
     engine::Ref<FailMenu> f(fail);
@@ -332,9 +336,9 @@ CastlePanels CastlePanels::Build(engine::Engine& e, const CastleSceneLayout& L) 
     CastlePanels p;
     p.canvas = ui::make_canvas(e, "CastleCanvas");
     engine::Transform* c = &p.canvas->transform();
+    BuildTopBar(e, c, p);
     BuildMainMenu(e, c, p);
     BuildBattlePanel(e, c, L, p);
-    BuildTopBar(e, c, p);
     BuildEnergyMenu(e, c, L, p);
     BuildShop(e, c, p);
     BuildWinPopup(e, c, p);

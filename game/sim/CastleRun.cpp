@@ -138,6 +138,15 @@ void CastleAutoPlayer::Fight(CastleDefenceMng& gp) {
     if (static_cast<int>(energy->GetCurrentEnegy()) < before) mSent += best->mNumOfTroop;
 }
 
+std::unique_ptr<engine::Object> CastleAutoPlayer::PlayEveryBattle(engine::Engine& e) {
+    auto token = std::make_unique<engine::Object>();
+    e.scenes().on_loaded(*token, [&e](const std::string& scene) {
+        if (scene != CastleSceneBuilder::SCENE) return;
+        e.build([&] { e.create("CastleAutoPlayer")->add_component<CastleAutoPlayer>(); });
+    });
+    return token;
+}
+
 // ------------------------------------------------------------------------------ one try
 
 nlohmann::ordered_json CastleSimResult::ToJson() const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     bool Done() const { return mDone; }
     int TroopsSent() const { return mSent; }
     int Upgrades() const { return mUpgrades; }
+
+    // Every castle scene `e` loads from now on gets a built-in castle player (`play --castle
+    // --autoplay`); the returned object keeps this going, drop it to stop.
+    static std::unique_ptr<engine::Object> PlayEveryBattle(engine::Engine& e);
 
 protected:
     void tick() override;

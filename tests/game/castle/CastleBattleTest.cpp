@@ -9,6 +9,7 @@
 #include "game/castle/CastleCoins.h"
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/castle/EnemySpawnMng.h"
+#include "game/castle/EnergyMenuCtrl.h"
 #include "game/castle/FailMenu.h"
 #include "game/castle/WinBattlePopup.h"
 #include "tests/game/castle/CastleSceneFixture.h"
@@ -156,6 +157,23 @@ TEST_F(CastleBattleTest, ObstacleSetShownByStage) {
     for (std::size_t i = 0; i < sets.size(); ++i) EXPECT_EQ(sets[i]->entity().active_self(), i == 1) << i;
     EXPECT_EQ(gp->mEnemyCastle->mHp, 500 * 13 + 2500);
     EXPECT_EQ(gp->mLvlTxt->text, "Stage 13");
+}
+
+TEST_F(CastleBattleTest, TheMapsEnergyPanelPricesTheNextLevel) {
+    engine::prefs().set_int(GlobalDefine::PREF_ENE_INIT_LVL, 3);
+    CastleDefenceMng* gp = Open(1);
+    gp->mMainMenu->OnOpenEneMune();
+    EnergyMenuCtrl* menu = gp->mMainMenu->mEnergyMenu.get();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->entity().active_self());
+    const auto price = [](engine::ui::Button* b) {
+        engine::Transform* label = b->transform().child(0) ? b->transform().child(0)->child(1) : nullptr;
+        auto* t = label ? label->entity().get_component<engine::ui::Text>() : nullptr;
+        return t ? t->text : std::string("no price label");
+    };
+    EXPECT_EQ(price(menu->mInitBtn.get()), "150");
+    EXPECT_EQ(price(menu->mSpdBtn.get()), "50");
+    EXPECT_EQ(menu->mEnInitValueTxt->text, std::to_string(menu->mListInitValue[3]));
 }
 
 class CastleWavesTest : public CastleBattleTest {
