@@ -33,6 +33,7 @@
 #include "game/castle/EnergyCtrl.h"
 #include "game/castle/EnergyMenuCtrl.h"
 #include "game/castle/FailMenu.h"
+#include "game/castle/TroopBtnCtrl.h"
 #include "game/castle/WinBattlePopup.h"
 #include "game/castle/newShopMng.h"
 #include "game/data/DataContext.h"
@@ -249,6 +250,8 @@ CastleDefenceMng* CastleSceneBuilder::Build(engine::Engine& eng) {
         gp->mBossBattleIcon = p.bossIcon;
         p.energy->mSoundPlayer = soundSrc;
         p.energy->mUpdateSound = Clip("Audio/Sfx/level_up");
+        for (engine::Transform* t : p.troopButtons->transform().children())
+            if (auto* b = t->entity().get_component<TroopBtnCtrl>()) b->mSpawnedAudio = Clip("Audio/Sfx/spawn");
         engine::Engine* e = &eng;
         gp->mObstaclesChanged = [e, L](int set) { BuildNavMesh(*e, L, set); };
 

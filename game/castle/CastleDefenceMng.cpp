@@ -121,11 +121,11 @@ CastleStageReward CastleDefenceMng::StageReward(int s) {
     CastleStageReward r;
     r.coins = s % 5 == 0 ? 150 * s + 240 : 50 * s + 80;
     r.cash = s % 3 == 0 || s % 10 == 0 ? (s / 5) * 5 : 0;
-    if (s == 1) {
-        r.chest = static_cast<int>(eChestType::CHEST_NORMAL);
-    } else if (s % 10 == 0) {
+    // The rare chest every tenth stage; a normal one every third, and on the first stage for a
+    // start.
+    if (s % 10 == 0) {
         r.chest = static_cast<int>(eChestType::CHEST_RARE);
-    } else if (s % 3 == 0) {
+    } else if (s == 1 || s % 3 == 0) {
         r.chest = static_cast<int>(eChestType::CHEST_NORMAL);
     }
     return r;

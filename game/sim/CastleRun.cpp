@@ -235,6 +235,8 @@ CastleSimResult CastleRun::Play(const CastleSimOptions& o) {
 // ------------------------------------------------------------------------------ between stages
 
 int CastleRun::SpendBetweenStages() {
+    // The prices and card counts come from the troop table.
+    DataContext::Current().EnsureTables();
     PlayerProfile& p = PlayerProfile::Instance();
     ArmyProfile& army = p.GetArmyProfile();
     Inventory& inv = p.GetInventoryProfile();

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "game/app/GameContext.h"
+#include "game/data/ArmyConfig.h"
+#include "game/data/DataContext.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
@@ -56,6 +58,34 @@ TEST_F(CastleRunTest, TheFirstStagesAreWonInTurnAndTheCounterIsKept) {
     // A play without a stage plays the saved one.
     o.spend = false;
     EXPECT_EQ(CastleRun::Play(o).stage, 4);
+}
+
+TEST_F(CastleRunTest, BetweenStagesTheCardsAndCoinsGoOnTroopsAndEnergyByTheirRules) {
+    engine::set_data_dir(mDir);
+    GameContext run;
+    PlayerProfile& p = PlayerProfile::Instance();
+    p.LoadData();
+    Inventory& inv = p.GetInventoryProfile();
+    DataContext::Current().EnsureTables();
+    const int levelTwo = ArmyConfig::Instance().GetTroopConfigById(0)->GetConfigBylevel(2)->mUpgradeCost;
+    inv.AdjustNumOfItem(ITEM_COIND, levelTwo + 110);
+    // One archer card (the fresh profile's) unlocks the archer; the spearman holds 5 cards for
+    // level 2 but its price is left for last.
+    p.GetArmyProfile().AddTroopCards(0, 5);
+    CastleRun::SpendBetweenStages();
+    const ArmyDefine* archer = p.GetArmyProfile().GetArmyDefineById(1);
+    ASSERT_NE(archer, nullptr);
+    EXPECT_EQ(archer->ArmyLevel, 1);
+    EXPECT_EQ(archer->NumOfCards, 0);
+    const ArmyDefine* spear = p.GetArmyProfile().GetArmyDefineById(0);
+    EXPECT_EQ(spear->ArmyLevel, 2);  // its level's price and 5 cards
+    EXPECT_EQ(spear->NumOfCards, 0);
+    // 110 coins left: the fill rate from level 1 (50), then the starting energy from level 1 (50).
+    EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_ENE_SPD_LVL, 1), 2);
+    EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_ENE_INIT_LVL, 1), 2);
+    EXPECT_EQ(inv.GetQuantityById(ITEM_COIND), 10);
+    // Nothing it cannot pay for: a second round buys nothing.
+    EXPECT_EQ(CastleRun::SpendBetweenStages(), 0);
 }
 
 TEST_F(CastleRunTest, OneTryPrintsTheKeysOfItsOutcome) {
