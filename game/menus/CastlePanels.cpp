@@ -91,18 +91,21 @@ void BuildMainMenu(engine::Engine& e, engine::Transform* c, CastlePanels& p) {
     auto* menu = root->add_component<CastleMainMenu>();
     p.mainMenu = menu;
     engine::Transform* r = &root->transform();
-    ui::Image* head = Panel(e, "Head", r, "Sprites/UI/panel_blue", At({0.5f, 1.f}, {860.f, 330.f}, {0.f, -320.f}));
+    ui::Image* head = Panel(e, "Head", r, "Sprites/UI/panel_blue", At({0.5f, 1.f}, {860.f, 300.f}, {0.f, -290.f}));
     head->raycast_target = false;
-    Label(e, "Title", &head->transform(), "CASTLE DEFENCE", At({0.5f, 1.f}, {820.f, 110.f}, {0.f, -80.f}), 76.f)->color = kGold;
-    p.stageTxt = Label(e, "StageTxt", &head->transform(), "STAGE 1", At({0.5f, 0.f}, {600.f, 110.f}, {0.f, 110.f}), 88.f);
+    Label(e, "Title", &head->transform(), "CASTLE DEFENCE", At({0.5f, 1.f}, {820.f, 110.f}, {0.f, -75.f}), 76.f)->color = kGold;
+    p.stageTxt = Label(e, "StageTxt", &head->transform(), "STAGE 1", At({0.5f, 0.f}, {600.f, 110.f}, {0.f, 95.f}), 88.f);
     // The two markers of what the next stage holds, side by side under the title.
-    engine::Entity* chest = ui::make_node(e, "ChestBattleIcon", r, At({0.5f, 1.f}, {330.f, 120.f}, {-180.f, -530.f}));
-    Picture(e, "Icon", &chest->transform(), "Sprites/UI/chest_normal", At({0.f, 0.5f}, {110.f, 110.f}, {55.f, 0.f}));
-    Label(e, "Text", &chest->transform(), "CHEST", At({1.f, 0.5f}, {210.f, 80.f}, {-105.f, 0.f}), 48.f)->color = kGold;
+    // The markers of what the next stage holds stand over the field, just above the play button.
+    engine::Entity* chest = ui::make_node(e, "ChestBattleIcon", r, At({0.5f, 0.f}, {330.f, 120.f}, {-190.f, 760.f}));
+    Panel(e, "Plate", &chest->transform(), "Sprites/UI/panel_dark", ui::NodeSpec::stretch())->raycast_target = false;
+    Picture(e, "Icon", &chest->transform(), "Sprites/UI/chest_normal", At({0.f, 0.5f}, {100.f, 100.f}, {65.f, 0.f}));
+    Label(e, "Text", &chest->transform(), "CHEST", At({1.f, 0.5f}, {210.f, 80.f}, {-110.f, 0.f}), 46.f)->color = kGold;
     p.chestIcon = chest;
-    engine::Entity* boss = ui::make_node(e, "BossBattleIcon", r, At({0.5f, 1.f}, {330.f, 120.f}, {180.f, -530.f}));
-    Picture(e, "Icon", &boss->transform(), "Sprites/Troops/503", At({0.f, 0.5f}, {110.f, 110.f}, {55.f, 0.f}));
-    Label(e, "Text", &boss->transform(), "BOSS", At({1.f, 0.5f}, {210.f, 80.f}, {-105.f, 0.f}), 48.f)->color = {1.f, 0.45f, 0.35f, 1.f};
+    engine::Entity* boss = ui::make_node(e, "BossBattleIcon", r, At({0.5f, 0.f}, {330.f, 120.f}, {190.f, 760.f}));
+    Panel(e, "Plate", &boss->transform(), "Sprites/UI/panel_dark", ui::NodeSpec::stretch())->raycast_target = false;
+    Picture(e, "Icon", &boss->transform(), "Sprites/Troops/503", At({0.f, 0.5f}, {100.f, 100.f}, {65.f, 0.f}));
+    Label(e, "Text", &boss->transform(), "BOSS", At({1.f, 0.5f}, {210.f, 80.f}, {-110.f, 0.f}), 46.f)->color = {1.f, 0.45f, 0.35f, 1.f};
     p.bossIcon = boss;
 
     p.playBtn = Button(e, "PlayBtn", r, "Sprites/UI/button_green", "PLAY", At({0.5f, 0.f}, {560.f, 190.f}, {0.f, 560.f}), 92.f);
