@@ -312,8 +312,8 @@ void CastleSceneBuilder::Add(engine::SceneCatalogue& scenes) {
                 if (!gp.mWinPopup) return;
                 const CastleStageReward r = CastleDefenceMng::StageReward(3);
                 if (gp.mMainMenu) gp.mMainMenu->entity().set_active(false);
-                gp.mWinPopup->mCoin->set_text("+" + std::to_string(r.coins));
-                gp.mWinPopup->mCash->set_text("+" + std::to_string(r.cash));
+                gp.mWinPopup->mCoin->set_text(WinBattlePopup::Gain(r.coins));
+                gp.mWinPopup->mCash->set_text(WinBattlePopup::Gain(r.cash));
                 gp.mWinPopup->mChestImg->set_active(true);
                 gp.mWinPopup->entity().set_active(true);
             });

@@ -10,12 +10,18 @@ int WinBattlePopup::PendingChest() { return engine::prefs().get_int(PENDING_CHES
 
 void WinBattlePopup::ClearPendingChest() { engine::prefs().set_int(PENDING_CHEST_KEY, -1); }
 
+std::string WinBattlePopup::Gain(int amount) {
+    std::string s = amount < 0 ? "" : "+";
+    s += std::to_string(amount);
+    return s;
+}
+
 void WinBattlePopup::OnShow(int coin, int cash, int chestType) {
     mCoindReward = coin;
     mCashReward = cash;
     mChestType = chestType;
-    if (mCoin) mCoin->set_text("+" + std::to_string(coin));
-    if (mCash) mCash->set_text("+" + std::to_string(cash));
+    if (mCoin) mCoin->set_text(Gain(coin));
+    if (mCash) mCash->set_text(Gain(cash));
     if (engine::Entity* chest = mChestImg.get()) {
         chest->set_active(chestType >= 0);
         if (engine::Transform* icon = chest->transform().find("Icon"))

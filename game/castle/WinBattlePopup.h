@@ -35,6 +35,9 @@ public:
     // The coins changed (the mode's coin display follows).
     engine::Event<> coinsChanged;
 
+    // "+130": how the popup shows an amount won.
+    static std::string Gain(int amount);
+
     static int PendingChest();
     static void ClearPendingChest();
 };

@@ -145,7 +145,9 @@ TroopBtnCtrl* TroopButton(engine::Engine& e, engine::Transform* row, const Castl
     plate->type = ui::ImageType::Sliced;
     plate->slice_border = MenuWidgets::kSlice;
     Picture(e, "Icon", &btn->transform(), "Sprites/Troops/" + std::to_string(def.troop), At({0.5f, 1.f}, {118.f, 118.f}, {0.f, -68.f}));
-    Label(e, "Count", &btn->transform(), "x" + std::to_string(def.count), At({1.f, 1.f}, {70.f, 46.f}, {-34.f, -26.f}), 34.f);
+    std::string count = "x";
+    count += std::to_string(def.count);
+    Label(e, "Count", &btn->transform(), count, At({1.f, 1.f}, {70.f, 46.f}, {-34.f, -26.f}), 34.f);
     ctrl->mEnegyTxt = Label(e, "Price", &btn->transform(), std::to_string(def.price), At({0.5f, 0.f}, {130.f, 56.f}, {0.f, 34.f}), 44.f);
     ctrl->mEnegyTxt->color = {0.55f, 0.9f, 1.f, 1.f};
     ui::Image* shortCover = Picture(e, "EnergyCover", &btn->transform(), "", ui::NodeSpec::stretch());
