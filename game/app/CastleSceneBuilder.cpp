@@ -267,8 +267,6 @@ CastleDefenceMng* CastleSceneBuilder::Build(engine::Engine& eng) {
             e->scenes().load(MAIN_SCENE);
         };
         p.mainMenu->mainMapRequested.add(toMainMap);
-        // The troop page is the main map's: the cards won here are spent there.
-        p.mainMenu->troopMenuRequested.add(toMainMap);
         // The wave banner: the player sees each wave come, and the boss above all.
         engine::Ref<ui::Text> banner(p.waveTxt);
         spawner->waveStarted.add([banner](int level, int count) {

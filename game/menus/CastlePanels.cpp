@@ -114,7 +114,9 @@ void BuildMainMenu(engine::Engine& e, engine::Transform* c, CastlePanels& p) {
     ui::Button* shop = Button(e, "ShopBtn", r, "Sprites/UI/button_blue", "SHOP", At({0.5f, 0.f}, {400.f, 150.f}, {220.f, 370.f}), 60.f);
     ui::Button* troops =
         Button(e, "TroopBtn", r, "Sprites/UI/button_blue", "TROOPS", At({0.5f, 0.f}, {400.f, 130.f}, {-220.f, 200.f}), 54.f);
-    p.mapBtn = Button(e, "MapBtn", r, "Sprites/UI/button_grey", "MAIN MAP", At({0.5f, 0.f}, {400.f, 130.f}, {220.f, 200.f}), 54.f);
+    p.mapBtn = Button(e, "MapBtn", r, "Sprites/UI/button_grey", "MAIN MAP", At({0.5f, 0.f}, {400.f, 130.f}, {0.f, 200.f}), 54.f);
+    // The troop page is not built yet: its button waits hidden, as the main map's army pages do.
+    troops->entity().set_active(false);
     engine::Ref<CastleMainMenu> m(menu);
     p.playBtn->on_click.add([m] {
         if (m) m->OnPlaybattle();
