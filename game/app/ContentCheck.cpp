@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/io/Resources.h"
+#include "game/castle/CastleSceneLayout.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
@@ -87,6 +88,23 @@ struct Checker {
             };
             read("Enemy", enemy);
             read("Player", player);
+        } catch (const std::exception& e) {
+            Fault(path + ".json", "", e.what());
+        }
+    }
+
+    // The castle-defence field: it must parse, and its buttons must send troops the table has.
+    void CastleLayout() {
+        const std::string path(CastleSceneLayout::RESOURCE);
+        if (!engine::resources::exists(path)) return;
+        try {
+            const CastleSceneLayout L = CastleSceneLayout::Load(path);
+            for (std::size_t i = 0; i < L.troop_buttons.size(); ++i)
+                if (!ArmyConfig::Instance().GetTroopConfigById(L.troop_buttons[i].troop))
+                    Fault(path + ".json", "troop_buttons[" + std::to_string(i) + "].troop",
+                          "troop " + std::to_string(L.troop_buttons[i].troop) + " is not in the troop table");
+        } catch (const engine::ContentError& e) {
+            Fault(e.file(), e.key(), e.reason());
         } catch (const std::exception& e) {
             Fault(path + ".json", "", e.what());
         }
@@ -335,6 +353,7 @@ std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
     std::set<int> enemyLayouts, playerLayouts;
     c.Layouts(enemyLayouts, playerLayouts);
     c.Troops();
+    c.CastleLayout();
     c.Forms();
     c.Stages(enemyLayouts);
     c.Profile(playerLayouts);

@@ -116,6 +116,19 @@ void GameMng::LoadInfinityGameScene() {
     StartLoadRoutine();
 }
 
+void GameMng::LoadCastleScene() {
+    OnEnterGamePlay();
+    if (mLoadingScreen) mLoadingScreen->set_active(true);
+    mTargetGameScene = std::string(CASTLE_SCENE);
+    StartLoadRoutine();
+}
+
+void GameMng::BackToMainScene() {
+    if (mLoadingScreen) mLoadingScreen->set_active(true);
+    mTargetGameScene = std::string(MAIN_SCENE);
+    StartLoadRoutine();
+}
+
 void GameMng::StartLoadRoutine() {
     start_routine(SceneLoading::TrackedLoad(engine(), mTargetGameScene, [this] { return mLoadingSlider.get(); }));
 }

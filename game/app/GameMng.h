@@ -22,6 +22,7 @@ public:
     static constexpr std::string_view MAIN_SCENE = "MainGame";
     static constexpr std::string_view GAME_PLAY_SCENE = "GamePlaySence";
     static constexpr std::string_view INFINITY_SCENE = "InfinitiGameScene";
+    static constexpr std::string_view CASTLE_SCENE = "CastleDefence";
     static constexpr float RATE_PROMPT_DELAY = 1.2f;
     static constexpr int RATE_PROMPT_EVERY = 10;
     static constexpr float TUT_AUTO_FINISH_DELAY = 2.f;
@@ -42,6 +43,9 @@ public:
     // Into the campaign battle of `stage`, behind the loading screen.
     void LoadGamePlayScene(int stage);
     void LoadInfinityGameScene();
+    // The castle-defence mode's own scene, from the main map; and back to the map from it.
+    void LoadCastleScene();
+    void BackToMainScene();
     void OnBackFromBattle(int battleId);
     void SendMailToUs();
     void RateUs();

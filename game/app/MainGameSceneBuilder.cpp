@@ -6,6 +6,7 @@
 #include "engine/core/Calendar.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/Selectable.h"
 #include "game/app/GameMng.h"
 #include "game/app/SceneLoading.h"
 #include "game/battle/BattlefieldMng.h"
@@ -151,6 +152,10 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
             }
         };
         castleMode->mChestMenu = &hud.chest->entity();
+        if (hud.castleBtn)
+            hud.castleBtn->on_click.add([] {
+                if (GameMng* shell = GameMng::Instance()) shell->LoadCastleScene();
+            });
 
         const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);
         gameMng->mMainSceneCanvas = hud.canvas;

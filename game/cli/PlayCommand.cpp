@@ -2,11 +2,13 @@
 
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
+#include "game/app/CastleSceneBuilder.h"
 #include "game/app/GameScenes.h"
 #include "game/battle/GamePlaySceneBuilder.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/sim/AutoPlayer.h"
+#include "game/sim/CastleRun.h"
 #include "game/sim/ReplayRecorder.h"
 
 #include <cstdio>
@@ -35,6 +37,7 @@ struct PlayOptions {
     std::uint64_t seed = 0;  // --seed: 0 picks one (a recording keeps it)
     std::string record;      // --record: the session as a replay file
     bool autoplay = false;   // --autoplay: the built-in player plays (screenshots, demos)
+    bool castle = false;     // --castle: the castle-defence mode
 };
 
 int run_play(const PlayOptions& p) {
@@ -76,6 +79,7 @@ int run_play(const PlayOptions& p) {
     }
     // A seed of its own per session unless asked: a recording keeps whichever it was.
     o.seed = p.seed != 0 ? p.seed : static_cast<std::uint64_t>(std::random_device{}()) | 1u;
+    if (p.castle) o.scene = CastleSceneBuilder::SCENE;
     if (p.stage > 0) {
         o.scene = GamePlaySceneBuilder::SCENE;
         o.scene_params = GamePlaySceneBuilder::StageParams(p.stage);
@@ -84,7 +88,7 @@ int run_play(const PlayOptions& p) {
     // the mouse's when the session is).
     std::unique_ptr<engine::Object> autoplay;
     const auto startAutoplay = [&](engine::Engine& e) {
-        if (p.autoplay) autoplay = AutoPlayer::PlayEveryBattle(e, false, o.on_pointer);
+        if (p.autoplay) autoplay = p.castle ? CastleAutoPlayer::PlayEveryBattle(e) : AutoPlayer::PlayEveryBattle(e, false, o.on_pointer);
     };
     o.on_engine = [&, stage = p.stage](engine::Engine& e) {
         startAutoplay(e);
@@ -147,6 +151,7 @@ void RegisterPlay(CLI::App& app) {
     cmd->add_option("--stage", p.stage, "Start straight in this campaign stage")->check(WholeNumber(1));
     cmd->add_option("--seed", p.seed, "Random seed of the session (default: a new one each time)")->check(WholeNumber(0, kAnySeed));
     cmd->add_option("--record", p.record, "Record the session (seed, canvas, input) as a replay for `sim --replay`");
+    cmd->add_flag("--castle", p.castle, "Open the castle-defence mode")->excludes("--stage")->excludes("--scene")->excludes("--record");
     cmd->add_flag("--autoplay", p.autoplay, "Let the built-in player play the battle (for screenshots and demos)");
     SetHandler(*cmd, [] { return run_play(p); });
 }

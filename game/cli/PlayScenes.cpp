@@ -1,6 +1,7 @@
 #include "game/cli/Commands.h"
 
 #include "game/app/AppScenes.h"
+#include "game/app/CastleSceneBuilder.h"
 #include "game/app/GameScenes.h"
 #include "game/app/MainGameSceneBuilder.h"
 #include "tools/gallery/GalleryScenes.h"
@@ -12,6 +13,7 @@ void AddPlayScenes(engine::SceneCatalogue& scenes) {
     gallery::add_gallery_scenes(scenes);
     GameScenes::AddBattle(scenes);
     MainGameSceneBuilder::Add(scenes);
+    CastleSceneBuilder::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
     // the gallery.
     AppScenes::Add(scenes, "gallery");

@@ -78,10 +78,15 @@ int Redraw(const CampaignCliOptions& o) {
 
 }  // namespace
 
+CLI::Option*& StagesOption() {
+    static CLI::Option* option = nullptr;
+    return option;
+}
+
 void AddSimCampaignOptions(CLI::App* sim) {
     CampaignCliOptions& o = opts();
     sim->add_flag("--campaign", o.campaign, "Play the campaign stage after stage from a fresh profile and write a balance report");
-    sim->add_option("--stages", o.stages, "With --campaign: the stages A-B to play (default 1-150)");
+    StagesOption() = sim->add_option("--stages", o.stages, "With --campaign or --castle: the stages A-B to play (default 1-150)");
     sim->add_option("--tries", o.tries, "With --campaign: attempts per stage (default 5)")->check(WholeNumber(1));
     sim->add_option("--out", o.out, "With --campaign: folder for balance.csv and balance.png (default ./balance)");
     sim->add_option("--redraw", o.redraw,
@@ -92,6 +97,8 @@ void AddSimCampaignOptions(CLI::App* sim) {
 }
 
 bool SimCampaignRequested() { return opts().campaign; }
+
+std::string SimStagesGiven() { return StagesOption() && StagesOption()->count() > 0 ? opts().stages : std::string(); }
 
 int RunSimCampaign(std::uint64_t seed) {
     const char* who = "portal-legions sim --campaign: ";

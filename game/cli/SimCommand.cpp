@@ -7,9 +7,12 @@
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/sim/BattleSim.h"
+#include "game/sim/CastleRun.h"
 #include "game/sim/ReplayFile.h"
 #include "game/sim/Skirmish.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -30,7 +33,89 @@ struct SimOptions {
     int skirmish = 0;  // > 0: an open-field battle of this many troops instead of a stage
     int frames = 600;
     bool bruteForce = false;
+    bool castle = false;  // the castle-defence mode instead of a campaign stage
+    std::string stages;   // "A-B": castle stages A to B in turn on one profile
 };
+
+// "3-30" into 3 and 30; false for anything else (B below A, a stage below 1).
+bool ParseRange(const std::string& text, int& a, int& b) {
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d-%d%c", &a, &b, &tail) != 2) return false;
+    return a >= 1 && b >= a && b <= 100000;
+}
+
+// `sim --castle`: a castle stage (or a range of them) played by the built-in castle player.
+int run_castle(const SimOptions& s) {
+    const char* who = "portal-legions sim: ";
+    int first = s.stage, last = s.stage;
+    if (!s.stages.empty() && !ParseRange(s.stages, first, last)) {
+        std::cerr << who << "--stages wants A-B with 1 <= A <= B, not \"" << s.stages << "\"\n";
+        return kBadInput;
+    }
+    if (!UseContent(who)) return kBadInput;
+    std::filesystem::path dir = globals().dataDir;
+    std::optional<engine::TempDir> temporary;
+    if (dir.empty()) {
+        try {
+            dir = temporary.emplace("portal-legions-castle").path();
+        } catch (const engine::TempDirError& e) {
+            std::cerr << who << e.what() << "\n";
+            return kFailed;
+        }
+    }
+    globals().dataDir = dir.string();
+    if (const int code = ApplyGlobals(who)) return code;
+    engine::log::set_stderr_enabled(false);
+    std::ofstream trace;
+    if (!s.trace.empty()) {
+        trace.open(s.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::cerr << who << "--trace " << s.trace << ": cannot be written\n";
+            return kFailed;
+        }
+    }
+    CastleSimOptions o;
+    o.seed = s.seed;
+    o.dataDir = dir;
+    int code = kOk;
+    const auto report = [&](const CastleSimResult& r, int tryNo) {
+        for (const auto& line : r.trace) trace << line << "\n";
+        if (s.json) {
+            nlohmann::ordered_json j = r.ToJson();
+            if (!s.stages.empty()) j["try"] = tryNo;
+            std::cout << j.dump() << std::endl;
+        } else {
+            std::cout << "castle stage " << r.stage << (s.stages.empty() ? "" : ", try " + std::to_string(tryNo)) << ": "
+                      << (!r.ended    ? "unfinished"
+                          : r.victory ? "victory"
+                                      : "defeat")
+                      << " in " << std::lround(r.gameTime) << " s game time (" << r.waves << " waves, " << r.bosses << " bosses, "
+                      << r.troopsSent << " troops sent)\n";
+        }
+    };
+    try {
+        if (s.stages.empty()) {
+            o.stage = s.stage;  // 0: the stage the save is at
+            const CastleSimResult r = CastleRun::Play(o);
+            report(r, 1);
+            if (!r.ended) code = kUnfinished;
+        } else {
+            const std::vector<CastleSimResult> rs = CastleRun::PlayRange(first, last, 5, o, report);
+            if (rs.empty() || !rs.back().victory) code = kUnfinished;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << who << e.what() << "\n";
+        code = kFailed;
+    }
+    if (trace.is_open()) {
+        trace.close();
+        if (!trace) {
+            std::cerr << who << s.trace << ": the trace could not be written\n";
+            code = kFailed;
+        }
+    }
+    return code;
+}
 
 // `sim --skirmish N`: the measuring battle; it keeps its own temporary save folder.
 int run_skirmish(const SimOptions& s) {
@@ -177,8 +262,21 @@ void RegisterSim(CLI::App& app) {
     skirmish->excludes("--stage")->excludes("--replay")->excludes("--record");
     cmd->add_option("--frames", s.frames, "Frames the skirmish is stepped (default 600)")->check(WholeNumber(1, 10000000))->needs(skirmish);
     cmd->add_flag("--brute-force", s.bruteForce, "The skirmish's troops use the reference target search")->needs(skirmish);
+    auto* castle =
+        cmd->add_flag("--castle", s.castle, "Play the castle-defence mode: --stage N (default: the saved stage) or --stages A-B");
+    castle->excludes(skirmish)->excludes("--replay")->excludes("--record");
     AddSimCampaignOptions(cmd);
-    SetHandler(*cmd, [] { return SimCampaignRequested() ? RunSimCampaign(s.seed) : run_sim(s); });
+    SetHandler(*cmd, []() -> int {
+        if (s.castle) {
+            s.stages = SimStagesGiven();
+            if (!s.stages.empty() && s.stage > 0) {
+                std::cerr << "portal-legions sim: --stage and --stages cannot go together\n";
+                return kBadInput;
+            }
+            return run_castle(s);
+        }
+        return SimCampaignRequested() ? RunSimCampaign(s.seed) : run_sim(s);
+    });
 }
 
 }  // namespace cli

@@ -10,6 +10,9 @@
 #include "game/menus/MainGameSceneLayout.h"
 
 class ChestMenuCtrl;
+namespace engine::ui {
+class Button;
+}
 class GameLevelInfo;
 class MainMenu;
 class MenuMng;
@@ -32,6 +35,7 @@ struct MainGameHud {
     GameLevelInfo* stagePopup = nullptr;
     SettingMenu* settings = nullptr;  // nullptr when the build has no settings popup
     ChestMenuCtrl* chest = nullptr;
+    engine::ui::Button* castleBtn = nullptr;  // opens the castle-defence mode
 
     // Inside an engine build scope, after the world.
     static MainGameHud Build(engine::Engine& e, const MainGameSceneLayout& layout, const MainGameWorld& world);

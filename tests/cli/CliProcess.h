@@ -40,6 +40,7 @@ public:
         std::vector<std::string> argStore{PL_CLI_EXE};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(argStore.size() + 1);
         for (std::string& a : argStore) argv.push_back(a.data());
         argv.push_back(nullptr);
 
@@ -50,6 +51,7 @@ public:
         }
         for (const auto& [name, value] : env) envStore.push_back(name + "=" + value);
         std::vector<char*> envp;
+        envp.reserve(envStore.size() + 1);
         for (std::string& e : envStore) envp.push_back(e.data());
         envp.push_back(nullptr);
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,13 @@ const CliCase kCases[] = {
     {"StagePastTheLast", {"sim", "--stage", "99999"}, 2, Stream::Err, "stage 99999 is not in GameData/BattleConfig/BattleConfig.json"},
     {"SkirmishTooSmall", {"sim", "--skirmish", "1"}, 2, Stream::Err, "--skirmish: 1 is less than 2"},
     {"TriesZero", {"sim", "--campaign", "--tries", "0"}, 2, Stream::Err, "--tries: 0 is less than 1"},
+    {"CastleStagesBackwards", {"sim", "--castle", "--stages", "5-3"}, 2, Stream::Err, "--stages wants A-B with 1 <= A <= B, not \"5-3\""},
+    {"CastleStageAndStages",
+     {"sim", "--castle", "--stage", "2", "--stages", "1-3"},
+     2,
+     Stream::Err,
+     "--stage and --stages cannot go together"},
+    {"CastleWithSkirmish", {"sim", "--castle", "--skirmish", "10"}, 2, Stream::Err, "excludes"},
     {"TroopIdNotANumber", {"data", "troop", "abc"}, 2, Stream::Err, "ID: abc is not a whole number"},
     {"TroopNotInTable", {"data", "troop", "99999"}, 2, Stream::Err, "troop 99999 is not in GameData/ArmyConfig/armyConfig.json"},
     {"BadWindowSize", {"play", "--size", "12"}, 2, Stream::Err, "--size must look like 540x960"},
@@ -217,6 +225,29 @@ TEST_F(CliTest, SimPlaysAStageInTheGivenDataDir) {
     EXPECT_TRUE(fs::exists(Tmp() / "player" / "p.abx")) << "the stage's save went elsewhere";
     EXPECT_GT(fs::file_size(Tmp() / "stage-1.trace"), 0u);
     EXPECT_TRUE(LeftInTmpdir().empty());
+}
+
+// The castle mode: a range on one profile, one object a try, the stage kept in the folder between
+// the tries (each of which is a fresh start).
+TEST_F(CliTest, SimCastlePlaysItsStagesInTurnOnOneProfile) {
+    const CliRun r = Run({"sim", "--castle", "--data-dir", "{tmp}/castle", "--stages", "1-2", "--json", "--trace", "{tmp}/castle.trace"});
+    ExpectNoCrash(r);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    int stage = 1;
+    while (std::getline(lines, line)) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        for (const char* key : {"victory", "stage", "rewards", "game_time", "wall_time"}) EXPECT_TRUE(j.contains(key)) << key;
+        EXPECT_EQ(j["stage"], stage);
+        if (j["victory"] == true) ++stage;
+    }
+    EXPECT_EQ(stage, 3);
+    EXPECT_GT(fs::file_size(Tmp() / "castle.trace"), 0u);
+    // Asked again without a stage, the folder's saved stage is played.
+    const CliRun next = Run({"sim", "--castle", "--data-dir", "{tmp}/castle", "--json"});
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(nlohmann::json::parse(next.out)["stage"], 3);
 }
 
 // Without --data-dir a run plays in temporary folders (the sim's and the skirmish's own), and both

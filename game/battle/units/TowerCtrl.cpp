@@ -129,8 +129,10 @@ engine::Routine TowerCtrl::DoDestroy() {
     CastleTrigger("die");
     co_await engine::seconds(1.2);
     if (DeadVFX) DeadVFX->play();
-    // The destruction sound belongs to the castle-defence mode's sound player, which lives only in
-    // the main scene; campaign towers fall to their effect alone.
+    // The destruction sound belongs to the castle-defence mode's sound player; campaign towers
+    // fall to their effect alone.
+    if (mSoundPlayer && mDeadthSound) mSoundPlayer->play_one_shot(mDeadthSound);
     if (mCastleObj) mCastleObj->set_active(false);
     co_await engine::seconds(0.1);
+    mOnFallen.invoke();
 }

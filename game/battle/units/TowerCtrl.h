@@ -3,6 +3,7 @@
 // with a bar and a label, a slow area shell fired at the player's troops, and one report of its
 // fall (the battlefield manager listens to the towers of the spawners it builds).
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Event.h"
@@ -36,6 +37,10 @@ public:
     engine::Ref<engine::Entity> mCastleObj;
     bool mStartGame = false;
     std::shared_ptr<const engine::AudioClip> mDeadthSound;
+    // Handed down by the castle-defence mode: its sound player for the destruction sound, and the
+    // castle's fall once the destruction has played. A campaign tower has neither.
+    engine::Ref<engine::AudioSource> mSoundPlayer;
+    engine::Event<> mOnFallen;
 
     void StartGame();
     void StartLvl(int lvl);

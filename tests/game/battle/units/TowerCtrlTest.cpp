@@ -3,6 +3,8 @@
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/UnitCollider.h"
 
+#include "engine/audio/AudioSource.h"
+
 namespace {
 
 class TowerTest : public SpawnerFixture {
@@ -46,6 +48,26 @@ TEST_F(TowerTest, CastleLevelAndRestart) {
     EXPECT_TRUE(t->mIsAlive);
     EXPECT_EQ(t->mHpText->text, "4000");
     EXPECT_TRUE(t->mHPBar->entity().active_self());
+}
+
+TEST_F(TowerTest, AFallenCastleSoundsOnTheModesPlayerAndSignalsOnceAfterItsDestruction) {
+    TowerCtrl* t = EnemyTower({0.f, 0.f, 30.f}, 100);
+    engine::AudioSource* player = nullptr;
+    eng->build([&] { player = eng->create("CastleSound")->add_component<engine::AudioSource>(); });
+    t->mSoundPlayer = player;
+    t->mDeadthSound = engine::AudioClip::load("Audio/Sfx/explosion");
+    int falls = 0;
+    t->mOnFallen.add([&] { ++falls; });
+    t->OnTakeDamage(100);
+    t->OnTakeDamage(100);
+    StepSeconds(1.1f);
+    EXPECT_EQ(falls, 0);  // the building is still coming down
+    EXPECT_EQ(player->one_shots_playing(), 0);
+    StepSeconds(0.3f);
+    EXPECT_EQ(falls, 1);
+    EXPECT_EQ(player->one_shots_playing(), 1);
+    StepSeconds(3.f);
+    EXPECT_EQ(falls, 1);
 }
 
 TEST(TowerDamageText, SizeClampedBetween30And45) {
