@@ -10,6 +10,7 @@
 #include "game/battle/GamePlayUICtrl.h"
 #include "game/battle/GamePlayWidgets.h"
 #include "game/battle/MageSkillPressCtrl.h"
+#include "game/battle/SpawnerLabelLayout.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/templates/BossTemplates.h"
@@ -61,8 +62,8 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
         return b;
     };
     const ui::NodeSpec corner{{0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {220.f, 220.f}, {0.f, 0.f}};
-    engine::Entity* chooseBoost =
-        step("TutorialStepChoosBoost", &hud.boosterMenu->transform(), At({0.5f, 0.5f}, {300.f, 360.f}, {-200.f, 20.f}));
+    engine::Entity* chooseBoost = step("TutorialStepChoosBoost", &hud.boosterMenu->transform(),
+                                       At({0.5f, 0.5f}, {300.f, 360.f}, {-200.f, GamePlayHudBuilder::BOOST_ROW_Y + 10.f}));
     ui::NodeSpec portalSpec = corner;
     portalSpec.pos = onScreen(portal + glm::vec3(0.f, 3.5f, 0.f));
     engine::Entity* step1 = step("TutorialStep1", &menu->transform(), portalSpec);
@@ -84,8 +85,9 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     handImg->raycast_target = false;
     hand->transform().set_local_euler_angles({0.f, 0.f, -45.f});  // the arrow points down-right, at the corner
     tut->mPointerUI = hand;
-    engine::Entity* panel = ui::make_node(eng, "TextPanel", &menu->transform(), At({0.5f, 1.f}, {900.f, 160.f}, {0.f, -330.f}));
-    auto* panelImg = panel->add_component<ui::Image>("Sprites/UI/panel_cream");
+    // Under the pause button and over the booster menu; two lines of instruction fit inside its rim.
+    engine::Entity* panel = ui::make_node(eng, "TextPanel", &menu->transform(), At({0.5f, 1.f}, {960.f, 200.f}, {0.f, -400.f}));
+    auto* panelImg = Panel(*panel, "Sprites/UI/panel_cream");
     panelImg->raycast_target = false;
     engine::Entity* text = Label(eng, "Text", &panel->transform(), "", ui::NodeSpec::stretch(24.f), 44.f);
     text->get_component<ui::Text>()->color = {0.2f, 0.15f, 0.1f, 1.f};
@@ -136,6 +138,7 @@ GamePlay* GamePlayControllersBuilder::Build(engine::Engine& eng, const GamePlayS
     engine::Entity* gpObj = eng.create("GamePlay");
     GamePlay* gp = gpObj->add_component<GamePlay>();
     auto* uiCtrl = gpObj->add_component<GamePlayUICtrl>();
+    gpObj->add_component<SpawnerLabelLayout>();
     uiCtrl->mTopUI = hud.top->get_component<ui::RectTransform>();
     uiCtrl->mBottomUI = hud.bottom->get_component<ui::RectTransform>();
     uiCtrl->mLeftUI = hud.left->get_component<ui::RectTransform>();
