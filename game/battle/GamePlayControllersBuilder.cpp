@@ -16,6 +16,7 @@
 #include "game/battle/units/templates/BossTemplates.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/TutMng.h"
+#include "game/features/TutTapArea.h"
 
 #include <optional>
 #include <string>
@@ -37,10 +38,11 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     tut->mType = TUT_FIRST_BATTLE;
     engine::Entity* menu = ui::make_node(eng, "TutMenu", &obj->transform(), ui::NodeSpec::stretch());
     menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.25f};
-    auto* tap = menu->add_component<ui::Button>();
+    // The overlay takes every tap; only one on the highlighted element goes on.
+    auto* tap = menu->add_component<TutTapArea>();
     engine::Ref<TutMng> ref = tut;
-    tap->on_click.add([ref] {
-        if (ref) ref->OnUserClick();
+    tap->on_tap.add([ref](glm::vec2 at) {
+        if (ref) ref->OnUserTap(at);
     });
     tut->mTutMenu = menu;
     tut->mTapArea = tap;
