@@ -161,6 +161,9 @@ GamePlay* GamePlayControllersBuilder::Build(engine::Engine& eng, const GamePlayS
     gp->mRightPanelBtn_01 = hud.spawnSpd;
     gp->mRightPanelBtn_02 = hud.atkSpd;
     gp->mTroopSpdSkill = hud.atkSpd;
+    gp->mDefeatLostTxt = hud.defeatLost;
+    gp->mDefeatKilledTxt = hud.defeatKilled;
+    gp->mDefeatTimeTxt = hud.defeatTime;
     gp->mBattleResultPopup = hud.result;
     gp->mLevelTxt = hud.levelTxt->get_component<ui::Text>();
     gp->mLoadingScreen = hud.loading;
