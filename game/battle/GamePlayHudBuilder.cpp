@@ -132,7 +132,7 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
     h.homeBtn = ButtonNode(eng, "Home", pausePanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, bigButton, {0.f, -260.f}), "Give up", 52.f);
 
     // The defeat: what the battle came to, where the army grows stronger, and the way on.
-    engine::Entity* defeatPopup = Popup(eng, "BattleDefeatPopup", root, "DEFEAT", {920.f, 1260.f});
+    engine::Entity* defeatPopup = Popup(eng, "BattleDefeatPopup", root, "DEFEAT", {920.f, 1180.f});
     engine::Transform* defeatPanel = defeatPopup->transform().find("Panel");
     defeatPanel->find("Title")->entity().get_component<ui::Text>()->color = {1.f, 0.55f, 0.45f, 1.f};
     engine::Entity* figures = ui::make_node(eng, "Figures", defeatPanel, At({0.5f, 0.5f}, {780.f, 300.f}, {0.f, 260.f}));
