@@ -347,7 +347,15 @@ void GamePlay::ShowBanner(const std::string& templ, const std::string& text) {
     }
     if (!text.empty())
         if (auto* t = banner->get_component_in_children<engine::ui::Text>(true)) t->set_text(text);
+    std::erase_if(mBanners, [](const engine::Ref<engine::Entity>& b) { return !b; });
+    mBanners.emplace_back(banner);
     start_routine(DestroyAfter(banner, BANNER_TIME));
+}
+
+void GamePlay::ClearBanners() {
+    for (const engine::Ref<engine::Entity>& b : mBanners)
+        if (b) b->destroy();
+    mBanners.clear();
 }
 
 void GamePlay::SetBooster(BoosterItemCtrl* b) {
@@ -403,6 +411,7 @@ void GamePlay::RestartBattle() {
     if (mBattleMng) mBattleMng->ClearBattle();
     cancel_all_calls();
     stop_all_routines();
+    ClearBanners();
     if (mIsActiveAtkSpd) DeactiveAtkSpd();
     mMageSkillChoosen = 0;
     SetActive(mSkillTargetObj, false);

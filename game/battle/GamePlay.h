@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 struct AsyncLoad;
@@ -157,6 +158,7 @@ private:
     // what they report up to this controller.
     void ListenToTheBattle();
     void ShowBanner(const std::string& templ, const std::string& text);
+    void ClearBanners();
     void SetHighlight(int child);
     void ShowHeroSkills();
     void ApplyTroopSpdLock();
@@ -167,6 +169,9 @@ private:
     engine::Routine TrackLoading(std::shared_ptr<engine::AsyncLoad> op);
     static class CountDownBtnCtrl* Counter(const engine::Ref<engine::Entity>& button, bool onFirstChild);
 
+    // The order and skill banners on screen, each removed after BANNER_TIME; a restart stops the
+    // routines that would remove them, so it takes them down itself.
+    std::vector<engine::Ref<engine::Entity>> mBanners;
     bool mTroopSpdUnlocked = false;
     std::optional<FormAttribute> mFormBonus;        // the formation the player's troops stand in now
     double mBattleStart = -1.0, mBattleEnd = -1.0;  // game time; -1 while not reached

@@ -112,6 +112,6 @@ TEST_P(BattleLabelLayoutTest, StartButtonLeavesThePortalsFree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BattleLabelLayoutTest, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+                         [](const auto& size) { return std::to_string(size.param.x) + "x" + std::to_string(size.param.y); });
 
 }  // namespace

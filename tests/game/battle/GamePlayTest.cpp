@@ -219,6 +219,18 @@ TEST_F(GamePlayTest, BannersShowTheirTextForOneSecond) {
     gp->ActiveSpawnSpd();
     gp->ActiveAtack();
     EXPECT_EQ(banners(), (std::vector<std::string>{"SPAWN SPD +100%", GamePlay::ATTACK_TEXT}));
+
+    // Restarted within their second, the banners go with the battle instead of staying for good,
+    // and the next battle's banners keep their one second.
+    StepSeconds(0.5);
+    gp->RestartBattle();
+    StepSeconds(GamePlay::BANNER_TIME + 0.5);
+    EXPECT_TRUE(banners().empty());
+    gp->StartBattle();
+    gp->ActiveAtack();
+    EXPECT_EQ(banners(), std::vector<std::string>{GamePlay::ATTACK_TEXT});
+    StepSeconds(GamePlay::BANNER_TIME + 0.1);
+    EXPECT_TRUE(banners().empty());
 }
 
 TEST_F(GamePlayTest, PanelsSlideInFromTheirStartPositions) {
