@@ -12,10 +12,11 @@
 #include "game/menus/StagePickerCtrl.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-enum class Moment { Start, Pause, Defeat, TroopChoice };
+enum class Moment { Start, Fight, Pause, Defeat, TroopChoice };
 
 // Plays the player's part up to the moment asked for, in game time, so the same moment comes on
 // every run: the booster chosen, the fight started, then the pause, the portals' fall or the
@@ -32,11 +33,26 @@ protected:
 private:
     engine::Routine Play() {
         co_await engine::next_frame();
-        if (engine::Entity* bs = engine().find_any("BoosterSystem"))
-            if (auto* sys = bs->get_component<BoosterSystemCtrl>()) {
-                const auto offered = sys->OfferedItems();
-                if (!offered.empty()) offered.front()->OnBoostSlected();
+        engine::Entity* bs = engine().find_any("BoosterSystem");
+        auto* sys = bs ? bs->get_component<BoosterSystemCtrl>() : nullptr;
+        const auto offered = sys ? sys->OfferedItems() : std::vector<BoosterItemCtrl*>{};
+        engine::Ref<BoosterItemCtrl> choice(offered.empty() ? nullptr : offered.front());
+        // The fight shows the stat panel with a booster it has a row for: an attack one, offered
+        // in place of the first card.
+        const std::string attack = BoosterItemCtrl::TemplatePath(BOOST_ATK, BOOST_LEVEL_LOW);
+        if (moment == Moment::Fight && choice && engine().has_template(attack)) {
+            engine::Entity* card = nullptr;
+            engine::Transform* row = choice->transform().parent();
+            engine().build([&] { card = engine().instantiate(attack, glm::vec3(0.f), std::nullopt, row); });
+            if (auto* c = card ? card->get_component<BoosterItemCtrl>() : nullptr) {
+                c->mOnChosen.add([s = engine::Ref<BoosterSystemCtrl>(sys)](BoosterItemCtrl& chosen) {
+                    if (s) s->ApplyBoost(&chosen);
+                });
+                choice = c;
             }
+            co_await engine::next_frame();  // the new card has started
+        }
+        if (choice) choice->OnBoostSlected();
         if (moment == Moment::Start) co_return;
         engine::Entity* g = engine().find("GamePlay");
         GamePlay* gp = g ? g->get_component<GamePlay>() : nullptr;
@@ -52,7 +68,8 @@ private:
             co_return;
         }
         gp->StartBattle();
-        co_await engine::seconds(moment == Moment::Pause ? PAUSE_AFTER : DEFEAT_AFTER);
+        co_await engine::seconds(moment == Moment::Defeat ? DEFEAT_AFTER : PAUSE_AFTER);
+        if (moment == Moment::Fight) co_return;
         if (moment == Moment::Pause) {
             gp->PauseGame();
             co_return;
@@ -83,6 +100,7 @@ void GameScenes::AddBattlePreviews(engine::SceneCatalogue& scenes) {
         const char* about;
     } previews[] = {
         {".Start", Moment::Start, "the battle with its booster chosen and the start button up (for its look)"},
+        {".Fight", Moment::Fight, "the battle a few seconds into the fight, with an attack booster (for its look)"},
         {".Pause", Moment::Pause, "the battle paused a few seconds into the fight (for its look)"},
         {".Defeat", Moment::Defeat, "the battle lost: the defeat panel with its figures (for its look)"},
         {".TroopChoice", Moment::TroopChoice, "the battle with the first open portal's troop choice (for its look)"},
