@@ -56,7 +56,9 @@ struct ModelInstance {
 // Health bars and labels hanging over a world point (the world-space canvases). Sizes and offsets
 // are in canvas units so they read the same on every screen.
 struct Billboard {
-    enum class Kind : std::uint8_t { Bar, Label };
+    // Bars and labels keep a fixed size on the screen; a picture keeps its size in the world (it
+    // is a panel's button, and is hit where it is drawn).
+    enum class Kind : std::uint8_t { Bar, Label, Picture };
     Kind kind = Kind::Bar;
     glm::vec3 world_position{0.f};
     glm::vec2 offset{0.f, 0.f};  // canvas units, y down
@@ -67,7 +69,10 @@ struct Billboard {
     std::string text;        // label text
     float text_size = 30.f;  // canvas units
     Color text_color{1.f};
-    TextAlign align = TextAlign::Center;  // about the anchor point
+    TextAlign align = TextAlign::Center;      // about the anchor point
+    std::string picture;                      // picture resource path
+    glm::vec3 half_right{0.f}, half_up{0.f};  // picture: from its centre to its right and top edges, world
+    Color picture_color{1.f};
 };
 
 enum class ProjectileKind : std::uint8_t { Arrow, FireBall, Shell };

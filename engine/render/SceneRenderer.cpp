@@ -396,6 +396,27 @@ void SceneRenderer::fill_world_canvases() {
                 mList.world.billboards.push_back(b);
             }
         }
+        // The pictures of buttons, on the world panels that take input (a portal's troop choice):
+        // what a finger is to hit must show. The many health-bar canvases take no input and keep
+        // to their bars and labels, unwalked.
+        if (!c->raycasts) continue;
+        for (ui::Image* img : c->entity().get_components_in_children<ui::Image>()) {
+            if (!img->enabled() || img->sprite.empty() || !img->entity().get_component<ui::Button>()) continue;
+            const glm::vec4 colour = img->color * img->tint();
+            if (colour.a <= 0.f) continue;
+            const ui::RectTransform* rt = img->rect_transform();
+            if (!rt) continue;
+            const ui::UiRect r = rt->local_rect();
+            const glm::mat4 m = rootWorld * rt->canvas_matrix();
+            Billboard b;
+            b.kind = Billboard::Kind::Picture;
+            b.world_position = glm::vec3(m * glm::vec4(r.center(), 0.f, 1.f));
+            b.half_right = glm::vec3(m * glm::vec4(r.size.x * 0.5f, 0.f, 0.f, 0.f));
+            b.half_up = glm::vec3(m * glm::vec4(0.f, r.size.y * 0.5f, 0.f, 0.f));
+            b.picture = img->sprite;
+            b.picture_color = colour;
+            mList.world.billboards.push_back(b);
+        }
     }
 }
 

@@ -11,6 +11,10 @@ class GameScenes {
 public:
     // The battle scene "GamePlaySence".
     static void AddBattle(engine::SceneCatalogue& scenes);
+    // The battle scene with one of its moments brought about, for looking at it in the window
+    // (`play --scene GamePlaySence.Pause --stage N`): the start button, the pause panel, the
+    // defeat panel with the battle's figures, a portal's troop choice.
+    static void AddBattlePreviews(engine::SceneCatalogue& scenes);
     // The plain stage picker as "MainGame", where a battle returns to in a run without the main map.
     static void AddStagePicker(engine::SceneCatalogue& scenes);
 

@@ -249,9 +249,11 @@ BattleResultCtrl* BattleResultCtrl::Create(engine::Engine& e, engine::Transform*
         row->spacing = 24.f;
         row->child_alignment = static_cast<int>(TextAnchor::MiddleCenter);
 
+        // Two buttons across the panel; each caption's box stays inside its button's rim, with room
+        // for "x2 WATCH AD" on one line (or two, should it be wrapped).
         Entity* buttons = make_node(e, "Buttons", p, {.size = {900.f, 170.f}, .pos = {0.f, -520.f}});
         const auto button = [&](const char* name, const char* sprite, const char* text, float x) {
-            Entity* b = make_node(e, name, &buttons->transform(), {.size = {400.f, 150.f}, .pos = {x, 0.f}});
+            Entity* b = make_node(e, name, &buttons->transform(), {.size = {430.f, 150.f}, .pos = {x, 0.f}});
             auto* img = b->add_component<Image>(sprite);
             img->type = ImageType::Sliced;
             img->slice_border = kSlice;
@@ -264,8 +266,8 @@ BattleResultCtrl* BattleResultCtrl::Create(engine::Engine& e, engine::Transform*
             txt->outline = {0.f, 0.f, 0.f, 0.6f};
             return btn;
         };
-        button("AdsBtn", "Sprites/UI/button_orange", "x2 WATCH AD", -215.f)->on_click.add([ctrl] { ctrl->PlayRewardAds(); });
-        button("ClaimBtn", "Sprites/UI/button_green", "CLAIM", 215.f)->on_click.add([ctrl] { ctrl->ClaimReward(); });
+        button("AdsBtn", "Sprites/UI/button_orange", "x2 WATCH AD", -230.f)->on_click.add([ctrl] { ctrl->PlayRewardAds(); });
+        button("ClaimBtn", "Sprites/UI/button_green", "CLAIM", 230.f)->on_click.add([ctrl] { ctrl->ClaimReward(); });
 
         ctrl->m1star = starObjs[0];
         ctrl->m2star = starObjs[1];

@@ -257,8 +257,11 @@ void BattlefieldMng::RestartBattle() {
     if (engine::Entity* b = MainUIChild(PAUSE_BUTTON)) b->set_active(true);
     for (auto& s : mListSEnemySpawners)
         if (s) s->RestartGame();
+    // Every portal, locked or not: a locked one the enemy destroyed in the lost try stands again,
+    // as the field stood when the stage opened. A locked portal keeps its lock (RestartGame leaves
+    // it) and is never started.
     for (auto& s : mListSPlayerSpawners)
-        if (s && s->IsUnlocked()) s->RestartGame();
+        if (s) s->RestartGame();
     ResetUI();
     if (mEnemyCommanderAI) mEnemyCommanderAI->OnBattleRestart();
     mIsPlayerWin = false;

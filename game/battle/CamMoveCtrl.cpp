@@ -4,6 +4,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
 void CamMoveCtrl::on_start() {
@@ -22,8 +23,11 @@ void CamMoveCtrl::tick() {
     if (mActiveControl && !mActiveZoomCtrl) {
         const glm::vec2 cur = in.pointer_position();
         if (glm::distance(cur, mTouchPos) >= DEAD_ZONE_PIXELS) {
+            const float screenWidth = static_cast<float>(engine().screen_size().x);
+            const float perPixel =
+                mSpeedPerCanvasUnit && screenWidth > 0.f ? mMoveSpeed * engine::ui::Canvas::kReferenceWidth / screenWidth : mMoveSpeed;
             glm::vec3 p = transform().position();
-            p.x = std::clamp(p.x + (mTouchPos.x - cur.x) * mMoveSpeed, MIN_X, MAX_X);
+            p.x = std::clamp(p.x + (mTouchPos.x - cur.x) * perPixel, mMinX, mMaxX);
             transform().set_position(p);
             mTouchPos = cur;
         }

@@ -38,6 +38,7 @@
 #include "game/services/BgMusicMng.h"
 #include "game/services/SoundMng.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -88,6 +89,55 @@ int GamePlay::FrozenDamage(float distance, float radius) {
     return static_cast<int>(distance / radius * 1000.f) + 1000;
 }
 
+GamePlay::StatBonus GamePlay::PanelBonus(const FormAttribute* form, const std::optional<TroopBoost>& booster) {
+    StatBonus b;
+    if (form) {
+        b.atk = static_cast<float>(form->mAtkBonus);
+        b.def = static_cast<float>(form->mDefBonus);
+        b.atkSpd = static_cast<float>(form->mAtkSpdBonus);
+        b.range = form->mAtkRangeBonus;
+    }
+    if (booster) {
+        // Whole percents, as the booster's card shows them.
+        const float pct = std::round(booster->value * 100.f);
+        switch (booster->type) {
+            case BOOST_ATK:
+                b.atk += pct;
+                break;
+            case BOOST_DEF:
+                b.def += pct;
+                break;
+            case BOOST_ATK_SPD:
+                b.atkSpd += pct;
+                break;
+            case BOOST_ARCHER_RANGE:
+                b.range += booster->value;
+                break;
+            case BOOST_MOVE_SPD:
+            case BOOST_ARCHER_ATK:
+            case BOOST_NONE:
+                break;
+        }
+    }
+    return b;
+}
+
+std::string GamePlay::TroopsLostText(int lost) { return "Troops lost: " + std::to_string(lost); }
+
+std::string GamePlay::EnemiesKilledText(int killed) { return "Enemies killed: " + std::to_string(killed); }
+
+std::string GamePlay::BattleTimeText(double seconds) {
+    const long total = seconds > 0.0 ? static_cast<long>(seconds) : 0L;
+    const long s = total % 60;
+    return "Battle time: " + std::to_string(total / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+double GamePlay::BattleSeconds() const {
+    if (mBattleStart < 0.0) return 0.0;
+    const double end = mBattleEnd >= 0.0 ? mBattleEnd : engine().clock().time();
+    return std::max(0.0, end - mBattleStart);
+}
+
 CountDownBtnCtrl* GamePlay::Counter(const engine::Ref<engine::Entity>& button, bool onFirstChild) {
     if (!button) return nullptr;
     if (!onFirstChild) return button->get_component<CountDownBtnCtrl>();
@@ -111,15 +161,13 @@ void GamePlay::on_start() {
         const auto& portals = mBattleMng->GetPlayerSpawners();
         if (!portals.empty()) SetupFunctionForTut(portals.front().get());
     }
-    SetBonusText(mHPBonus.get(), 0.f, true);
-    SetBonusText(mAtkBonus.get(), 0.f, true);
-    SetBonusText(mDefBonus.get(), 0.f, true);
-    SetBonusText(mAtkSpdBonus.get(), 0.f, true);
-    SetBonusText(mAtkRangeBonus.get(), 0.f, false);
+    mFormBonus.reset();
+    RefreshBonusPanel();
     SetActive(mGameplayUI, false);
     Mission(GameFeatures::MISSION_BATTLE);
     ShowHeroSkills();
-    if (PlayerProfile::Instance().GetCurrentBattleID() > 4) UnlockTroopSpdSkill();
+    mTroopSpdUnlocked = TroopSpdSkillUnlockedFor(PlayerProfile::Instance().GetCurrentBattleID());
+    ApplyTroopSpdLock();
 }
 
 TroopBuffs GamePlay::Buffs() const {
@@ -202,6 +250,8 @@ void GamePlay::StartBattle() {
         AnalyticsMng::Instance().LogEvent(r.event, r.param, 1);
     }
     BattleTrace::Emit("battle_start", {{"stage", stage}});
+    mBattleStart = engine().clock().time();
+    mBattleEnd = -1.0;
     if (mGPUICtrl) mGPUICtrl->OnBattleStart();
     if (mBattleMng) mBattleMng->StarBattle();
     SetActive(mBattleBtn, false);
@@ -259,21 +309,24 @@ void GamePlay::PlayerActiveForm(int formId) {
     const FormConfig* cfg = ArmyConfig::Instance().GetFormConfigById(formId);
     const FormAttribute* a = cfg ? cfg->GetAttributeByLevel(owned->FormLevel) : nullptr;
     if (!a) return;
-    SetBonusText(mHPBonus.get(), 0.f, true);
-    SetBonusText(mAtkBonus.get(), static_cast<float>(a->mAtkBonus), true);
-    SetBonusText(mDefBonus.get(), static_cast<float>(a->mDefBonus), true);
-    SetBonusText(mAtkSpdBonus.get(), static_cast<float>(a->mAtkSpdBonus), true);
-    SetBonusText(mAtkRangeBonus.get(), a->mAtkRangeBonus, false);
+    mFormBonus = *a;
+    RefreshBonusPanel();
     ShowBanner(mCmdAssemble, FORM_UP_TEXT);
 }
 
 void GamePlay::PlayerDeactiveForm() {
-    SetBonusText(mHPBonus.get(), 0.f, true);
-    SetBonusText(mAtkBonus.get(), 0.f, true);
-    SetBonusText(mDefBonus.get(), 0.f, true);
-    SetBonusText(mAtkSpdBonus.get(), 0.f, true);
-    SetBonusText(mAtkRangeBonus.get(), 0.f, false);
+    mFormBonus.reset();
+    RefreshBonusPanel();
     ShowBanner(mCmdAtk, ATTACK_TEXT);
+}
+
+void GamePlay::RefreshBonusPanel() {
+    const StatBonus b = PanelBonus(mFormBonus ? &*mFormBonus : nullptr, Buffs().booster);
+    SetBonusText(mHPBonus.get(), b.hp, true);
+    SetBonusText(mAtkBonus.get(), b.atk, true);
+    SetBonusText(mDefBonus.get(), b.def, true);
+    SetBonusText(mAtkSpdBonus.get(), b.atkSpd, true);
+    SetBonusText(mAtkRangeBonus.get(), b.range, false);
 }
 
 void GamePlay::ShowBanner(const std::string& templ, const std::string& text) {
@@ -294,10 +347,21 @@ void GamePlay::ShowBanner(const std::string& templ, const std::string& text) {
     }
     if (!text.empty())
         if (auto* t = banner->get_component_in_children<engine::ui::Text>(true)) t->set_text(text);
+    std::erase_if(mBanners, [](const engine::Ref<engine::Entity>& b) { return !b; });
+    mBanners.emplace_back(banner);
     start_routine(DestroyAfter(banner, BANNER_TIME));
 }
 
-void GamePlay::SetBooster(BoosterItemCtrl* b) { mBattleBoost = b; }
+void GamePlay::ClearBanners() {
+    for (const engine::Ref<engine::Entity>& b : mBanners)
+        if (b) b->destroy();
+    mBanners.clear();
+}
+
+void GamePlay::SetBooster(BoosterItemCtrl* b) {
+    mBattleBoost = b;
+    RefreshBonusPanel();
+}
 
 void GamePlay::SetupFunctionForTut(CharSpawner* charSpawner) {
     engine::Ref<CharSpawner> s = charSpawner;
@@ -341,9 +405,13 @@ void GamePlay::RestartBattle() {
     if (engine::Entity* bs = engine().find_any("BoosterSystem"))
         if (auto* sys = bs->get_component<BoosterSystemCtrl>()) sys->RestartGame();
     mBattleBoost.reset();
+    mFormBonus.reset();
+    RefreshBonusPanel();
+    mBattleStart = mBattleEnd = -1.0;
     if (mBattleMng) mBattleMng->ClearBattle();
     cancel_all_calls();
     stop_all_routines();
+    ClearBanners();
     if (mIsActiveAtkSpd) DeactiveAtkSpd();
     mMageSkillChoosen = 0;
     SetActive(mSkillTargetObj, false);
@@ -387,11 +455,13 @@ engine::Routine GamePlay::TrackLoading(std::shared_ptr<engine::AsyncLoad> op) {
 // --- the end
 
 void GamePlay::OnGameEnded(bool isVictory) {
+    TheCommanderCtrl* player = FindCommander(engine(), "TheCommander");
+    TheCommanderCtrl* enemy = FindCommander(engine(), "EnemyCommander");
+    const int lost = player ? player->mTotalTroopDead : 0;
+    const int killed = enemy ? enemy->mTotalTroopDead : 0;
+    if (mBattleEnd < 0.0 && mBattleStart >= 0.0) mBattleEnd = engine().clock().time();
+    if (!isVictory) SetDefeatInfo(lost, killed, BattleSeconds());
     if (isVictory) {
-        TheCommanderCtrl* player = FindCommander(engine(), "TheCommander");
-        TheCommanderCtrl* enemy = FindCommander(engine(), "EnemyCommander");
-        const int lost = player ? player->mTotalTroopDead : 0;
-        const int killed = enemy ? enemy->mTotalTroopDead : 0;
         const int stage = mBattleMng ? mBattleMng->GetLevelID() : 0;
         const BattleConfig* cfg = BattleConfigMng::Instance().GetBattleById(stage);
         const RewardConfig reward = cfg ? cfg->GetReward() : RewardConfig{};
@@ -430,11 +500,23 @@ void GamePlay::OnPlayerClaimReward() {
     BackToHome();
 }
 
+void GamePlay::SetDefeatInfo(int lost, int killed, double seconds) {
+    if (mDefeatLostTxt) mDefeatLostTxt->set_text(TroopsLostText(lost));
+    if (mDefeatKilledTxt) mDefeatKilledTxt->set_text(EnemiesKilledText(killed));
+    if (mDefeatTimeTxt) mDefeatTimeTxt->set_text(BattleTimeText(seconds));
+}
+
 // --- skills
 
 void GamePlay::UnlockTroopSpdSkill() {
+    mTroopSpdUnlocked = true;
+    ApplyTroopSpdLock();
+}
+
+void GamePlay::ApplyTroopSpdLock() {
     if (!mTroopSpdSkill) return;
-    if (engine::Entity* cover = Child(*mTroopSpdSkill, "LockPanel")) cover->set_active(false);
+    if (engine::Entity* cover = Child(*mTroopSpdSkill, "LockPanel")) cover->set_active(!mTroopSpdUnlocked);
+    if (auto* b = mTroopSpdSkill->get_component<engine::ui::Button>()) b->set_interactable(mTroopSpdUnlocked);
 }
 
 void GamePlay::OnUseKnightSkill(int id) {
@@ -476,6 +558,8 @@ void GamePlay::UpdateMageAim() {
 }
 
 void GamePlay::tick() {
+    // The fight's end, for the defeat's time: the stage ends before its popup comes up.
+    if (mBattleStart >= 0.0 && mBattleEnd < 0.0 && mBattleMng && mBattleMng->IsStageEnded()) mBattleEnd = engine().clock().time();
     if (mMageSkillChoosen != 0) {
         engine::Input& in = engine().input();
         UpdateMageAim();
@@ -574,7 +658,7 @@ void GamePlay::ActiveSpawnSpd() {
 
 void GamePlay::ActiveATKSPDBoost() {
     CountDownBtnCtrl* counter = Counter(mRightPanelBtn_02, false);
-    if (mIsActiveAtkSpd || !counter || !counter->IsReady()) return;
+    if (!mTroopSpdUnlocked || mIsActiveAtkSpd || !counter || !counter->IsReady()) return;
     if (mSoundMng) mSoundMng->PlaySound(SOUND_ATK_SPD_BOOST);
     Mission(GameFeatures::MISSION_USE_SKILL);
     counter->StartCounter();

@@ -7,11 +7,14 @@
 #include "engine/core/Entity.h"
 #include "engine/physics/Shapes.h"
 #include "game/battle/units/TroopBuffs.h"
+#include "game/data/FormAttribute.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 struct AsyncLoad;
@@ -56,6 +59,8 @@ public:
     // Each with its cooldown counter on its first child.
     engine::Ref<engine::Entity> mKnightSkill_01, mKnightSkill_02, mMageSkillLighning, mMageSkillFrozen;
     engine::Ref<engine::Entity> mTroopSpdSkill;  // with a "LockPanel" cover child
+    // The defeat popup's figures: the player's troops lost, the enemies killed and the battle's time.
+    engine::Ref<engine::ui::Text> mDefeatLostTxt, mDefeatKilledTxt, mDefeatTimeTxt;
     engine::physics::LayerMask mGroundLayer = 0;
     engine::Ref<engine::Entity> mListObstacles;
     std::int32_t mMageSkillChoosen = 0;  // 0 not aiming, 1 lightning, 2 frost
@@ -88,6 +93,14 @@ public:
     void PlayerDeactiveForm();
     void PlayerActiveForm(int formId);
     static void SetBonusText(engine::ui::Text* label, float value, bool isPersen);
+    // The stat panel's five figures: the formation the troops stand in, and the booster's share of
+    // each stat it raises for the whole army (percent; the range in world units). A booster for
+    // the archers alone or for walking has no row of its own: its badge under the pause button
+    // shows it.
+    struct StatBonus {
+        float hp = 0.f, atk = 0.f, def = 0.f, atkSpd = 0.f, range = 0.f;
+    };
+    static StatBonus PanelBonus(const FormAttribute* form, const std::optional<TroopBoost>& booster);
     void SetBooster(BoosterItemCtrl* b);
     BoosterItemCtrl* GetBooster() const { return mBattleBoost.get(); }
     // What the battle adds to each player troop now: the chosen booster and the attack-speed skill.
@@ -103,6 +116,10 @@ public:
     void ActiveATKSPDBoost();
     void DeactiveAtkSpd();
     void UnlockTroopSpdSkill();
+    // The attack-speed skill is there to use for a player past stage 4, or once stage 4's new-skill
+    // popup has come up in this battle. Its button shows the padlock and takes no press until then.
+    bool IsTroopSpdSkillUnlocked() const { return mTroopSpdUnlocked; }
+    static bool TroopSpdSkillUnlockedFor(int currentBattleId) { return currentBattleId > 4; }
     engine::Routine DoLightningDamage();
     engine::Routine DoFrozenDamage();
 
@@ -114,6 +131,12 @@ public:
     static std::string BonusText(float value, bool isPersen);
     // Frost damage at a distance from the blast's centre.
     static int FrozenDamage(float distance, float radius);
+    // The defeat's figures as the popup shows them; the time as minutes and seconds ("1:05").
+    static std::string TroopsLostText(int lost);
+    static std::string EnemiesKilledText(int killed);
+    static std::string BattleTimeText(double seconds);
+    // Game seconds from the start to the end of the fight (to now while it lasts; 0 before it).
+    double BattleSeconds() const;
 
     static constexpr int LIGHTNING_DAMAGE = 850;
     static constexpr int LIGHTNING_STRIKES = 4;
@@ -135,10 +158,21 @@ private:
     // what they report up to this controller.
     void ListenToTheBattle();
     void ShowBanner(const std::string& templ, const std::string& text);
+    void ClearBanners();
     void SetHighlight(int child);
     void ShowHeroSkills();
+    void ApplyTroopSpdLock();
+    void RefreshBonusPanel();
+    void SetDefeatInfo(int lost, int killed, double seconds);
     void ResetSkillCounters();
     void UpdateMageAim();
     engine::Routine TrackLoading(std::shared_ptr<engine::AsyncLoad> op);
     static class CountDownBtnCtrl* Counter(const engine::Ref<engine::Entity>& button, bool onFirstChild);
+
+    // The order and skill banners on screen, each removed after BANNER_TIME; a restart stops the
+    // routines that would remove them, so it takes them down itself.
+    std::vector<engine::Ref<engine::Entity>> mBanners;
+    bool mTroopSpdUnlocked = false;
+    std::optional<FormAttribute> mFormBonus;        // the formation the player's troops stand in now
+    double mBattleStart = -1.0, mBattleEnd = -1.0;  // game time; -1 while not reached
 };

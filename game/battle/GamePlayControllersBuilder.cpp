@@ -10,11 +10,13 @@
 #include "game/battle/GamePlayUICtrl.h"
 #include "game/battle/GamePlayWidgets.h"
 #include "game/battle/MageSkillPressCtrl.h"
+#include "game/battle/SpawnerLabelLayout.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/TheCommanderCtrl.h"
 #include "game/battle/units/templates/BossTemplates.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/TutMng.h"
+#include "game/features/TutTapArea.h"
 
 #include <optional>
 #include <string>
@@ -36,10 +38,11 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     tut->mType = TUT_FIRST_BATTLE;
     engine::Entity* menu = ui::make_node(eng, "TutMenu", &obj->transform(), ui::NodeSpec::stretch());
     menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.25f};
-    auto* tap = menu->add_component<ui::Button>();
+    // The overlay takes every tap; only one on the highlighted element goes on.
+    auto* tap = menu->add_component<TutTapArea>();
     engine::Ref<TutMng> ref = tut;
-    tap->on_click.add([ref] {
-        if (ref) ref->OnUserClick();
+    tap->on_tap.add([ref](glm::vec2 at) {
+        if (ref) ref->OnUserTap(at);
     });
     tut->mTutMenu = menu;
     tut->mTapArea = tap;
@@ -61,8 +64,8 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
         return b;
     };
     const ui::NodeSpec corner{{0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {220.f, 220.f}, {0.f, 0.f}};
-    engine::Entity* chooseBoost =
-        step("TutorialStepChoosBoost", &hud.boosterMenu->transform(), At({0.5f, 0.5f}, {300.f, 360.f}, {-200.f, 20.f}));
+    engine::Entity* chooseBoost = step("TutorialStepChoosBoost", &hud.boosterMenu->transform(),
+                                       At({0.5f, 0.5f}, {300.f, 360.f}, {-200.f, GamePlayHudBuilder::BOOST_ROW_Y + 10.f}));
     ui::NodeSpec portalSpec = corner;
     portalSpec.pos = onScreen(portal + glm::vec3(0.f, 3.5f, 0.f));
     engine::Entity* step1 = step("TutorialStep1", &menu->transform(), portalSpec);
@@ -84,8 +87,9 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     handImg->raycast_target = false;
     hand->transform().set_local_euler_angles({0.f, 0.f, -45.f});  // the arrow points down-right, at the corner
     tut->mPointerUI = hand;
-    engine::Entity* panel = ui::make_node(eng, "TextPanel", &menu->transform(), At({0.5f, 1.f}, {900.f, 160.f}, {0.f, -330.f}));
-    auto* panelImg = panel->add_component<ui::Image>("Sprites/UI/panel_cream");
+    // Under the pause button and over the booster menu; two lines of instruction fit inside its rim.
+    engine::Entity* panel = ui::make_node(eng, "TextPanel", &menu->transform(), At({0.5f, 1.f}, {960.f, 200.f}, {0.f, -400.f}));
+    auto* panelImg = Panel(*panel, "Sprites/UI/panel_cream");
     panelImg->raycast_target = false;
     // The text keeps to the cream inside the picture's wooden frame.
     engine::Entity* text =
@@ -138,6 +142,7 @@ GamePlay* GamePlayControllersBuilder::Build(engine::Engine& eng, const GamePlayS
     engine::Entity* gpObj = eng.create("GamePlay");
     GamePlay* gp = gpObj->add_component<GamePlay>();
     auto* uiCtrl = gpObj->add_component<GamePlayUICtrl>();
+    gpObj->add_component<SpawnerLabelLayout>();
     uiCtrl->mTopUI = hud.top->get_component<ui::RectTransform>();
     uiCtrl->mBottomUI = hud.bottom->get_component<ui::RectTransform>();
     uiCtrl->mLeftUI = hud.left->get_component<ui::RectTransform>();
@@ -158,6 +163,9 @@ GamePlay* GamePlayControllersBuilder::Build(engine::Engine& eng, const GamePlayS
     gp->mRightPanelBtn_01 = hud.spawnSpd;
     gp->mRightPanelBtn_02 = hud.atkSpd;
     gp->mTroopSpdSkill = hud.atkSpd;
+    gp->mDefeatLostTxt = hud.defeatLost;
+    gp->mDefeatKilledTxt = hud.defeatKilled;
+    gp->mDefeatTimeTxt = hud.defeatTime;
     gp->mBattleResultPopup = hud.result;
     gp->mLevelTxt = hud.levelTxt->get_component<ui::Text>();
     gp->mLoadingScreen = hud.loading;

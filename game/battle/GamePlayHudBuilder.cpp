@@ -18,16 +18,26 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
     engine::Transform* root = &h.mainUI->transform();
     h.gameplayUI = ui::make_node(eng, "GameplayUI", root, ui::NodeSpec::stretch());
 
-    engine::Entity* top = h.top = ui::make_node(eng, "TopUI", &h.gameplayUI->transform(), At({0.5f, 1.f}, {1080.f, 106.f}, {0.f, -53.f}));
-    top->add_component<ui::Image>("Sprites/UI/panel_dark");
-    h.levelTxt = Label(eng, "LevelTxt", &top->transform(), "Lvl", At({0.5f, 0.5f}, {300.f, 90.f}, {0.f, 0.f}), 48.f);
-    h.playerCount = Label(eng, "PlayerTroops", &top->transform(), "0/100", At({0.f, 0.5f}, {300.f, 90.f}, {190.f, 0.f}), 42.f);
-    h.enemyCount = Label(eng, "EnemyTroops", &top->transform(), "0/100", At({1.f, 0.5f}, {300.f, 90.f}, {-290.f, 0.f}), 42.f);
+    // Taller than its two rows need, so that both sit inside the bar's dark middle, clear of its rim.
+    engine::Entity* top = h.top =
+        ui::make_node(eng, "TopUI", &h.gameplayUI->transform(), At({0.5f, 1.f}, {1080.f, TOP_BAR_HEIGHT}, {0.f, -TOP_BAR_HEIGHT * 0.5f}));
+    Panel(*top, "Sprites/UI/panel_dark");
+    h.levelTxt = Caption(eng, "LevelTxt", &top->transform(), "Lvl", At({0.5f, 0.5f}, {300.f, 90.f}, {0.f, 0.f}), 50.f);
+    // Each side's troops on the field against its cap, under a caption in the side's colour.
+    const auto counter = [&](const char* name, const char* caption, float x, glm::vec4 color) {
+        const glm::vec2 anchor{x < 0.f ? 1.f : 0.f, 0.5f};
+        Caption(eng, std::string(name) + "Caption", &top->transform(), caption, At(anchor, {320.f, 40.f}, {x, 25.f}), 28.f)
+            ->get_component<ui::Text>()
+            ->color = color;
+        return Caption(eng, name, &top->transform(), "0/100", At(anchor, {320.f, 56.f}, {x, -20.f}), 44.f);
+    };
+    h.playerCount = counter("PlayerTroops", PLAYER_COUNT_CAPTION, 210.f, {0.55f, 0.78f, 1.f, 1.f});
+    h.enemyCount = counter("EnemyTroops", ENEMY_COUNT_CAPTION, -210.f, {1.f, 0.55f, 0.5f, 1.f});
     h.fps = Label(eng, "Fps", &top->transform(), "", At({1.f, 0.f}, {120.f, 40.f}, {-70.f, -30.f}), 26.f);
 
     engine::Entity* bottom = h.bottom =
         ui::make_node(eng, "BottomUI", &h.gameplayUI->transform(), {{0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {1080.f, 200.f}, {0.f, 0.f}});
-    bottom->add_component<ui::Image>("Sprites/UI/panel_dark");
+    Panel(*bottom, "Sprites/UI/panel_dark");
     engine::Entity* bar = h.orderBar = ui::make_node(eng, "OrderBar", &bottom->transform(), ui::NodeSpec::stretch(10.f));
     const float w = 200.f;
     for (int i = 0; i < 5; ++i) {
@@ -52,7 +62,7 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
 
     engine::Entity* left = h.left =
         ui::make_node(eng, "LeftUI", &h.gameplayUI->transform(), {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {260.f, 330.f}, {0.f, 79.f}});
-    left->add_component<ui::Image>("Sprites/UI/panel_dark")->color = {1.f, 1.f, 1.f, 0.7f};
+    Panel(*left, "Sprites/UI/panel_dark")->color = {1.f, 1.f, 1.f, 0.7f};
     const char* bonusNames[5] = {"HP", "ATK", "DEF", "SPD", "RANGE"};
     for (int i = 0; i < 5; ++i) {
         const float y = 130.f - static_cast<float>(i) * 64.f;
@@ -85,21 +95,24 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
     // Before the fight: the booster menu, then the start button once a booster is chosen.
     h.battleBtn = ui::make_node(eng, "BattleStart", root, ui::NodeSpec::stretch());
     engine::Entity* boosterMenu = h.boosterMenu =
-        ui::make_node(eng, "BoosterMenu", &h.battleBtn->transform(), At({0.5f, 0.5f}, {900.f, 700.f}, {0.f, 100.f}));
-    boosterMenu->add_component<ui::Image>("Sprites/UI/panel_cream");
-    Label(eng, "Title", &boosterMenu->transform(), "Choose a battle booster", At({0.5f, 1.f}, {760.f, 70.f}, {0.f, -112.f}), 46.f)
-        ->get_component<ui::Text>()
-        ->color = {0.2f, 0.15f, 0.1f, 1.f};
-    h.boostRow = ui::make_node(eng, "BoostRow", &boosterMenu->transform(), At({0.5f, 0.5f}, {700.f, 380.f}, {0.f, 10.f}));
+        ui::make_node(eng, "BoosterMenu", &h.battleBtn->transform(), At({0.5f, 0.5f}, {900.f, 760.f}, {0.f, 60.f}));
+    Panel(*boosterMenu, "Sprites/UI/panel_cream");
+    engine::Entity* boosterTitle =
+        Label(eng, "Title", &boosterMenu->transform(), "Choose a battle booster", At({0.5f, 1.f}, {800.f, 70.f}, {0.f, -80.f}), 46.f);
+    auto* boosterTitleTxt = boosterTitle->get_component<ui::Text>();
+    boosterTitleTxt->bold = true;
+    boosterTitleTxt->color = {0.2f, 0.15f, 0.1f, 1.f};
+    h.boostRow = ui::make_node(eng, "BoostRow", &boosterMenu->transform(), At({0.5f, 0.5f}, {700.f, 380.f}, {0.f, BOOST_ROW_Y}));
     h.boostRow->add_component<ui::HorizontalLayoutGroup>()->spacing = 60.f;
     h.refreshBtn = ButtonNode(eng, "RefreshBtn", &boosterMenu->transform(), "Sprites/UI/button_orange",
-                              At({0.5f, 0.f}, {420.f, 110.f}, {0.f, 90.f}), "Re-draw: 300 coins");
+                              At({0.5f, 0.f}, {520.f, 110.f}, {0.f, 85.f}), "Re-draw: 300 coins", 40.f);
+    // Over the empty middle of the field, clear of the portals and their labels at the bottom.
     h.playBtn = ButtonNode(eng, "Button_Play", &h.battleBtn->transform(), "Sprites/UI/button_green",
-                           At({0.5f, 0.f}, {480.f, 160.f}, {0.f, 320.f}), "BATTLE!");
+                           At({0.5f, 0.5f}, {480.f, 160.f}, {0.f, -60.f}), "BATTLE!", 64.f);
     h.playBtn->set_active(false);
-    h.boosterIcon = ui::make_node(eng, "BoosterIcon", root, At({0.f, 1.f}, {120.f, 120.f}, {200.f, -170.f}));
+    h.boosterIcon = ui::make_node(eng, "BoosterIcon", root, At({0.f, 1.f}, {120.f, 120.f}, {200.f, CORNER_Y}));
 
-    h.pauseBtn = ButtonNode(eng, "Button_Pause", root, "Sprites/UI/icon_pause", At({0.f, 1.f}, {110.f, 110.f}, {70.f, -170.f}));
+    h.pauseBtn = ButtonNode(eng, "Button_Pause", root, "Sprites/UI/icon_pause", At({0.f, 1.f}, {110.f, 110.f}, {70.f, CORNER_Y}));
     engine::Entity* marker = h.skillTarget = ui::make_node(eng, "SkillTarget", root, At({0.f, 0.f}, {160.f, 160.f}, {0.f, 0.f}));
     auto* markerImg = marker->add_component<ui::Image>("Sprites/Skills/mage_lightning");
     markerImg->raycast_target = false;
@@ -108,24 +121,50 @@ GamePlayHud GamePlayHudBuilder::Build(engine::Engine& eng, const GamePlaySceneSe
 
     h.result = BattleResultCtrl::Create(eng, root);
     h.result->mSlideIn = resultSlide;
-    engine::Entity* pausePopup = Popup(eng, "BattlePausePopup", root, "PAUSED");
-    engine::Entity* defeatPopup = Popup(eng, "BattleDefeatPopup", root, "DEFEAT");
-    engine::Entity* skillPopup = Popup(eng, "SkillUnlock", root, "NEW SKILL");
-    skillPopup->add_component<NewSkillUnlockedCtrl>();
-    Label(eng, "Text", skillPopup->transform().find("Panel"), "Attack speed skill unlocked!\n+50% attack speed for 5 s",
-          At({0.5f, 0.5f}, {760.f, 300.f}, {0.f, 0.f}), 44.f);
+
+    engine::Entity* pausePopup = Popup(eng, "BattlePausePopup", root, "PAUSED", {820.f, 800.f});
     engine::Transform* pausePanel = pausePopup->transform().find("Panel");
-    h.resumeBtn = ButtonNode(eng, "Resume", pausePanel, "Sprites/UI/button_green", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, 80.f}), "Resume");
+    const glm::vec2 bigButton{540.f, 140.f};
+    h.resumeBtn =
+        ButtonNode(eng, "Resume", pausePanel, "Sprites/UI/button_green", At({0.5f, 0.5f}, bigButton, {0.f, 70.f}), "Resume", 52.f);
     h.restartBtn =
-        ButtonNode(eng, "Restart", pausePanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -60.f}), "Restart");
-    h.homeBtn = ButtonNode(eng, "Home", pausePanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -200.f}), "Give up");
+        ButtonNode(eng, "Restart", pausePanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, bigButton, {0.f, -95.f}), "Restart", 52.f);
+    h.homeBtn = ButtonNode(eng, "Home", pausePanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, bigButton, {0.f, -260.f}), "Give up", 52.f);
+
+    // The defeat: what the battle came to, where the army grows stronger, and the way on.
+    engine::Entity* defeatPopup = Popup(eng, "BattleDefeatPopup", root, "DEFEAT", {920.f, 1180.f});
     engine::Transform* defeatPanel = defeatPopup->transform().find("Panel");
+    defeatPanel->find("Title")->entity().get_component<ui::Text>()->color = {1.f, 0.55f, 0.45f, 1.f};
+    engine::Entity* figures = ui::make_node(eng, "Figures", defeatPanel, At({0.5f, 0.5f}, {780.f, 300.f}, {0.f, 260.f}));
+    Panel(*figures, "Sprites/UI/panel_dark");
+    const auto figure = [&](const char* name, float y) {
+        return Caption(eng, name, &figures->transform(), "", At({0.5f, 0.5f}, {720.f, 70.f}, {0.f, y}), 46.f)->get_component<ui::Text>();
+    };
+    h.defeatLost = figure("TroopsLost", 80.f);
+    h.defeatKilled = figure("EnemiesKilled", 0.f);
+    h.defeatTime = figure("BattleTime", -80.f);
+    engine::Entity* advice = ui::make_node(eng, "Advice", defeatPanel, At({0.5f, 0.5f}, {780.f, 230.f}, {0.f, -30.f}));
+    Caption(eng, "Heading", &advice->transform(), DEFEAT_ADVICE_HEADING, At({0.5f, 1.f}, {760.f, 64.f}, {0.f, -40.f}), 44.f)
+        ->get_component<ui::Text>()
+        ->color = {1.f, 0.84f, 0.3f, 1.f};
+    // One label a line: the advice reads the same on every screen, wrapped or not.
+    for (int i = 0; i < 2; ++i)
+        Label(eng, "Line" + std::to_string(i), &advice->transform(), DEFEAT_ADVICE_LINES[i],
+              At({0.5f, 1.f}, {760.f, 56.f}, {0.f, -110.f - 56.f * static_cast<float>(i)}), 42.f);
     h.retryBtn =
-        ButtonNode(eng, "Restart", defeatPanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, 0.f}), "Try again");
+        ButtonNode(eng, "Restart", defeatPanel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, bigButton, {0.f, -265.f}), "Try again", 52.f);
     h.defeatHomeBtn =
-        ButtonNode(eng, "Home", defeatPanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {460.f, 120.f}, {0.f, -150.f}), "Home");
-    engine::Entity* okBtn = ButtonNode(eng, "OK", skillPopup->transform().find("Panel"), "Sprites/UI/button_green",
-                                       At({0.5f, 0.f}, {360.f, 120.f}, {0.f, 110.f}), "OK");
+        ButtonNode(eng, "Home", defeatPanel, "Sprites/UI/button_red", At({0.5f, 0.5f}, bigButton, {0.f, -430.f}), "Home", 52.f);
+
+    // Stage 4's reward. Its text box holds the two lines with room for either to wrap once.
+    engine::Entity* skillPopup = Popup(eng, "SkillUnlock", root, "NEW SKILL", {880.f, 900.f});
+    skillPopup->add_component<NewSkillUnlockedCtrl>();
+    engine::Transform* skillPanel = skillPopup->transform().find("Panel");
+    engine::Entity* skillIcon = ui::make_node(eng, "Icon", skillPanel, At({0.5f, 0.5f}, {180.f, 180.f}, {0.f, 150.f}));
+    skillIcon->add_component<ui::Image>("Sprites/Skills/attack_speed")->raycast_target = false;
+    Label(eng, "Text", skillPanel, NEW_SKILL_TEXT, At({0.5f, 0.5f}, {740.f, 240.f}, {0.f, -90.f}), 44.f);
+    engine::Entity* okBtn =
+        ButtonNode(eng, "OK", skillPanel, "Sprites/UI/button_green", At({0.5f, 0.f}, {400.f, 130.f}, {0.f, 120.f}), "OK", 52.f);
     engine::Ref<NewSkillUnlockedCtrl> sk = skillPopup->get_component<NewSkillUnlockedCtrl>();
     Bind(okBtn, [sk] {
         if (sk) sk->OnOKClick();

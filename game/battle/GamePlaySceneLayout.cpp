@@ -94,6 +94,7 @@ GamePlaySceneLayout GamePlaySceneLayout::Parse(std::string_view text, const std:
     L.pan_min = Required(cam, "pan_min").as_float();
     L.pan_max = Required(cam, "pan_max").as_float();
     L.pan_speed = cam.get_float("move_speed", 0.01f);
+    if (L.pan_min > L.pan_max) cam["pan_max"].fault("must not lie below pan_min");
     L.boss_spawn = Vec3(Required(root, "boss_spawn"));
 
     const Value skills = Required(root, "skills");

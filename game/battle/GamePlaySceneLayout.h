@@ -35,6 +35,7 @@ struct GamePlaySceneLayout {
     // Side -> formation id -> slots.
     std::map<std::string, std::vector<std::vector<glm::vec2>>> forms;
     glm::vec3 camera_position{0.f}, camera_look_at{0.f};
+    // The sideways pan: the camera's x range and world units per canvas unit of drag.
     float camera_fov = 60.f, pan_min = 0.f, pan_max = 0.f, pan_speed = 0.01f;
     glm::vec3 boss_spawn{0.f};
     std::map<std::string, float> cooldowns;

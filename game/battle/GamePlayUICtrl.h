@@ -18,7 +18,7 @@ public:
     struct Slide {
         glm::vec2 start, end;
     };
-    static constexpr Slide TOP{{0.f, 53.f}, {0.f, -53.f}};
+    static constexpr Slide TOP{{0.f, 75.f}, {0.f, -75.f}};  // the top bar is 150 tall
     static constexpr Slide BOTTOM{{0.f, -160.f}, {0.f, 0.f}};
     static constexpr Slide LEFT{{-144.f, 79.f}, {0.f, 79.f}};
     static constexpr Slide RIGHT{{150.f, 8.f}, {0.f, 8.f}};

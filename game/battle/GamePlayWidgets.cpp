@@ -18,12 +18,32 @@ engine::Entity* Label(engine::Engine& e, const std::string& name, engine::Transf
     return n;
 }
 
+engine::Entity* Caption(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
+                        const ui::NodeSpec& nodeSpec, float size) {
+    engine::Entity* n = Label(e, name, parent, text, nodeSpec, size);
+    auto* t = n->get_component<ui::Text>();
+    t->bold = true;
+    t->outline = CAPTION_OUTLINE;
+    return n;
+}
+
+ui::Image* Panel(engine::Entity& node, const std::string& sprite) {
+    auto* img = node.add_component<ui::Image>(sprite);
+    img->type = ui::ImageType::Sliced;
+    img->slice_border = SLICE;
+    return img;
+}
+
 engine::Entity* ButtonNode(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                           const ui::NodeSpec& nodeSpec, const std::string& caption) {
+                           const ui::NodeSpec& nodeSpec, const std::string& caption, float captionSize) {
     engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
-    n->add_component<ui::Image>(sprite);
+    if (caption.empty()) {
+        n->add_component<ui::Image>(sprite);  // an icon: drawn whole
+    } else {
+        Panel(*n, sprite);
+        Caption(e, "Text", &n->transform(), caption, ui::NodeSpec::stretch(12.f), captionSize);
+    }
     n->add_component<ui::Button>();
-    if (!caption.empty()) Label(e, "Text", &n->transform(), caption, ui::NodeSpec::stretch(8.f), 38.f);
     return n;
 }
 
@@ -44,12 +64,12 @@ engine::Entity* SkillButton(engine::Engine& e, const std::string& name, engine::
     return n;
 }
 
-engine::Entity* Popup(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& title) {
+engine::Entity* Popup(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& title, glm::vec2 size) {
     engine::Entity* p = ui::make_node(e, name, parent, ui::NodeSpec::stretch());
     p->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.6f};  // dims and blocks the field behind
-    engine::Entity* panel = ui::make_node(e, "Panel", &p->transform(), At({0.5f, 0.5f}, {820.f, 760.f}, {0.f, 0.f}));
-    panel->add_component<ui::Image>("Sprites/UI/panel_blue");
-    Label(e, "Title", &panel->transform(), title, At({0.5f, 1.f}, {640.f, 90.f}, {0.f, -150.f}), 58.f);
+    engine::Entity* panel = ui::make_node(e, "Panel", &p->transform(), At({0.5f, 0.5f}, size, {0.f, 0.f}));
+    Panel(*panel, "Sprites/UI/panel_blue");
+    Caption(e, "Title", &panel->transform(), title, At({0.5f, 1.f}, {size.x - 80.f, 110.f}, {0.f, -95.f}), 76.f);
     p->set_active(false);
     return p;
 }

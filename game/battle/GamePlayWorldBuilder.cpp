@@ -21,6 +21,9 @@ GamePlayWorld GamePlayWorldBuilder::Build(engine::Engine& eng, const GamePlaySce
     camObj->transform().look_at(L.camera_look_at);
     auto* pan = camObj->add_component<CamMoveCtrl>();
     pan->mMoveSpeed = L.pan_speed;
+    pan->mSpeedPerCanvasUnit = true;
+    pan->mMinX = L.pan_min;
+    pan->mMaxX = L.pan_max;
     pan->cam = cam;
     w.camera = cam;
 

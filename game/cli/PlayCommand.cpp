@@ -81,7 +81,9 @@ int run_play(const PlayOptions& p) {
     o.seed = p.seed != 0 ? p.seed : static_cast<std::uint64_t>(std::random_device{}()) | 1u;
     if (p.castle) o.scene = CastleSceneBuilder::SCENE;
     if (p.stage > 0) {
-        o.scene = GamePlaySceneBuilder::SCENE;
+        // A stage opens the battle scene, or one of its previews when one is asked for.
+        const std::string battle(GamePlaySceneBuilder::SCENE);
+        if (p.scene.rfind(battle + ".", 0) != 0) o.scene = battle;
         o.scene_params = GamePlaySceneBuilder::StageParams(p.stage);
     }
     // The built-in player, when asked, joins every battle of the session (its touches recorded with

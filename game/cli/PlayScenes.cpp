@@ -12,6 +12,7 @@ namespace cli {
 void AddPlayScenes(engine::SceneCatalogue& scenes) {
     gallery::add_gallery_scenes(scenes);
     GameScenes::AddBattle(scenes);
+    GameScenes::AddBattlePreviews(scenes);
     MainGameSceneBuilder::Add(scenes);
     CastleSceneBuilder::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to

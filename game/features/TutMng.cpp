@@ -1,7 +1,9 @@
 #include "game/features/TutMng.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -148,6 +150,23 @@ void TutMng::ShowTutUI(bool isShowHighlight, bool isShowPointer, engine::Entity*
         ShowTextPanel(true);
     }
     SetTapEnabled(true);
+}
+
+std::optional<engine::ui::UiRect> TutMng::TargetScreenRect() const {
+    if (!mCurrentObjectUI) return std::nullopt;
+    const auto* rt = engine::ui::RectTransform::of(*mCurrentObjectUI);
+    if (!rt) return std::nullopt;
+    return rt->screen_rect();
+}
+
+bool TutMng::OnUserTap(glm::vec2 screenPoint) {
+    const std::optional<engine::ui::UiRect> target = TargetScreenRect();
+    if (!target) return false;
+    const float slop = TAP_SLOP * engine::ui::Canvas::scale_factor_for(engine().screen_size());
+    const engine::ui::UiRect reach{target->min - glm::vec2(slop), target->size + glm::vec2(2.f * slop)};
+    if (!reach.contains(screenPoint)) return false;
+    OnUserClick();
+    return true;
 }
 
 void TutMng::OnUserClick() {

@@ -1,15 +1,17 @@
 #pragma once
 // A click-through tutorial: highlights the scene's listed elements one after the other, points at
-// each with a short instruction, and when the player taps the overlay presses the highlighted
-// element for them and moves on after a pause. One per scene: the first opening (main scene), the
+// each with a short instruction, and when the player taps the highlighted element presses it for
+// them and moves on after a pause; a tap anywhere else on the overlay does nothing. One per scene: the first opening (main scene), the
 // first campaign battle ("FistBattleTutorial") and the first Infinity battle. Each runs until its
 // preference key says it was completed once.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/ui/RectTransform.h"
 #include "game/features/TutorialStep.h"
 #include "game/features/eTutorialType.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,8 +44,15 @@ public:
     static constexpr const char* INFINITY_DONE_TEXT = "Tap the screen to speed up your troops.";
     static constexpr float BATTLE_DONE_HIDE_DELAY = 1.f;
     static constexpr float INFINITY_DONE_HIDE_DELAY = 3.f;
+    // Canvas units around the highlighted element that still count as on it: a fingertip is wide.
+    static constexpr float TAP_SLOP = 16.f;
 
-    // Bound to the overlay's tap area.
+    // Bound to the overlay's tap area (TutTapArea): a tap at a screen point. Only a tap on the
+    // highlighted element (give or take TAP_SLOP) goes on to OnUserClick; true when it did.
+    bool OnUserTap(glm::vec2 screenPoint);
+    // Where the highlighted element is on the screen, in pixels; empty while none is highlighted.
+    std::optional<engine::ui::UiRect> TargetScreenRect() const;
+    // Presses the highlighted element and moves on (a tap with nothing highlighted only counts).
     void OnUserClick();
     // Stage 1 ended: the first-battle tutorial counts as done whatever step it was at.
     void ForceFinishBattleTut();

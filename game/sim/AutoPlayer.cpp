@@ -83,12 +83,16 @@ bool AutoPlayer::Tap(engine::Entity* button) {
         mBlocked = button->name();
         return false;
     }
+    TapAt(*p);
+    return true;
+}
+
+void AutoPlayer::TapAt(glm::vec2 point) {
     using T = engine::PointerEvent::Type;
-    mPlan.push_back({0, {T::Down, *p, 0}});
-    mPlan.push_back({1, {T::Up, *p, 0}});
+    mPlan.push_back({0, {T::Down, point, 0}});
+    mPlan.push_back({1, {T::Up, point, 0}});
     mWait = 0;
     ++mTaps;
-    return true;
 }
 
 bool AutoPlayer::TapPath(const char* path) {
@@ -124,11 +128,12 @@ void AutoPlayer::Think() {
         mPhase = p;
         mPhaseStart = now;
     };
-    // The first battle's tutorial covers the screen until it is followed: tap through it (it
-    // chooses the booster and starts the fight itself), then play on from the fight.
+    // The first battle's tutorial covers the screen until it is followed: tap each highlighted
+    // element (it chooses the booster and starts the fight itself), then play on from the fight.
     if (engine::Entity* tutObj = Find(e, "FistBattleTutorial"))
         if (auto* tut = tutObj->get_component<TutMng>(); tut && tut->mTutMenu && tut->mTutMenu->active_in_hierarchy()) {
-            if (tut->mTapArea && tut->mTapArea->is_interactable()) Tap(&tut->mTapArea->entity());
+            if (tut->mTapArea && tut->mTapArea->is_interactable())
+                if (const auto target = tut->TargetScreenRect()) TapAt(target->center());
             if (mPhase == Phase::Booster || mPhase == Phase::Start) next(Phase::Fight);
             return;
         }

@@ -52,6 +52,8 @@ private:
     };
 
     bool Tap(engine::Entity* button);
+    // A tap at a screen point, whatever is drawn there (the tutorial's overlay hands it on).
+    void TapAt(glm::vec2 point);
     bool TapPath(const char* path);
     void Think();
     bool UseSkills(int mine, int theirs);

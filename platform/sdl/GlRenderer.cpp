@@ -628,6 +628,25 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
         const float aspect = screen.y > 0 ? screen.x / screen.y : 1.f;
         (void)aspect;
         for (const auto& b : bb->billboards) {
+            if (b.kind == Billboard::Kind::Picture) {
+                // The picture's corners as the camera sees them, drawn upright over their span.
+                glm::vec2 lo(1e9f), hi(-1e9f);
+                bool seen = true;
+                for (const glm::vec3 corner : {b.world_position - b.half_right - b.half_up, b.world_position + b.half_right - b.half_up,
+                                               b.world_position + b.half_right + b.half_up, b.world_position - b.half_right + b.half_up}) {
+                    const glm::vec3 cs = bb->camera.world_to_screen(corner, screen);
+                    if (cs.z <= 0.f) seen = false;
+                    lo = glm::min(lo, glm::vec2(cs));
+                    hi = glm::max(hi, glm::vec2(cs));
+                }
+                if (!seen) continue;
+                UiItem pic;
+                pic.rect = {lo.x / cm.scale, lo.y / cm.scale, (hi.x - lo.x) / cm.scale, (hi.y - lo.y) / cm.scale};
+                pic.texture = b.picture;
+                pic.color = b.picture_color;
+                emit(pic);
+                continue;
+            }
             glm::vec3 s = bb->camera.world_to_screen(b.world_position, screen);
             if (s.z <= 0.f) continue;
             glm::vec2 p = glm::vec2(s) + b.offset * cm.scale;

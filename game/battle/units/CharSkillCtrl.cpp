@@ -12,6 +12,7 @@ constexpr int kBurstTroop = 5;
 constexpr int kFrostTroop = 6;
 constexpr float kFrozenTime = 3.6f;
 constexpr double kBurstTime = 4.0;
+constexpr float kBurstRate = 3.f;  // the burst's attack rate, times the troop's own
 constexpr float kHealShare = 0.2f;
 constexpr float kSkillDamageShare = 2.5f;
 }  // namespace
@@ -69,8 +70,14 @@ engine::Routine CharSkillCtrl::DoCastSkill() {
         mIsActiveFrozen = true;
         call_after(&CharSkillCtrl::CaculateDamage, mDelayTimeToDamage);
     } else if (troop == kBurstTroop) {
+        // Three times the attack rate: a model with a fixed interval swings at a third of it; the
+        // shipped warrior is paced by its swing (no interval), so the swing itself runs three
+        // times as fast.
         const float t = c->GetAtkTime();
-        c->SetAtkTime(t / 3.f);
+        if (t > 0.f)
+            c->SetAtkTime(t / kBurstRate);
+        else
+            c->SetFlurry(kBurstRate);
         start_routine(ResetCharATKTime(t));
         mIsIgnoreCounter = true;
     } else if (troop == kHealerTroop) {
@@ -82,7 +89,10 @@ engine::Routine CharSkillCtrl::DoCastSkill() {
 
 engine::Routine CharSkillCtrl::ResetCharATKTime(float time) {
     co_await engine::seconds(kBurstTime);
-    if (auto* c = entity().get_component<CharacterBehavior>()) c->SetAtkTime(time);
+    if (auto* c = entity().get_component<CharacterBehavior>()) {
+        c->SetAtkTime(time);
+        c->SetFlurry(1.f);
+    }
     mIsIgnoreCounter = false;
 }
 

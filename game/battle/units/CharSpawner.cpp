@@ -111,8 +111,6 @@ void CharSpawner::RestartGame() {
     // the new one.
     stop_all_routines();
     cancel_call(&CharSpawner::ResetSpawnBoost);
-    SetActive(mHpBar, false);
-    SetActive(mLoadingBar, false);
     mIsAlive = true;
     mDestroyed = false;
     SetActive(mTroopSelectionMenu, false);
@@ -121,6 +119,9 @@ void CharSpawner::RestartGame() {
         if (engine::Entity* p = mCurrentTroopImg->parent()) p->set_active(true);
     }
     if (auto* t = entity().get_component<TowerCtrl>()) t->Restart();
+    // After the tower's restart, which shows its bar: before the start the field shows none.
+    SetActive(mHpBar, false);
+    SetActive(mLoadingBar, false);
     mSpawnBoost = 0.f;
     mTimer = 0.f;
     engine::tween::kill(transform());

@@ -77,7 +77,7 @@ void CharacterBehavior::on_start() {
         mIsActiveAutoAtk = true;
         FindTarget();
     }
-    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd * TroopPace{.skill = SkillPace()}.Factor());
+    if (mAnimator) mAnimator->set_float("AtkSpd", SwingSpeed() * TroopPace{.skill = SkillPace()}.Factor());
     if (mIsActiveATKSPD && mBufSpdIcon) mBufSpdIcon->set_active(true);
 }
 
@@ -165,7 +165,16 @@ void CharacterBehavior::FindTarget() {
 
 float CharacterBehavior::HitDelay() const {
     if (ATK_COUNTDOWN > 0.f) return mDelayMakeDamage * (1.f / mAtkSpd);
-    return mDelayMakeDamage - mDelayMakeDamage * (mAtkSpd - 1.f);
+    // In a flurry the swing plays faster, and its blow lands as much sooner in it.
+    return (mDelayMakeDamage - mDelayMakeDamage * (mAtkSpd - 1.f)) / mFlurryRate;
+}
+
+void CharacterBehavior::SetFlurry(float rate) {
+    if (rate <= 0.f) rate = 1.f;
+    // The state machine's speed carries the pace of the moment (frost, the attack-speed skill);
+    // the flurry scales it rather than setting a pace of its own.
+    if (mAnimator) mAnimator->set_float("AtkSpd", mAnimator->get_float("AtkSpd") / mFlurryRate * rate);
+    mFlurryRate = rate;
 }
 
 void CharacterBehavior::AutoAtk() {
@@ -466,7 +475,7 @@ void CharacterBehavior::ApplyFormBonus() {
     mAtkRange += bonus.atkRange;
     mBonusAtkSpd = mAtkSpd;
     mBonusAtkRange = mAtkRange;
-    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd);
+    if (mAnimator) mAnimator->set_float("AtkSpd", SwingSpeed());
     if (mNavAgent) mNavAgent->set_stopping_distance(mAtkRange);
     mIsAppliedFormBonus = true;
 }
@@ -479,7 +488,7 @@ void CharacterBehavior::ResetFormBonus() {
     mDef -= bonus.def;
     mAtkSpd = mAtkSpd == mBonusAtkSpd ? mPreBonusAtkSpd : mAtkSpd - bonus.atkSpd;
     mAtkRange = mAtkRange == mBonusAtkRange ? mPreBonusAtkRange : mAtkRange - bonus.atkRange;
-    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd);
+    if (mAnimator) mAnimator->set_float("AtkSpd", SwingSpeed());
     if (mNavAgent) mNavAgent->set_stopping_distance(mAtkRange);
     mIsAppliedFormBonus = false;
 }
@@ -523,7 +532,7 @@ void CharacterBehavior::ActiveAtkSpdBoost(bool isActive) {
     if (!mAnimator) return;
     // Cast: the troops standing get the cast's pace; lifted: the plain one, frost or not.
     const float pace = TroopPace{.skill = isActive ? TroopPace::Skill::Cast : TroopPace::Skill::None}.Factor();
-    mAnimator->set_float("AtkSpd", mAtkSpd * pace);
+    mAnimator->set_float("AtkSpd", SwingSpeed() * pace);
     if (!mIsFormMode) {
         mAnimator->set_float("MoveSpd", pace);
         SetAgentSpeed(mMoveSpd * pace);
@@ -535,7 +544,7 @@ void CharacterBehavior::ActiveFrozenEffect(float time) {
     if (!mAnimator) return;
     mIsFrozenActive = true;
     const float pace = TroopPace{.frozen = true}.Factor();
-    mAnimator->set_float("AtkSpd", mAtkSpd * pace);
+    mAnimator->set_float("AtkSpd", SwingSpeed() * pace);
     mAnimator->set_float("MoveSpd", pace);
     SetAgentSpeed(mMoveSpd * pace);
     call_after(&CharacterBehavior::DeActiveFrozen, time);
@@ -547,7 +556,7 @@ void CharacterBehavior::DeActiveFrozen() {
     // Back to the plain pace, whatever else acts on the troop.
     const float pace = TroopPace{}.Factor();
     if (mAnimator) {
-        mAnimator->set_float("AtkSpd", mAtkSpd * pace);
+        mAnimator->set_float("AtkSpd", SwingSpeed() * pace);
         mAnimator->set_float("MoveSpd", pace);
     }
     mIsFrozenActive = false;
@@ -567,7 +576,7 @@ void CharacterBehavior::DeActiveIgnoreDamage() {
 
 void CharacterBehavior::UpdateAtkSpd(float rate) {
     if (mAnimState == ANIME_STATE_VICTORY) return;
-    if (mAnimator) mAnimator->set_float("AtkSpd", mAtkSpd * rate);
+    if (mAnimator) mAnimator->set_float("AtkSpd", SwingSpeed() * rate);
     if (!mIsFormMode) {
         if (mAnimator) mAnimator->set_float("MoveSpd", rate);
         SetAgentSpeed(mMoveSpd * rate);

@@ -102,6 +102,7 @@ public:
     int mHumandCounterDiscardArnim = 0;
     bool mIsNeedUpdateUI = false;         // set by spawners; kept for the troop menus
     std::function<void()> mOnAttackDone;  // an attack (or a knock-back) is over: the combo skill counts it
+    float mFlurryRate = 1.f;              // 1, or the burst's swing-speed multiplier while it lasts
 
     // --- set-up (spawners, in this order: SetUpAttribute, troop id, commander, attack type,
     // SetupLevel, then booster and speed boost)
@@ -118,6 +119,12 @@ public:
     int GetCurrentFormID() const { return mCurrentFormID; }
     void SetAtkTime(float t) { ATK_COUNTDOWN = t; }
     float GetAtkTime() const { return ATK_COUNTDOWN; }
+    // A flurry of blows (troop 5's burst on an animation-paced model): the swing runs `rate` times
+    // as fast until set back to 1. A model with a fixed attack interval shortens the interval instead.
+    void SetFlurry(float rate);
+    float GetFlurry() const { return mFlurryRate; }
+    // The attack speed the swing plays at: the troop's own, times the flurry.
+    float SwingSpeed() const { return mAtkSpd * mFlurryRate; }
     bool IsAlive() const override { return mHP > 0; }
 
     // --- as a battle unit

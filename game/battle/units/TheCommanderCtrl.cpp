@@ -124,8 +124,9 @@ void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
         GameFeatures::DailyMissionSystem::Instance().UpdateMissionProcess(GameFeatures::MISSION_KILL_ENEMY, 1);
         --mTotalEnemyTroop;
         UpdateLabel();
-        // A death in formation counts toward the enemy AI's early attack order.
-        if (troopIndex != -1 && mIsActiveForm) OnTroopDieWhenInForm();
+        // A death in formation was reported as the troop fell in its slot (OnTroopDieWhenInForm);
+        // this is its removal 1.6 s later, and reporting it again would let the enemy's "four
+        // deaths in formation" attack come after two.
     } else {
         --mTotalPlayerTroop;
         UpdateLabel();

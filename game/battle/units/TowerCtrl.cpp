@@ -36,6 +36,10 @@ void TowerCtrl::StartLvl(int lvl) {
 }
 
 void TowerCtrl::Restart() {
+    // A fall still playing out (the castle hidden 1.2 s after it) and a shell still in the air
+    // belong to the battle thrown away.
+    stop_all_routines();
+    cancel_call(&TowerCtrl::Explose);
     mHp = mDefatultHP;
     ShowHp();
     mIsAlive = true;
@@ -114,8 +118,12 @@ void TowerCtrl::OnTakeDamage(int damage) {
     if (mHPBar) mHPBar->set_value(static_cast<float>(mHp));
     if (mHpText) mHpText->set_text(std::to_string(mHp));
     CastleTrigger("takeDame");
-    if (auto* txt = entity().get_component<CharTextVFXCtr>())
-        txt->OnShowText("-" + std::to_string(damage), DamageTextSize(damage), transform().position());
+    if (auto* txt = entity().get_component<CharTextVFXCtr>()) {
+        // Appended rather than "-" + to_string: GCC 12 warns falsely (-Wrestrict) on that one.
+        std::string shown(1, '-');
+        shown += std::to_string(damage);
+        txt->OnShowText(shown, DamageTextSize(damage), transform().position());
+    }
     if (mHp > 0) return;
     // The fall is reported exactly once: mIsAlive closes the door on every later hit.
     mIsAlive = false;

@@ -154,6 +154,40 @@ TEST(SceneRendererFill, EffectsAndShotsBecomeBurstsAndProjectiles) {
     EXPECT_FALSE(ProjectileView::kind_from_name("rock"));
 }
 
+// A world panel's buttons show their pictures at their size in the world, where a finger hits
+// them; a picture that is no button, and any picture on a canvas that takes no input (a health
+// bar), stays undrawn as before.
+TEST(SceneRendererFill, ButtonPicturesOfWorldPanelsBecomePictureBillboards) {
+    Scene s;
+    s.camera();
+    Entity* portal = s.troop("Portal", {1.f, 0.f, 4.f});
+    Entity* panel = ui::make_world_canvas(s.engine, "Panel", &portal->transform(), {400.f, 200.f});
+    panel->transform().set_local_position({0.f, 3.f, 0.f});
+    Entity* pick = ui::make_node(s.engine, "Troop_1", &panel->transform(), {.size = {80.f, 60.f}, .pos = {50.f, 0.f}});
+    pick->add_component<ui::Image>("Sprites/Troops/1")->color = {1.f, 1.f, 1.f, 0.5f};
+    pick->add_component<ui::Button>();
+    Entity* plain = ui::make_node(s.engine, "Picture", &panel->transform(), {.size = {80.f, 60.f}});
+    plain->add_component<ui::Image>("Sprites/UI/lock");
+    Entity* bar = ui::make_world_canvas(s.engine, "HealthBar", &portal->transform(), {120.f, 16.f});
+    bar->get_component<ui::Canvas>()->raycasts = false;
+    Entity* icon = ui::make_node(s.engine, "Icon", &bar->transform(), {.size = {40.f, 40.f}});
+    icon->add_component<ui::Image>("Sprites/UI/boost");
+    icon->add_component<ui::Button>();
+
+    s.runner.run_frames(2);
+    std::vector<render::Billboard> pictures;
+    for (const auto& b : s.renderer.list().world.billboards)
+        if (b.kind == render::Billboard::Kind::Picture) pictures.push_back(b);
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto& p = pictures[0];
+    EXPECT_EQ(p.picture, "Sprites/Troops/1");
+    EXPECT_EQ(p.picture_color, (render::Color{1.f, 1.f, 1.f, 0.5f}));
+    // 100 canvas units a metre: 0.5 m right of the panel's centre, 0.8 m by 0.6 m.
+    EXPECT_NEAR(glm::length(p.world_position - glm::vec3(1.5f, 3.f, 4.f)), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::length(p.half_right), 0.4f, 1e-4f);
+    EXPECT_NEAR(glm::length(p.half_up), 0.3f, 1e-4f);
+}
+
 TEST(SceneRendererFill, WorldCanvasesBecomeBillboardsAndScreenCanvasesTheUiLayer) {
     Scene s;
     s.camera();

@@ -2,6 +2,7 @@
 
 #include "engine/io/Preferences.h"
 #include "game/battle/NewSkillUnlockedCtrl.h"
+#include "game/battle/units/TowerCtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 
@@ -238,6 +239,62 @@ TEST_F(BattlefieldStageTest, StageFourShowsTheNewSkillPopupOnceBeforeTheEnd) {
             EXPECT_TRUE(UI("BattleDefeatPopup")->active_self());
         }
     }
+}
+
+// A retry after a defeat puts the field back as the stage opened it: every spawner standing with
+// full hit points, locked portals too (the enemy destroyed one in the lost try), locks kept.
+TEST_F(BattlefieldStageTest, RetryAfterADefeatReturnsTheFieldToItsStart) {
+    struct Look {
+        bool alive, destroyed, unlocked, shown, castle, hpBar, loadingBar;
+        int hp;
+        bool operator==(const Look&) const = default;
+    };
+    const auto tower = [](const CharSpawner& s) { return s.entity().get_component<TowerCtrl>(); };
+    const auto look = [&](const CharSpawner& s) {
+        return Look{s.IsAlive(),
+                    s.IsDestroyed(),
+                    s.IsUnlocked(),
+                    s.entity().active_self(),
+                    tower(s)->mCastleObj->active_self(),
+                    s.mHpBar->active_self(),
+                    s.mLoadingBar->active_self(),
+                    tower(s)->mHp};
+    };
+    const auto field = [&] {
+        std::vector<Look> all;
+        for (const auto* list : {&mng->GetPlayerSpawners(), &mng->GetEnemySpawners()})
+            for (const auto& s : *list) all.push_back(look(*s));
+        return all;
+    };
+    Open(3);
+    Step(2);  // the spawners built in the first frame have started
+    const auto& portals = mng->GetPlayerSpawners();
+    ASSERT_GE(portals.size(), 2u);
+    CharSpawner* locked = portals[1].get();
+    ASSERT_FALSE(locked->IsUnlocked());
+    const std::vector<Look> atStart = field();
+
+    gp->StartBattle();
+    tower(*locked)->OnTakeDamage(1000000);  // the enemy destroys the locked portal first
+    for (const auto& p : portals)
+        if (p.get() != locked) tower(*p)->OnTakeDamage(1000000);
+    StepSeconds(BattlefieldMng::END_DELAY + 0.2);
+    ASSERT_TRUE(mng->IsStageEnded());
+    ASSERT_FALSE(mng->IsPlayerWin());
+    ASSERT_TRUE(UI("BattleDefeatPopup")->active_self());
+    ASSERT_TRUE(locked->IsDestroyed());
+    ASSERT_FALSE(tower(*locked)->mCastleObj->active_self());
+
+    gp->RestartBattle();
+    Step(1);
+    EXPECT_EQ(field(), atStart);
+    EXPECT_FALSE(locked->IsUnlocked());
+    EXPECT_TRUE(locked->mLockImg->active_self());
+    // And the new try is a battle like the first: the open portals run again, the locked one not.
+    gp->StartBattle();
+    EXPECT_FALSE(locked->mIsStartSpawn);
+    EXPECT_TRUE(portals[0]->mIsStartSpawn);
+    EXPECT_FALSE(mng->IsStageEnded());
 }
 
 TEST_F(BattlefieldStageTest, PauseFreezesThePendingEndSteps) {

@@ -167,6 +167,27 @@ TEST_F(EnemyAITest, FourDeathsInFormationSendTheAttack) {
     EXPECT_EQ(ai->mNumOfTroopInFormDie, 0);
 }
 
+// Through the real path: troops standing in their slots fall and are removed. Each death counts
+// once, so three do not yet send the attack and the fourth does.
+TEST_F(EnemyAITest, EachDeathInFormationCountsOnceTowardTheAttack) {
+    Open(5);
+    std::vector<CharacterBehavior*> troops;
+    for (int i = 0; i < 4; ++i) troops.push_back(PlaceChar(VIRUS, {static_cast<float>(i) * 2.f, -73.5f, 118.f}));
+    Step(1);
+    Commander(VIRUS).ActiveFrom(0);
+    ai->mIsAlltroopDef = true;
+    for (CharacterBehavior* t : troops) t->mIsArrivingFormPos = false;  // standing in its slot
+    for (int i = 0; i < 3; ++i) {
+        troops[static_cast<std::size_t>(i)]->OnTakeDamage(1000000, glm::vec3(0.f), false, 0);
+        StepSeconds(CharacterBehavior::REMOVE_DELAY + 0.1);  // fallen and removed
+        EXPECT_EQ(ai->mNumOfTroopInFormDie, i + 1);
+    }
+    EXPECT_TRUE(Commander(VIRUS).mIsActiveForm);
+    troops[3]->OnTakeDamage(1000000, glm::vec3(0.f), false, 0);
+    EXPECT_FALSE(Commander(VIRUS).mIsActiveForm);
+    EXPECT_EQ(ai->mNumOfTroopInFormDie, 0);
+}
+
 TEST_F(EnemyAITest, RetiredEnemyWithoutTroopsAsksForTheEndOfStage) {
     Open(3);
     gp->StartBattle();

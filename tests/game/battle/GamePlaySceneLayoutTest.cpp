@@ -32,9 +32,11 @@ TEST(GamePlaySceneLayoutTest, ShippedLayoutCoversTheFieldAndTheFixedPositions) {
     EXPECT_FLOAT_EQ(L.ground_y, L.boss_spawn.y);
     EXPECT_GT(L.boss_spawn.z, (L.ground_min.y + L.ground_max.y) * 0.5f);
     EXPECT_LT(L.boss_spawn.z, L.ground_max.y);
-    // The camera pan range stays over the field.
-    EXPECT_FLOAT_EQ(L.pan_min, -3.7f);
-    EXPECT_FLOAT_EQ(L.pan_max, 7.8f);
+    // The camera pan range stays over the field, on both sides of where the camera starts.
+    EXPECT_FLOAT_EQ(L.pan_min, -0.8f);
+    EXPECT_FLOAT_EQ(L.pan_max, 4.8f);
+    EXPECT_LE(L.pan_min, L.camera_position.x);
+    EXPECT_GE(L.pan_max, L.camera_position.x);
     EXPECT_GT(L.pan_min, L.ground_min.x);
     EXPECT_LT(L.pan_max, L.ground_max.x);
     // Every spawner place lies on the field, the player's at the near end, the enemy's at the far one.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/battle/VFXRangeTest.h"
 
@@ -9,8 +10,19 @@ namespace {
 
 class GamePlaySkillTest : public GamePlayFixture {
 protected:
+    // A player who has come as far as `stage` (so past stage 4 by default: every skill is open).
     void OpenWithHero(int hero, int stage = 5) {
-        Open(stage, [hero](PlayerProfile& p) { p.SetCurrentHero(hero); });
+        Open(stage, [hero, stage](PlayerProfile& p) {
+            p.SetCurrentHero(hero);
+            for (int s = 1; s < stage; ++s) p.WinBattle(s, 3);
+        });
+    }
+    // A real tap on a button, through the screen's input.
+    void TapOn(const engine::Ref<engine::Entity>& button) {
+        const glm::vec2 at = button->get_component<engine::ui::RectTransform>()->screen_rect().center();
+        eng->input().queue(engine::PointerEvent{engine::PointerEvent::Type::Down, at, 0});
+        eng->input().queue(engine::PointerEvent{engine::PointerEvent::Type::Up, at, 0});
+        Step(1);
     }
     CountDownBtnCtrl* Counter(const engine::Ref<engine::Entity>& b, bool child) {
         return child ? b->transform().child(0)->entity().get_component<CountDownBtnCtrl>() : b->get_component<CountDownBtnCtrl>();
@@ -47,6 +59,39 @@ TEST_F(GamePlaySkillTest, TroopSpeedSkillUnlocksAfterStageFour) {
         });
         ASSERT_EQ(PlayerProfile::Instance().GetCurrentBattleID(), progress);
         EXPECT_EQ(gp->mTroopSpdSkill->transform().find("LockPanel")->entity().active_self(), progress <= 4) << progress;
+    }
+}
+
+// What the attack-speed button shows and what it does agree at every point of the campaign: with
+// the padlock it takes no press (and the skill cannot be fired another way), without it the skill
+// works; stage 4's new-skill popup opens it in the battle where it comes up.
+TEST_F(GamePlaySkillTest, AttackSpeedButtonsLookAndUseAgreeByProgress) {
+    const struct {
+        int reached;  // the stage the player has come to
+        bool open;
+    } cases[] = {{1, false}, {4, false}, {5, true}, {30, true}};
+    for (auto c : cases) {
+        Fresh();
+        Open(3, [c](PlayerProfile& p) {
+            for (int s = 1; s < c.reached; ++s) p.WinBattle(s, 3);
+        });
+        ASSERT_EQ(PlayerProfile::Instance().GetCurrentBattleID(), c.reached);
+        gp->StartBattle();
+        StepSeconds(1.0);  // the opening troops are out, the skill panel has slid in
+        auto* button = gp->mRightPanelBtn_02->get_component<engine::ui::Button>();
+        EXPECT_EQ(gp->IsTroopSpdSkillUnlocked(), c.open) << c.reached;
+        EXPECT_EQ(gp->mTroopSpdSkill->transform().find("LockPanel")->entity().active_self(), !c.open) << c.reached;
+        EXPECT_EQ(button->is_interactable(), c.open) << c.reached;
+        TapOn(gp->mRightPanelBtn_02);
+        EXPECT_EQ(gp->mIsActiveAtkSpd, c.open) << c.reached;
+        EXPECT_EQ(Counter(gp->mRightPanelBtn_02, false)->IsReady(), !c.open) << c.reached;
+        gp->ActiveATKSPDBoost();  // the bound action itself refuses a locked skill too
+        EXPECT_EQ(gp->mIsActiveAtkSpd, c.open) << c.reached;
+        if (c.open) continue;
+        gp->UnlockTroopSpdSkill();  // stage 4's popup
+        EXPECT_FALSE(gp->mTroopSpdSkill->transform().find("LockPanel")->entity().active_self());
+        TapOn(gp->mRightPanelBtn_02);
+        EXPECT_TRUE(gp->mIsActiveAtkSpd) << c.reached;
     }
 }
 

@@ -42,6 +42,46 @@ TEST(GamePlayRules, FrostDamageGrowsFromCentreToRim) {
     EXPECT_EQ(GamePlay::FrozenDamage(5.f, 5.f), 2000);
 }
 
+// The stat panel adds the booster's share to the formation's bonus, for the stats the booster
+// raises for the whole army; an archers-only or a walking booster has no row to show.
+TEST(GamePlayRules, StatPanelAddsTheBoostersShareToTheFormation) {
+    const FormAttribute wedge(50, 10, 0, 0, 0.f), phalanx(150, 6, 6, 4, 0.1f);
+    const struct {
+        const FormAttribute* form;
+        eBoosterType type;
+        float value;
+        float atk, def, atkSpd, range;
+    } cases[] = {
+        {nullptr, BOOST_ATK, 0.25f, 25.f, 0.f, 0.f, 0.f},       {&wedge, BOOST_ATK, 0.25f, 35.f, 0.f, 0.f, 0.f},
+        {nullptr, BOOST_DEF, 0.1f, 0.f, 10.f, 0.f, 0.f},        {&phalanx, BOOST_ATK_SPD, 0.3f, 6.f, 6.f, 34.f, 0.1f},
+        {nullptr, BOOST_ARCHER_RANGE, 1.f, 0.f, 0.f, 0.f, 1.f}, {&phalanx, BOOST_MOVE_SPD, 0.3f, 6.f, 6.f, 4.f, 0.1f},
+        {nullptr, BOOST_ARCHER_ATK, 0.15f, 0.f, 0.f, 0.f, 0.f}, {&wedge, BOOST_NONE, 0.f, 10.f, 0.f, 0.f, 0.f},
+    };
+    for (const auto& c : cases) {
+        const GamePlay::StatBonus b = GamePlay::PanelBonus(c.form, TroopBoost{c.type, c.value});
+        EXPECT_FLOAT_EQ(b.hp, 0.f);
+        EXPECT_FLOAT_EQ(b.atk, c.atk) << c.type;
+        EXPECT_FLOAT_EQ(b.def, c.def) << c.type;
+        EXPECT_FLOAT_EQ(b.atkSpd, c.atkSpd) << c.type;
+        EXPECT_FLOAT_EQ(b.range, c.range) << c.type;
+    }
+    EXPECT_FLOAT_EQ(GamePlay::PanelBonus(&wedge, std::nullopt).atk, 10.f);
+}
+
+TEST(GamePlayRules, DefeatFiguresReadAsThePopupShowsThem) {
+    EXPECT_EQ(GamePlay::TroopsLostText(12), "Troops lost: 12");
+    EXPECT_EQ(GamePlay::EnemiesKilledText(0), "Enemies killed: 0");
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{0.0, "Battle time: 0:00"},
+                 {5.9, "Battle time: 0:05"},
+                 {65.0, "Battle time: 1:05"},
+                 {600.0, "Battle time: 10:00"},
+                 {-3.0, "Battle time: 0:00"}};
+    for (auto c : cases) EXPECT_EQ(GamePlay::BattleTimeText(c.seconds), c.text) << c.seconds;
+}
+
 class GamePlayTest : public GamePlayFixture {
 protected:
     // The stage's reward as the claim pays it, with the multiplier.
@@ -179,6 +219,18 @@ TEST_F(GamePlayTest, BannersShowTheirTextForOneSecond) {
     gp->ActiveSpawnSpd();
     gp->ActiveAtack();
     EXPECT_EQ(banners(), (std::vector<std::string>{"SPAWN SPD +100%", GamePlay::ATTACK_TEXT}));
+
+    // Restarted within their second, the banners go with the battle instead of staying for good,
+    // and the next battle's banners keep their one second.
+    StepSeconds(0.5);
+    gp->RestartBattle();
+    StepSeconds(GamePlay::BANNER_TIME + 0.5);
+    EXPECT_TRUE(banners().empty());
+    gp->StartBattle();
+    gp->ActiveAtack();
+    EXPECT_EQ(banners(), std::vector<std::string>{GamePlay::ATTACK_TEXT});
+    StepSeconds(GamePlay::BANNER_TIME + 0.1);
+    EXPECT_TRUE(banners().empty());
 }
 
 TEST_F(GamePlayTest, PanelsSlideInFromTheirStartPositions) {
@@ -189,6 +241,50 @@ TEST_F(GamePlayTest, PanelsSlideInFromTheirStartPositions) {
     StepSeconds(0.6);
     EXPECT_NEAR(top->anchored_position().y, GamePlayUICtrl::TOP.end.y, 1e-3f);
     EXPECT_NEAR(gp->mGPUICtrl->mLeftUI->anchored_position().x, GamePlayUICtrl::LEFT.end.x, 1e-3f);
+}
+
+// A +25 % attack booster shows in the ATK row from the moment it is chosen, on top of the
+// formation's bonus while the troops stand in one, and stays when they attack.
+TEST_F(GamePlayTest, StatPanelShowsTheChosenBoostersShare) {
+    Open(5, [](PlayerProfile& p) { p.GetArmyProfile().UnlockForm(1); });
+    engine::Entity* card = nullptr;
+    eng->build([&] { card = eng->instantiate(BoosterItemCtrl::TemplatePath(BOOST_ATK, BOOST_LEVEL_HIGH)); });
+    auto* booster = card->get_component<BoosterItemCtrl>();
+    ASSERT_FLOAT_EQ(booster->mBoostValue, 0.25f);
+    EXPECT_EQ(gp->mAtkBonus->text, "+0%");
+    gp->SetBooster(booster);
+    EXPECT_EQ(gp->mAtkBonus->text, "+25%");
+    EXPECT_EQ(gp->mDefBonus->text, "+0%");
+    gp->StartBattle();
+    gp->ActiveDefend(1);  // the wedge: +10 % attack at level 1
+    EXPECT_EQ(gp->mAtkBonus->text, "+35%");
+    gp->ActiveAtack();
+    EXPECT_EQ(gp->mAtkBonus->text, "+25%");
+    gp->RestartBattle();  // the booster goes with the battle
+    EXPECT_EQ(gp->mAtkBonus->text, "+0%");
+}
+
+// The defeat popup tells what the battle came to: the troops lost and the enemies killed, and the
+// time from the start to the fall of the last portal (not to the popup, which comes later).
+TEST_F(GamePlayTest, DefeatPopupShowsTheBattlesFigures) {
+    Open(5);
+    gp->StartBattle();
+    StepSeconds(5.5);
+    Commander(CELL).mTotalTroopDead = 7;
+    Commander(VIRUS).mTotalTroopDead = 12;
+    const auto& portals = mng->GetPlayerSpawners();
+    for (std::size_t i = 0; i + 1 < portals.size(); ++i) portals[i]->SetDead();
+    mng->OnSpawnerDie(portals.back().get());
+    ASSERT_TRUE(mng->IsStageEnded());
+    StepSeconds(BattlefieldMng::END_DELAY + 0.1);
+    engine::Transform* popup = eng->find_any("MainUI")->transform().find("BattleDefeatPopup");
+    ASSERT_TRUE(popup && popup->entity().active_self());
+    const auto text = [&](const char* path) { return popup->find(path)->entity().get_component<engine::ui::Text>()->text; };
+    EXPECT_EQ(text("Panel/Figures/TroopsLost"), "Troops lost: 7");
+    EXPECT_EQ(text("Panel/Figures/EnemiesKilled"), "Enemies killed: 12");
+    EXPECT_EQ(text("Panel/Figures/BattleTime"), "Battle time: 0:05");
+    // And where to go from here.
+    EXPECT_NE(text("Panel/Advice/Line1").find("main map"), std::string::npos);
 }
 
 }  // namespace

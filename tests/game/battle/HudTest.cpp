@@ -165,4 +165,39 @@ TEST(HudCamMove, DragLeftMovesTheCameraRightUpToItsLimit) {
     EXPECT_FLOAT_EQ(ctrl->transform().position().x, CamMoveCtrl::MAX_X);
 }
 
+// The battle's camera: a drag measured in canvas units pans as far on a small phone as on a large
+// one, and never past the scene's own range.
+TEST(HudCamMove, ADragPansAlikeOnEveryScreenWithinTheScenesRange) {
+    for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+        engine::Engine engine(Screen(screen.x, screen.y));
+        engine::headless::Runner runner(engine);
+        CamMoveCtrl* ctrl = nullptr;
+        engine.build([&] {
+            engine::Entity* cam = engine.create("Main Camera");
+            cam->transform().set_position({2.f, 0.f, 0.f});
+            cam->add_component<engine::Camera>();
+            ctrl = cam->add_component<CamMoveCtrl>();
+            ctrl->mMoveSpeed = 0.02f;
+            ctrl->mSpeedPerCanvasUnit = true;
+            ctrl->mMinX = -0.8f;
+            ctrl->mMaxX = 4.8f;
+        });
+        runner.run_frames(1);
+        const float px = static_cast<float>(screen.x) / 1080.f;  // pixels per canvas unit
+        const auto drag = [&](float fromX, float toX) {
+            const std::int64_t f = engine.clock().frame_count() + 1;
+            runner.script({f, {engine::PointerEvent::Type::Down, {fromX * px, 500.f}, 0}});
+            runner.script({f + 1, {engine::PointerEvent::Type::Move, {toX * px, 500.f}, 0}});
+            runner.script({f + 2, {engine::PointerEvent::Type::Up, {toX * px, 500.f}, 0}});
+            runner.run_frames(3);
+        };
+        drag(600.f, 500.f);  // 100 canvas units to the left: 2 world units to the right
+        EXPECT_NEAR(ctrl->transform().position().x, 4.f, 1e-4f) << screen.x;
+        drag(900.f, 100.f);
+        EXPECT_FLOAT_EQ(ctrl->transform().position().x, 4.8f) << screen.x;
+        drag(0.f, 1000.f);
+        EXPECT_FLOAT_EQ(ctrl->transform().position().x, -0.8f) << screen.x;
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/ModelRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/units/BattleLayers.h"
@@ -22,8 +23,13 @@
 namespace TowerTemplates {
 namespace {
 
-constexpr float kRestScale = 0.3f;  // a spawner's size when not boosted
-constexpr int kTroopButtons = 8;    // troop ids 0..7 can be chosen on a portal
+constexpr float kRestScale = 0.3f;         // a spawner's size when not boosted
+constexpr int kTroopButtons = 8;           // troop ids 0..7 can be chosen on a portal
+constexpr float kTroopButtonSize = 200.f;  // a troop button of the choice, in label-canvas units (a fingertip)
+constexpr float kTroopButtonGap = 24.f;
+// The portal model stands a little taller than it is wide; its button covers that body.
+constexpr float kPortalHeightPerWidth = 1.2f;
+constexpr float kTapCanvasScale = 0.03f;  // as the labels' canvas
 
 using TemplateFx::AddFx;
 
@@ -118,13 +124,38 @@ engine::Entity* Build(engine::Engine& e, const std::string& settingsPath, Charac
     spawner->mCurrentTroopImg = pic;
 
     if (player) {
+        // The portal's own button: its body, tapped, opens and closes the troop choice. An unseen
+        // panel standing where the portal stands, on a world canvas of its own, so the labels'
+        // canvas can move to stay readable without taking the button off the portal.
+        engine::Entity* tapObj = e.create("PortalButton", &root->transform());
+        const float bodyWidth = 2.f * s.Float("colliderRadius");
+        const float bodyHeight = kPortalHeightPerWidth * bodyWidth;
+        tapObj->transform().set_local_position({0.f, 0.5f * bodyHeight / kRestScale, 0.f});
+        tapObj->transform().set_local_scale(glm::vec3(kTapCanvasScale));
+        const float worldPerUnit = kTapCanvasScale * kRestScale;
+        tapObj->add_component<engine::ui::RectTransform>()->set_size_delta({bodyWidth / worldPerUnit, bodyHeight / worldPerUnit});
+        tapObj->add_component<engine::ui::Canvas>()->render_mode = engine::ui::RenderMode::WorldSpace;
+        tapObj->add_component<engine::ui::Image>()->color = glm::vec4(0.f);
+        auto* portalButton = tapObj->add_component<engine::ui::Button>();
+        {
+            engine::Ref<CharSpawner> owner(spawner);
+            portalButton->on_click.add([owner] {
+                if (owner) owner->TroopSelectedStatusChange();
+            });
+        }
+
         engine::Entity* menu = e.create("TroopSelectionMenu", &canvasObj->transform());
-        menu->add_component<engine::ui::RectTransform>()->set_anchored_position({0.f, 120.f});
+        menu->add_component<engine::ui::RectTransform>()->set_anchored_position({0.f, 230.f});
+        // The owned troops' buttons side by side, centred over the portal, however many show.
         engine::Entity* list = e.create("TroopList", &menu->transform());
-        list->add_component<engine::ui::RectTransform>();
+        list->add_component<engine::ui::RectTransform>()->set_size_delta(
+            {kTroopButtons * kTroopButtonSize + (kTroopButtons - 1) * kTroopButtonGap, kTroopButtonSize});
+        auto* row = list->add_component<engine::ui::HorizontalLayoutGroup>();
+        row->spacing = kTroopButtonGap;
+        row->child_alignment = static_cast<int>(engine::ui::TextAnchor::MiddleCenter);
         for (int id = 0; id < kTroopButtons; ++id) {
             engine::Entity* b = e.create("Troop_" + std::to_string(id), &list->transform());
-            b->add_component<engine::ui::RectTransform>()->set_anchored_position({-105.f + 30.f * static_cast<float>(id), 0.f});
+            b->add_component<engine::ui::RectTransform>()->set_size_delta(glm::vec2(kTroopButtonSize));
             b->add_component<engine::ui::Image>("Sprites/Troops/" + std::to_string(id));
             auto* button = b->add_component<engine::ui::Button>();
             engine::Ref<CharSpawner> owner(spawner);

@@ -81,7 +81,9 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         root->set_layer(side == CELL ? BattleLayers::CELL_UNIT : BattleLayers::VIRUS_UNIT);
 
         auto* anim = root->add_component<engine::anim::Animator>(s.get_string("animator", "Animators/TroopMelee"));
-        root->add_component<engine::ModelRenderer>("Models/Troops/" + std::to_string(m.id));
+        // Drawn larger than the body the crowd and the physics use, so a troop type reads on a
+        // phone; the collider and the agent keep their radius.
+        root->add_component<engine::ModelRenderer>("Models/Troops/" + std::to_string(m.id))->scale = s.get_float("modelScale", 1.f);
         anim->machine().add_hook<CharacterAtkAnimCtrl>("Atk1");
         anim->machine().add_hook<CharacterTakeDamageAnimCtrl>("TakeDame");
 

@@ -89,8 +89,8 @@ TEST_F(CommanderFormation, CountersFollowSpawnsAndDeathsPerSide) {
 }
 
 // What the commander raises for the floors above it (the enemy AI, the battle screen), each after
-// its own bookkeeping: a troop of the formation falling (reported as it falls and again as it is
-// removed while the side stands formed up), a removal once counted, a spawner lost, an attack order.
+// its own bookkeeping: a troop of the formation falling (reported once, as it falls; its removal
+// 1.6 s later reports no second loss), a removal once counted, a spawner lost, an attack order.
 TEST_F(CommanderFormation, ItsEventsComeAfterItsOwnBookkeeping) {
     TheCommanderCtrl& cmd = scene->Commander(VIRUS);
     CharacterBehavior* e = scene->PlaceTroopWithStats(100, Stats(100, 10, 0), VIRUS, {0, 0, 30});
@@ -111,8 +111,7 @@ TEST_F(CommanderFormation, ItsEventsComeAfterItsOwnBookkeeping) {
     scene->StepSeconds(CharacterBehavior::REMOVE_DELAY + 0.1f);
     cmd.OnSpawnerDie();
     cmd.CommandAtk();
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"formation loss", "formation loss", "counted: 0 left, 1 dead", "spawner lost", "attack order"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"formation loss", "counted: 0 left, 1 dead", "spawner lost", "attack order"}));
 }
 
 }  // namespace

@@ -125,6 +125,42 @@ TEST_F(SkillTest, BurstTriplesTheAttackRateForFourSecondsWithoutCharging) {
     EXPECT_EQ(k->mHitCounter, 3);
 }
 
+// The shipped warrior has no fixed attack interval (its swing paces it), so a third of the
+// interval would change nothing: its burst runs the swing three times as fast for the four seconds
+// instead, and then the troop swings as before.
+TEST_F(SkillTest, ShippedWarriorsBurstLandsThreeTimesTheBlowsForFourSeconds) {
+    CharacterBehavior* c = Skilled(5, 100000, 20, CELL, {0.f, 0.f, 0.f});
+    ASSERT_LT(c->GetAtkTime(), 0.f);  // as the content ships it
+    CharSkillCtrl* k = Skill(c);
+    k->mNumOfHitToCastSkill = 1000;  // only the cast below, no charge completing on its own
+    c->mIsDiscardAtk = false;        // the dummy stays in reach
+    c->mISAddForce = false;
+    c->mHumanCountDiscardAnim = -1;
+    CharacterBehavior* dummy = Troop(100, 10000000, 1, 0, VIRUS, {0.f, 0.f, 1.2f});
+    dummy->mTurnOfDiscardTakeDamage = true;
+    c->SetAutoAtk(true);
+    StepSeconds(1.f);
+    const auto blowsIn = [&](float seconds) {
+        const int hp = dummy->mHP;
+        StepSeconds(seconds);
+        return (hp - dummy->mHP) / 20;
+    };
+    const int before = blowsIn(3.f);
+    ASSERT_GE(before, 2);
+    const float swing = k->mAnimator->get_float("AtkSpd");
+
+    k->start_routine(k->DoCastSkill());
+    StepSeconds(k->mDelaySkillTIme + 0.05f);
+    EXPECT_FLOAT_EQ(k->mAnimator->get_float("AtkSpd"), swing * 3.f);
+    const int during = blowsIn(3.f);
+    EXPECT_GE(during, before * 5 / 2) << before << " blows before";
+    StepSeconds(1.5f);  // the four seconds are over
+    EXPECT_FLOAT_EQ(c->GetFlurry(), 1.f);
+    EXPECT_FLOAT_EQ(k->mAnimator->get_float("AtkSpd"), swing);
+    EXPECT_LT(c->GetAtkTime(), 0.f);
+    EXPECT_NEAR(blowsIn(3.f), before, 1);
+}
+
 TEST_F(SkillTest, FrostFreezesEveryEnemyItHitsOnEveryCast) {
     CharacterBehavior* c = Skilled(6, 1000, 20, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);

@@ -1,0 +1,168 @@
+#include "game/battle/SpawnerLabelLayout.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextMeasure.h"
+#include "game/battle/BattlefieldMng.h"
+#include "game/battle/units/CharSpawner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+using Box = SpawnerLabelLayout::Box;
+
+// Closer than GAP counts as touching; the hundredth keeps a box laid exactly GAP away from
+// touching again through rounding.
+bool Touch(const Box& a, const Box& b) {
+    constexpr float g = SpawnerLabelLayout::GAP - 0.01f;
+    return a.min.x < b.max.x + g && b.min.x < a.max.x + g && a.min.y < b.max.y + g && b.min.y < a.max.y + g;
+}
+
+Box Moved(const Box& b, glm::vec2 off) { return {b.min + off, b.max + off}; }
+
+void Grow(Box& into, bool& any, glm::vec2 min, glm::vec2 max) {
+    if (!any) {
+        into = {min, max};
+        any = true;
+        return;
+    }
+    into.min = glm::min(into.min, min);
+    into.max = glm::max(into.max, max);
+}
+
+// A world point of a label as the screen shows it, in screen canvas units (y down); false when it
+// is behind the camera.
+bool OnScreen(const engine::Camera& cam, float scale, glm::vec3 world, glm::vec2& out) {
+    const glm::vec3 s = cam.world_to_screen(world);
+    if (s.z <= 0.f) return false;
+    out = glm::vec2(s) / scale;
+    return true;
+}
+
+}  // namespace
+
+std::vector<glm::vec2> SpawnerLabelLayout::Arrange(const std::vector<Box>& boxes, float screenWidth) {
+    std::vector<std::size_t> order(boxes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return boxes[a].min.x + boxes[a].max.x < boxes[b].min.x + boxes[b].max.x; });
+    std::vector<glm::vec2> out(boxes.size(), glm::vec2(0.f));
+    std::vector<Box> placed;
+    for (std::size_t i : order) {
+        const Box& b = boxes[i];
+        glm::vec2 off{0.f};
+        // A group wider than the screen keeps its left side in; any other lies wholly inside.
+        if (b.min.x < EDGE_MARGIN || b.max.x - b.min.x > screenWidth - 2.f * EDGE_MARGIN)
+            off.x = EDGE_MARGIN - b.min.x;
+        else if (b.max.x > screenWidth - EDGE_MARGIN)
+            off.x = screenWidth - EDGE_MARGIN - b.max.x;
+        // Each lift only goes up, so this ends; the count is a guard against rounding.
+        for (std::size_t pass = 0; pass <= placed.size(); ++pass) {
+            bool moved = false;
+            for (const Box& p : placed)
+                if (Touch(Moved(b, off), p)) {
+                    off.y = p.min.y - GAP - b.max.y;
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+        placed.push_back(Moved(b, off));
+        out[i] = off;
+    }
+    return out;
+}
+
+bool SpawnerLabelLayout::GroupBox(const engine::Entity& canvasObj, Box& out) {
+    const auto* canvas = canvasObj.get_component<engine::ui::Canvas>();
+    const engine::Camera* cam = engine::Camera::main();
+    if (!canvas || !cam) return false;
+    const float scale = engine::ui::Canvas::scale_factor_for(canvasObj.engine().screen_size());
+    if (scale <= 0.f) return false;
+    // The same points the scene's renderer hangs the bars and labels from.
+    const glm::mat4 root = canvasObj.transform().local_to_world();
+    const auto world = [&](const engine::ui::RectTransform& rt, glm::vec2 local) {
+        return glm::vec3(root * rt.canvas_matrix() * glm::vec4(local, 0.f, 1.f));
+    };
+    bool any = false;
+    for (const engine::ui::Slider* s : canvasObj.get_components_in_children<engine::ui::Slider>()) {
+        const auto* rt = engine::ui::RectTransform::of(s->entity());
+        glm::vec2 at;
+        if (!s->enabled() || !rt || !OnScreen(*cam, scale, world(*rt, rt->local_rect().center()), at)) continue;
+        const glm::vec2 half = rt->canvas_rect().size * 0.5f;
+        Grow(out, any, at - half, at + half);
+    }
+    for (const engine::ui::Text* t : canvasObj.get_components_in_children<engine::ui::Text>()) {
+        const engine::ui::RectTransform* rt = t->rect_transform();
+        if (!t->enabled() || t->text.empty() || !rt) continue;
+        using A = engine::ui::TextAnchor;
+        const bool left = t->alignment == A::UpperLeft || t->alignment == A::MiddleLeft || t->alignment == A::LowerLeft;
+        const bool right = t->alignment == A::UpperRight || t->alignment == A::MiddleRight || t->alignment == A::LowerRight;
+        const engine::ui::UiRect lr = rt->local_rect();
+        const float x = left ? lr.min.x : right ? lr.max().x : lr.center().x;
+        glm::vec2 at;
+        if (!OnScreen(*cam, scale, world(*rt, {x, lr.center().y}), at)) continue;
+        // The scene's renderer draws every world label in bold.
+        const auto* measure = canvasObj.engine().find_service<engine::ui::TextMeasure>();
+        const glm::vec2 size = measure ? measure->measure(t->text, t->resolved_font_size(), true) : t->preferred_size();
+        const float from = left ? at.x : right ? at.x - size.x : at.x - size.x * 0.5f;
+        Grow(out, any, {from, at.y - size.y * 0.5f}, {from + size.x, at.y + size.y * 0.5f});
+    }
+    return any;
+}
+
+SpawnerLabelLayout::Placed& SpawnerLabelLayout::Home(engine::Entity& canvas) {
+    for (Placed& p : mPlaced)
+        if (p.canvas.get() == &canvas) return p;
+    mPlaced.push_back({engine::Ref<engine::Entity>(&canvas), canvas.transform().local_position()});
+    return mPlaced.back();
+}
+
+void SpawnerLabelLayout::late_tick() {
+    std::erase_if(mPlaced, [](const Placed& p) { return !p.canvas; });
+    BattlefieldMng* mng = BattlefieldMng::Instance();
+    if (!mng) return;
+    Lay(mng->GetEnemySpawners());
+    Lay(mng->GetPlayerSpawners());
+}
+
+void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawners) {
+    const engine::Camera* cam = engine::Camera::main();
+    const float scale = engine::ui::Canvas::scale_factor_for(engine().screen_size());
+    if (!cam || scale <= 0.f) return;
+    std::vector<engine::Entity*> canvases;
+    std::vector<Box> boxes;
+    for (const auto& s : spawners) {
+        if (!s || !s->mCanvas || !s->mCanvas->active_in_hierarchy()) continue;
+        engine::Entity& c = *s->mCanvas;
+        // Measured where the template put it, not where the last frame moved it.
+        c.transform().set_local_position(Home(c).home);
+        Box b;
+        if (!GroupBox(c, b)) continue;
+        canvases.push_back(&c);
+        boxes.push_back(b);
+    }
+    const std::vector<glm::vec2> offsets = Arrange(boxes, engine::ui::Canvas::kReferenceWidth);
+    const glm::vec3 right = cam->transform().right();
+    const glm::vec3 up{0.f, 1.f, 0.f};
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        const glm::vec2 off = offsets[i];
+        if (off == glm::vec2(0.f)) continue;
+        // The screen offset in the world: a step across the view and a step up, as they show here.
+        const glm::vec3 at = canvases[i]->transform().position();
+        glm::vec2 p0, pr, pu;
+        if (!OnScreen(*cam, scale, at, p0) || !OnScreen(*cam, scale, at + right, pr) || !OnScreen(*cam, scale, at + up, pu)) continue;
+        const glm::vec2 r = pr - p0, u = pu - p0;
+        const float det = r.x * u.y - u.x * r.y;
+        if (std::abs(det) < 1e-6f) continue;
+        const float a = (off.x * u.y - u.x * off.y) / det;
+        const float b = (r.x * off.y - off.x * r.y) / det;
+        canvases[i]->transform().set_position(at + a * right + b * up);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Keeps the floating labels of the portals and towers readable (hit points, the spawn timer,
+// "Unlock lvl N"). They are drawn at a fixed size on the screen wherever their spawner stands, so a
+// portal near the screen's side has its label cut, and from four towers on the towers' labels run
+// into each other. Every frame, after the camera has moved, each spawner's label group is pulled
+// inside the screen's sides and lifted clear of the groups already placed on its side of the field.
+// Only the label canvases move; the spawners and everything they decide stay where they are.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+class CharSpawner;
+
+class SpawnerLabelLayout : public engine::Behaviour {
+public:
+    // Screen canvas units (1080 across), y down from the top of the screen.
+    struct Box {
+        glm::vec2 min{0.f}, max{0.f};
+    };
+    static constexpr float EDGE_MARGIN = 16.f;  // kept free at the screen's sides
+    static constexpr float GAP = 6.f;           // between two label groups
+
+    // Where each group goes, as an offset from where it stands: inside [EDGE_MARGIN, width -
+    // EDGE_MARGIN] across, then, taken from left to right, lifted above every group placed before
+    // it that it would touch.
+    static std::vector<glm::vec2> Arrange(const std::vector<Box>& boxes, float screenWidth);
+
+    // The label group of a spawner as it is drawn now (empty when nothing of it shows).
+    static bool GroupBox(const engine::Entity& canvas, Box& out);
+
+protected:
+    void late_tick() override;
+
+private:
+    struct Placed {
+        engine::Ref<engine::Entity> canvas;
+        glm::vec3 home{0.f};  // its local position as the template set it
+    };
+    void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners);
+    Placed& Home(engine::Entity& canvas);
+
+    std::vector<Placed> mPlaced;
+};

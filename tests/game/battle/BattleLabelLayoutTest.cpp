@@ -1,0 +1,117 @@
+// The battle screen's layout on a phone: the spawners' floating labels stay on the screen and clear
+// of each other (side portals at the screen's edges, five towers in a row), and the start button
+// leaves the portals free.
+#include "GamePlayFixture.h"
+
+#include "engine/core/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/SpawnerLabelLayout.h"
+#include "platform/headless/HeadlessRunner.h"
+
+#include <vector>
+
+namespace {
+
+using Box = SpawnerLabelLayout::Box;
+
+Box Moved(const Box& b, glm::vec2 off) { return {b.min + off, b.max + off}; }
+
+bool Apart(const Box& a, const Box& b) { return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y; }
+
+TEST(SpawnerLabelRules, GroupsComeInsideTheScreenAndRiseClearOfTheirNeighbours) {
+    const float w = 1080.f, m = SpawnerLabelLayout::EDGE_MARGIN, g = SpawnerLabelLayout::GAP;
+    // Cut at the left, cut at the right, and three in a row where each touches the next.
+    const std::vector<Box> boxes = {{{-60.f, 800.f}, {200.f, 840.f}},
+                                    {{960.f, 800.f}, {1160.f, 840.f}},
+                                    {{300.f, 300.f}, {500.f, 350.f}},
+                                    {{450.f, 300.f}, {650.f, 350.f}},
+                                    {{600.f, 300.f}, {800.f, 350.f}}};
+    const std::vector<glm::vec2> off = SpawnerLabelLayout::Arrange(boxes, w);
+    ASSERT_EQ(off.size(), boxes.size());
+    EXPECT_EQ(off[0], glm::vec2(m + 60.f, 0.f));
+    EXPECT_EQ(off[1], glm::vec2(w - m - 1160.f, 0.f));
+    EXPECT_EQ(off[2], glm::vec2(0.f));                     // the leftmost of the row stays
+    EXPECT_EQ(off[3], glm::vec2(0.f, 300.f - g - 350.f));  // its neighbour rises above it
+    EXPECT_EQ(off[4], glm::vec2(0.f));                     // the third is clear of the risen second
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box b = Moved(boxes[i], off[i]);
+        EXPECT_GE(b.min.x, m) << i;
+        EXPECT_LE(b.max.x, w - m) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(Apart(b, Moved(boxes[j], off[j]))) << i << " " << j;
+    }
+    // Left to right whatever order they come in.
+    const std::vector<Box> reversed(boxes.rbegin(), boxes.rend());
+    const std::vector<glm::vec2> offR = SpawnerLabelLayout::Arrange(reversed, w);
+    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(offR[boxes.size() - 1 - i], off[i]) << i;
+}
+
+class BattleLabelLayoutTest : public GamePlayFixture, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void OpenOn(int stage) {
+        engine::EngineConfig cfg;
+        cfg.screen_width = GetParam().x;
+        cfg.screen_height = GetParam().y;
+        eng.reset();  // one engine at a time
+        eng = std::make_unique<engine::Engine>(cfg);
+        engine::headless::install_services(*eng);  // text is measured as the headless runs measure it
+        Open(stage);
+    }
+    // Every label group of one side's spawners as the screen shows it now.
+    std::vector<Box> Groups(const std::vector<engine::Ref<CharSpawner>>& spawners) {
+        std::vector<Box> out;
+        for (const auto& s : spawners) {
+            Box b;
+            if (s && s->mCanvas && s->mCanvas->active_in_hierarchy() && SpawnerLabelLayout::GroupBox(*s->mCanvas, b)) out.push_back(b);
+        }
+        return out;
+    }
+    void ExpectOnScreenAndApart(const std::vector<Box>& groups, const char* side) {
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            EXPECT_GE(groups[i].min.x, 0.f) << side << " " << i;
+            EXPECT_LE(groups[i].max.x, engine::ui::Canvas::kReferenceWidth) << side << " " << i;
+            for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(Apart(groups[i], groups[j])) << side << " " << i << " and " << j;
+        }
+    }
+};
+
+TEST_P(BattleLabelLayoutTest, TowerAndPortalLabelsStayOnScreenAndApart) {
+    for (int stage : {1, 60, 120}) {
+        Fresh();
+        OpenOn(stage);
+        gp->StartBattle();  // the hit-point and spawn-timer bars come up
+        Step(2);
+        const std::vector<Box> towers = Groups(mng->GetEnemySpawners());
+        const std::vector<Box> portals = Groups(mng->GetPlayerSpawners());
+        ASSERT_EQ(towers.size(), mng->GetEnemySpawners().size()) << stage;
+        ASSERT_FALSE(portals.empty()) << stage;
+        ExpectOnScreenAndApart(towers, "tower");
+        ExpectOnScreenAndApart(portals, "portal");
+    }
+}
+
+// The start button sits over the empty field: no portal is under it, so a tap on a portal is
+// never a tap on the start.
+TEST_P(BattleLabelLayoutTest, StartButtonLeavesThePortalsFree) {
+    OpenOn(30);
+    gp->mBattleBtn->transform().find("Button_Play")->entity().set_active(true);
+    Step(1);
+    const engine::ui::UiRect button = engine::ui::RectTransform::of(*eng->find_any("Button_Play"))->screen_rect();
+    const engine::Camera* cam = engine::Camera::main();
+    for (const auto& p : mng->GetPlayerSpawners()) {
+        for (float up : {0.f, 1.5f, 3.f}) {  // the portal from its foot to its top
+            const glm::vec3 s = cam->world_to_screen(p->transform().position() + glm::vec3(0.f, up, 0.f));
+            EXPECT_FALSE(button.contains({s.x, s.y})) << p->mPortalId << " at " << up;
+        }
+        Box b;
+        if (SpawnerLabelLayout::GroupBox(*p->mCanvas, b)) {
+            const float k = engine::ui::Canvas::scale_factor_for(eng->screen_size());
+            EXPECT_FALSE(button.overlaps({b.min * k, (b.max - b.min) * k})) << p->mPortalId;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, BattleLabelLayoutTest, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
+                         [](const auto& size) { return std::to_string(size.param.x) + "x" + std::to_string(size.param.y); });
+
+}  // namespace
