@@ -243,14 +243,18 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         MISSIONS_PREVIEW,
         [](engine::Engine& e) {
             PreviewOf(e, [](MainMenu& main) {
-                // Each row state once: the first mission done, the second half way, the rest as they are.
+                // Each row state once: the first mission done, the second half way, the third claimed.
                 auto& missions = GameFeatures::DailyMissionSystem::Instance().GetConfig().mListMission;
                 if (!missions.empty()) missions[0].mCurrentProcess = missions[0].mRequirement;
                 if (missions.size() > 1) missions[1].mCurrentProcess = missions[1].mRequirement / 2;
+                if (missions.size() > 2) {
+                    missions[2].mCurrentProcess = missions[2].mRequirement;
+                    missions[2].mClaimed = true;
+                }
                 main.OnDailyMissionBtnClick();
             });
         },
-        "the daily missions with one done and one half way (for its look; the progress is not saved)");
+        "the daily missions with one done, one claimed and one half way (for its look; the progress is not saved)");
     scenes.add(
         LEADERBOARD_PREVIEW,
         [](engine::Engine& e) {

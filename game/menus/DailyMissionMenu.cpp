@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
+#include "game/data/eITEM_ID.h"
 #include "game/features/DailyMissionSystem.h"
+#include "game/menus/Fx_Collect.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
@@ -62,13 +64,24 @@ void DailyMissionMenu::UpdateUI() {
     const auto& missions = GameFeatures::DailyMissionSystem::Instance().GetConfig().mListMission;
     for (std::size_t i : DisplayOrder(missions)) {
         MissionItem* row = MissionItem::Create(engine(), &scrollListObj->transform());
-        row->InnitMission(missions[i], [self = engine::Ref<DailyMissionMenu>(this)] {
-            if (self) self->OnRefresh();
-        });
+        const engine::Ref<DailyMissionMenu> self(this);
+        row->InnitMission(
+            missions[i],
+            [self] {
+                if (self) self->OnRefresh();
+            },
+            [self](int item) {
+                if (self) self->PlayCollectVFX(item);
+            });
     }
 }
 
 void DailyMissionMenu::OnRefresh() { UpdateUI(); }
+
+void DailyMissionMenu::PlayCollectVFX(int id) {
+    Fx_Collect* fx = id == ITEM_CASH ? mCashCollectVFX.get() : id == ITEM_COIND ? mCoinCollectVFX.get() : nullptr;
+    if (fx) fx->PlayEffect();
+}
 
 std::vector<MissionItem*> DailyMissionMenu::Rows() const {
     std::vector<MissionItem*> rows;
@@ -115,6 +128,8 @@ DailyMissionMenu* DailyMissionMenu::Create(engine::Engine& e, engine::Transform*
         content->add_component<ui::ContentSizeFitter>()->vertical_fit = ui::ContentSizeFitter::Fit::PreferredSize;
         scroll->content = ui::RectTransform::of(*content);
         menu->scrollListObj = content;
+        menu->mCoinCollectVFX = Fx_Collect::Create(e, p, "CoinCollectVFX", 0);
+        menu->mCashCollectVFX = Fx_Collect::Create(e, p, "CashCollectVFX", 1);
     });
     return menu;
 }

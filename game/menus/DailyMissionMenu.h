@@ -10,6 +10,7 @@
 #include "game/features/DailyMission.h"
 #include "game/menus/MenuPage.h"
 
+class Fx_Collect;
 class MissionItem;
 
 class DailyMissionMenu : public engine::Behaviour, public MenuPage {
@@ -19,11 +20,14 @@ public:
 
     engine::Ref<engine::Entity> scrollListObj;  // the rows' parent
     engine::Ref<engine::Entity> mPopupNode;
+    engine::Ref<Fx_Collect> mCoinCollectVFX, mCashCollectVFX;
 
     void OnEnter() override;
     void OnExit() override;
     void UpdateUI();
     void OnRefresh();
+    // Coins and cash fly to their counters; other rewards have no effect.
+    void PlayCollectVFX(int id);
 
     // The list's indices in the order the rows are shown.
     static std::vector<std::size_t> DisplayOrder(const std::vector<GameFeatures::DailyMission>& missions);

@@ -10,6 +10,14 @@
 
 void Fx_Collect::on_start() { FindCanvas(); }
 
+Fx_Collect* Fx_Collect::Create(engine::Engine& e, engine::Transform* parent, const std::string& name, int target) {
+    engine::Entity* node = engine::ui::make_node(e, name, parent, {.size = {10.f, 10.f}});
+    auto* fx = node->add_component<Fx_Collect>();
+    fx->mIconSprite = target == 0 ? "UI/ItemsIcon/icon_gold" : "UI/ItemsIcon/icon_gem";
+    fx->SetTarget(target);
+    return fx;
+}
+
 void Fx_Collect::FindCanvas() {
     if (mMainCanVas) return;
     if (engine::Entity* c = engine().find("MainCanVas"))

@@ -29,6 +29,9 @@ public:
     void SetTarget(int target);
     float PlayEffect();
 
+    // A coin (target 0) or cash (target 1) effect bursting from the middle of `parent`.
+    static Fx_Collect* Create(engine::Engine& e, engine::Transform* parent, const std::string& name, int target);
+
     // Where the icons fly, and this effect's own point, in the receiving canvas's centre frame.
     glm::vec2 Destination() const;
     glm::vec2 Origin() const;

@@ -6,6 +6,7 @@
 #include "engine/ui/Ui.h"
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
+#include "game/menus/Fx_Collect.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
@@ -88,6 +89,8 @@ void IdleRewardMenu::ClaimReward(bool isAdsReward) {
     engine::prefs().set_string(GlobalDefine::PREF_IDLE_REWARD_TIME, mPreviousTime);
     if (mClaimBtn) mClaimBtn->set_interactable(false);
     if (mx4Btn) mx4Btn->set_interactable(false);
+    if (a.mCash > 0 && mFx_Cash) mFx_Cash->PlayEffect();
+    if (a.mCoins > 0 && mFx_Coin) mFx_Coin->PlayEffect();
     // The counters on the map follow the inventory by themselves.
     call_after(&IdleRewardMenu::CloseAfterClaim, CLOSE_AFTER_CLAIM);
 }
@@ -199,6 +202,8 @@ IdleRewardMenu* IdleRewardMenu::Create(engine::Engine& e, engine::Transform* can
         ui::Text *coins = nullptr, *coinRate = nullptr, *cash = nullptr, *cashRate = nullptr;
         RewardRow(e, p, "Coins", ITEM_COIND, 20.f, &coins, &coinRate);
         RewardRow(e, p, "Cash", ITEM_CASH, -200.f, &cash, &cashRate);
+        menu->mFx_Coin = Fx_Collect::Create(e, p->find("Coins"), "Fx_Coin", 0);
+        menu->mFx_Cash = Fx_Collect::Create(e, p->find("Cash"), "Fx_Cash", 1);
         menu->mCoinRewar = coins;
         menu->mCoinEarnTxt = coinRate;
         menu->mCashRewar = cash;

@@ -12,6 +12,8 @@
 #include "game/features/IdleReward.h"
 #include "game/menus/MenuPage.h"
 
+class Fx_Collect;
+
 class IdleRewardMenu : public engine::Behaviour, public MenuPage {
 public:
     static constexpr std::string_view OBJECT_NAME = "IdleRewardMenu";
@@ -23,6 +25,7 @@ public:
     engine::Ref<engine::Entity> mPopupNode;
     engine::Ref<engine::ui::Text> mTotalStar, mCoinRewar, mCashRewar, mCoinEarnTxt, mCashEarnTxt;
     engine::Ref<engine::ui::Button> mClaimBtn, mx4Btn;
+    engine::Ref<Fx_Collect> mFx_Coin, mFx_Cash;
 
     void OnEnter() override;
     void OnExit() override;

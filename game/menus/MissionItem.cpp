@@ -9,8 +9,9 @@
 namespace ui = engine::ui;
 using GameFeatures::DailyMission;
 
-void MissionItem::InnitMission(const DailyMission& mission, std::function<void()> refreshMenu) {
+void MissionItem::InnitMission(const DailyMission& mission, std::function<void()> refreshMenu, std::function<void(int)> playCollect) {
     mRefreshMenu = std::move(refreshMenu);
+    mPlayCollect = std::move(playCollect);
     mMissionID = mission.mId;
     if (textTitle) textTitle->set_text(mission.mTitle);
     if (textDetail) textDetail->set_text(mission.mDes);
@@ -55,6 +56,7 @@ void MissionItem::ClaimItem() {
         if (m.mId == mMissionID) payable = m.IsComplete() && !m.mClaimed;
     if (!payable) return;
     system.OnMissionRewardClaimed(mMissionID);
+    if (mPlayCollect) mPlayCollect(mRewardId);
     if (buttonClaimText) buttonClaimText->set_text("Claimed");
     if (alarmIcon) alarmIcon->sprite = ICON_CLAIMED;
     // The counters follow the inventory by themselves; the row moves to the end a moment later.

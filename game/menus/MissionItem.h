@@ -29,8 +29,10 @@ public:
     engine::Ref<engine::ui::Button> buttonClaim;
     engine::Ref<engine::ui::Text> buttonClaimText;
 
-    // `refreshMenu` rebuilds the list the row belongs to (the row goes with it).
-    void InnitMission(const GameFeatures::DailyMission& mission, std::function<void()> refreshMenu);
+    // `refreshMenu` rebuilds the list the row belongs to (the row goes with it); `playCollect`
+    // plays the menu's collect effect for an item.
+    void InnitMission(const GameFeatures::DailyMission& mission, std::function<void()> refreshMenu,
+                      std::function<void(int item)> playCollect = {});
     // The claim button: pays a finished, unclaimed mission once.
     void ClaimItem();
     int GetMissionId() const { return mMissionID; }
@@ -45,4 +47,5 @@ private:
     int mRewardId = 0;
     int mNumberRW = 0;
     std::function<void()> mRefreshMenu;
+    std::function<void(int)> mPlayCollect;
 };

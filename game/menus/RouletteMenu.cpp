@@ -8,6 +8,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/RouletteSystem.h"
+#include "game/menus/Fx_Collect.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
@@ -136,6 +137,7 @@ void RouletteMenu::ExitPopupRW() {
     profile.GetInventoryProfile().AddItem(mRewardItem, mRewardAmount);
     profile.SaveProfile();
     AnalyticsMng::Instance().LogUserPlayRolette(mRewardItem, mRewardAmount);
+    if (Fx_Collect* fx = (mRewardItem == ITEM_CASH ? Fx_Gem_collect : Fx_Gold_collect).get()) fx->PlayEffect();
     call_after(&RouletteMenu::HideRewardPopup, COLLECT_HIDE_DELAY);
     RefreshButtons();
 }
@@ -277,6 +279,8 @@ RouletteMenu* RouletteMenu::Create(engine::Engine& e, engine::Transform* canvas)
                                                At({0.5f, 0.5f}, {700.f, 760.f}, {0.f, 40.f}), true);
         MenuWidgets::Label(e, "Title", &card->transform(), "YOU WON!", At({0.5f, 1.f}, {600.f, 100.f}, {0.f, -80.f}), 70.f)->color = kGold;
         menu->mRewardTile = Popup_Reward::Create(e, &card->transform(), {0.f, 20.f});
+        menu->Fx_Gold_collect = Fx_Collect::Create(e, &card->transform(), "Fx_Gold_collect", 0);
+        menu->Fx_Gem_collect = Fx_Collect::Create(e, &card->transform(), "Fx_Gem_collect", 1);
         ui::Button* collect = PlateButton(e, "Collect", &card->transform(), "Sprites/UI/button_green",
                                           At({0.5f, 0.f}, {380.f, 130.f}, {0.f, 100.f}), "COLLECT", 54.f);
         collect->on_click.add([menu] { menu->ExitPopupRW(); });

@@ -14,6 +14,7 @@
 #include "game/features/RouletteWheel.h"
 #include "game/menus/MenuPage.h"
 
+class Fx_Collect;
 class Popup_Reward;
 
 class RouletteMenu : public engine::Behaviour, public MenuPage {
@@ -34,6 +35,7 @@ public:
     engine::Ref<engine::Entity> mAlarmIcon;
     engine::Ref<engine::ui::Text> mAlarmText;
     engine::Ref<engine::Entity> mPopupNode;  // the sliding panel
+    engine::Ref<Fx_Collect> Fx_Gold_collect, Fx_Gem_collect;
 
     void OnEnter() override;
     void OnExit() override;
