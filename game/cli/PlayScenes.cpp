@@ -2,6 +2,7 @@
 
 #include "game/app/AppScenes.h"
 #include "game/app/GameScenes.h"
+#include "game/app/InfinityBattleScene.h"
 #include "game/app/MainGameSceneBuilder.h"
 #include "tools/gallery/GalleryScenes.h"
 
@@ -11,6 +12,7 @@ namespace cli {
 void AddPlayScenes(engine::SceneCatalogue& scenes) {
     gallery::add_gallery_scenes(scenes);
     GameScenes::AddBattle(scenes);
+    InfinityBattleScene::Add(scenes);
     MainGameSceneBuilder::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
     // the gallery.

@@ -106,7 +106,7 @@ const CliCase kCases[] = {
      Stream::Err,
      "portal-legions sim: The following argument was not expected: --bogus"},
     {"NestedSubcommandMissing", {"data"}, 2, Stream::Err, "portal-legions data: A subcommand is required"},
-    {"NothingToPlay", {"sim"}, 2, Stream::Err, "--stage N (1 or more), --replay FILE or --skirmish N is needed"},
+    {"NothingToPlay", {"sim"}, 2, Stream::Err, "--stage N (1 or more), --replay FILE, --skirmish N or --infinity is needed"},
 
     // Bad numbers, named by their option.
     {"StageNotANumber", {"sim", "--stage", "abc"}, 2, Stream::Err, "--stage: abc is not a whole number"},

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/fx/ParticleEffect.h"
@@ -340,12 +339,8 @@ void CharacterBehavior::OnKnockBackDone() {
 // ---------------------------------------------------------------- death, victory, sound
 
 void CharacterBehavior::RemoveChar() {
-    if (engine().scenes().active_scene() == "InfinitiGameScene") {
-        // The Infinity controller recounts its commanders from the tags; it takes the report there.
-        engine::log::info("CharactorBehavior: Infinity troop removed");
-    } else if (mReports.removed) {
-        mReports.removed(entity(), mIndexInForm);
-    }
+    // Every mode hears of the removal from the commander the troop serves.
+    if (mReports.removed) mReports.removed(entity(), mIndexInForm);
     entity().set_active(false);
     entity().destroy();
 }
