@@ -260,11 +260,10 @@ void CharacterBehavior::DoMakeDamage() {
 
 DamageText CharacterBehavior::MakeDamageText(int taken) {
     DamageText t;
-    if (taken >= 1) {
-        t.text = "-" + std::to_string(taken);
-    } else {
-        t.text = "+" + std::to_string(-taken);
-    }
+    // The sign is put in front of the number rather than the number added to a one-letter
+    // literal: GCC 12 warns falsely (-Wrestrict) on the latter.
+    t.text = std::to_string(taken >= 1 ? taken : -taken);
+    t.text.insert(t.text.begin(), taken >= 1 ? '-' : '+');
     const int size = static_cast<int>(static_cast<float>(taken) / 999.f * 20.f) + 20;
     t.size = std::clamp(size, 20, 40);
     if (taken < 0) t.size = 43;
