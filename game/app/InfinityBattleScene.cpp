@@ -9,6 +9,7 @@
 #include "game/features/DailyMissionSystem.h"
 #include "game/infinity/InfinityBattleChestMenu.h"
 #include "game/infinity/InfinityControllersBuilder.h"
+#include "game/infinity/InfinityDisplay.h"
 #include "game/infinity/InfinityGameMng.h"
 #include "game/infinity/InfinityHudBuilder.h"
 #include "game/infinity/InfinitySceneBuilder.h"
@@ -34,8 +35,7 @@ UpdateInventory* BuildCounters(engine::Engine& e, engine::Entity& place) {
     const auto counter = [&](const std::string& name, int item, float x) {
         ui::Image* plate =
             Picture(e, name, &place.transform(), "Sprites/UI/panel_dark", At({0.5f, 0.5f}, {280.f, 92.f}, {x, 0.f}), true, Hit::Passes);
-        Picture(e, "Icon", &plate->transform(), GlobalDefine::GetIconPathByID(static_cast<eITEM_ID>(item)),
-                At({0.f, 0.5f}, {96.f, 96.f}, {18.f, 4.f}), false, Hit::Passes);
+        Picture(e, "Icon", &plate->transform(), InfinityItemIcon(item), At({0.f, 0.5f}, {96.f, 96.f}, {18.f, 4.f}), false, Hit::Passes);
         return Label(e, "Value", &plate->transform(), "0", At({0.5f, 0.5f}, {180.f, 76.f}, {40.f, 0.f}), 46.f, ui::TextAnchor::MiddleCenter,
                      Hit::Passes);
     };
@@ -62,7 +62,7 @@ InfinityDisplay DisplayOf(engine::Engine& e, UpdateInventory* counters, engine::
                                          : item == ITEM_INFINITY_GEM ? shown->TxInifinityGem.get()
                                                                      : shown->TxGold.get();
         if (target) fly->mTargetTrans = &target->entity();
-        fly->mIconSprite = GlobalDefine::GetIconPathByID(static_cast<eITEM_ID>(item));
+        fly->mIconSprite = InfinityItemIcon(item);
         fly->transform().set_position(from.transform().position());
         fly->PlayEffect();
     };

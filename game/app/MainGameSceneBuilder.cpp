@@ -11,7 +11,9 @@
 #include "game/castle/ChestMenuCtrl.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/DataContext.h"
+#include "game/infinity/InfinityBattlePopup.h"
 #include "game/menus/GameLevelInfo.h"
+#include "game/menus/InfinityPopupPage.h"
 #include "game/menus/MainGameHud.h"
 #include "game/menus/MainGameWorld.h"
 #include "game/menus/MainMenu.h"
@@ -69,6 +71,10 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
             }
         };
         castleMode->mChestMenu = &hud.chest->entity();
+        if (InfinityBattlePopup* infinity = hud.infinity ? hud.infinity->Popup() : nullptr)
+            infinity->mOnPlay = [] {
+                if (GameMng* shell = GameMng::Instance()) shell->LoadInfinityGameScene();
+            };
 
         const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);
         gameMng->mMainSceneCanvas = hud.canvas;
@@ -108,6 +114,17 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         "the main map with the first boss stage's popup open (for its look)");
     scenes.add(
         REWARD_PATH_PREVIEW, [preview](engine::Engine& e) { preview(e, false); }, "the main map with the reward path open (for its look)");
+    scenes.add(
+        INFINITY_PREVIEW,
+        [](engine::Engine& e) {
+            MainMenu* main = Build(e);
+            e.build([&] {
+                e.create("PanelPreview")->add_component<OpenOnStart>()->open = [main] {
+                    if (main) main->OnOpenInfinityBattlepopup();
+                };
+            });
+        },
+        "the main map with the Infinity popup open (for its look)");
     const auto opened = [](engine::Engine& e, bool chest) {
         Build(e);
         e.build([&] {

@@ -21,6 +21,7 @@ public:
     static constexpr const char* REWARD_PATH_PREVIEW = "MainGame.RewardPath";
     static constexpr const char* SHOP_PREVIEW = "MainGame.Shop";
     static constexpr const char* CHEST_PREVIEW = "MainGame.Chest";
+    static constexpr const char* INFINITY_PREVIEW = "MainGame.Infinity";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept

@@ -3,9 +3,20 @@
 // collect icons belong to the menus, a floor above this mode, so whoever assembles the scene hands
 // them down. Either may be left empty (a test, a scene without counters).
 #include <functional>
+#include <string>
+
+#include "game/data/GlobalDefine.h"
+#include "game/data/eITEM_ID.h"
 
 namespace engine {
 class Entity;
+}
+
+// The picture of an item on the Infinity screens. The game's common icon table draws Infinity gems
+// as coins; the mode's own screens show its gem.
+inline std::string InfinityItemIcon(int item) {
+    if (item == ITEM_INFINITY_GEM) return "UI/ItemsIcon/icon_infinity_gem";
+    return GlobalDefine::GetIconPathByID(static_cast<eITEM_ID>(item));
 }
 
 struct InfinityDisplay {

@@ -9,6 +9,7 @@
 #include "game/data/eITEM_ID.h"
 #include "game/features/TutMng.h"
 #include "game/infinity/InfinityBattleChestMenu.h"
+#include "game/infinity/InfinityDisplay.h"
 #include "game/infinity/InfinityVictoryMenu.h"
 
 namespace {
@@ -138,7 +139,7 @@ void BuildBetweenLevels(engine::Engine& eng, engine::Transform* root, InfinityHu
     // The roll of the coming level.
     engine::Entity* roll = h.rollPanel =
         Panel(eng, "RandomTroopPanel", root, "Sprites/UI/panel_cream", At({0.5f, 0.f}, {1040.f, 420.f}, {0.f, 490.f}));
-    h.battleTitle = Label(eng, "BattleTxt", &roll->transform(), "Battle: 1", At({0.5f, 1.f}, {700.f, 80.f}, {0.f, -55.f}), 56.f);
+    h.battleTitle = Label(eng, "BattleTxt", &roll->transform(), "Battle: 1", At({0.5f, 1.f}, {700.f, 70.f}, {0.f, -95.f}), 50.f);
     TextOf(h.battleTitle)->color = kInk;
     engine::Entity* frame =
         Panel(eng, "PortraitFrame", &roll->transform(), "Sprites/UI/portrait_frame", At({0.5f, 0.5f}, {230.f, 230.f}, {-330.f, -30.f}));
@@ -181,8 +182,8 @@ void BuildVictory(engine::Engine& eng, engine::Transform* root, InfinityHud& h) 
     menu->mCoinIcon = Picture(eng, "CoinIcon", &rewards->transform(), GlobalDefine::GetIconPathByID(ITEM_COIND),
                               At({0.5f, 0.5f}, {130.f, 130.f}, {-270.f, 70.f}));
     menu->mRewardText = TextOf(Label(eng, "CoinTxt", &rewards->transform(), "x0", At({0.5f, 0.5f}, {240.f, 90.f}, {-100.f, 70.f}), 56.f));
-    menu->mGemIcon = Picture(eng, "GemIcon", &rewards->transform(), GlobalDefine::GetIconPathByID(ITEM_INFINITY_GEM),
-                             At({0.5f, 0.5f}, {130.f, 130.f}, {80.f, 70.f}));
+    menu->mGemIcon =
+        Picture(eng, "GemIcon", &rewards->transform(), InfinityItemIcon(ITEM_INFINITY_GEM), At({0.5f, 0.5f}, {130.f, 130.f}, {80.f, 70.f}));
     menu->mInfinityGemRewardTxt =
         TextOf(Label(eng, "GemTxt", &rewards->transform(), "x0", At({0.5f, 0.5f}, {200.f, 90.f}, {240.f, 70.f}), 56.f));
     h.claimBtn = CaptionButton(eng, "ClaimBtn", &rewards->transform(), "Sprites/UI/button_green",
@@ -205,12 +206,12 @@ void BuildVictory(engine::Engine& eng, engine::Transform* root, InfinityHud& h) 
 void BuildFail(engine::Engine& eng, engine::Transform* root, InfinityHud& h) {
     engine::Entity* p = h.failMenu = Popup(eng, "FailMenu", root, "DEFEAT");
     engine::Transform* panel = p->transform().find("Panel");
-    h.highestTxt = Label(eng, "HighestTxt", panel, "Highest Battle: 1", At({0.5f, 0.5f}, {700.f, 80.f}, {0.f, 110.f}), 50.f);
+    h.highestTxt = Label(eng, "HighestTxt", panel, "Highest Battle: 1", At({0.5f, 0.5f}, {700.f, 70.f}, {0.f, 135.f}), 48.f);
     TextOf(h.highestTxt)->color = kGold;
-    h.currentTxt = Label(eng, "CurrentTxt", panel, "Current Battle: 1", At({0.5f, 0.5f}, {700.f, 80.f}, {0.f, 20.f}), 50.f);
+    h.currentTxt = Label(eng, "CurrentTxt", panel, "Current Battle: 1", At({0.5f, 0.5f}, {700.f, 70.f}, {0.f, 60.f}), 48.f);
     h.restartBtn =
-        CaptionButton(eng, "RestartBtn", panel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {460.f, 130.f}, {0.f, -120.f}), "Start over");
-    h.failHomeBtn = CaptionButton(eng, "HomeBtn", panel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {460.f, 130.f}, {0.f, -270.f}), "Home");
+        CaptionButton(eng, "RestartBtn", panel, "Sprites/UI/button_blue", At({0.5f, 0.5f}, {440.f, 110.f}, {0.f, -50.f}), "Start over");
+    h.failHomeBtn = CaptionButton(eng, "HomeBtn", panel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {440.f, 110.f}, {0.f, -170.f}), "Home");
 }
 
 void BuildChest(engine::Engine& eng, engine::Transform* root, const InfinitySceneLayout& L, InfinityHud& h) {
@@ -283,10 +284,14 @@ void BuildTutorial(engine::Engine& eng, engine::Transform* root, InfinityHud& h)
     tut->mPointerUI = hand;
     // Anchored at the centre, so that the closing words, set to (0, 0), stand in the middle.
     engine::Entity* panel =
-        Panel(eng, "TextPanel", &menu->transform(), "Sprites/UI/panel_cream", At({0.5f, 0.5f}, {900.f, 180.f}, {0.f, 520.f}));
+        Panel(eng, "TextPanel", &menu->transform(), "Sprites/UI/panel_cream", At({0.5f, 0.5f}, {1000.f, 200.f}, {0.f, 520.f}));
     panel->get_component<ui::Image>()->raycast_target = false;
-    engine::Entity* text = Label(eng, "Text", &panel->transform(), "", ui::NodeSpec::stretch(24.f), 44.f);
+    // Inside the panel's wooden frame; the longer lines shrink to fit rather than run over it.
+    engine::Entity* text = Label(eng, "Text", &panel->transform(), "", ui::NodeSpec::stretch(60.f), 44.f);
     TextOf(text)->color = kInk;
+    TextOf(text)->best_fit = true;
+    TextOf(text)->best_fit_min = 22.f;
+    TextOf(text)->best_fit_max = 44.f;
     tut->mText = TextOf(text);
     panel->set_active(false);
 }

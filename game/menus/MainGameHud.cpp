@@ -12,8 +12,10 @@
 #include "game/data/PlayerProfile.h"
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
+#include "game/infinity/InfinityDisplay.h"
 #include "game/menus/ChestPanel.h"
 #include "game/menus/GameLevelInfo.h"
+#include "game/menus/InfinityPopupPage.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
 #include "game/menus/MainGameWorld.h"
@@ -418,6 +420,8 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     ui::Button* rank =
         SideButton(eng, "LeaderBoardBtn", &side->transform(), {1.f, 1.f}, {-100.f, -400.f}, "Sprites/UI/star_on", "Ranking", &rankBadge);
     ui::Button* stages = SideButton(eng, "StagesBtn", &side->transform(), {1.f, 1.f}, {-100.f, -600.f}, "Sprites/UI/icon_play", "Stages");
+    ui::Button* infinityBtn =
+        SideButton(eng, "InfinityBtn", &side->transform(), {1.f, 1.f}, {-100.f, -800.f}, InfinityItemIcon(ITEM_INFINITY_GEM), "Infinity");
     ui::Button* settings = MakeButton(eng, "SettingBtn", pg, "Sprites/UI/button_grey", At({1.f, 1.f}, {110.f, 110.f}, {-70.f, -80.f}));
     Picture(eng, "Icon", &settings->transform(), "Sprites/UI/icon_settings", ui::NodeSpec::stretch(16.f))->raycast_target = false;
     sideMenu->DailyNotification = dailyBadge;
@@ -427,6 +431,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     Bind(roulette, [main] { main->OnRouletteBtnClick(); });
     Bind(rank, [main] { main->OpenLeaderBoard(); });
     Bind(stages, [main] { main->OpenStagesMenu(true); });
+    Bind(infinityBtn, [main] { main->OnOpenInfinityBattlepopup(); });
     Bind(settings, [main] { main->OpenSettingMenu(); });
     // No screens for the daily missions and the roulette yet: their buttons stay hidden.
     daily->entity().set_active(false);
@@ -490,6 +495,10 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     engine::Entity* detail = ui::make_node(eng, std::string(TroopDetailMenu::OBJECT_NAME), c, ui::NodeSpec::stretch());
     detail->add_component<TroopDetailMenu>();
     detail->set_active(false);
+    // The Infinity entry, a page of its own for the menu manager and a popup over the map.
+    hud.infinity = InfinityPopupPage::Create(eng, c, main, {});
+    main->mInfinityBattlePopup = &hud.infinity->entity();
+    menus->mInfinityMenu = &hud.infinity->entity();
     // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
     hud.chest = ChestPanel::Create(eng, c);
 

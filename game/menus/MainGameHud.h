@@ -11,6 +11,7 @@
 
 class ChestMenuCtrl;
 class GameLevelInfo;
+class InfinityPopupPage;
 class MainMenu;
 class MenuMng;
 class SettingMenu;
@@ -32,6 +33,7 @@ struct MainGameHud {
     GameLevelInfo* stagePopup = nullptr;
     SettingMenu* settings = nullptr;  // nullptr when the build has no settings popup
     ChestMenuCtrl* chest = nullptr;
+    InfinityPopupPage* infinity = nullptr;  // the Infinity entry; the app hands it the way into the mode
 
     // Inside an engine build scope, after the world.
     static MainGameHud Build(engine::Engine& e, const MainGameSceneLayout& layout, const MainGameWorld& world);

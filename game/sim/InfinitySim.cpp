@@ -19,7 +19,12 @@
 namespace {
 int Held(eITEM_ID item) { return PlayerProfile::Instance().GetInventoryProfile().GetQuantityById(item); }
 
-double Rounded(double v, double unit) { return std::round(v / unit) * unit; }
+// To a whole number of `unit`s, divided back by the count of units in one (so 0.001 gives
+// milliseconds that print without binary noise: 206.95, not 206.95000000000002).
+double Rounded(double v, double unit) {
+    const double perOne = std::round(1.0 / unit);
+    return std::round(v * perOne) / perOne;
+}
 }  // namespace
 
 nlohmann::ordered_json InfinitySimResult::ToJson() const {
