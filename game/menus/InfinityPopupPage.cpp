@@ -159,7 +159,7 @@ InfinityPopupPage* InfinityPopupPage::Create(engine::Engine& e, engine::Transfor
         engine::Ref<InfinityPopupPage> self = page;
         engine::Ref<MenuUIComponent> menuRef = menu;
         engine::Ref<MainMenu> mainRef = main;
-        popup->mSlide = [](engine::Entity& n, bool in, std::function<void()> done) {
+        popup->mSlide = [](engine::Entity& n, bool in, const std::function<void()>& done) {
             // Paused (a closing time scale), nothing slides: the node is put in place at once.
             if (engine::Time::time_scale() != 1.f) {
                 if (auto* rt = ui::RectTransform::of(n)) {
