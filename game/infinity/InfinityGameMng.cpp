@@ -317,7 +317,8 @@ void InfinityGameMng::GameEnded(bool isPlayerWin) {
                                     {"victory", isPlayerWin},
                                     {"coins", isPlayerWin ? mCoinReward : 0},
                                     {"gems", gems},
-                                    {"player_troops", Remaining(CELL)},
+                                    // A loss is reported while its last troop is still being removed.
+                                    {"player_troops", isPlayerWin ? Remaining(CELL) : 0},
                                     {"seconds", std::round(mLevelSeconds * 1000.0) / 1000.0}});
     if (isPlayerWin) {
         if (InfinityVictoryMenu* menu = mVictoryMenu.get()) {

@@ -13,6 +13,7 @@
 #include "game/infinity/InfinityRules.h"
 #include "game/infinity/InfinityVictoryMenu.h"
 #include "game/menus/PopupMng.h"
+#include "game/services/AnalyticsMng.h"
 #include "tests/game/infinity/InfinityFixture.h"
 
 using Phase = InfinityGameMng::Phase;
@@ -290,4 +291,19 @@ TEST_F(InfinityFixture, OrdersShowTheFormationBonusAndResetOnAttack) {
     EXPECT_TRUE(bar.child(0)->find("highlight")->entity().active_self());
     EXPECT_FALSE(bar.child(1)->find("highlight")->entity().active_self());
     EXPECT_EQ(TextOf(gm->mAtkBonus), "+0%");
+}
+
+TEST_F(InfinityFixture, LeavingReportsTheLevelShowsTheLoadingBarAndOpensTheMap) {
+    eng->scenes().register_scene(InfinityGameMng::MAIN_SCENE, [](engine::Engine& e) { e.create("MapStandIn"); });
+    Open();
+    gm->OnPauseGame();
+    gm->LoadMainGameScene();
+    EXPECT_TRUE(gm->mLoadingScreen->active_self());
+    EXPECT_FLOAT_EQ(eng->clock().time_scale(), 1.f);
+    int quits = 0;
+    for (const auto& e : AnalyticsMng::Instance().GetSentEvents()) quits += e.name == "InfinityQuitSeason";
+    EXPECT_EQ(quits, 1);
+    for (int i = 0; i < 300 && eng->scenes().active_scene() != InfinityGameMng::MAIN_SCENE; ++i) Step(1);
+    EXPECT_EQ(eng->scenes().active_scene(), InfinityGameMng::MAIN_SCENE);
+    EXPECT_NE(eng->find("MapStandIn"), nullptr);
 }
