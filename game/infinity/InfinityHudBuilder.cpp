@@ -220,8 +220,12 @@ void BuildChest(engine::Engine& eng, engine::Transform* root, const InfinityScen
     auto* menu = h.chest = p->add_component<InfinityBattleChestMenu>();
     if (engine::Transform* title = panel->find("Title")) {
         menu->mTextTitle = title->entity().get_component<ui::Text>();
-        if (auto* rt = ui::RectTransform::of(title->entity())) rt->set_size_delta({760.f, 90.f});
-        menu->mTextTitle->font_size = 46.f;
+        // Inside the panel's frame: the longer titles (rare, epic) shrink to fit.
+        if (auto* rt = ui::RectTransform::of(title->entity())) rt->set_size_delta({600.f, 90.f});
+        menu->mTextTitle->font_size = 44.f;
+        menu->mTextTitle->best_fit = true;
+        menu->mTextTitle->best_fit_min = 24.f;
+        menu->mTextTitle->best_fit_max = 44.f;
     }
     engine::Entity* img = Picture(eng, "ChestImage", panel, L.chests[0].sprite, At({0.5f, 0.5f}, {300.f, 300.f}, {0.f, 50.f}));
     menu->mChestImage = img->get_component<ui::Image>();
@@ -235,12 +239,12 @@ void BuildChest(engine::Engine& eng, engine::Transform* root, const InfinityScen
     Label(eng, "CashTxt", &cash->transform(), "0", At({1.f, 0.5f}, {200.f, 90.f}, {-100.f, 0.f}), 56.f);
     rewards->set_active(false);
     h.openChestBtn =
-        CaptionButton(eng, "OpenBtn", panel, "Sprites/UI/button_green", At({0.5f, 0.5f}, {330.f, 130.f}, {-180.f, -220.f}), "Open");
+        CaptionButton(eng, "OpenBtn", panel, "Sprites/UI/button_green", At({0.5f, 0.5f}, {300.f, 110.f}, {-165.f, -180.f}), "Open");
     AdBadge(eng, h.openChestBtn);
     h.skipChestBtn =
-        CaptionButton(eng, "SkipBtn", panel, "Sprites/UI/button_grey", At({0.5f, 0.5f}, {330.f, 130.f}, {180.f, -220.f}), "Skip");
+        CaptionButton(eng, "SkipBtn", panel, "Sprites/UI/button_grey", At({0.5f, 0.5f}, {300.f, 110.f}, {165.f, -180.f}), "Skip");
     h.claimChestBtn =
-        CaptionButton(eng, "ClaimBtn", panel, "Sprites/UI/button_green", At({0.5f, 0.5f}, {420.f, 130.f}, {0.f, -220.f}), "Claim");
+        CaptionButton(eng, "ClaimBtn", panel, "Sprites/UI/button_green", At({0.5f, 0.5f}, {400.f, 110.f}, {0.f, -180.f}), "Claim");
     h.claimChestBtn->set_active(false);
     menu->mOpenBtn = h.openChestBtn;
     menu->mSkipBtn = h.skipChestBtn;
