@@ -281,10 +281,11 @@ void BuildTutorial(engine::Engine& eng, engine::Transform* root, InfinityHud& h)
     hlImg->raycast_target = false;
     tut->mHighLighUI = hl;
     engine::Entity* hand =
-        ui::make_node(eng, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, {1.f, 1.f}, {110.f, 110.f}, {0.f, 0.f}});
+        ui::make_node(eng, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.5f}, {110.f, 110.f}, {0.f, 0.f}});
     auto* handImg = hand->add_component<ui::Image>("Sprites/UI/icon_back");
     handImg->raycast_target = false;
-    hand->transform().set_local_euler_angles({0.f, 0.f, -45.f});
+    // The arrow's tip on the element's upper-left corner, the arrow over the element: the first
+    // element is the leftmost base troop, so an arrow left of it would stand off the screen.
     tut->mPointerUI = hand;
     // Anchored at the centre, so that the closing words, set to (0, 0), stand in the middle.
     engine::Entity* panel =
