@@ -131,6 +131,14 @@ void InfinityBattleScene::Add(engine::SceneCatalogue& scenes) {
     Preview(scenes, CHEST_PREVIEW, "the Infinity mode with a rare chest offered (for its look)", [](InfinityGameMng& g) {
         if (g.mChestMenu) g.mChestMenu->OnEnter(5, 1);
     });
+    Preview(scenes, CHEST_FIELD_PREVIEW, "the three chest models on the field, as a won level drops them (for their look)",
+            [](InfinityGameMng& g) {
+                const glm::vec3 at = g.mSpawnEnemyPos ? g.mSpawnEnemyPos->transform().position() : glm::vec3(0.f);
+                for (int t = 0; t < 3; ++t)
+                    if (t < static_cast<int>(g.mListChestPref.size()))
+                        g.engine().instantiate(g.mListChestPref[static_cast<std::size_t>(t)],
+                                               {at.x + 2.5f * static_cast<float>(t - 1), at.y + g.mConfig->chestHeight, at.z * 0.5f});
+            });
     Preview(scenes, VICTORY_PREVIEW, "the Infinity mode's victory menu (for its look; nothing is paid)", [](InfinityGameMng& g) {
         if (!g.mVictoryMenu) return;
         g.mVictoryMenu->OnEnter();

@@ -15,6 +15,7 @@ public:
     static constexpr const char* ROLL_PREVIEW = "InfinitiGameScene.Roll";
     static constexpr const char* REINFORCEMENT_PREVIEW = "InfinitiGameScene.Reinforcement";
     static constexpr const char* CHEST_PREVIEW = "InfinitiGameScene.Chest";
+    static constexpr const char* CHEST_FIELD_PREVIEW = "InfinitiGameScene.ChestOnField";
     static constexpr const char* VICTORY_PREVIEW = "InfinitiGameScene.Victory";
     static constexpr const char* FAIL_PREVIEW = "InfinitiGameScene.Fail";
 

@@ -283,7 +283,10 @@ void InfinityGameMng::WinLevel(glm::vec3 pos) {
         return;
     }
     mChestType = InfinityRules::ChestType(*mConfig, mDraw);
-    BattleTrace::Emit("chest", {{"level", level}, {"type", mChestType}});
+    BattleTrace::Emit("chest", {{"level", level},
+                                {"type", mChestType},
+                                {"x", std::round(static_cast<double>(pos.x) * 100.0) / 100.0},
+                                {"z", std::round(static_cast<double>(pos.z) * 100.0) / 100.0}});
     const std::size_t t = static_cast<std::size_t>(mChestType);
     const float y = (mSpawnEnemyPos ? mSpawnEnemyPos->transform().position().y : 0.f) + mConfig->chestHeight;
     if (t < mListChestPref.size() && engine().has_template(mListChestPref[t]))
