@@ -22,8 +22,8 @@ constexpr glm::vec4 kInk{0.2f, 0.15f, 0.1f, 1.f};
 ui::Text* TextOf(engine::Entity* e) { return e ? e->get_component<ui::Text>() : nullptr; }
 
 engine::Entity* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                        const ui::NodeSpec& spec, bool takesPointer = false) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                        const ui::NodeSpec& nodeSpec, bool takesPointer = false) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     auto* img = n->add_component<ui::Image>(sprite);
     img->preserve_aspect = true;
     img->raycast_target = takesPointer;
@@ -31,16 +31,16 @@ engine::Entity* Picture(engine::Engine& e, const std::string& name, engine::Tran
 }
 
 engine::Entity* Panel(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                      const ui::NodeSpec& spec, float alpha = 1.f) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                      const ui::NodeSpec& nodeSpec, float alpha = 1.f) {
+    engine::Entity* n = ui::make_node(e, name, parent, nodeSpec);
     n->add_component<ui::Image>(sprite)->color = {1.f, 1.f, 1.f, alpha};
     return n;
 }
 
 // A picture button whose caption is its first child (so a caption can be looked up as child 0).
 engine::Entity* CaptionButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                              const ui::NodeSpec& spec, const std::string& caption, float size = 46.f) {
-    engine::Entity* b = ButtonNode(e, name, parent, sprite, spec);
+                              const ui::NodeSpec& nodeSpec, const std::string& caption, float size = 46.f) {
+    engine::Entity* b = ButtonNode(e, name, parent, sprite, nodeSpec);
     Label(e, "Text", &b->transform(), caption, ui::NodeSpec::stretch(8.f), size);
     return b;
 }

@@ -28,8 +28,8 @@ constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.62f};
 constexpr glm::vec4 kInk{0.42f, 0.27f, 0.14f, 1.f};  // dark text on the cream panel
 
 ui::Button* MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                       const ui::NodeSpec& spec, const std::string& caption, float size) {
-    ui::Image* img = Picture(e, name, parent, sprite, spec, true);
+                       const ui::NodeSpec& nodeSpec, const std::string& caption, float size) {
+    ui::Image* img = Picture(e, name, parent, sprite, nodeSpec, true);
     auto* b = img->entity().add_component<ui::Button>();
     if (!caption.empty())
         Label(e, "Text", &img->transform(), caption, ui::NodeSpec::stretch(10.f), size, ui::TextAnchor::MiddleCenter, Hit::Passes);
