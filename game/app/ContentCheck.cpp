@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "engine/io/Resources.h"
 #include "game/castle/CastleSceneLayout.h"
@@ -14,6 +15,8 @@
 #include "game/data/ShopOffers.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/DailyMissionSystem.h"
+#include "game/infinity/InfinityConfig.h"
+#include "game/infinity/InfinitySceneLayout.h"
 #include "game/services/SocialManager.h"
 
 namespace fs = std::filesystem;
@@ -323,6 +326,36 @@ struct Checker {
         }
     }
 
+    // The Infinity mode's tables and scene: every value in range, every troop they field in the
+    // troop table.
+    void Infinity() {
+        const std::string path(InfinityConfig::RESOURCE);
+        const std::string file = path + ".json";
+        try {
+            std::vector<engine::ContentError> found;
+            const InfinityConfig cfg =
+                InfinityConfig::Parse(engine::resources::text(path), file, engine::json::OnWrongType::Collect, &found);
+            for (const engine::ContentError& e : found) Fault(e.file(), e.key(), e.reason());
+            for (int id : cfg.TroopIds())
+                if (!ArmyConfig::Instance().GetTroopConfigById(id))
+                    Fault(file, "troop " + std::to_string(id), "the troop is not in the troop table");
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(file, "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(e.file(), e.key(), e.reason());
+        }
+        // Scene layouts are checked where the content has them.
+        const std::string scene(InfinitySceneLayout::RESOURCE);
+        if (!engine::resources::exists(scene)) return;
+        try {
+            (void)InfinitySceneLayout::Load(scene);
+        } catch (const engine::resources::ResourceError& e) {
+            Fault(scene + ".json", "", e.what());
+        } catch (const engine::ContentError& e) {
+            Fault(e.file(), e.key(), e.reason());
+        }
+    }
+
     void ServiceSettings() {
         using GameFeatures::SocialManager;
         const std::string path(SocialManager::SETTINGS_RESOURCE);
@@ -360,6 +393,7 @@ std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
     c.DailyMissions();
     c.Shop();
     c.ServiceSettings();
+    c.Infinity();
 
     engine::resources::set_content_root(before);
     return std::move(c.faults);

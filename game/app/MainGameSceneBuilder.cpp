@@ -18,9 +18,11 @@
 #include "game/data/PlayerProfile.h"
 #include "game/features/DailyMissionSystem.h"
 #include "game/features/IdleReward.h"
+#include "game/infinity/InfinityBattlePopup.h"
 #include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IapItemCtrl.h"
+#include "game/menus/InfinityPopupPage.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
 #include "game/menus/LockedSlot.h"
@@ -156,6 +158,10 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
             hud.castleBtn->on_click.add([] {
                 if (GameMng* shell = GameMng::Instance()) shell->LoadCastleScene();
             });
+        if (InfinityBattlePopup* infinity = hud.infinity ? hud.infinity->Popup() : nullptr)
+            infinity->mOnPlay = [] {
+                if (GameMng* shell = GameMng::Instance()) shell->LoadInfinityGameScene();
+            };
 
         const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);
         gameMng->mMainSceneCanvas = hud.canvas;
@@ -195,6 +201,17 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         "the main map with the first boss stage's popup open (for its look)");
     scenes.add(
         REWARD_PATH_PREVIEW, [preview](engine::Engine& e) { preview(e, false); }, "the main map with the reward path open (for its look)");
+    scenes.add(
+        INFINITY_PREVIEW,
+        [](engine::Engine& e) {
+            MainMenu* main = Build(e);
+            e.build([&] {
+                e.create("PanelPreview")->add_component<OpenOnStart>()->open = [main] {
+                    if (main) main->OnOpenInfinityBattlepopup();
+                };
+            });
+        },
+        "the main map with the Infinity popup open (for its look)");
     const auto opened = [](engine::Engine& e, bool chest) {
         Build(e);
         e.build([&] {

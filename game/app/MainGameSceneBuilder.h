@@ -35,6 +35,7 @@ public:
     static constexpr const char* IDLE_REWARD_PREVIEW = "MainGame.IdleReward";
     static constexpr const char* MISSIONS_PREVIEW = "MainGame.Missions";
     static constexpr const char* LEADERBOARD_PREVIEW = "MainGame.Leaderboard";
+    static constexpr const char* INFINITY_PREVIEW = "MainGame.Infinity";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept

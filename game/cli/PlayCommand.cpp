@@ -4,11 +4,13 @@
 #include "engine/io/Storage.h"
 #include "game/app/CastleSceneBuilder.h"
 #include "game/app/GameScenes.h"
+#include "game/app/InfinityBattleScene.h"
 #include "game/battle/GamePlaySceneBuilder.h"
 #include "game/data/BattleConfigMng.h"
 #include "game/data/GlobalDefine.h"
 #include "game/sim/AutoPlayer.h"
 #include "game/sim/CastleRun.h"
+#include "game/sim/InfinityAutoPlayer.h"
 #include "game/sim/ReplayRecorder.h"
 
 #include <cstdio>
@@ -38,6 +40,7 @@ struct PlayOptions {
     std::string record;      // --record: the session as a replay file
     bool autoplay = false;   // --autoplay: the built-in player plays (screenshots, demos)
     bool castle = false;     // --castle: the castle-defence mode
+    bool infinity = false;   // --infinity: straight into the Infinity mode
 };
 
 int run_play(const PlayOptions& p) {
@@ -86,15 +89,26 @@ int run_play(const PlayOptions& p) {
         if (p.scene.rfind(battle + ".", 0) != 0) o.scene = battle;
         o.scene_params = GamePlaySceneBuilder::StageParams(p.stage);
     }
+    // The Infinity mode, or one of its previews given with --scene.
+    const bool infinity = p.infinity || o.scene.rfind(InfinityBattleScene::SCENE, 0) == 0;
+    if (p.infinity && o.scene.rfind(InfinityBattleScene::SCENE, 0) != 0) o.scene = InfinityBattleScene::SCENE;
     // The built-in player, when asked, joins every battle of the session (its touches recorded with
     // the mouse's when the session is).
     std::unique_ptr<engine::Object> autoplay;
+    std::unique_ptr<engine::Object> infinityAutoplay;
     const auto startAutoplay = [&](engine::Engine& e) {
-        if (p.autoplay) autoplay = p.castle ? CastleAutoPlayer::PlayEveryBattle(e) : AutoPlayer::PlayEveryBattle(e, false, o.on_pointer);
+        if (!p.autoplay) return;
+        if (p.castle) {
+            autoplay = CastleAutoPlayer::PlayEveryBattle(e);
+            return;
+        }
+        autoplay = AutoPlayer::PlayEveryBattle(e, false, o.on_pointer);
+        infinityAutoplay = InfinityAutoPlayer::PlayEveryRun(e);
     };
     o.on_engine = [&, stage = p.stage](engine::Engine& e) {
         startAutoplay(e);
         if (stage > 0) GameScenes::PrepareStage(e);
+        if (infinity) InfinityBattleScene::Prepare(e);
     };
     std::shared_ptr<ReplayRecorder> recorder;
     if (!p.record.empty()) {
@@ -155,6 +169,7 @@ void RegisterPlay(CLI::App& app) {
     cmd->add_option("--record", p.record, "Record the session (seed, canvas, input) as a replay for `sim --replay`");
     cmd->add_flag("--castle", p.castle, "Open the castle-defence mode")->excludes("--stage")->excludes("--scene")->excludes("--record");
     cmd->add_flag("--autoplay", p.autoplay, "Let the built-in player play the battle (for screenshots and demos)");
+    cmd->add_flag("--infinity", p.infinity, "Start straight in the Infinity mode (--scene picks one of its previews)")->excludes("--stage");
     SetHandler(*cmd, [] { return run_play(p); });
 }
 

@@ -3,6 +3,7 @@
 #include "game/app/AppScenes.h"
 #include "game/app/CastleSceneBuilder.h"
 #include "game/app/GameScenes.h"
+#include "game/app/InfinityBattleScene.h"
 #include "game/app/MainGameSceneBuilder.h"
 #include "tools/gallery/GalleryScenes.h"
 
@@ -13,6 +14,7 @@ void AddPlayScenes(engine::SceneCatalogue& scenes) {
     gallery::add_gallery_scenes(scenes);
     GameScenes::AddBattle(scenes);
     GameScenes::AddBattlePreviews(scenes);
+    InfinityBattleScene::Add(scenes);
     MainGameSceneBuilder::Add(scenes);
     CastleSceneBuilder::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to

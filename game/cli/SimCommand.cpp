@@ -8,6 +8,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/sim/BattleSim.h"
 #include "game/sim/CastleRun.h"
+#include "game/sim/InfinitySim.h"
 #include "game/sim/ReplayFile.h"
 #include "game/sim/Skirmish.h"
 
@@ -33,8 +34,11 @@ struct SimOptions {
     int skirmish = 0;  // > 0: an open-field battle of this many troops instead of a stage
     int frames = 600;
     bool bruteForce = false;
-    bool castle = false;  // the castle-defence mode instead of a campaign stage
-    std::string stages;   // "A-B": castle stages A to B in turn on one profile
+    bool castle = false;    // the castle-defence mode instead of a campaign stage
+    std::string stages;     // "A-B": castle stages A to B in turn on one profile
+    bool infinity = false;  // an Infinity run instead of a stage
+    int levels = 10;
+    int baseTroop = 0;
 };
 
 // "3-30" into 3 and 30; false for anything else (B below A, a stage below 1).
@@ -117,6 +121,59 @@ int run_castle(const SimOptions& s) {
     return code;
 }
 
+// `sim --infinity`: level after level until --levels are won or the run is lost.
+int run_infinity(const SimOptions& s) {
+    const char* who = "portal-legions sim: ";
+    if (!UseContent(who)) return kBadInput;
+    std::filesystem::path dir = globals().dataDir;
+    std::optional<engine::TempDir> temporary;
+    if (dir.empty()) {
+        try {
+            dir = temporary.emplace("portal-legions-sim").path();
+        } catch (const engine::TempDirError& e) {
+            std::cerr << who << e.what() << "\n";
+            return kFailed;
+        }
+    }
+    globals().dataDir = dir.string();
+    if (const int code = ApplyGlobals(who)) return code;
+    engine::log::set_stderr_enabled(false);
+    std::ofstream trace;
+    if (!s.trace.empty()) {
+        trace.open(s.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::cerr << who << "--trace " << s.trace << ": cannot be written\n";
+            return kFailed;
+        }
+    }
+    InfinitySimOptions o;
+    o.levels = s.levels;
+    o.seed = s.seed;
+    o.dataDir = dir;
+    o.baseTroop = s.baseTroop;
+    int code = kOk;
+    try {
+        const InfinitySimResult r = InfinitySim::Run(o);
+        if (trace.is_open()) {
+            for (const auto& line : r.trace) trace << line << "\n";
+            trace.close();
+            if (!trace) {
+                std::cerr << who << s.trace << ": the trace could not be written\n";
+                code = kFailed;
+            }
+        }
+        if (s.json)
+            std::cout << r.ToJson().dump() << "\n";
+        else
+            std::cout << "Infinity, seed " << s.seed << "\n" << r.Summary();
+        if (r.stalled && code == kOk) code = kUnfinished;
+    } catch (const std::exception& e) {
+        std::cerr << who << e.what() << "\n";
+        code = kFailed;
+    }
+    return code;
+}
+
 // `sim --skirmish N`: the measuring battle; it keeps its own temporary save folder.
 int run_skirmish(const SimOptions& s) {
     SkirmishOptions o;
@@ -153,7 +210,7 @@ int run_sim(const SimOptions& s) {
         return kBadInput;
     }
     if (!replay && s.stage < 1 && s.skirmish < 1) {
-        std::cerr << who << "--stage N (1 or more), --replay FILE or --skirmish N is needed\n";
+        std::cerr << who << "--stage N (1 or more), --replay FILE, --skirmish N or --infinity is needed\n";
         return kBadInput;
     }
     if (!UseContent(who)) return kBadInput;
@@ -265,8 +322,18 @@ void RegisterSim(CLI::App& app) {
     auto* castle =
         cmd->add_flag("--castle", s.castle, "Play the castle-defence mode: --stage N (default: the saved stage) or --stages A-B");
     castle->excludes(skirmish)->excludes("--replay")->excludes("--record");
+    auto* infinity =
+        cmd->add_flag("--infinity", s.infinity, "An Infinity run instead of a stage: level after level until --levels are won or a loss");
+    infinity->excludes("--stage")->excludes("--replay")->excludes("--record")->excludes(skirmish)->excludes(castle);
+    cmd->add_option("--levels", s.levels, "Infinity levels to win before the run stops (default 10)")
+        ->check(WholeNumber(1, 100000))
+        ->needs(infinity);
+    cmd->add_option("--base-troop", s.baseTroop, "The Infinity run's base troop, 0 to 4 (default 0)")
+        ->check(WholeNumber(0, 4))
+        ->needs(infinity);
     AddSimCampaignOptions(cmd);
     SetHandler(*cmd, []() -> int {
+        if (s.infinity) return run_infinity(s);
         if (s.castle) {
             s.stages = SimStagesGiven();
             if (!s.stages.empty() && s.stage > 0) {

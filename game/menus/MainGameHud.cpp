@@ -12,12 +12,14 @@
 #include "game/data/PlayerProfile.h"
 #include "game/features/IdleChestCtrl.h"
 #include "game/features/RewardPathSystem.h"
+#include "game/infinity/InfinityDisplay.h"
 #include "game/menus/ChestPanel.h"
 #include "game/menus/DailyMissionMenu.h"
 #include "game/menus/FirstOpenTutorial.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/GameServicesMenu.h"
 #include "game/menus/IdleRewardMenu.h"
+#include "game/menus/InfinityPopupPage.h"
 #include "game/menus/LevelIconCtrl.h"
 #include "game/menus/LevelMenu.h"
 #include "game/menus/LockedSlot.h"
@@ -472,6 +474,8 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     ui::Button* stages = SideButton(eng, "StagesBtn", &side->transform(), {1.f, 1.f}, {-100.f, -600.f}, "Sprites/UI/icon_play", "Stages");
     // The castle-defence mode opens in a scene of its own; the app shell binds the button.
     hud.castleBtn = SideButton(eng, "CastleBtn", &side->transform(), {1.f, 1.f}, {-100.f, -800.f}, "Sprites/UI/chest_rare", "Castle");
+    ui::Button* infinityBtn =
+        SideButton(eng, "InfinityBtn", &side->transform(), {0.f, 1.f}, {100.f, -800.f}, InfinityItemIcon(ITEM_INFINITY_GEM), "Infinity");
     ui::Button* settings = MakeButton(eng, "SettingBtn", pg, "Sprites/UI/button_grey", At({1.f, 1.f}, {110.f, 110.f}, {-70.f, -80.f}));
     Picture(eng, "Icon", &settings->transform(), "Sprites/UI/icon_settings", ui::NodeSpec::stretch(16.f))->raycast_target = false;
     sideMenu->DailyNotification = dailyBadge;
@@ -481,6 +485,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     Bind(roulette, [main] { main->OnRouletteBtnClick(); });
     Bind(rank, [main] { main->OpenLeaderBoard(); });
     Bind(stages, [main] { main->OpenStagesMenu(true); });
+    Bind(infinityBtn, [main] { main->OnOpenInfinityBattlepopup(); });
     Bind(settings, [main] { main->OpenSettingMenu(); });
 
     // Bottom: the next stage's big button, and the page bar of the army pages.
@@ -554,6 +559,10 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     TroopDetailMenu::Create(eng, c);
     unlockTroopMenu::Create(eng, c);
     newTroopDetailMenu::Create(eng, c);
+    // The Infinity entry, a page of its own for the menu manager and a popup over the map.
+    hud.infinity = InfinityPopupPage::Create(eng, c, main, {});
+    main->mInfinityBattlePopup = &hud.infinity->entity();
+    menus->mInfinityMenu = &hud.infinity->entity();
     // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
     hud.chest = ChestPanel::Create(eng, c);
     // Over everything of the map while it runs: it presses PLAY, then the popup's FIGHT.

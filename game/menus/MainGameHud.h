@@ -14,6 +14,7 @@ namespace engine::ui {
 class Button;
 }
 class GameLevelInfo;
+class InfinityPopupPage;
 class MainMenu;
 class MenuMng;
 class SettingMenu;
@@ -36,6 +37,7 @@ struct MainGameHud {
     SettingMenu* settings = nullptr;  // nullptr when the build has no settings popup
     ChestMenuCtrl* chest = nullptr;
     engine::ui::Button* castleBtn = nullptr;  // opens the castle-defence mode
+    InfinityPopupPage* infinity = nullptr;    // the Infinity entry; the app hands it the way into the mode
 
     // Inside an engine build scope, after the world.
     static MainGameHud Build(engine::Engine& e, const MainGameSceneLayout& layout, const MainGameWorld& world);

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-BattleTraceLog::BattleTraceLog(engine::Engine& e) : mEngine(e) {
-    BattleTrace::SetSink([this](std::string_view event, nlohmann::json fields) {
-        if (event == "battle_start" && mStart < 0.0) mStart = mEngine.clock().time();
+BattleTraceLog::BattleTraceLog(engine::Engine& e, std::string_view startEvent) : mEngine(e) {
+    BattleTrace::SetSink([this, start = std::string(startEvent)](std::string_view event, nlohmann::json fields) {
+        if (event == start && mStart < 0.0) mStart = mEngine.clock().time();
         nlohmann::ordered_json line;
         // Milliseconds are plenty for a reader, and keep the lines free of float noise.
         line["t"] = std::round(SinceStart() * 1000.0) / 1000.0;

@@ -1,7 +1,8 @@
 #pragma once
 // Collects the battle trace of one engine while it lives: each event as one JSON object,
 // {"t": game seconds since the start button, "event": name, ...its fields}, in the order they
-// happened. `sim --trace` writes these lines; replays are checked against them.
+// happened. `sim --trace` writes these lines; replays are checked against them. The clock starts
+// at the first `startEvent` (a campaign battle's start, an Infinity run's first level).
 #include "engine/core/Engine.h"
 
 #include <nlohmann/json.hpp>
@@ -13,7 +14,7 @@
 
 class BattleTraceLog {
 public:
-    explicit BattleTraceLog(engine::Engine& e);
+    explicit BattleTraceLog(engine::Engine& e, std::string_view startEvent = "battle_start");
     ~BattleTraceLog();
     BattleTraceLog(const BattleTraceLog&) = delete;
     BattleTraceLog& operator=(const BattleTraceLog&) = delete;

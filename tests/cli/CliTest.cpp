@@ -107,7 +107,7 @@ const CliCase kCases[] = {
      Stream::Err,
      "portal-legions sim: The following argument was not expected: --bogus"},
     {"NestedSubcommandMissing", {"data"}, 2, Stream::Err, "portal-legions data: A subcommand is required"},
-    {"NothingToPlay", {"sim"}, 2, Stream::Err, "--stage N (1 or more), --replay FILE or --skirmish N is needed"},
+    {"NothingToPlay", {"sim"}, 2, Stream::Err, "--stage N (1 or more), --replay FILE, --skirmish N or --infinity is needed"},
 
     // Bad numbers, named by their option.
     {"StageNotANumber", {"sim", "--stage", "abc"}, 2, Stream::Err, "--stage: abc is not a whole number"},
@@ -122,6 +122,9 @@ const CliCase kCases[] = {
     {"PlayStageZero", {"play", "--stage", "0"}, 2, Stream::Err, "--stage: 0 is less than 1"},
     {"StagePastTheLast", {"sim", "--stage", "99999"}, 2, Stream::Err, "stage 99999 is not in GameData/BattleConfig/BattleConfig.json"},
     {"SkirmishTooSmall", {"sim", "--skirmish", "1"}, 2, Stream::Err, "--skirmish: 1 is less than 2"},
+    {"InfinityLevelsZero", {"sim", "--infinity", "--levels", "0"}, 2, Stream::Err, "--levels: 0 is less than 1"},
+    {"LevelsWithoutInfinity", {"sim", "--stage", "1", "--levels", "3"}, 2, Stream::Err, "--levels requires --infinity"},
+    {"InfinityWithAStage", {"sim", "--infinity", "--stage", "1"}, 2, Stream::Err, "excludes"},
     {"TriesZero", {"sim", "--campaign", "--tries", "0"}, 2, Stream::Err, "--tries: 0 is less than 1"},
     {"CastleStagesBackwards", {"sim", "--castle", "--stages", "5-3"}, 2, Stream::Err, "--stages wants A-B with 1 <= A <= B, not \"5-3\""},
     {"CastleStageAndStages",
@@ -257,6 +260,23 @@ TEST_F(CliTest, SkirmishRemovesItsTemporaryFolders) {
     ExpectNoCrash(r);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["troops"], 2);
+    EXPECT_TRUE(LeftInTmpdir().empty()) << LeftInTmpdir().front();
+}
+
+// An Infinity run prints its summary as one object, writes its trace, and keeps no temporary folder.
+TEST_F(CliTest, InfinityRunPrintsItsSummaryAndWritesItsTrace) {
+    const std::string trace = (Tmp() / "infinity.trace").string();
+    const CliRun r = Run({"sim", "--infinity", "--levels", "1", "--seed", "3", "--trace", trace, "--json"});
+    ExpectNoCrash(r);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    for (const char* key : {"levels_won", "best_level", "gems", "coins", "game_time", "wall_time"}) EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["levels_won"], 1);
+    EXPECT_EQ(j["best_level"], 1);
+    std::ifstream in(trace);
+    std::string first;
+    ASSERT_TRUE(std::getline(in, first));
+    EXPECT_NE(first.find("\"event\":\"roll\""), std::string::npos) << first;
     EXPECT_TRUE(LeftInTmpdir().empty()) << LeftInTmpdir().front();
 }
 

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/fx/ParticleEffect.h"
@@ -270,11 +269,10 @@ void CharacterBehavior::DoMakeDamage() {
 
 DamageText CharacterBehavior::MakeDamageText(int taken) {
     DamageText t;
-    if (taken >= 1) {
-        t.text = "-" + std::to_string(taken);
-    } else {
-        t.text = "+" + std::to_string(-taken);
-    }
+    // The sign is put in front of the number rather than the number added to a one-letter
+    // literal: GCC 12 warns falsely (-Wrestrict) on the latter.
+    t.text = std::to_string(taken >= 1 ? taken : -taken);
+    t.text.insert(t.text.begin(), taken >= 1 ? '-' : '+');
     const int size = static_cast<int>(static_cast<float>(taken) / 999.f * 20.f) + 20;
     t.size = std::clamp(size, 20, 40);
     if (taken < 0) t.size = 43;
@@ -349,12 +347,8 @@ void CharacterBehavior::OnKnockBackDone() {
 // ---------------------------------------------------------------- death, victory, sound
 
 void CharacterBehavior::RemoveChar() {
-    if (engine().scenes().active_scene() == "InfinitiGameScene") {
-        // The Infinity controller recounts its commanders from the tags; it takes the report there.
-        engine::log::info("CharactorBehavior: Infinity troop removed");
-    } else if (mReports.removed) {
-        mReports.removed(entity(), mIndexInForm);
-    }
+    // Every mode hears of the removal from the commander the troop serves.
+    if (mReports.removed) mReports.removed(entity(), mIndexInForm);
     entity().set_active(false);
     entity().destroy();
 }

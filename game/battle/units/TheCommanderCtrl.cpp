@@ -116,12 +116,17 @@ void TheCommanderCtrl::CommandAtk() {
 }
 
 void TheCommanderCtrl::TroopDie(engine::Entity* troop, int troopIndex) {
+    CountTroopDeath(troop, troopIndex);
+    if (troop) mOnTroopRemoved.invoke(*troop);
+}
+
+void TheCommanderCtrl::CountTroopDeath(engine::Entity* troop, int troopIndex) {
     if (BattleTrace::Enabled()) BattleTrace::Emit("death", {{"side", BattleTrace::Side(mType)}, {"troop", TroopIdOf(troop)}});
     for (auto& cb : mListTroopDieCB)
         if (cb) cb();
     ++mTotalTroopDead;
     if (mType == VIRUS) {
-        GameFeatures::DailyMissionSystem::Instance().UpdateMissionProcess(GameFeatures::MISSION_KILL_ENEMY, 1);
+        if (mCountsKillMission) GameFeatures::DailyMissionSystem::Instance().UpdateMissionProcess(GameFeatures::MISSION_KILL_ENEMY, 1);
         --mTotalEnemyTroop;
         UpdateLabel();
         // A death in formation was reported as the troop fell in its slot (OnTroopDieWhenInForm);

@@ -36,6 +36,9 @@ public:
     int mTotalPlayerTroop = 0;
     int mTotalEnemyTroop = 0;
     std::vector<TroopDieCallback> mListTroopDieCB;
+    // Deaths of this side's troops count toward the kill mission; a mode whose kills are not
+    // campaign kills (the Infinity mode) turns it off.
+    bool mCountsKillMission = true;
 
     // For the floors above the roster (the enemy AI on the enemy's commander, the battle screen on
     // the player's), raised after the commander's own bookkeeping.
@@ -43,6 +46,9 @@ public:
     engine::Event<> mOnTroopCounted;   // a troop's removal was counted (counts and label updated)
     engine::Event<> mOnFormationLoss;  // a troop of the formation died (as it fell, and as it is removed)
     engine::Event<> mOnSpawnerLost;    // one of the side's spawners fell
+    // A troop's removal was counted; the troop is still on the field (tagged, active) until the
+    // end of the frame. The Infinity mode decides its levels' ends here.
+    engine::Event<engine::Entity&> mOnTroopRemoved;
 
     // Takes a troop under command: from now on it reports its removal and a death in its formation
     // slot to this commander. Joining the roster is AddTroop.
@@ -75,6 +81,8 @@ protected:
     void on_start() override;
 
 private:
+    // The bookkeeping of a removal: counters, label, kill mission, formation refill.
+    void CountTroopDeath(engine::Entity* troop, int troopIndex);
     engine::Entity* FormObject(int formId) const;
     void UpdateLabel();
 };

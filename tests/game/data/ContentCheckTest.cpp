@@ -127,4 +127,16 @@ TEST_F(ContentCheckTest, BrokenShopPacksAreNamed) {
     EXPECT_TRUE(Has(faults, f, "Packs", "\"book_pack_1\", which has no pack")) << Dump(faults);
 }
 
+TEST_F(ContentCheckTest, BrokenInfinityTablesAreNamed) {
+    CopyShipped();
+    Edit("GameData/InfinityConfig/InfinityConfig", "\"drain_seconds\": 4", "\"drain_seconds\": 0");
+    Edit("GameData/InfinityConfig/InfinityConfig", "[104, 203, 302, 303]", "[104, 203, 302, 999]");
+    const auto faults = ContentCheck::Run(Content());
+    const std::string f = "GameData/InfinityConfig/InfinityConfig.json";
+    EXPECT_TRUE(Has(faults, f, "troop 999", "not in the troop table")) << Dump(faults);
+    bool drain = false;
+    for (const auto& x : faults) drain = drain || (x.file == f && x.key.find("drain_seconds") != std::string::npos);
+    EXPECT_TRUE(drain) << Dump(faults);
+}
+
 }  // namespace
