@@ -175,7 +175,7 @@ void BuildBetweenLevels(engine::Engine& eng, engine::Transform* root, InfinityHu
 }
 
 void BuildVictory(engine::Engine& eng, engine::Transform* root, InfinityHud& h) {
-    engine::Entity* p = Popup(eng, InfinityVictoryMenu::OBJECT_NAME, root, "VICTORY!");
+    engine::Entity* p = Popup(eng, InfinityVictoryMenu::OBJECT_NAME, root, "VICTORY!", {820.f, 760.f});
     engine::Transform* panel = p->transform().find("Panel");
     auto* menu = h.victory = p->add_component<InfinityVictoryMenu>();
     engine::Entity* rewards = ui::make_node(eng, "RewardMenu", panel, ui::NodeSpec::stretch());
@@ -204,7 +204,7 @@ void BuildVictory(engine::Engine& eng, engine::Transform* root, InfinityHud& h) 
 }
 
 void BuildFail(engine::Engine& eng, engine::Transform* root, InfinityHud& h) {
-    engine::Entity* p = h.failMenu = Popup(eng, "FailMenu", root, "DEFEAT");
+    engine::Entity* p = h.failMenu = Popup(eng, "FailMenu", root, "DEFEAT", {820.f, 760.f});
     engine::Transform* panel = p->transform().find("Panel");
     h.highestTxt = Label(eng, "HighestTxt", panel, "Highest Battle: 1", At({0.5f, 0.5f}, {700.f, 70.f}, {0.f, 135.f}), 48.f);
     TextOf(h.highestTxt)->color = kGold;
@@ -215,7 +215,7 @@ void BuildFail(engine::Engine& eng, engine::Transform* root, InfinityHud& h) {
 }
 
 void BuildChest(engine::Engine& eng, engine::Transform* root, const InfinitySceneLayout& L, InfinityHud& h) {
-    engine::Entity* p = Popup(eng, InfinityBattleChestMenu::OBJECT_NAME, root, "");
+    engine::Entity* p = Popup(eng, InfinityBattleChestMenu::OBJECT_NAME, root, "", {820.f, 760.f});
     engine::Transform* panel = p->transform().find("Panel");
     auto* menu = h.chest = p->add_component<InfinityBattleChestMenu>();
     if (engine::Transform* title = panel->find("Title")) {
@@ -253,7 +253,7 @@ void BuildChest(engine::Engine& eng, engine::Transform* root, const InfinityScen
 }
 
 void BuildPause(engine::Engine& eng, engine::Transform* root, InfinityHud& h) {
-    engine::Entity* p = h.pauseMenu = Popup(eng, "PauseMenu", root, "PAUSED");
+    engine::Entity* p = h.pauseMenu = Popup(eng, "PauseMenu", root, "PAUSED", {820.f, 760.f});
     engine::Transform* panel = p->transform().find("Panel");
     h.resumeBtn = CaptionButton(eng, "Resume", panel, "Sprites/UI/button_green", At({0.5f, 0.5f}, {460.f, 130.f}, {0.f, 40.f}), "Resume");
     h.pauseHomeBtn = CaptionButton(eng, "Home", panel, "Sprites/UI/button_red", At({0.5f, 0.5f}, {460.f, 130.f}, {0.f, -120.f}), "Leave");

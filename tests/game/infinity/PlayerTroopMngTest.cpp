@@ -100,7 +100,7 @@ TEST_F(InfinityFixture, ARerollIsChargedOnceOnTheProfileAndOnTheCounter) {
         ++roll;
         roster->GenerateRandomTroop();
         // Each report to the counter is one count-up of it; finished at once, they show the result.
-        EXPECT_EQ(engine::tween::kill(*counters, true), c.counterReports) << "roll " << roll;
+        EXPECT_EQ(engine::tween::kill(*counters->TxGem, true), c.counterReports) << "roll " << roll;
         Step(1);
         EXPECT_EQ(Held(ITEM_CASH), c.cashAfter) << "roll " << roll;
         EXPECT_EQ(Shown(counters->TxGem), std::to_string(c.cashAfter)) << "roll " << roll;
@@ -139,11 +139,11 @@ TEST_F(InfinityFixture, TheFirstInfinityTutorialPressesChoiceRollAndBattleOnce) 
     EXPECT_EQ(tut->mText->text, "Choose your initial troops for the battle");
     tut->OnUserClick();
     StepSeconds(0.4);
-    EXPECT_EQ(tut->mText->text, "Roll to get more new troops.");
+    EXPECT_EQ(tut->mText->text, "Roll to get new troops.");
     tut->OnUserClick();
     EXPECT_TRUE(roster->mIsGeneratedRandomTroop);
     StepSeconds(0.4);
-    EXPECT_EQ(tut->mText->text, "Start battle. Keep your army survives as long as possible.");
+    EXPECT_EQ(tut->mText->text, "Start the battle. Keep your army alive as long as possible.");
     EXPECT_EQ(engine::prefs().get_int(GlobalDefine::PREF_FIRST_INFINITY_BATTLE, 0), 0);
     tut->OnUserClick();
     EXPECT_EQ(gm->GetPhase(), InfinityGameMng::Phase::Fighting);
