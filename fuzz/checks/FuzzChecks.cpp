@@ -20,8 +20,10 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/TroopConfig.h"
 #include "game/features/DailyMissionConfig.h"
+#include "game/features/RewardPathSystem.h"
 #include "game/features/RouletteConfig.h"
 #include "game/features/SavedConfigText.h"
+#include "game/menus/MainGameSceneLayout.h"
 #include "game/sim/ReplayFile.h"
 
 namespace fuzzcheck {
@@ -196,6 +198,7 @@ std::string Content(std::string_view input) {
             FormConfig each;
             each.Init(item);
         }
+        (void)GameFeatures::RewardPathSystem::Parse(input, "fuzz.json", &faults);
         const engine::json::Document doc = engine::json::Document::parse(input, "fuzz.json", engine::json::OnWrongType::Collect);
         ReadEverything(doc.root(), 0);
     } catch (const engine::ContentError&) {
@@ -213,6 +216,9 @@ std::string Scenes(std::string_view input) {
     try {
         GamePlaySceneLayout layout;
         layout.ParseSpawners(input, "fuzz.json");
+    } catch (const engine::ContentError&) {}
+    try {
+        (void)MainGameSceneLayout::Parse(input, "fuzz.json");
     } catch (const engine::ContentError&) {}
     try {
         (void)engine::anim::Controller::parse(input, "fuzz.json");

@@ -19,8 +19,8 @@ std::string DailyMissions(std::string_view input);  // "dm.abx" JSON
 std::string Roulette(std::string_view input);       // "lr.abx" JSON
 std::string Preferences(std::string_view input);    // "prefs.json" through a real data folder
 std::string Replay(std::string_view input);         // a recorded battle
-std::string Content(std::string_view input);        // the data tables' readers (troops, stages, forms, profile seed)
-std::string Scenes(std::string_view input);         // scene layouts, animators, models
+std::string Content(std::string_view input);        // the data tables' readers (troops, stages, forms, reward path)
+std::string Scenes(std::string_view input);         // scene layouts (battle, main map), animators, models
 
 struct Target {
     const char* name;  // the fuzz program is fuzz_<name>; its corpus is fuzz/corpus/<name>
