@@ -78,6 +78,9 @@ ordered_json parse(std::string_view text, const std::string& file) {
         // nlohmann counts the offending byte itself (1-based); point at it.
         const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
         throw ContentError(file, "", "JSON syntax error at " + position_text(text, at) + ": " + short_reason(e.what()));
+    } catch (const ordered_json::out_of_range& e) {
+        // 1e999: valid JSON, but no double holds it. Damaged like a syntax error, not a crash.
+        throw ContentError(file, "", "a number too large to read (" + short_reason(e.what()) + ")");
     }
 }
 

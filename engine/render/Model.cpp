@@ -95,6 +95,9 @@ Merged merge(std::string_view resourcePath, std::string_view text, const ModelSo
         j = json::parse(text);
     } catch (const json::parse_error& e) {
         fail(file, "(file)", std::string("invalid JSON: ") + e.what());
+    } catch (const json::out_of_range& e) {
+        // 1e999 is valid JSON that no double holds: as damaged as a syntax error.
+        fail(file, "(file)", std::string("a number too large to read: ") + e.what());
     }
     if (!j.is_object()) fail(file, "(file)", "expected a JSON object");
 

@@ -11,8 +11,7 @@ namespace {
 
 int run_check_content() {
     engine::log::set_stderr_level(engine::log::Level::Error);
-    const std::filesystem::path root =
-        globals().contentDir.empty() ? std::filesystem::path(PL_DEFAULT_CONTENT_DIR) : std::filesystem::path(globals().contentDir);
+    const std::filesystem::path root = globals().contentDir.empty() ? DefaultContentDir() : std::filesystem::path(globals().contentDir);
     if (!std::filesystem::is_directory(root)) {
         std::cerr << "check-content: " << root.string() << ": not a folder\n";
         return kBadInput;

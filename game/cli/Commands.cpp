@@ -65,9 +65,21 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
         desc);
 }
 
+std::filesystem::path DefaultContentDir() {
+    // An installed game (the .deb, a `cmake --install` prefix) carries its content beside it; the
+    // build tree's executable has none there and reads the sources' content/.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "portal-legions" / "content";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return PL_DEFAULT_CONTENT_DIR;
+}
+
 bool UseContent(std::string_view who) {
     const GlobalOptions& g = globals();
-    engine::resources::set_default_content_root(PL_DEFAULT_CONTENT_DIR);
+    engine::resources::set_default_content_root(DefaultContentDir());
     if (!g.contentDir.empty()) engine::resources::set_content_root(g.contentDir);
     const std::filesystem::path root = engine::resources::content_root();
     std::error_code ec;

@@ -50,8 +50,12 @@ void AddGlobalOptions(CLI::App& app);  // on app and on every subcommand below i
 inline constexpr std::uint64_t kAnySeed = std::numeric_limits<std::uint64_t>::max();
 CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max = std::numeric_limits<int>::max());
 
-// Points the process at the content folder (--content, else PL_CONTENT_DIR, else the installed
-// content/). Returns false after telling `who` on stderr when that is not a folder.
+// The content this executable ships with: the folder `cmake --install` lays beside it
+// (<prefix>/share/portal-legions/content for <prefix>/bin/portal-legions) when there is one, else
+// the content/ of the source tree it was built from.
+std::filesystem::path DefaultContentDir();
+// Points the process at the content folder (--content, else PL_CONTENT_DIR, else
+// DefaultContentDir()). Returns false after telling `who` on stderr when that is not a folder.
 bool UseContent(std::string_view who);
 // UseContent, then the data folder (--data-dir, else the default), made when missing, with the log
 // file there. Returns kOk, or the exit code after an error on stderr. Every subcommand that plays

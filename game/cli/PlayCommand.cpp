@@ -34,6 +34,7 @@ struct PlayOptions {
     std::string size = "540x960";
     bool overlay = false;
     bool fullscreen = false;
+    bool gles = false;
     bool list = false;
     int stage = 0;           // --stage: straight into that stage's battle
     std::uint64_t seed = 0;  // --seed: 0 picks one (a recording keeps it)
@@ -76,6 +77,7 @@ int run_play(const PlayOptions& p) {
     o.content = engine::resources::content_root();
     o.overlay = p.overlay;
     o.fullscreen = p.fullscreen;
+    o.gles = p.gles;
     if (!p.screenshot.empty()) {
         o.screenshot = p.screenshot;
         o.frames = p.frames;
@@ -163,6 +165,7 @@ void RegisterPlay(CLI::App& app) {
     cmd->add_option("--size", p.size, "Window size in pixels, WIDTHxHEIGHT (default 540x960, a phone held upright)");
     cmd->add_flag("--overlay", p.overlay, "Show the developer overlay from the start (F3 toggles it)");
     cmd->add_flag("--fullscreen", p.fullscreen, "Start full screen (F11 toggles it)");
+    cmd->add_flag("--gles", p.gles, "Draw through OpenGL ES 3.0, as a phone does, instead of desktop OpenGL 3.3");
     cmd->add_flag("--list-scenes", p.list, "List the scenes and exit");
     cmd->add_option("--stage", p.stage, "Start straight in this campaign stage")->check(WholeNumber(1));
     cmd->add_option("--seed", p.seed, "Random seed of the session (default: a new one each time)")->check(WholeNumber(0, kAnySeed));

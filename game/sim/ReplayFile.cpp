@@ -4,7 +4,9 @@
 #include "engine/io/Storage.h"
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -33,6 +35,20 @@ const ordered_json& Need(const ordered_json& obj, const char* key, const std::st
     if (!((*it).*is)()) throw engine::ContentError(file, path + key, std::string("must be ") + what);
     return *it;
 }
+
+// A whole number that T holds exactly. get<int>() would cut 2^40 down to some other stage, and the
+// replay would play another battle than the one recorded.
+template <class T>
+bool Fits(const ordered_json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (!v.is_number_integer()) return false;
+    const std::int64_t x = v.get<std::int64_t>();
+    return x >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) && x <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
+}
+
+// A coordinate that stays a number as a float: 1e300 would read as infinity and be written back as
+// null, which no replay reader takes.
+bool FiniteFloat(const ordered_json& v) { return v.is_number() && std::isfinite(js::to_float(v.get<double>())); }
 
 }  // namespace
 
@@ -79,10 +95,12 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
         throw engine::ContentError(
             file, "version",
             "version " + std::to_string(ver.get<int>()) + " is not supported (this build reads " + std::to_string(VERSION) + ")");
-    r.stage = Need(j, "stage", "", file, &ordered_json::is_number_integer, "an integer").get<int>();
+    const auto& stage = Need(j, "stage", "", file, &ordered_json::is_number_integer, "an integer");
+    if (!Fits<int>(stage)) throw engine::ContentError(file, "stage", "is out of range");
+    r.stage = stage.get<int>();
     r.seed = Need(j, "seed", "", file, &ordered_json::is_number_unsigned, "a whole number").get<std::uint64_t>();
     const auto& canvas = Need(j, "canvas", "", file, &ordered_json::is_array, "[width, height]");
-    if (canvas.size() != 2 || !canvas[0].is_number_integer() || !canvas[1].is_number_integer())
+    if (canvas.size() != 2 || !Fits<int>(canvas[0]) || !Fits<int>(canvas[1]))
         throw engine::ContentError(file, "canvas", "must be [width, height] in whole pixels");
     r.width = canvas[0].get<int>();
     r.height = canvas[1].get<int>();
@@ -90,7 +108,9 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
         throw engine::ContentError(file, "canvas", "must be 64 to 8192 pixels a side");
     r.fixed_step = Need(j, "fixed_step", "", file, &ordered_json::is_number, "a number").get<double>();
     if (!(r.fixed_step > 0.0 && r.fixed_step < 1.0)) throw engine::ContentError(file, "fixed_step", "must be between 0 and 1 s");
-    r.frames = Need(j, "frames", "", file, &ordered_json::is_number_integer, "an integer").get<std::int64_t>();
+    const auto& frames = Need(j, "frames", "", file, &ordered_json::is_number_integer, "an integer");
+    if (!Fits<std::int64_t>(frames)) throw engine::ContentError(file, "frames", "is out of range");
+    r.frames = frames.get<std::int64_t>();
     if (auto it = j.find("files"); it != j.end()) {
         if (!it->is_object()) throw engine::ContentError(file, "files", "must be an object of file name to text");
         for (const auto& [name, v] : it->items()) {
@@ -114,8 +134,8 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const auto& p = ps[i];
         const std::string key = "pointers[" + std::to_string(i) + "]";
-        if (!p.is_array() || p.size() != 5 || !p[0].is_number_integer() || !p[1].is_string() || !p[2].is_number() || !p[3].is_number() ||
-            !p[4].is_number_integer())
+        if (!p.is_array() || p.size() != 5 || !Fits<std::int64_t>(p[0]) || !p[1].is_string() || !FiniteFloat(p[2]) || !FiniteFloat(p[3]) ||
+            !Fits<int>(p[4]))
             throw engine::ContentError(file, key, "must be [frame, \"down\"|\"move\"|\"up\", x, y, finger]");
         Pointer ev;
         ev.frame = p[0].get<std::int64_t>();
@@ -138,7 +158,7 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
         if (!it->is_array()) throw engine::ContentError(file, "keys", "must be a list");
         for (std::size_t i = 0; i < it->size(); ++i) {
             const auto& k = (*it)[i];
-            if (!k.is_array() || k.size() != 3 || !k[0].is_number_integer() || !k[1].is_number_integer() || !k[2].is_boolean())
+            if (!k.is_array() || k.size() != 3 || !Fits<std::int64_t>(k[0]) || !Fits<int>(k[1]) || !k[2].is_boolean())
                 throw engine::ContentError(file, "keys[" + std::to_string(i) + "]", "must be [frame, key, down]");
             r.keys.push_back({k[0].get<std::int64_t>(), {k[1].get<int>(), k[2].get<bool>()}});
         }
@@ -147,7 +167,7 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
         if (!it->is_array()) throw engine::ContentError(file, "resizes", "must be a list");
         for (std::size_t i = 0; i < it->size(); ++i) {
             const auto& s = (*it)[i];
-            if (!s.is_array() || s.size() != 3 || !s[0].is_number_integer() || !s[1].is_number_integer() || !s[2].is_number_integer() ||
+            if (!s.is_array() || s.size() != 3 || !Fits<std::int64_t>(s[0]) || !Fits<int>(s[1]) || !Fits<int>(s[2]) ||
                 s[1].get<int>() < 64 || s[2].get<int>() < 64)
                 throw engine::ContentError(file, "resizes[" + std::to_string(i) + "]", "must be [frame, width, height]");
             r.resizes.push_back({s[0].get<std::int64_t>(), s[1].get<int>(), s[2].get<int>()});

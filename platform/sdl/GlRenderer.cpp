@@ -23,9 +23,11 @@ using namespace engine::render;
 
 namespace {
 
-// Desktop GL 3.3 core; every shader body below uses only what GLES 3.0 also has, so a phone build
-// swaps this header for "#version 300 es" with default precisions.
-constexpr const char* kHeader = "#version 330 core\n";
+// Every shader body below uses only what both desktop GL 3.3 core and GLES 3.0 have; the header is
+// the one difference. ES wants default precisions: high for the vertex stage's positions and the
+// instance texture's texel indices.
+constexpr const char* kDesktopHeader = "#version 330 core\n";
+constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
 constexpr int kInstTexWidth = 1024;
 constexpr int kStride = kPivotCount * 3 + 2;  // pivot rows, tint, flash
@@ -160,7 +162,7 @@ void main() {
 
 GLuint compile(GLenum type, const char* body, const char* name) {
     GLuint s = glCreateShader(type);
-    const char* src[2] = {kHeader, body};
+    const char* src[2] = {epoxy_is_desktop_gl() ? kDesktopHeader : kEsHeader, body};
     glShaderSource(s, 2, src, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -52,6 +52,7 @@ int run_app(const AppOptions& o, const engine::SceneCatalogue& scenes, std::ostr
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
+    wo.gles = o.gles;
     wo.hidden = shooting;
     wo.vsync = !shooting;
     std::string error;

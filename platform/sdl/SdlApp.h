@@ -21,6 +21,7 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    bool gles = false;                 // an OpenGL ES 3.0 context, a phone's GL
     std::string scene;                 // empty: the catalogue's start scene
     engine::SceneParams scene_params;  // what the start scene is loaded with
     std::filesystem::path content;     // the content folder (models, fonts, pictures)

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/Log.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -16,9 +18,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
         error = std::string("No display could be opened (SDL: ") + SDL_GetError() + "). " + kNoDisplayHint;
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // A phone's GL is ES 3.0; the desktop's is 3.3 core. The renderer uses only what both have.
+    const int wantMajor = 3, wantMinor = o.gles ? 0 : 3;
+    const std::string api = o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, wantMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, wantMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -35,15 +40,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     }
     w->mContext = SDL_GL_CreateContext(w->mWindow);
     if (!w->mContext) {
-        error = std::string("OpenGL 3.3 is not available on this display (SDL: ") + SDL_GetError() + "). " + kNoDisplayHint;
+        error = api + " is not available on this display (SDL: " + SDL_GetError() + "). " + kNoDisplayHint;
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->mWindow, w->mContext);
-    if (epoxy_gl_version() < 33) {
-        error = "The display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
-                " but the game needs 3.3. " + kNoDisplayHint;
+    // A driver may hand out another kind of context than asked for; the shaders' header must match.
+    const bool gotEs = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (gotEs != o.gles || version < wantMajor * 10 + wantMinor) {
+        error = "The display offers " + std::string(gotEs ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) + "." +
+                std::to_string(version % 10) + " but the game asked for " + api + ". " + kNoDisplayHint;
         return nullptr;
     }
+    w->mGles = gotEs;
+    engine::log::info("display: ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // Adaptive vsync first, plain vsync next; without either the frame limiter of the loop applies.
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);

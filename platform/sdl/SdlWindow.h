@@ -1,6 +1,6 @@
 #pragma once
 // The desktop window: portrait like a phone held upright, resizable, with an OpenGL 3.3 core
-// context (shaders stay GLES 3 compatible for the phone builds).
+// context, or on request the OpenGL ES 3.0 context a phone has (the renderer's shaders are shared).
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -18,6 +18,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // tests and screenshot runs need no visible window
+    bool gles = false;    // OpenGL ES 3.0 in place of desktop OpenGL 3.3 core
 };
 
 class SdlWindow {
@@ -35,6 +36,8 @@ public:
     void swap();
     void set_fullscreen(bool on);
     bool fullscreen() const { return mFullscreen; }
+    // True when the context is OpenGL ES (the shaders then take the ES header).
+    bool gles() const { return mGles; }
     // Handles quit, window resizes and the full-screen key (F11, or Alt+Enter); false once the
     // player closed the window. Other events are left in SDL's queue for the input backend.
     bool pump_window_events();
@@ -44,6 +47,7 @@ private:
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     bool mFullscreen = false;
+    bool mGles = false;
     bool mFullscreenKeyDown = false;
 };
 

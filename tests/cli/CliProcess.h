@@ -32,12 +32,14 @@ class CliProcess {
 public:
     // Environment variables set for every child on top of this process's own ("XDG_DATA_HOME", ...).
     std::map<std::string, std::string> env;
+    // The program run: the build's executable, or a copy of it laid out elsewhere.
+    std::filesystem::path exe = PL_CLI_EXE;
 
     CliRun run(const std::vector<std::string>& args) const {
         const std::filesystem::path outFile = mOutput.path() / "stdout";
         const std::filesystem::path errFile = mOutput.path() / "stderr";
 
-        std::vector<std::string> argStore{PL_CLI_EXE};
+        std::vector<std::string> argStore{exe.string()};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
         argv.reserve(argStore.size() + 1);
@@ -63,7 +65,7 @@ public:
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
-        if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + PL_CLI_EXE);
+        if (spawned != 0) throw std::runtime_error("cannot start " + exe.string());
 
         int status = 0;
         while (waitpid(pid, &status, 0) < 0)

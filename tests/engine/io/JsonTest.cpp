@@ -107,6 +107,20 @@ TEST(Json, SyntaxErrorNamesTheFileAndThePosition) {
     }
 }
 
+// Numbers no double can hold are valid JSON but cannot be read: the file is damaged, named, and
+// refused like a syntax error rather than ending the process.
+TEST(Json, NumberPastADoubleIsAContentError) {
+    for (const char* text : {"{\"frames\": 1e999}", "[-1e999]", "66E5505"}) {
+        try {
+            Document::parse(text, "replays/odd.json");
+            FAIL() << "no error for " << text;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), "replays/odd.json") << text;
+            EXPECT_NE(e.reason().find("too large"), std::string::npos) << e.reason();
+        }
+    }
+}
+
 TEST(Json, TextOfASubObjectCanBeParsedAgain) {
     const Document doc = Document::parse(kConfig, "p.json");
     const std::string army = doc.root()["ArmyProfile"].text();

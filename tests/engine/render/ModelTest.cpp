@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadModel{"invalid json", R"({"parts": [)", "Models/Troops/7.json", "invalid JSON"},
         BadModel{"not an object", R"([1, 2])", "Models/Troops/7.json", "expected a JSON object"},
+        BadModel{"number past a double", R"({"scale": 1e999, "parts": []})", "Models/Troops/7.json", "too large"},
         BadModel{"unknown mesh", R"({"parts": [{"name": "a", "mesh": "cub"}]})", "Models/Troops/7.json", "parts[0] (\"a\").mesh"},
         BadModel{"missing mesh", R"({"parts": [{"name": "a"}]})", "Models/Troops/7.json", "parts[0] (\"a\").mesh"},
         BadModel{"missing name", R"({"parts": [{"mesh": "box"}]})", "Models/Troops/7.json", "parts[0].name"},

@@ -248,6 +248,13 @@ TEST(ReplayFileTest, BadFilesNameTheKey) {
         {with("files", nlohmann::ordered_json{{"../p.abx", "x"}}), "files.../p.abx"},
         {with("files", nlohmann::ordered_json{{"/etc/passwd", "x"}}), "files./etc/passwd"},
         {with("ads", nlohmann::ordered_json::array({"maybe"})), "ads[0]"},
+        // Numbers the reader would bend: cut to an int, or a float's infinity written back as null.
+        {with("stage", 1099511627777LL), "stage"},
+        {with("frames", nlohmann::ordered_json::parse("18446744073709551615")), "frames"},
+        {with("canvas", nlohmann::ordered_json::array({4294967836LL, 960})), "canvas"},
+        {with("pointers", nlohmann::ordered_json::parse(R"([[3,"down",1e300,2,0]])")), "pointers[0]"},
+        {with("pointers", nlohmann::ordered_json::parse(R"([[3,"down",1,2,4294967296]])")), "pointers[0]"},
+        {with("keys", nlohmann::ordered_json::parse(R"([[3,4294967323,true]])")), "keys[0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
