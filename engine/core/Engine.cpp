@@ -209,6 +209,7 @@ void Engine::destroy_now(Entity& e) {
         for (Transform* c : x.transform().children()) detach(c->entity());
     };
     detach(e);
+    ui_changed(e);
     for (std::size_t i = 0; i < e.mComponents.size(); ++i) destroy_behaviour(*e.mComponents[i]);
     auto children = e.transform().children();
     for (Transform* c : children) destroy_entity_tree(c->entity());
@@ -284,6 +285,7 @@ void Engine::free_destroyed() {
     std::sort(pruned.begin(), pruned.end(), byId);
     pruned.erase(std::unique(pruned.begin(), pruned.end()), pruned.end());
     for (Entity* e : pruned) {
+        ui_changed(*e);
         auto& comps = e->mComponents;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& b) { return b->mDestroyed; }), comps.end());
     }

@@ -107,6 +107,19 @@ public:
     template <class T>
     T* find_service() const;
 
+    // The UI's change tracking (engine/ui installs it): told of every change a laid-out widget tree
+    // may depend on, so a tree is laid out again only when something in it changed. Reported: moves
+    // and reparenting of UI nodes, activity and component changes of any object (the listener
+    // finds out whether it sits in a tree).
+    using UiChangeFn = void (*)(void* context, Entity& changed);
+    void set_ui_change_listener(UiChangeFn fn, void* context) {
+        mUiChange = fn;
+        mUiChangeContext = context;
+    }
+    void ui_changed(Entity& e) {
+        if (mUiChange) mUiChange(mUiChangeContext, e);
+    }
+
     // Convenience for game code: the clock of the current engine.
     static float delta_time() { return current()->mClock.delta_time(); }
 
@@ -165,6 +178,8 @@ private:
     int mNextHook = 1;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> mServices;  // creation order
+    UiChangeFn mUiChange = nullptr;
+    void* mUiChangeContext = nullptr;
 
     struct TypeIndexEntry {
         bool (*is)(Behaviour*) = nullptr;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,16 +23,19 @@ public:
     // Local (relative to the parent).
     const glm::vec3& local_position() const { return mLocalPos; }
     void set_local_position(const glm::vec3& p) {
+        if (mUiNode && same_bits(p, mLocalPos)) return;
         mLocalPos = p;
         moved();
     }
     const glm::quat& local_rotation() const { return mLocalRot; }
     void set_local_rotation(const glm::quat& q) {
+        if (mUiNode && same_bits(q, mLocalRot)) return;
         mLocalRot = q;
         moved();
     }
     const glm::vec3& local_scale() const { return mLocalScale; }
     void set_local_scale(const glm::vec3& s) {
+        if (mUiNode && same_bits(s, mLocalScale)) return;
         mLocalScale = s;
         moved();
     }
@@ -71,6 +75,12 @@ public:
     void set_as_first_sibling();
     Transform* root();
     bool is_child_of(const Transform& other) const;
+    // A UI node (it carries a rect or a canvas): its changes are reported to the UI's layout, which
+    // lays out a tree only when something in it changed, and a write of the value it already has
+    // is no change at all.
+    bool is_ui_node() const { return mUiNode; }
+    void set_ui_node() { mUiNode = true; }
+
     // Finds a descendant by name or by a path "a/b/c", inactive children included, as hidden
     // popups are found by name.
     Transform* find(std::string_view path) const;
@@ -88,7 +98,16 @@ private:
     // stay sound. The kept matrix is written by a const read, so one transform must not be read
     // from two threads at once (an engine and its objects belong to one thread anyway).
     static inline std::atomic<std::uint64_t> sMoves{1};
-    static void moved() { sMoves.fetch_add(1, std::memory_order_relaxed); }
+    void moved() {
+        sMoves.fetch_add(1, std::memory_order_relaxed);
+        if (mUiNode) report_ui_change();
+    }
+    void report_ui_change() const;
+    // Bit for bit, so that 0 and -0 count as a change: what is drawn and hit must follow the value.
+    template <class V>
+    static bool same_bits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
 
     Entity* mEntity;
     glm::vec3 mLocalPos{0.f};
@@ -96,6 +115,7 @@ private:
     glm::vec3 mLocalScale{1.f};
     Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
+    bool mUiNode = false;
     mutable std::uint64_t mWorldStamp = 0;  // sMoves when mWorld was computed; 0: never
     mutable glm::mat4 mWorld{1.f};
 };

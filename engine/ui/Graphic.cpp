@@ -17,6 +17,18 @@ void Image::set_fill_amount(float f) {
     mFill = std::clamp(f, 0.f, 1.f);
 }
 
+void Text::set_text(std::string s) {
+    if (s == text) return;
+    text = std::move(s);
+    if (has_entity()) engine().ui_changed(entity());
+}
+
+void Text::set_font_size(float size) {
+    if (size == font_size) return;
+    font_size = size;
+    if (has_entity()) engine().ui_changed(entity());
+}
+
 namespace {
 glm::vec2 measure(const Text& t, float size) {
     auto& ui = t.engine().service<UiSystem>();
