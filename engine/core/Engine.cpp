@@ -126,6 +126,7 @@ void Engine::tag_changed(Entity& e, const std::string& oldTag) {
             v.erase(std::remove(v.begin(), v.end(), &e), v.end());
         }
     }
+    if (mTrack && e.transform().is_tracked()) mTrack(mTrackContext, e, true);
     if (e.tag() == "Untagged") return;
     auto& v = mTags[e.tag()];
     // Creation order: ids only grow, so a new object lands at the end and a re-tagged one in place.

@@ -120,6 +120,17 @@ public:
         if (mUiChange) mUiChange(mUiChangeContext, e);
     }
 
+    // Told of every change of a tracked transform's local pose or parent (Transform::set_tracked),
+    // and of its object's tag (`retagged`); one listener, the system that tracks them.
+    using TrackFn = void (*)(void* context, Entity& changed, bool retagged);
+    void set_track_listener(TrackFn fn, void* context) {
+        mTrack = fn;
+        mTrackContext = context;
+    }
+    void tracked_moved(Entity& e) {
+        if (mTrack) mTrack(mTrackContext, e, false);
+    }
+
     // Convenience for game code: the clock of the current engine.
     static float delta_time() { return current()->mClock.delta_time(); }
 
@@ -179,6 +190,8 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> mServices;  // creation order
     UiChangeFn mUiChange = nullptr;
+    TrackFn mTrack = nullptr;
+    void* mTrackContext = nullptr;
     void* mUiChangeContext = nullptr;
 
     struct TypeIndexEntry {

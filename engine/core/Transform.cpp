@@ -63,12 +63,16 @@ void Transform::look_at(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::rotate(const glm::vec3& eulerDegrees) { set_local_rotation(mLocalRot * glm::quat(glm::radians(eulerDegrees))); }
 
-void Transform::report_ui_change() const { mEntity->engine().ui_changed(*mEntity); }
+void Transform::report_change() const {
+    Engine& e = mEntity->engine();
+    if (mWatch & kWatchTracked) e.tracked_moved(*mEntity);
+    if (mWatch & kWatchUi) e.ui_changed(*mEntity);
+}
 
 void Transform::detach_from_parent() {
     if (!mParent) return;
     // The tree it leaves is told while the node is still in it.
-    if (mUiNode) report_ui_change();
+    if (mWatch & kWatchUi) mEntity->engine().ui_changed(*mEntity);
     auto& sib = mParent->mChildren;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     mParent = nullptr;
@@ -113,7 +117,7 @@ void Transform::set_sibling_index(int index) {
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
     // A group lays its children out in sibling order.
-    if (mUiNode) report_ui_change();
+    if (mWatch & kWatchUi) mEntity->engine().ui_changed(*mEntity);
 }
 
 void Transform::set_as_last_sibling() { set_sibling_index(1 << 30); }

@@ -50,6 +50,7 @@ TheCommanderCtrl* BossBehavior::GetCommander() const { return mCommander.get(); 
 void BossBehavior::SetCommander(TheCommanderCtrl* c) { mCommander = c; }
 
 void BossBehavior::on_create() {
+    BattleUnit::on_create();
     if (auto* a = entity().get_component<engine::anim::Animator>())
         a->bind_event("OnTakeDameAnimDone", this, &BossBehavior::OnTakeDamageAnimDone);
 }

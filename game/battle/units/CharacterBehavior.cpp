@@ -53,6 +53,7 @@ void CharacterBehavior::SetupLevel(int level) {
 // ---------------------------------------------------------------- lifecycle
 
 void CharacterBehavior::on_create() {
+    BattleUnit::on_create();
     if (auto* a = entity().get_component<engine::anim::Animator>()) {
         a->bind_event("OnTakeDameAnimDone", this, &CharacterBehavior::OnTakeDamageAnimDone);
         a->bind_event("OnSkillComboDone", this, &CharacterBehavior::OnSkillComboDone);
@@ -94,6 +95,7 @@ void CharacterBehavior::late_tick() {
 }
 
 void CharacterBehavior::on_destroy() {
+    BattleUnit::on_destroy();
     auto kill = [](engine::Entity* e) {
         if (e && !e->is_destroying()) e->destroy();
     };
