@@ -101,6 +101,7 @@ void UnitArrays::OnTracked(void* self, engine::Entity& e, bool retagged) {
     if (s >= a.mEntity.size() || a.mEntity[s] != &e) return;
     if (retagged) {
         a.mTag[s] = TagOf(e);
+        a.mFlags[s] |= kBarsChanged;  // its bar takes the side's colour
         ++a.mVersion;
         return;
     }

@@ -78,6 +78,7 @@ public:
         float hp = 0.f, hpMax = 1.f;
         float power = 0.f, powerMax = 0.f;  // powerMax 0: no skill bar
         float height = 2.2f;                // above the unit's feet
+        float width = 0.9f;                 // world units: about the troop's own width
         int level = 0;                      // 0: no badge
         bool shown = false;                 // the health bar, with the badge and the charge under it
         bool powerShown = true;

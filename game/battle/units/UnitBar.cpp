@@ -61,3 +61,19 @@ bool UnitBar::active() const {
     const UnitArrays::Bars& b = mArrays->BarsAt(*mSlot);
     return mRow == Row::Health ? b.shown : b.powerShown;
 }
+
+void UnitBar::place(float height, float width) {
+    if (!*this) return;
+    const UnitArrays::Bars& now = mArrays->BarsAt(*mSlot);
+    if (now.height == height && now.width == width) return;
+    UnitArrays::Bars& b = mArrays->EditBars(*mSlot);
+    b.height = height;
+    b.width = width;
+}
+
+void UnitBar::set_level(int level) {
+    if (!*this || mArrays->BarsAt(*mSlot).level == level) return;
+    mArrays->EditBars(*mSlot).level = level;
+}
+
+int UnitBar::level() const { return *this ? mArrays->BarsAt(*mSlot).level : 0; }

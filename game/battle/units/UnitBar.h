@@ -24,6 +24,11 @@ public:
     void set_value(float v);
     float value() const;
     float normalized_value() const;
+    // Where the bar hangs over the unit's feet and how wide it is (world units); health row only.
+    void place(float height, float width);
+    // The level badge at the bar's left end (0: none); health row only.
+    void set_level(int level);
+    int level() const;
     // Shown or hidden: the health bar also carries the power bar and the level badge with it.
     void set_active(bool on);
     bool active() const;
