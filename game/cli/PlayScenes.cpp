@@ -3,6 +3,7 @@
 #include "game/app/AppScenes.h"
 #include "game/app/GameScenes.h"
 #include "game/app/MainGameSceneBuilder.h"
+#include "game/sim/SkirmishScene.h"
 #include "tools/gallery/GalleryScenes.h"
 
 namespace cli {
@@ -12,6 +13,7 @@ void AddPlayScenes(engine::SceneCatalogue& scenes) {
     gallery::add_gallery_scenes(scenes);
     GameScenes::AddBattle(scenes);
     MainGameSceneBuilder::Add(scenes);
+    SkirmishScene::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
     // the gallery.
     AppScenes::Add(scenes, "gallery");
