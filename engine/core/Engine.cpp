@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -34,11 +35,20 @@ Engine::~Engine() {
     mLateTickers.clear();
     // Children before parents, newest first, so no entity outlives a pointer it is holding.
     while (!mEntities.empty()) mEntities.pop_back();
-    while (!mServices.empty()) mServices.pop_back();
+    // Newest first; a service is no longer found once its destructor runs, as the others it asks for are.
+    while (!mServices.empty()) {
+        mServiceBySlot[mServices.back().first] = nullptr;
+        mServices.pop_back();
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
 Engine* Engine::current() { return gCurrent; }
+
+std::size_t detail::next_service_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 Entity* Engine::create(std::string name, Transform* parent) {
     auto e = std::make_unique<Entity>(*this, std::move(name), mNextEntityId++);

@@ -188,7 +188,10 @@ private:
     std::vector<Hook> mHooks[static_cast<int>(Phase::Count)];
     int mNextHook = 1;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> mServices;  // creation order
+    std::vector<std::pair<std::size_t, std::unique_ptr<Service>>> mServices;  // (type slot, service), creation order
+    // Each service by its type's slot (detail::service_slot): the lookups run thousands of times a
+    // frame (every troop asks for its battle's services), so they index instead of comparing types.
+    std::vector<Service*> mServiceBySlot;
     UiChangeFn mUiChange = nullptr;
     TrackFn mTrack = nullptr;
     void* mTrackContext = nullptr;
@@ -239,20 +242,32 @@ std::vector<T*> Engine::find_objects_of_type(bool includeInactive) const {
     return out;
 }
 
+namespace detail {
+std::size_t next_service_slot();
+// A small number of its own for each service type, the same in every engine of the process.
+template <class T>
+std::size_t service_slot() {
+    static const std::size_t slot = next_service_slot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T>
 T& Engine::service() {
     if (T* s = find_service<T>()) return *s;
     auto owned = std::make_unique<T>(*this);
     T* raw = owned.get();
-    mServices.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    const std::size_t k = detail::service_slot<T>();
+    mServices.emplace_back(k, std::move(owned));
+    if (mServiceBySlot.size() <= k) mServiceBySlot.resize(k + 1, nullptr);
+    mServiceBySlot[k] = raw;
     return *raw;
 }
 
 template <class T>
 T* Engine::find_service() const {
-    for (auto& [type, s] : mServices)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-    return nullptr;
+    const std::size_t k = detail::service_slot<T>();
+    return k < mServiceBySlot.size() ? static_cast<T*>(mServiceBySlot[k]) : nullptr;
 }
 
 // Static helpers in the style game code reads best.
