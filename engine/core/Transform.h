@@ -92,6 +92,10 @@ public:
     bool is_tracked() const { return (mWatch & kWatchTracked) != 0; }
     std::uint32_t track_index() const { return mTrackIndex; }
 
+    // Grows with every move or reparenting of any transform: a system that mirrors world poses
+    // (the physics) skips its sync while nothing has moved since the last one.
+    static std::uint64_t move_count() { return sMoves.load(std::memory_order_relaxed); }
+
     // Finds a descendant by name or by a path "a/b/c", inactive children included, as hidden
     // popups are found by name.
     Transform* find(std::string_view path) const;
