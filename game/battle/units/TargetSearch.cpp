@@ -111,16 +111,23 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
 
     UnitArrays::Slot best = UnitArrays::kNoSlot;
     float bestDist = std::numeric_limits<float>::infinity();
+    // A neighbour whose squared distance is clearly beyond the best one's square cannot win on the
+    // rounded distance either (the margin is far wider than a float's rounding), so most of the
+    // losers are turned away without a square root.
+    float clearlyFarther = std::numeric_limits<float>::infinity();
     auto visit = [&](int ix, int iz) {
         const std::size_t c = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(ix);
         for (std::uint32_t i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i) {
             // The distance first: only a neighbour that would win is checked for being a candidate,
             // and most neighbours in a melee lose on distance alone. Slot order is tag order.
+            const glm::vec3 v = g.pos[i] - from;
+            if (glm::dot(v, v) > clearlyFarther) continue;
             const float d = glm::distance(from, g.pos[i]);
             if (!(d < bestDist || (d == bestDist && g.slot[i] < best))) continue;
             if (!StillCandidate(g.slot[i], tag)) continue;
             bestDist = d;
             best = g.slot[i];
+            clearlyFarther = d * d * (1.f + 1e-5f) + 1e-30f;
         }
     };
     // Rings closer than the grid's own border hold no cell.
