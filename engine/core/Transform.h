@@ -5,8 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +92,15 @@ public:
     bool is_tracked() const { return (mWatch & kWatchTracked) != 0; }
     std::uint32_t track_index() const { return mTrackIndex; }
 
+    // Bit for bit, component by component (glm vectors and quaternions), so that 0 and -0 count as
+    // a change: what is drawn and hit must follow the value.
+    template <class V>
+    static bool same_bits(const V& a, const V& b) {
+        for (typename V::length_type i = 0; i < V::length(); ++i)
+            if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+        return true;
+    }
+
     // Grows with every move or reparenting of any transform: a system that mirrors world poses
     // (the physics) skips its sync while nothing has moved since the last one.
     static std::uint64_t move_count() { return sMoves.load(std::memory_order_relaxed); }
@@ -119,11 +128,6 @@ private:
         if (mWatch) report_change();
     }
     void report_change() const;
-    // Bit for bit, so that 0 and -0 count as a change: what is drawn and hit must follow the value.
-    template <class V>
-    static bool same_bits(const V& a, const V& b) {
-        return std::memcmp(&a, &b, sizeof(V)) == 0;
-    }
 
     Entity* mEntity;
     glm::vec3 mLocalPos{0.f};

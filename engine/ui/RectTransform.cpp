@@ -5,7 +5,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::ui {
@@ -72,7 +71,7 @@ void RectTransform::changed() {
 }
 
 void RectTransform::set_size_delta(glm::vec2 s) {
-    if (std::memcmp(&s, &mSizeDelta, sizeof s) == 0) return;
+    if (Transform::same_bits(s, mSizeDelta)) return;
     mSizeDelta = s;
     changed();
 }
@@ -125,7 +124,7 @@ void RectTransform::set_anchor_max(glm::vec2 a) { set_anchors(mAnchorMin, a); }
 
 void RectTransform::set_anchors(glm::vec2 min, glm::vec2 max) {
     glm::vec2 keep = anchored_position();
-    const bool same = std::memcmp(&min, &mAnchorMin, sizeof min) == 0 && std::memcmp(&max, &mAnchorMax, sizeof max) == 0;
+    const bool same = Transform::same_bits(min, mAnchorMin) && Transform::same_bits(max, mAnchorMax);
     mAnchorMin = min;
     mAnchorMax = max;
     set_anchored_position(keep);
@@ -134,7 +133,7 @@ void RectTransform::set_anchors(glm::vec2 min, glm::vec2 max) {
 
 void RectTransform::set_pivot(glm::vec2 p) {
     glm::vec2 keep = anchored_position();
-    const bool same = std::memcmp(&p, &mPivot, sizeof p) == 0;
+    const bool same = Transform::same_bits(p, mPivot);
     mPivot = p;
     set_anchored_position(keep);
     if (!same) changed();

@@ -9,8 +9,8 @@
 #include "engine/ui/UiWalk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace engine::ui {
 
@@ -330,7 +330,9 @@ bool UiSystem::watches_changed(const Canvas* c) const {
         if (!w.component) return true;
         if (w.kind == Watch::Kind::Text && static_cast<const Text*>(w.raw)->text != w.text) return true;
         read_settings(w, now);
-        if (std::memcmp(now.data(), w.values.data(), sizeof(float) * now.size()) != 0) return true;
+        // Bit for bit, as the transforms compare: a setting written with the value it held is no change.
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (std::bit_cast<std::uint32_t>(now[i]) != std::bit_cast<std::uint32_t>(w.values[i])) return true;
     }
     return false;
 }
