@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 struct AsyncLoad;
@@ -135,6 +136,8 @@ private:
     // what they report up to this controller.
     void ListenToTheBattle();
     void ShowBanner(const std::string& templ, const std::string& text);
+    // The banners still showing, oldest first: a new one stands under them instead of on top.
+    std::vector<engine::Ref<engine::Entity>> mBanners;
     void SetHighlight(int child);
     void ShowHeroSkills();
     void ResetSkillCounters();
