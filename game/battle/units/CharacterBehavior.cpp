@@ -265,9 +265,9 @@ void CharacterBehavior::DoMakeDamage() {
 DamageText CharacterBehavior::MakeDamageText(int taken) {
     DamageText t;
     if (taken >= 1) {
-        t.text = "-" + std::to_string(taken);
+        t.text = std::string("-").append(std::to_string(taken));
     } else {
-        t.text = "+" + std::to_string(-taken);
+        t.text = std::string("+").append(std::to_string(-taken));
     }
     const int size = static_cast<int>(static_cast<float>(taken) / 999.f * 20.f) + 20;
     t.size = std::clamp(size, 20, 40);

@@ -115,7 +115,7 @@ void TowerCtrl::OnTakeDamage(int damage) {
     if (mHpText) mHpText->set_text(std::to_string(mHp));
     CastleTrigger("takeDame");
     if (auto* txt = entity().get_component<CharTextVFXCtr>())
-        txt->OnShowText("-" + std::to_string(damage), DamageTextSize(damage), transform().position());
+        txt->OnShowText(std::string("-").append(std::to_string(damage)), DamageTextSize(damage), transform().position());
     if (mHp > 0) return;
     // The fall is reported exactly once: mIsAlive closes the door on every later hit.
     mIsAlive = false;
