@@ -30,6 +30,7 @@ bool Behaviour::is_active_and_enabled() const { return mEnabled && !mDestroyed &
 void Behaviour::set_enabled(bool e) {
     if (e == mEnabled) return;
     mEnabled = e;
+    if (mEntity) engine().ui_changed(*mEntity);
     if (!mEntity || !mEntity->active_in_hierarchy() || mDestroyed) return;
     if (e) {
         if (mCreated)

@@ -39,6 +39,8 @@ public:
     ~Behaviour() override;
 
     Entity& entity() const { return *mEntity; }
+    // On an object (a component made on its own, as a test may, has none).
+    bool has_entity() const { return mEntity != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -34,11 +35,20 @@ Engine::~Engine() {
     mLateTickers.clear();
     // Children before parents, newest first, so no entity outlives a pointer it is holding.
     while (!mEntities.empty()) mEntities.pop_back();
-    while (!mServices.empty()) mServices.pop_back();
+    // Newest first; a service is no longer found once its destructor runs, as the others it asks for are.
+    while (!mServices.empty()) {
+        mServiceBySlot[mServices.back().first] = nullptr;
+        mServices.pop_back();
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
 Engine* Engine::current() { return gCurrent; }
+
+std::size_t detail::next_service_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 Entity* Engine::create(std::string name, Transform* parent) {
     auto e = std::make_unique<Entity>(*this, std::move(name), mNextEntityId++);
@@ -126,6 +136,7 @@ void Engine::tag_changed(Entity& e, const std::string& oldTag) {
             v.erase(std::remove(v.begin(), v.end(), &e), v.end());
         }
     }
+    if (mTrack && e.transform().is_tracked()) mTrack(mTrackContext, e, true);
     if (e.tag() == "Untagged") return;
     auto& v = mTags[e.tag()];
     // Creation order: ids only grow, so a new object lands at the end and a re-tagged one in place.
@@ -209,6 +220,7 @@ void Engine::destroy_now(Entity& e) {
         for (Transform* c : x.transform().children()) detach(c->entity());
     };
     detach(e);
+    ui_changed(e);
     for (std::size_t i = 0; i < e.mComponents.size(); ++i) destroy_behaviour(*e.mComponents[i]);
     auto children = e.transform().children();
     for (Transform* c : children) destroy_entity_tree(c->entity());
@@ -284,6 +296,7 @@ void Engine::free_destroyed() {
     std::sort(pruned.begin(), pruned.end(), byId);
     pruned.erase(std::unique(pruned.begin(), pruned.end()), pruned.end());
     for (Entity* e : pruned) {
+        ui_changed(*e);
         auto& comps = e->mComponents;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& b) { return b->mDestroyed; }), comps.end());
     }

@@ -107,6 +107,30 @@ public:
     template <class T>
     T* find_service() const;
 
+    // The UI's change tracking (engine/ui installs it): told of every change a laid-out widget tree
+    // may depend on, so a tree is laid out again only when something in it changed. Reported: moves
+    // and reparenting of UI nodes, activity and component changes of any object (the listener
+    // finds out whether it sits in a tree).
+    using UiChangeFn = void (*)(void* context, Entity& changed);
+    void set_ui_change_listener(UiChangeFn fn, void* context) {
+        mUiChange = fn;
+        mUiChangeContext = context;
+    }
+    void ui_changed(Entity& e) {
+        if (mUiChange) mUiChange(mUiChangeContext, e);
+    }
+
+    // Told of every change of a tracked transform's local pose or parent (Transform::set_tracked),
+    // and of its object's tag (`retagged`); one listener, the system that tracks them.
+    using TrackFn = void (*)(void* context, Entity& changed, bool retagged);
+    void set_track_listener(TrackFn fn, void* context) {
+        mTrack = fn;
+        mTrackContext = context;
+    }
+    void tracked_moved(Entity& e) {
+        if (mTrack) mTrack(mTrackContext, e, false);
+    }
+
     // Convenience for game code: the clock of the current engine.
     static float delta_time() { return current()->mClock.delta_time(); }
 
@@ -164,7 +188,14 @@ private:
     std::vector<Hook> mHooks[static_cast<int>(Phase::Count)];
     int mNextHook = 1;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> mServices;  // creation order
+    std::vector<std::pair<std::size_t, std::unique_ptr<Service>>> mServices;  // (type slot, service), creation order
+    // Each service by its type's slot (detail::service_slot): the lookups run thousands of times a
+    // frame (every troop asks for its battle's services), so they index instead of comparing types.
+    std::vector<Service*> mServiceBySlot;
+    UiChangeFn mUiChange = nullptr;
+    TrackFn mTrack = nullptr;
+    void* mTrackContext = nullptr;
+    void* mUiChangeContext = nullptr;
 
     struct TypeIndexEntry {
         bool (*is)(Behaviour*) = nullptr;
@@ -211,20 +242,32 @@ std::vector<T*> Engine::find_objects_of_type(bool includeInactive) const {
     return out;
 }
 
+namespace detail {
+std::size_t next_service_slot();
+// A small number of its own for each service type, the same in every engine of the process.
+template <class T>
+std::size_t service_slot() {
+    static const std::size_t slot = next_service_slot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T>
 T& Engine::service() {
     if (T* s = find_service<T>()) return *s;
     auto owned = std::make_unique<T>(*this);
     T* raw = owned.get();
-    mServices.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    const std::size_t k = detail::service_slot<T>();
+    mServices.emplace_back(k, std::move(owned));
+    if (mServiceBySlot.size() <= k) mServiceBySlot.resize(k + 1, nullptr);
+    mServiceBySlot[k] = raw;
     return *raw;
 }
 
 template <class T>
 T* Engine::find_service() const {
-    for (auto& [type, s] : mServices)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-    return nullptr;
+    const std::size_t k = detail::service_slot<T>();
+    return k < mServiceBySlot.size() ? static_cast<T*>(mServiceBySlot[k]) : nullptr;
 }
 
 // Static helpers in the style game code reads best.

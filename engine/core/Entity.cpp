@@ -29,6 +29,7 @@ void Entity::set_active(bool active) {
     if (active == mActive) return;
     bool was = active_in_hierarchy();
     mActive = active;
+    mEngine->ui_changed(*this);
     // The whole subtree is brought up to date before any callback runs, so a callback asking about
     // an object further down sees the new state, as it would on a walk up the ancestors.
     refresh_active_in_hierarchy();
@@ -66,6 +67,7 @@ void Entity::attach_component(std::unique_ptr<Behaviour> b) {
     mComponents.push_back(std::move(b));
     ++mComponentVersion;
     mEngine->register_behaviour(raw);
+    mEngine->ui_changed(*this);
     if (active_in_hierarchy()) mEngine->awake(raw);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 
 #include <algorithm>
@@ -62,8 +63,16 @@ void Transform::look_at(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::rotate(const glm::vec3& eulerDegrees) { set_local_rotation(mLocalRot * glm::quat(glm::radians(eulerDegrees))); }
 
+void Transform::report_change() const {
+    Engine& e = mEntity->engine();
+    if (mWatch & kWatchTracked) e.tracked_moved(*mEntity);
+    if (mWatch & kWatchUi) e.ui_changed(*mEntity);
+}
+
 void Transform::detach_from_parent() {
     if (!mParent) return;
+    // The tree it leaves is told while the node is still in it.
+    if (mWatch & kWatchUi) mEntity->engine().ui_changed(*mEntity);
     auto& sib = mParent->mChildren;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     mParent = nullptr;
@@ -107,6 +116,8 @@ void Transform::set_sibling_index(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    // A group lays its children out in sibling order.
+    if (mWatch & kWatchUi) mEntity->engine().ui_changed(*mEntity);
 }
 
 void Transform::set_as_last_sibling() { set_sibling_index(1 << 30); }

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,16 +23,19 @@ public:
     // Local (relative to the parent).
     const glm::vec3& local_position() const { return mLocalPos; }
     void set_local_position(const glm::vec3& p) {
+        if (mWatch && same_bits(p, mLocalPos)) return;
         mLocalPos = p;
         moved();
     }
     const glm::quat& local_rotation() const { return mLocalRot; }
     void set_local_rotation(const glm::quat& q) {
+        if (mWatch && same_bits(q, mLocalRot)) return;
         mLocalRot = q;
         moved();
     }
     const glm::vec3& local_scale() const { return mLocalScale; }
     void set_local_scale(const glm::vec3& s) {
+        if (mWatch && same_bits(s, mLocalScale)) return;
         mLocalScale = s;
         moved();
     }
@@ -71,6 +75,36 @@ public:
     void set_as_first_sibling();
     Transform* root();
     bool is_child_of(const Transform& other) const;
+    // A UI node (it carries a rect or a canvas): its changes are reported to the UI's layout, which
+    // lays out a tree only when something in it changed, and a write of the value it already has
+    // is no change at all.
+    bool is_ui_node() const { return (mWatch & kWatchUi) != 0; }
+    void set_ui_node() { mWatch |= kWatchUi; }
+
+    // A tracked transform: a system that mirrors it in arrays of its own (a battle's unit positions)
+    // is told of every change of its local pose or parent, with the index it gave. A write of the
+    // value it already has is no change.
+    void set_tracked(std::uint32_t index) {
+        mWatch |= kWatchTracked;
+        mTrackIndex = index;
+    }
+    void set_untracked() { mWatch &= static_cast<std::uint8_t>(~kWatchTracked); }
+    bool is_tracked() const { return (mWatch & kWatchTracked) != 0; }
+    std::uint32_t track_index() const { return mTrackIndex; }
+
+    // Bit for bit, component by component (glm vectors and quaternions), so that 0 and -0 count as
+    // a change: what is drawn and hit must follow the value.
+    template <class V>
+    static bool same_bits(const V& a, const V& b) {
+        for (typename V::length_type i = 0; i < V::length(); ++i)
+            if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+        return true;
+    }
+
+    // Grows with every move or reparenting of any transform: a system that mirrors world poses
+    // (the physics) skips its sync while nothing has moved since the last one.
+    static std::uint64_t move_count() { return sMoves.load(std::memory_order_relaxed); }
+
     // Finds a descendant by name or by a path "a/b/c", inactive children included, as hidden
     // popups are found by name.
     Transform* find(std::string_view path) const;
@@ -88,7 +122,12 @@ private:
     // stay sound. The kept matrix is written by a const read, so one transform must not be read
     // from two threads at once (an engine and its objects belong to one thread anyway).
     static inline std::atomic<std::uint64_t> sMoves{1};
-    static void moved() { sMoves.fetch_add(1, std::memory_order_relaxed); }
+    static constexpr std::uint8_t kWatchUi = 1, kWatchTracked = 2;
+    void moved() {
+        sMoves.fetch_add(1, std::memory_order_relaxed);
+        if (mWatch) report_change();
+    }
+    void report_change() const;
 
     Entity* mEntity;
     glm::vec3 mLocalPos{0.f};
@@ -96,6 +135,8 @@ private:
     glm::vec3 mLocalScale{1.f};
     Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
+    std::uint8_t mWatch = 0;  // kWatch* bits
+    std::uint32_t mTrackIndex = 0;
     mutable std::uint64_t mWorldStamp = 0;  // sMoves when mWorld was computed; 0: never
     mutable glm::mat4 mWorld{1.f};
 };

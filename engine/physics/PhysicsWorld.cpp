@@ -120,9 +120,8 @@ ColliderId PhysicsWorld::add_capsule(const glm::vec3& a, const glm::vec3& b, flo
 void PhysicsWorld::remove(ColliderId id) {
     const std::uint32_t index = index_of(id);
     Slot& s = mSlots[index];
-    // Its table entries stay until the next rebuild; with the slot dead they are skipped.
     if (s.large) mLarge.erase(std::find(mLarge.begin(), mLarge.end(), index));
-    if (mHot[index].flags & kPending) mPending.erase(std::find(mPending.begin(), mPending.end(), index));
+    refile(index, CellRange{});
     mRemovedUsers[id.value] = s.user;
     s = Slot{};
     mHot[index] = Hot{};
@@ -153,6 +152,7 @@ void PhysicsWorld::refresh(std::uint32_t index) {
         if (!s.large) mLarge.push_back(index);
         s.large = true;
         h.flags |= kLarge;
+        refile(index, CellRange{});
         update_scan_bits(index);
         return;
     }
@@ -162,18 +162,18 @@ void PhysicsWorld::refresh(std::uint32_t index) {
         h.flags &= ~kLarge;
     }
     // Troops move a fraction of a cell per frame, so most pose updates keep their filing.
-    if (cells == s.cells || (h.flags & kPending) != 0) {
-        update_scan_bits(index);
-        return;
-    }
-    mark_pending(index);
+    if (!(cells == s.cells)) refile(index, cells);
+    update_scan_bits(index);
 }
 
-void PhysicsWorld::mark_pending(std::uint32_t index) {
-    mHot[index].flags |= kPending;
-    update_scan_bits(index);
-    mPending.push_back(index);
-    if (mPending.size() > 16 + mSlots.size() / 128) rebuild_index();
+void PhysicsWorld::refile(std::uint32_t index, const CellRange& cells) {
+    Slot& s = mSlots[index];
+    if (s.cells.count() > 0) mHash.erase(index, s.cells);
+    s.cells = cells;
+    s.filedLayer = std::countr_zero(mHot[index].bit);
+    if (cells.count() > 0) mHash.insert(index, cells, static_cast<std::uint32_t>(s.filedLayer));
+    mScan[index].cx0 = cells.x0;
+    mScan[index].cz0 = cells.z0;
 }
 
 bool PhysicsWorld::touches(std::uint32_t index, const Sphere& q) const {
@@ -189,29 +189,10 @@ bool PhysicsWorld::touches(std::uint32_t index, const Sphere& q) const {
 
 void PhysicsWorld::update_scan_bits(std::uint32_t index) {
     const Hot& h = mHot[index];
-    const bool live = (h.flags & (kAlive | kEnabled | kPending | kLarge)) == (kAlive | kEnabled);
+    const bool live = (h.flags & (kAlive | kEnabled | kLarge)) == (kAlive | kEnabled);
     Scan& sc = mScan[index];
     sc.bits[0] = live ? h.bit : 0u;
     sc.bits[1] = (h.flags & kTrigger) != 0 ? 0u : sc.bits[0];
-}
-
-void PhysicsWorld::rebuild_index() {
-    mFiling.clear();
-    for (std::uint32_t i = 0; i < mSlots.size(); ++i) {
-        Hot& h = mHot[i];
-        h.flags &= ~kPending;
-        Slot& s = mSlots[i];
-        s.cells = CellRange{};
-        if ((h.flags & kAlive) != 0 && !s.large) {
-            s.cells = mHash.range_of(mScan[i].box);
-            mScan[i].cx0 = s.cells.x0;
-            mScan[i].cz0 = s.cells.z0;
-            mFiling.push_back({i, s.cells, static_cast<std::uint32_t>(std::countr_zero(h.bit))});
-        }
-        update_scan_bits(i);
-    }
-    mHash.rebuild(mFiling);
-    mPending.clear();
 }
 
 void PhysicsWorld::set_pose(ColliderId id, const Pose& pose) {
@@ -243,12 +224,9 @@ void PhysicsWorld::set_layer(ColliderId id, int layer) {
     Hot& h = mHot[index];
     if (h.bit == layer_bit(layer)) return;
     h.bit = layer_bit(layer);
-    // The table files each collider in its layer's run, so another layer is another place in it,
-    // like a move to other cells.
-    if ((h.flags & (kPending | kLarge)) == 0)
-        mark_pending(index);
-    else
-        update_scan_bits(index);
+    // Each entry carries its layer bit: another layer is another entry.
+    if (mSlots[index].cells.count() > 0) refile(index, mSlots[index].cells);
+    update_scan_bits(index);
 }
 void PhysicsWorld::set_flag(ColliderId id, std::uint32_t flag, bool on) {
     const std::uint32_t index = index_of(id);
@@ -284,12 +262,11 @@ void PhysicsWorld::for_candidates(const Aabb& box, LayerMask mask, QueryTriggers
         if (accepts(mHot[index], mask, triggers) && overlaps(mScan[index].box, box)) f(index);
     };
     for (std::uint32_t index : mLarge) direct(index);
-    for (std::uint32_t index : mPending) direct(index);
     const CellRange q = mHash.range_of(box);
     // A query wider than the crowd itself is cheaper as a plain scan.
     if (q.count() > static_cast<std::int64_t>(mSlots.size())) {
         for (std::uint32_t i = 0; i < mSlots.size(); ++i)
-            if ((mHot[i].flags & (kPending | kLarge)) == 0) direct(i);
+            if ((mHot[i].flags & kLarge) == 0) direct(i);
         return;
     }
     // Gather first, test after. Which candidates pass is random, so a branch per candidate would
@@ -298,26 +275,27 @@ void PhysicsWorld::for_candidates(const Aabb& box, LayerMask mask, QueryTriggers
     //
     // A collider filed under several cells of the query (or met again through a bucket that two
     // cells share) is taken only in the first cell where its cells and the query's overlap. That
-    // needs no per-query marks, and what is on the mLarge or mPending lists was taken above.
+    // needs no per-query marks, and what is on the mLarge list was taken above.
     //
-    // The table hands over only the runs of the mask's layers: in a melee most of a cell is the
-    // asking troop's own army, which is then never read.
+    // An entry of another layer fails on its own layer bit before its collider is read: in a melee
+    // most of a cell is the asking troop's own army.
     const int k = triggers == QueryTriggers::Collide ? 0 : 1;
     std::size_t n = 0;
     for (std::int32_t z = q.z0; z <= q.z1; ++z)
-        for (std::int32_t x = q.x0; x <= q.x1; ++x)
-            mHash.for_each_run(x, z, mask, [&](std::span<const std::uint32_t> run) {
-                if (mCandidates.size() < n + run.size()) mCandidates.resize(2 * (n + run.size()));
-                std::uint32_t* out = mCandidates.data();
-                for (std::uint32_t index : run) {
-                    const Scan& c = mScan[index];
-                    const bool pass = ((c.bits[k] & mask) != 0) & (c.box.min.x <= box.max.x) & (box.min.x <= c.box.max.x) &
-                                      (c.box.min.z <= box.max.z) & (box.min.z <= c.box.max.z) & (c.box.min.y <= box.max.y) &
-                                      (box.min.y <= c.box.max.y) & (std::max(c.cx0, q.x0) == x) & (std::max(c.cz0, q.z0) == z);
-                    out[n] = index;
-                    n += pass ? 1u : 0u;
-                }
-            });
+        for (std::int32_t x = q.x0; x <= q.x1; ++x) {
+            const auto bucket = mHash.bucket_of(x, z, mask);
+            if (mCandidates.size() < n + bucket.size()) mCandidates.resize(2 * (n + bucket.size()));
+            std::uint32_t* out = mCandidates.data();
+            for (const SpatialHash::Entry& e : bucket) {
+                if ((e.bit & mask) == 0) continue;
+                const Scan& c = mScan[e.item];
+                const bool pass = ((c.bits[k] & mask) != 0) & (c.box.min.x <= box.max.x) & (box.min.x <= c.box.max.x) &
+                                  (c.box.min.z <= box.max.z) & (box.min.z <= c.box.max.z) & (c.box.min.y <= box.max.y) &
+                                  (box.min.y <= c.box.max.y) & (std::max(c.cx0, q.x0) == x) & (std::max(c.cz0, q.z0) == z);
+                out[n] = e.item;
+                n += pass ? 1u : 0u;
+            }
+        }
     for (std::size_t i = 0; i < n; ++i) f(mCandidates[i]);
 }
 
@@ -390,7 +368,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
         }
     };
     for (std::uint32_t index : mLarge) test(index);
-    for (std::uint32_t index : mPending) test(index);
 
     // Walk the ground cells the ray crosses, nearest first. Every collider a hit lands on is filed
     // in the cell under the hit point, so once the next cell starts beyond the best hit so far,
@@ -417,9 +394,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
     float tEnter = 0.f;
     for (std::int64_t i = 0; i <= steps; ++i) {
         if (tEnter > maxD || (best && tEnter > best->distance)) break;
-        mHash.for_each_run(cx, cz, mask, [&](std::span<const std::uint32_t> run) {
-            for (std::uint32_t index : run) test(index);
-        });
+        mHash.for_each_in_cell(cx, cz, mask, test);
         if (tMaxX < tMaxZ) {
             tEnter = tMaxX;
             tMaxX += tDeltaX;
@@ -435,7 +410,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::step() {
-    if (!mPending.empty()) rebuild_index();
     mEvents.clear();
     for (std::uint32_t index = 0; index < mSlots.size(); ++index) {
         const Hot& th = mHot[index];

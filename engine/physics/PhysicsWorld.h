@@ -141,9 +141,9 @@ private:
     // meets a few dozen candidates and the scan over them is most of its cost.
     struct Scan {
         Aabb box;
-        // The layer bit while the table entry speaks for the collider (alive, enabled, not moved
-        // since filing, not large), else 0; [0] for queries that see triggers, [1] for those that
-        // do not. One AND then decides the mask, the flags and the trigger rule together.
+        // The layer bit while the table entry speaks for the collider (alive, enabled, not large),
+        // else 0; [0] for queries that see triggers, [1] for those that do not. One AND then
+        // decides the mask, the flags and the trigger rule together.
         LayerMask bits[2] = {0, 0};
         std::int32_t cx0 = 0, cz0 = 0;  // first cell it is filed under
     };
@@ -154,7 +154,6 @@ private:
         ColliderId id;          // so a hit is reported without the slot either
     };
     static constexpr std::uint32_t kAlive = 1, kEnabled = 2, kTrigger = 4;
-    static constexpr std::uint32_t kPending = 8;  // moved to other cells or layer since the table was built
     static constexpr std::uint32_t kLarge = 16;   // on mLarge, not in the table
     static constexpr std::uint32_t kSphere = 32;  // world shape is a sphere, copied into Hot
 
@@ -165,7 +164,8 @@ private:
         Shape world;
         LayerMask triggerMask = kAllLayers;
         std::uint64_t user = 0;
-        CellRange cells;                   // the cells it is filed under in the table
+        CellRange cells;                   // the cells it is filed under in the table (empty: none)
+        int filedLayer = 0;                // the layer it is filed on
         bool large = false;                // on mLarge instead
         std::vector<ColliderId> contacts;  // triggers only; sorted
     };
@@ -173,8 +173,9 @@ private:
     std::uint32_t index_of(ColliderId id) const;
     void set_flag(ColliderId id, std::uint32_t flag, bool on);
     void refresh(std::uint32_t index);  // world shape, bounds and index filing from pose + shape
-    void rebuild_index();
-    void mark_pending(std::uint32_t index);  // its table entries no longer speak for it
+    // Files it under `cells` on its layer, taking it out of where it was first; an empty range
+    // takes it out of the table.
+    void refile(std::uint32_t index, const CellRange& cells);
     void update_scan_bits(std::uint32_t index);
     bool touches(std::uint32_t index, const Sphere& q) const;
     static bool accepts(const Hot& h, LayerMask mask, QueryTriggers triggers) {
@@ -192,13 +193,7 @@ private:
     std::vector<Hot> mHot;    // parallel to mSlots
     std::vector<Scan> mScan;  // parallel to mSlots
     std::vector<std::uint32_t> mFree;
-    std::vector<std::uint32_t> mLarge;  // slot indices of large colliders
-    // Colliders whose cells changed since the table was built. Every query checks them directly
-    // (their old table entries are skipped by the query stamp); the table is rebuilt once the list
-    // grows past a few dozen, and at every step. A crowd crossing cell borders a few times per
-    // frame thus costs one small rebuild per frame instead of editing buckets on every move.
-    std::vector<std::uint32_t> mPending;
-    std::vector<Filing> mFiling;                               // rebuild scratch
+    std::vector<std::uint32_t> mLarge;                         // slot indices of large colliders
     std::unordered_map<std::uint32_t, std::uint32_t> mSlotOf;  // id -> slot index
     std::uint32_t mNextId = 1;
 

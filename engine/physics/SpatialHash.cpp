@@ -1,7 +1,6 @@
 #include "engine/physics/SpatialHash.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -16,53 +15,34 @@ SpatialHash::SpatialHash(float cellSize, std::uint32_t bucketCountPow2) {
     mCell = cellSize;
     mInvCell = 1.f / cellSize;
     mMask = bucketCountPow2 - 1;
-    mStart.assign(std::size_t(bucketCountPow2) + 1, 0u);
-    mHeads.assign(std::size_t(bucketCountPow2) + 1, Head{});
-    mRuns.assign(1, Run{});
+    mBuckets.assign(std::size_t(bucketCountPow2), Bucket{});
 }
 
-void SpatialHash::rebuild(std::span<const Filing> items) {
-    // Two stable counting sorts: by layer, then by bucket, so each bucket's items come out
-    // grouped by layer, and its runs are read off in one pass.
-    std::array<std::uint32_t, kLayerCount + 1> layerStart{};
-    for (const Filing& f : items) ++layerStart[(f.layer & (kLayerCount - 1)) + 1];
-    for (std::size_t l = 1; l < layerStart.size(); ++l) layerStart[l] += layerStart[l - 1];
-    mByLayer.resize(items.size());
-    for (std::uint32_t i = 0; i < items.size(); ++i) mByLayer[layerStart[items[i].layer & (kLayerCount - 1)]++] = i;
-
-    std::fill(mStart.begin(), mStart.end(), 0u);
-    for (const Filing& f : items)
-        for (std::int32_t z = f.cells.z0; z <= f.cells.z1; ++z)
-            for (std::int32_t x = f.cells.x0; x <= f.cells.x1; ++x) ++mStart[bucket_index(x, z) + 1];
-    for (std::size_t b = 1; b < mStart.size(); ++b) mStart[b] += mStart[b - 1];
-    mItems.resize(mStart.back());
-    mItemLayer.resize(mStart.back());
-    mFill.assign(mStart.begin(), mStart.end() - 1);
-    for (std::uint32_t i : mByLayer) {
-        const Filing& f = items[i];
-        for (std::int32_t z = f.cells.z0; z <= f.cells.z1; ++z)
-            for (std::int32_t x = f.cells.x0; x <= f.cells.x1; ++x) {
-                const std::uint32_t at = mFill[bucket_index(x, z)]++;
-                mItems[at] = f.item;
-                mItemLayer[at] = static_cast<std::uint8_t>(f.layer & (kLayerCount - 1));
-            }
-    }
-
-    mRuns.clear();
-    const std::uint32_t buckets = mMask + 1;
-    for (std::uint32_t b = 0; b < buckets; ++b) {
-        Head& h = mHeads[b];
-        h.first_run = static_cast<std::uint32_t>(mRuns.size());
-        h.layers = 0;
-        for (std::uint32_t i = mStart[b]; i < mStart[b + 1]; ++i) {
-            if (i != mStart[b] && mItemLayer[i] == mItemLayer[i - 1]) continue;
-            const LayerMask bit = layer_bit(mItemLayer[i]);
-            mRuns.push_back({i, bit});
-            h.layers |= bit;
+void SpatialHash::insert(std::uint32_t item, const CellRange& cells, std::uint32_t layer) {
+    const LayerMask bit = layer_bit(static_cast<int>(layer & (kLayerCount - 1)));
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+        for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+            Bucket& b = mBuckets[bucket_index(x, z)];
+            b.entries.push_back({item, bit});
+            b.layers |= bit;
+            ++mCount;
         }
-    }
-    mHeads[buckets] = {static_cast<std::uint32_t>(mRuns.size()), 0};
-    mRuns.push_back({mStart[buckets], 0});
+}
+
+void SpatialHash::erase(std::uint32_t item, const CellRange& cells) {
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z)
+        for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+            Bucket& b = mBuckets[bucket_index(x, z)];
+            // One entry per cell: an item whose cells share a bucket is in it once per cell.
+            for (std::size_t i = 0; i < b.entries.size(); ++i)
+                if (b.entries[i].item == item) {
+                    b.entries[i] = b.entries.back();
+                    b.entries.pop_back();
+                    --mCount;
+                    break;
+                }
+            if (b.entries.empty()) b.layers = 0;
+        }
 }
 
 }  // namespace engine::physics

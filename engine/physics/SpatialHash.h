@@ -4,14 +4,13 @@
 // a query visits; heights are settled by the exact shape test afterwards. Cells map onto a fixed
 // power-of-two table of buckets; two cells sharing a bucket only add candidates, never lose one.
 //
-// The table is packed (one array of items sorted by bucket) and rebuilt in one pass rather than
-// edited in place: a query then reads a few short runs of one small array instead of chasing a
-// heap block per bucket, which is what decides its cost with thousands of troops on the field.
-//
-// Within a bucket the items are grouped by layer, one run per layer, and each bucket keeps the
-// set of layers it holds. Queries ask for a layer or two (the enemy's bodies), and in a melee a
-// troop's own army fills the cells around it: a query on a mask passes over the other layers'
-// runs, and over whole buckets holding none of its layers, without reading their items.
+// Each bucket is a short list of (item, layer bit) entries, edited in place: an item is refiled
+// only when it moves to other cells (a troop walks a fraction of a cell per frame, so a few of an
+// army's thousands do in a frame), and that costs its old and new buckets, never the whole table.
+// The layer bit sits beside the item, and each bucket keeps the set of layers it holds: a query asks
+// for a layer or two (the enemy's bodies), and in a melee a troop's own army fills the cells around
+// it, so a query on a mask passes over buckets holding none of its layers without reading them and
+// over the other layers' entries without reading their items.
 #include "engine/physics/Shapes.h"
 
 #include <algorithm>
@@ -26,13 +25,6 @@ struct CellRange {
     std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
     bool operator==(const CellRange&) const = default;
     std::int64_t count() const { return x1 < x0 || z1 < z0 ? 0 : std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1); }
-};
-
-// One item to file: under every cell of `cells`, in the run of `layer` (0..31).
-struct Filing {
-    std::uint32_t item = 0;
-    CellRange cells;
-    std::uint32_t layer = 0;
 };
 
 class SpatialHash {
@@ -53,21 +45,33 @@ public:
         return t - (c < static_cast<float>(t) ? 1 : 0);
     }
 
-    // Refiles everything: each item under every cell of its range, in its layer's run.
-    void rebuild(std::span<const Filing> items);
+    // Files an item under every cell of `cells`, on `layer` (0..31), or takes it out of them again
+    // (the range and layer it was filed with).
+    void insert(std::uint32_t item, const CellRange& cells, std::uint32_t layer);
+    void erase(std::uint32_t item, const CellRange& cells);
+    // Entries filed (an item in k cells counts k times).
+    std::size_t size() const { return mCount; }
 
-    // Calls f(run) for each run of the cell's bucket whose layer is on the mask; a run is a span
-    // of items. Runs of other layers, and buckets with none of the mask's layers, cost nothing
-    // per item.
+    // Calls f(item) for each entry of the cell's bucket whose layer is on the mask. Buckets with
+    // none of the mask's layers cost nothing per entry.
     template <class F>
-    void for_each_run(std::int32_t cx, std::int32_t cz, LayerMask mask, F&& f) const {
-        const std::uint32_t b = bucket_index(cx, cz);
-        const Head& head = mHeads[b];
-        if ((head.layers & mask) == 0) return;
-        const std::uint32_t last = mHeads[b + 1].first_run;
-        for (std::uint32_t r = head.first_run; r < last; ++r)
-            if ((mRuns[r].layer & mask) != 0)
-                f(std::span<const std::uint32_t>{mItems.data() + mRuns[r].begin, mItems.data() + mRuns[r + 1].begin});
+    void for_each_in_cell(std::int32_t cx, std::int32_t cz, LayerMask mask, F&& f) const {
+        const Bucket& b = mBuckets[bucket_index(cx, cz)];
+        if ((b.layers & mask) == 0) return;
+        for (const Entry& e : b.entries)
+            if ((e.bit & mask) != 0) f(e.item);
+    }
+
+    // The entries of a cell's bucket as they are stored, for callers that test every one without
+    // branching (each entry's layer bit comes with it).
+    struct Entry {
+        std::uint32_t item = 0;
+        LayerMask bit = 0;
+    };
+    std::span<const Entry> bucket_of(std::int32_t cx, std::int32_t cz, LayerMask mask) const {
+        const Bucket& b = mBuckets[bucket_index(cx, cz)];
+        if ((b.layers & mask) == 0) return {};
+        return {b.entries.data(), b.entries.size()};
     }
 
     // Every item filed under a cell of the range on one of the mask's layers; an item can come
@@ -75,10 +79,7 @@ public:
     template <class F>
     void for_each(const CellRange& r, LayerMask mask, F&& f) const {
         for (std::int32_t z = r.z0; z <= r.z1; ++z)
-            for (std::int32_t x = r.x0; x <= r.x1; ++x)
-                for_each_run(x, z, mask, [&](std::span<const std::uint32_t> run) {
-                    for (std::uint32_t item : run) f(item);
-                });
+            for (std::int32_t x = r.x0; x <= r.x1; ++x) for_each_in_cell(x, z, mask, f);
     }
 
 private:
@@ -88,26 +89,16 @@ private:
         return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mMask;
     }
 
-    struct Head {
-        std::uint32_t first_run = 0;  // bucket b's runs are mRuns[first_run .. next head's first_run)
-        LayerMask layers = 0;         // the layers of its runs
-    };
-    struct Run {
-        std::uint32_t begin = 0;  // run r's items are mItems[begin .. mRuns[r + 1].begin)
-        LayerMask layer = 0;      // its layer's bit; 0 on the closing run
+    struct Bucket {
+        std::vector<Entry> entries;
+        LayerMask layers = 0;  // the layers of its entries (may hold a layer just emptied)
     };
 
     float mCell;
     float mInvCell;
     std::uint32_t mMask;
-    std::vector<Head> mHeads;  // one per bucket and a closing one
-    std::vector<Run> mRuns;    // by bucket, then layer, and a closing one
-    std::vector<std::uint32_t> mItems;
-    // rebuild scratch
-    std::vector<std::uint32_t> mStart;  // bucket b's items start at mStart[b]
-    std::vector<std::uint32_t> mFill;
-    std::vector<std::uint32_t> mByLayer;   // the filings' order: by layer, stable
-    std::vector<std::uint8_t> mItemLayer;  // parallel to mItems
+    std::vector<Bucket> mBuckets;
+    std::size_t mCount = 0;
 };
 
 }  // namespace engine::physics

@@ -8,8 +8,11 @@
 #include "engine/render/Particles.h"
 #include "engine/render/Pose.h"
 
+#include <algorithm>
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
@@ -75,6 +78,35 @@ struct Billboard {
     Color picture_color{1.f};
 };
 
+// A bar over a world point, drawn with all the others in one batch: the health bars of an army. Its
+// size is in world units, so it is about as wide as the troop it stands over at any distance.
+struct WorldBar {
+    glm::vec3 world_position{0.f};       // the bar's centre
+    float width = 0.9f, height = 0.11f;  // world units
+    float fill = 1.f;                    // 0..1
+    Color fill_color{0.3f, 0.85f, 0.3f, 1.f};
+    Color back_color{0.08f, 0.08f, 0.1f, 0.8f};
+    float sub_fill = -1.f;  // a thin second bar right under it (a skill's charge), 0..1; < 0 none
+    Color sub_color{0.35f, 0.75f, 1.f, 1.f};
+    int badge = 0;  // a small number at the bar's left end (the level); 0 none
+};
+
+// A short text drawn from the renderer's glyph atlas with all the others in one batch: floating
+// damage numbers. Printable ASCII only.
+struct ScreenNumber {
+    glm::vec2 position{0.f};  // canvas units, origin top-left, y down: the text's centre
+    float size = 30.f;        // canvas units (line height)
+    Color color{1.f};
+    Color outline{0.f, 0.f, 0.f, 0.75f};
+    std::array<char, 16> text{};  // zero-terminated
+
+    void set_text(std::string_view s) {
+        const std::size_t n = std::min(s.size(), text.size() - 1);
+        for (std::size_t i = 0; i < n; ++i) text[i] = s[i];
+        text[n] = '\0';
+    }
+};
+
 enum class ProjectileKind : std::uint8_t { Arrow, FireBall, Shell };
 
 struct Projectile {
@@ -90,12 +122,14 @@ struct World {
     bool blob_shadows = true;
     std::vector<ModelInstance> models;
     std::vector<Billboard> billboards;
+    std::vector<WorldBar> bars;  // one batch
     std::vector<ParticleBurst> particles;
     std::vector<Projectile> projectiles;
 
     void clear() {
         models.clear();
         billboards.clear();
+        bars.clear();
         particles.clear();
         projectiles.clear();
     }
@@ -149,11 +183,13 @@ struct UiLayer {
 struct RenderList {
     World world;
     std::vector<OffscreenView> views;
+    std::vector<ScreenNumber> numbers;  // one batch, over the world and under the screen's UI
     UiLayer ui;
 
     void clear() {
         world.clear();
         views.clear();
+        numbers.clear();
         ui.clear();
     }
 };

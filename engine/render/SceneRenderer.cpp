@@ -190,6 +190,16 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::set_model_library(ModelLibrary* library) { mModels = library; }
 
+int SceneRenderer::add_source(Source source) {
+    const int id = mNextSource++;
+    mSources.emplace_back(id, std::move(source));
+    return id;
+}
+
+void SceneRenderer::remove_source(int id) {
+    std::erase_if(mSources, [id](const auto& s) { return s.first == id; });
+}
+
 ModelLibrary& SceneRenderer::models() {
     if (mModels) return *mModels;
     if (!mOwnModels) mOwnModels = std::make_unique<ModelLibrary>(resources::content_root());
@@ -340,6 +350,10 @@ void SceneRenderer::fill() {
         mUi->clear();
         ui::collect_draw_items(mEngine, *mUi, {.screen_space = true, .world_space = false});
         append_ui_items(*mUi, mList.ui, [this](const std::string& p) { return picture_size(p); });
+    }
+    for (std::size_t i = 0; i < mSources.size(); ++i) {
+        auto fn = mSources[i].second;  // a source may remove itself
+        fn(mList);
     }
 }
 

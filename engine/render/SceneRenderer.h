@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -67,6 +69,12 @@ public:
     // Off: the hook leaves the list alone (a screen that draws its own list).
     bool enabled = true;
 
+    // Systems that draw from arrays of their own (a battle's health bars, its floating numbers)
+    // add to the list after the scene's objects, each as its batch, in the order they were added.
+    using Source = std::function<void(render::RenderList&)>;
+    int add_source(Source source);
+    void remove_source(int id);
+
 private:
     void fill_world_canvases();
     void warn_once(const std::string& key, const std::string& message);
@@ -83,6 +91,8 @@ private:
     std::map<std::string, glm::ivec2, std::less<>> mPictureSizes;
     std::set<std::string, std::less<>> mWarned;
     std::int64_t mFilledFrame = 0;
+    std::vector<std::pair<int, Source>> mSources;
+    int mNextSource = 1;
 };
 
 }  // namespace engine

@@ -66,8 +66,15 @@ Camera* Canvas::camera() const {
     return Camera::main();
 }
 
-void Canvas::on_create() { engine().service<UiSystem>(); }
-void Canvas::on_enable() { engine().service<UiSystem>().add_canvas(this); }
+void Canvas::on_create() {
+    engine().service<UiSystem>();
+    transform().set_ui_node();
+}
+void Canvas::on_enable() {
+    // Changes made while it was away were not looked at.
+    mLayoutDirty = true;
+    engine().service<UiSystem>().add_canvas(this);
+}
 void Canvas::on_disable() {
     if (auto* s = engine().find_service<UiSystem>()) s->remove_canvas(this);
 }

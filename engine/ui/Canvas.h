@@ -56,6 +56,10 @@ public:
     // The camera a world canvas is seen through.
     Camera* camera() const;
 
+    // Something in its tree changed since the UI pass last laid it out (the pass keeps this).
+    bool layout_dirty() const { return mLayoutDirty; }
+    void mark_layout_dirty() { mLayoutDirty = true; }
+
     // Static helpers for code without a canvas at hand (same scale rule).
     static float scale_factor_for(glm::ivec2 screen);
     static glm::vec2 canvas_size_for(glm::ivec2 screen);
@@ -65,6 +69,10 @@ protected:
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
+
+private:
+    friend class UiSystem;
+    bool mLayoutDirty = true;
 };
 
 // Turns its object to face the camera every frame after the camera has moved: the health bars over

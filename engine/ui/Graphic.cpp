@@ -18,6 +18,18 @@ void Image::set_fill_amount(float f) {
     mFill = std::clamp(f, 0.f, 1.f);
 }
 
+void Text::set_text(std::string s) {
+    if (s == text) return;
+    text = std::move(s);
+    if (has_entity()) engine().ui_changed(entity());
+}
+
+void Text::set_font_size(float size) {
+    if (size == font_size) return;
+    font_size = size;
+    if (has_entity()) engine().ui_changed(entity());
+}
+
 TextMeasure& Text::measure() const {
     if (!mMeasure) mMeasure = &engine().service<TextMeasure>();
     return *mMeasure;

@@ -109,7 +109,10 @@ public:
     float best_fit_max = 40.f;
     glm::vec4 outline{0.f};  // alpha 0: none
 
-    void set_text(std::string s) { text = std::move(s); }
+    // Through these a change is seen by the layout (a fitter sizing itself to the text); the fields
+    // are for building a text before it is laid out.
+    void set_text(std::string s);
+    void set_font_size(float size);
     // The size the text is drawn at in its rect (shrinking and best fit resolved).
     float resolved_font_size() const { return layout().font_size; }
     // Width and height of the text at its font size, lines broken at '\n' only: what a layout

@@ -147,7 +147,7 @@ void HorizontalOrVerticalLayoutGroup::arrange() {
 
     float pos = start;
     for (std::size_t i = 0; i < n; ++i) {
-        glm::vec2 topLeft;
+        glm::vec2 topLeft{0.f};  // both axes are set just below
         topLeft[main] = pos + (slot[i] - sizes[i][main]) * align[main];
         topLeft[cross] = padStart[cross] + (inner[cross] - sizes[i][cross]) * align[cross];
         const bool setW = main == 0 ? controlMain : controlCross;

@@ -61,6 +61,21 @@ glm::mat4 canvas_matrix_of(const Transform& t) {
 
 RectTransform* RectTransform::of(const Entity& e) { return e.get_component<RectTransform>(); }
 
+void RectTransform::on_create() { transform().set_ui_node(); }
+
+void RectTransform::changed() {
+    // The node may be written to before its object is whole (a template being built): the tree
+    // is laid out anyway once the node joins it.
+    transform().set_ui_node();
+    engine().ui_changed(entity());
+}
+
+void RectTransform::set_size_delta(glm::vec2 s) {
+    if (Transform::same_bits(s, mSizeDelta)) return;
+    mSizeDelta = s;
+    changed();
+}
+
 Canvas* RectTransform::canvas() const { return entity().get_component_in_parent<Canvas>(); }
 
 Canvas* RectTransform::root_canvas() const {
@@ -109,20 +124,24 @@ void RectTransform::set_anchor_max(glm::vec2 a) { set_anchors(mAnchorMin, a); }
 
 void RectTransform::set_anchors(glm::vec2 min, glm::vec2 max) {
     glm::vec2 keep = anchored_position();
+    const bool same = Transform::same_bits(min, mAnchorMin) && Transform::same_bits(max, mAnchorMax);
     mAnchorMin = min;
     mAnchorMax = max;
     set_anchored_position(keep);
+    if (!same) changed();
 }
 
 void RectTransform::set_pivot(glm::vec2 p) {
     glm::vec2 keep = anchored_position();
+    const bool same = Transform::same_bits(p, mPivot);
     mPivot = p;
     set_anchored_position(keep);
+    if (!same) changed();
 }
 
 void RectTransform::set_size(glm::vec2 size) {
     UiRect pr = parent_rect();
-    mSizeDelta = size - pr.size * (mAnchorMax - mAnchorMin);
+    set_size_delta(size - pr.size * (mAnchorMax - mAnchorMin));
 }
 
 void RectTransform::keep_anchored_position() {

@@ -51,7 +51,7 @@ public:
     void set_anchor_max(glm::vec2 a);
     void set_anchors(glm::vec2 min, glm::vec2 max);
     void set_pivot(glm::vec2 p);
-    void set_size_delta(glm::vec2 s) { mSizeDelta = s; }
+    void set_size_delta(glm::vec2 s);
 
     glm::vec2 anchored_position() const;
     void set_anchored_position(glm::vec2 p);
@@ -85,8 +85,13 @@ public:
     // The rect a root canvas offers its children (its node may be null), as parent_rect() reads it.
     static UiRect root_rect(const Canvas& c, const RectTransform* node);
 
+protected:
+    void on_create() override;
+
 private:
     friend class UiSystem;
+    // Its tree is laid out again at the next pass.
+    void changed();
     // Called by the UI pass: keeps the anchored position when the parent's rect changed. The pass
     // walks each tree from its canvas down and hands every node its parent's rect, so a node does
     // not climb its ancestors again to find it.

@@ -9,6 +9,7 @@
 #include "engine/ui/UiWalk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine::ui {
@@ -67,6 +68,7 @@ std::optional<glm::vec2> screen_to_local_point(const Transform& t, glm::vec2 px)
 }
 
 UiSystem::UiSystem(Engine& e) : mEngine(e) {
+    mEngine.set_ui_change_listener(&UiSystem::on_change, this);
     mInputHook = mEngine.add_phase_hook(Phase::Input, [this] { on_input_phase(); });
     mLateHook = mEngine.add_phase_hook(Phase::AfterLateTick, [this] {
         update_layout();
@@ -80,6 +82,7 @@ glm::vec2 UiSystem::measure_text(std::string_view text, float size, bool bold) c
 }
 
 UiSystem::~UiSystem() {
+    mEngine.set_ui_change_listener(nullptr, nullptr);
     mEngine.remove_phase_hook(mInputHook);
     mEngine.remove_phase_hook(mLateHook);
 }
@@ -87,7 +90,10 @@ UiSystem::~UiSystem() {
 void UiSystem::add_canvas(Canvas* c) {
     if (std::find(mCanvases.begin(), mCanvases.end(), c) == mCanvases.end()) mCanvases.push_back(c);
 }
-void UiSystem::remove_canvas(Canvas* c) { mCanvases.erase(std::remove(mCanvases.begin(), mCanvases.end(), c), mCanvases.end()); }
+void UiSystem::remove_canvas(Canvas* c) {
+    mCanvases.erase(std::remove(mCanvases.begin(), mCanvases.end(), c), mCanvases.end());
+    mWatches.erase(c);
+}
 void UiSystem::add_selectable(Selectable* s) {
     if (std::find(mSelectables.begin(), mSelectables.end(), s) == mSelectables.end()) mSelectables.push_back(s);
 }
@@ -229,11 +235,106 @@ unsigned char UiSystem::role_of(Behaviour& b) {
     return mRoles.get(&typeid(b), [&b] {
         unsigned char r = dynamic_cast<RectTransform*>(&b) ? RoleRect : RoleNone;
         if (dynamic_cast<ContentSizeFitter*>(&b))
-            r |= RoleFitter;
+            r |= RoleFitter | RoleRead;
         else if (dynamic_cast<LayoutGroup*>(&b))
-            r |= RoleGroup;
+            r |= RoleGroup | RoleRead;
+        else if (dynamic_cast<Text*>(&b) || dynamic_cast<LayoutElement*>(&b))
+            r |= RoleRead;
         return r;
     });
+}
+
+UiSystem::Watch::Kind UiSystem::kind_of(Behaviour& b) {
+    return mKinds.get(&typeid(b), [&b] {
+        if (dynamic_cast<Text*>(&b)) return Watch::Kind::Text;
+        if (dynamic_cast<LayoutElement*>(&b)) return Watch::Kind::Element;
+        if (dynamic_cast<ContentSizeFitter*>(&b)) return Watch::Kind::Fitter;
+        if (dynamic_cast<HorizontalOrVerticalLayoutGroup*>(&b)) return Watch::Kind::Row;
+        if (dynamic_cast<GridLayoutGroup*>(&b)) return Watch::Kind::Grid;
+        return Watch::Kind::Other;
+    });
+}
+
+void UiSystem::read_settings(const Watch& w, std::array<float, 14>& v) {
+    v.fill(0.f);
+    Behaviour& b = *w.raw;
+    v[0] = b.enabled() ? 1.f : 0.f;
+    auto flag = [](bool f) { return f ? 1.f : 0.f; };
+    auto group = [&](const LayoutGroup& g) {
+        v[1] = g.padding.left;
+        v[2] = g.padding.right;
+        v[3] = g.padding.top;
+        v[4] = g.padding.bottom;
+        v[5] = static_cast<float>(g.child_alignment);
+    };
+    switch (w.kind) {
+        case Watch::Kind::Text: {
+            const auto& t = static_cast<const Text&>(b);
+            v[1] = t.font_size;
+            v[2] = flag(t.bold);
+            v[3] = flag(t.best_fit);
+            v[4] = t.best_fit_min;
+            v[5] = t.best_fit_max;
+            break;
+        }
+        case Watch::Kind::Element: {
+            const auto& le = static_cast<const LayoutElement&>(b);
+            v[1] = flag(le.ignore_layout);
+            v[2] = le.min_width;
+            v[3] = le.min_height;
+            v[4] = le.preferred_width;
+            v[5] = le.preferred_height;
+            v[6] = le.flexible_width;
+            v[7] = le.flexible_height;
+            break;
+        }
+        case Watch::Kind::Fitter: {
+            const auto& f = static_cast<const ContentSizeFitter&>(b);
+            v[1] = static_cast<float>(f.horizontal_fit);
+            v[2] = static_cast<float>(f.vertical_fit);
+            break;
+        }
+        case Watch::Kind::Row: {
+            const auto& hv = static_cast<const HorizontalOrVerticalLayoutGroup&>(b);
+            group(hv);
+            v[6] = hv.spacing;
+            v[7] = flag(hv.control_child_width);
+            v[8] = flag(hv.control_child_height);
+            v[9] = flag(hv.child_force_expand_width);
+            v[10] = flag(hv.child_force_expand_height);
+            v[11] = flag(hv.reverse_arrangement);
+            break;
+        }
+        case Watch::Kind::Grid: {
+            const auto& gr = static_cast<const GridLayoutGroup&>(b);
+            group(gr);
+            v[6] = gr.cell_size.x;
+            v[7] = gr.cell_size.y;
+            v[8] = gr.spacing.x;
+            v[9] = gr.spacing.y;
+            v[10] = static_cast<float>(gr.start_axis);
+            v[11] = static_cast<float>(gr.constraint);
+            v[12] = static_cast<float>(gr.constraint_count);
+            break;
+        }
+        case Watch::Kind::Other:
+            break;
+    }
+}
+
+bool UiSystem::watches_changed(const Canvas* c) const {
+    auto it = mWatches.find(c);
+    if (it == mWatches.end()) return false;
+    std::array<float, 14> now;
+    for (const Watch& w : it->second) {
+        if (!w.component) return true;
+        if (w.kind == Watch::Kind::Text && static_cast<const Text*>(w.raw)->text != w.text) return true;
+        read_settings(w, now);
+        // Bit for bit, as the transforms compare: a setting written with the value it held is no change.
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (std::bit_cast<std::uint32_t>(now[i]) != std::bit_cast<std::uint32_t>(w.values[i])) return true;
+    }
+    return false;
 }
 
 void UiSystem::layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top) {
@@ -249,6 +350,14 @@ void UiSystem::layout_tree(Transform& t, const UiRect& parentRect, const Canvas*
         const unsigned char r = role_of(*b);
         if ((r & RoleRect) && !rt) rt = static_cast<RectTransform*>(b);
         any |= r;
+        if ((r & RoleRead) && mCollecting) {
+            Watch& w = mCollecting->emplace_back();
+            w.component = Ref<Behaviour>(b);
+            w.raw = b;
+            w.kind = kind_of(*b);
+            if (w.kind == Watch::Kind::Text) w.text = static_cast<const Text*>(b)->text;
+            read_settings(w, w.values);
+        }
     }
     // The top of the walk is the root canvas, which keeps its own place.
     if (rt && !top) rt->keep_anchored_position(parentRect);
@@ -274,11 +383,35 @@ void UiSystem::layout_tree(Transform& t, const UiRect& parentRect, const Canvas*
     for (Transform* c : t.children()) layout_tree(*c, own, nullptr);
 }
 
+void UiSystem::on_change(void* self, Entity& changed) {
+    (void)self;
+    // The top-most canvas above the object (itself included) is the tree's; an object under no
+    // canvas changes no layout. Most reports come from the widgets themselves, a few levels down.
+    Canvas* top = nullptr;
+    for (Transform* t = &changed.transform(); t; t = t->parent())
+        if (Canvas* c = t->entity().get_component<Canvas>()) top = c;
+    if (top) top->mLayoutDirty = true;
+}
+
 void UiSystem::update_layout() {
+    // A new screen size resizes every screen canvas.
+    const bool resized = mEngine.screen_size() != mLaidOutScreen;
+    mLaidOutScreen = mEngine.screen_size();
+    bool any = resized;
+    for (Canvas* c : mCanvases) {
+        if (!c->mLayoutDirty && watches_changed(c)) c->mLayoutDirty = true;
+        any = any || c->mLayoutDirty;
+    }
+    if (!any) return;
     auto canvases = mCanvases;  // layout code may not add canvases, but stay safe
     const CanvasHosts hosts(mEngine);
     for (Canvas* c : canvases) {
+        if (!resized && !c->mLayoutDirty) continue;
+        // Cleared first: whatever this pass moves marks the tree again for the next one. A nested
+        // canvas is laid out with its tree, whose top canvas takes the marks.
+        c->mLayoutDirty = false;
         if (hosts.root(c) != c || !c->entity().active_in_hierarchy()) continue;
+        ++mLayoutsDone;
         if (c->render_mode == RenderMode::ScreenSpaceOverlay) {
             // Pinned at the canvas centre so widget world positions are canvas points.
             Transform& t = c->transform();
@@ -286,7 +419,11 @@ void UiSystem::update_layout() {
             t.set_rotation(glm::quat(1.f, 0.f, 0.f, 0.f));
             t.set_position(glm::vec3(c->canvas_size() * 0.5f, 0.f));
         }
+        std::vector<Watch>& watches = mWatches[c];
+        watches.clear();
+        mCollecting = &watches;
         layout_tree(c->transform(), UiRect{}, c);
+        mCollecting = nullptr;
     }
 }
 

@@ -7,7 +7,12 @@
 // then hierarchy order, later siblings on top. So a panel over a button takes the touch even where
 // the panel has no button of its own. A click is a press and a release on the same handler without a
 // drag in between. None of this reads scaled time, so menus work while the game is paused.
-// The layout pass runs again after late tick, so draws see this frame's changes.
+// The layout pass runs again after late tick, so draws see this frame's changes. Each pass lays out
+// only the trees in which something changed since they were last laid out (a node moved, resized,
+// re-anchored, added, removed, shown or hidden, a text changed, the screen resized), so a tree that
+// changed between frames is laid out before input, one that changed during the frame before it is
+// drawn, and a still one costs nothing. A pass that moves something leaves its tree marked, so the
+// next pass looks at it again until nothing moves.
 //
 //   auto& ui = engine.service<engine::ui::UiSystem>();
 //   if (input.pointer_down() && !ui.is_pointer_over_ui()) StartCameraDrag();
@@ -17,8 +22,10 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -65,9 +72,12 @@ public:
     bool press_began_over_ui() const;
     bool is_point_over_ui(glm::vec2 screenPixels) const { return raycast(screenPixels).graphic != nullptr; }
 
-    // Layout groups, fitters and anchored positions of every canvas tree. Runs by itself twice a
-    // frame; call it after building a tree when its rects are needed before the next frame.
+    // Layout groups, fitters and anchored positions of every canvas tree that changed. Runs by
+    // itself twice a frame; call it after building a tree when its rects are needed before the
+    // next frame.
     void update_layout();
+    // Trees laid out since the UI system was made (tests and benchmarks of the change tracking).
+    std::uint64_t layouts_done() const { return mLayoutsDone; }
 
     // Used by the widgets themselves.
     void add_canvas(Canvas* c);
@@ -93,6 +103,8 @@ private:
     };
 
     void on_input_phase();
+    // Marks the tree `changed` sits in (its top-most canvas) for the next pass.
+    static void on_change(void* self, Entity& changed);
     void route(const PointerEvent& ev);
     void update_hover(FingerState& f, const PointerData& d, Behaviour* handler);
     // The objects that carry a canvas, gathered once for a pass over all canvases: a sorted list,
@@ -103,8 +115,25 @@ private:
         bool carries(const Entity* e) const { return std::binary_search(hosts.begin(), hosts.end(), e); }
         std::vector<const Entity*> hosts;
     };
-    // What the layout pass does with a component, as bits: it is the node's rect, a fitter, a group.
-    enum LayoutRole : unsigned char { RoleNone = 0, RoleRect = 1, RoleFitter = 2, RoleGroup = 4 };
+    // What the layout pass does with a component, as bits: it is the node's rect, a fitter, a group,
+    // or a component whose open settings the layout reads (a text's size, a layout element).
+    enum LayoutRole : unsigned char { RoleNone = 0, RoleRect = 1, RoleFitter = 2, RoleGroup = 4, RoleRead = 8 };
+    // What a pass read from a component whose settings are open fields (texts, groups, fitters,
+    // layout elements): compared at each later pass, so a field written directly, without a setter
+    // to report it, still has its tree laid out again.
+    struct Watch {
+        enum class Kind : unsigned char { Text, Element, Fitter, Row, Grid, Other };
+        Ref<Behaviour> component;
+        Behaviour* raw = nullptr;  // read through `kind` while `component` is alive
+        Kind kind = Kind::Other;
+        std::string text;
+        std::array<float, 14> values{};
+    };
+    Watch::Kind kind_of(Behaviour& b);
+    engine::detail::TypeMemo<Watch::Kind> mKinds;
+    // The settings as numbers (a text's string kept apart).
+    static void read_settings(const Watch& w, std::array<float, 14>& out);
+    bool watches_changed(const Canvas* c) const;
     unsigned char role_of(Behaviour& b);
     // `top`: the root canvas when t is its object (the start of the walk), else null.
     void layout_tree(Transform& t, const UiRect& parentRect, const Canvas* top);
@@ -117,6 +146,10 @@ private:
     std::map<int, FingerState> mFingers;
     int mInputHook = 0;
     int mLateHook = 0;
+    glm::ivec2 mLaidOutScreen{-1, -1};                               // the screen size of the last pass
+    std::unordered_map<const Canvas*, std::vector<Watch>> mWatches;  // per root canvas, from its last layout
+    std::vector<Watch>* mCollecting = nullptr;                       // the list of the tree being laid out
+    std::uint64_t mLayoutsDone = 0;
 };
 
 // A screen point in a node's own space (pivot at the origin): through the canvas scale for screen

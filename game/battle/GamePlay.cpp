@@ -347,7 +347,13 @@ void GamePlay::ShowBanner(const std::string& templ, const std::string& text) {
     }
     if (!text.empty())
         if (auto* t = banner->get_component_in_children<engine::ui::Text>(true)) t->set_text(text);
-    std::erase_if(mBanners, [](const engine::Ref<engine::Entity>& b) { return !b; });
+    // Two skills fired within a second would print their banners over each other: each new one
+    // takes the next line under those still showing.
+    std::erase_if(mBanners, [](const engine::Ref<engine::Entity>& b) { return !b || b->is_destroying(); });
+    if (auto* rt = engine::ui::RectTransform::of(*banner); rt && !mBanners.empty()) {
+        const float line = std::max(rt->size_delta().y, 100.f) + 10.f;
+        rt->set_anchored_position(rt->anchored_position() - glm::vec2(0.f, line * static_cast<float>(mBanners.size())));
+    }
     mBanners.emplace_back(banner);
     start_routine(DestroyAfter(banner, BANNER_TIME));
 }

@@ -169,8 +169,9 @@ private:
     engine::Routine TrackLoading(std::shared_ptr<engine::AsyncLoad> op);
     static class CountDownBtnCtrl* Counter(const engine::Ref<engine::Entity>& button, bool onFirstChild);
 
-    // The order and skill banners on screen, each removed after BANNER_TIME; a restart stops the
-    // routines that would remove them, so it takes them down itself.
+    // The order and skill banners on screen, oldest first, each removed after BANNER_TIME: a new
+    // one stands under those still showing, and a restart (which stops the routines that would
+    // remove them) takes them down itself.
     std::vector<engine::Ref<engine::Entity>> mBanners;
     bool mTroopSpdUnlocked = false;
     std::optional<FormAttribute> mFormBonus;        // the formation the player's troops stand in now

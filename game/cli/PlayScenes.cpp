@@ -5,6 +5,7 @@
 #include "game/app/GameScenes.h"
 #include "game/app/InfinityBattleScene.h"
 #include "game/app/MainGameSceneBuilder.h"
+#include "game/sim/SkirmishScene.h"
 #include "tools/gallery/GalleryScenes.h"
 
 namespace cli {
@@ -17,6 +18,7 @@ void AddPlayScenes(engine::SceneCatalogue& scenes) {
     InfinityBattleScene::Add(scenes);
     MainGameSceneBuilder::Add(scenes);
     CastleSceneBuilder::Add(scenes);
+    SkirmishScene::Add(scenes);
     // The intro and the loading screen go on to "MainGame"; while the game has none they go on to
     // the gallery.
     AppScenes::Add(scenes, "gallery");

@@ -89,20 +89,45 @@ std::string Skirmish::CpuModel() {
     return "unknown";
 }
 
-Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(options) {
-    if (mOptions.troops < 2) throw std::invalid_argument("a skirmish needs at least 2 troops, one a side");
-    if (mOptions.hpScale < 1) throw std::invalid_argument("a skirmish's hpScale must be 1 or more");
-    mPerSide[0] = (mOptions.troops + 1) / 2;
-    mPerSide[1] = mOptions.troops / 2;
+namespace {
+const SkirmishOptions& Checked(const SkirmishOptions& o) {
+    if (o.troops < 2) throw std::invalid_argument("a skirmish needs at least 2 troops, one a side");
+    if (o.hpScale < 1) throw std::invalid_argument("a skirmish's hpScale must be 1 or more");
+    return o;
+}
+}  // namespace
 
-    mPreviousDataDir = engine::storage().root();
-    engine::set_data_dir(mDataDir.path());
-    mContext = std::make_unique<GameContext>();
-    mContext->Data().EnsureTables();
-
+Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(Checked(options)) {
+    OwnData();
     engine::EngineConfig ec;
     ec.seed = mOptions.seed;
-    mEngine = std::make_unique<engine::Engine>(ec);
+    mOwnEngine = std::make_unique<engine::Engine>(ec);
+    mEngine = mOwnEngine.get();
+    Setup();
+    // The first frame starts everything: the spawners read their saved troop there, and the troops
+    // take their places; then both commanders order their formation.
+    mEngine->step();
+    Begin();
+}
+
+Skirmish::Skirmish(const SkirmishOptions& options, engine::Engine& host) : mOptions(Checked(options)), mEngine(&host) {
+    OwnData();
+    Setup();
+}
+
+void Skirmish::OwnData() {
+    // Its spawners save their portals' troops and its kills count toward the daily missions: all of
+    // that goes to a folder and a context of its own, never to a player's saves.
+    mPreviousDataDir = engine::storage().root();
+    engine::set_data_dir(mDataDir.path());
+    mOwnData = true;
+    mContext = std::make_unique<GameContext>();
+    mContext->Data().EnsureTables();
+}
+
+void Skirmish::Setup() {
+    mPerSide[0] = (mOptions.troops + 1) / 2;
+    mPerSide[1] = mOptions.troops / 2;
     TroopTemplates::RegisterAll(*mEngine);
     TowerTemplates::RegisterAll(*mEngine);
     BossTemplates::RegisterAll(*mEngine);
@@ -114,9 +139,10 @@ Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(options) {
         PlaceArmy(true);
         PlaceArmy(false);
     });
-    // The first frame starts everything: the spawners read their saved troop there, and the troops
-    // take their places; then both commanders order their formation.
-    mEngine->step();
+}
+
+void Skirmish::Begin() {
+    mBegun = true;
     for (int s = 0; s < 2; ++s) {
         const std::vector<int> ids = TroopIdsOf(s == 0 ? CELL : VIRUS);
         for (std::size_t i = 0; i < mSpawners[s].size(); ++i)
@@ -129,9 +155,9 @@ Skirmish::Skirmish(const SkirmishOptions& options) : mOptions(options) {
 }
 
 Skirmish::~Skirmish() {
-    mEngine.reset();
+    mOwnEngine.reset();
     mContext.reset();
-    engine::set_data_dir(mPreviousDataDir);
+    if (mOwnData) engine::set_data_dir(mPreviousDataDir);
 }
 
 void Skirmish::BuildField() {
@@ -277,13 +303,21 @@ void Skirmish::ControlSpawners() {
 
 double Skirmish::LastCrowdMs() const { return mEngine->service<engine::NavWorld>().last_step_ms(); }
 
-double Skirmish::Step() {
+void Skirmish::Drive() {
+    if (!mBegun) {
+        Begin();
+        return;
+    }
     const std::int64_t f = mEngine->clock().frame_count();
     if (f == mAttackFrame) {
         mPlayer->CommandAtk();
         mEnemy->CommandAtk();
     }
     if (f % kControlEvery == 0) ControlSpawners();
+}
+
+double Skirmish::Step() {
+    Drive();
     timespec c0{}, c1{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     const auto t0 = std::chrono::steady_clock::now();

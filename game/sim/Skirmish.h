@@ -53,6 +53,10 @@ struct SkirmishResult {
 class Skirmish {
 public:
     explicit Skirmish(const SkirmishOptions& options);
+    // The same battle built into an engine that something else steps (the game window's, for a
+    // scene to watch): the caller runs the frames and calls Drive() once in each of them. It keeps
+    // its own data folder and context as long as it lives, as the headless one does.
+    Skirmish(const SkirmishOptions& options, engine::Engine& host);
     ~Skirmish();
     Skirmish(const Skirmish&) = delete;
     Skirmish& operator=(const Skirmish&) = delete;
@@ -64,6 +68,9 @@ public:
     double LastCpuMs() const { return mLastCpuMs; }
     // Steps `frames` frames and reports on them.
     SkirmishResult Run(int frames);
+    // What the skirmish does in a frame before the engine's step: the attack order once formed up,
+    // and the spawners' on and off.
+    void Drive();
 
     engine::Engine& Engine() { return *mEngine; }
     double LastCrowdMs() const;
@@ -83,14 +90,21 @@ private:
     void BuildField();
     void PlaceArmy(bool player);
     void ControlSpawners();
+    void OwnData();
+    void Setup();
+    // The first frame has started everything: the spawners' troop types and the formation orders.
+    void Begin();
 
     SkirmishOptions mOptions;
     // The skirmish's own data folder, removed with it (also when the constructor throws).
     engine::TempDir mDataDir{"portal-legions-skirmish"};
     std::filesystem::path mPreviousDataDir;
+    bool mOwnData = false;  // the data folder and context are the skirmish's own
     // A context of the skirmish's own, made before its engine and gone after it.
     std::unique_ptr<GameContext> mContext;
-    std::unique_ptr<engine::Engine> mEngine;
+    std::unique_ptr<engine::Engine> mOwnEngine;
+    engine::Engine* mEngine = nullptr;
+    bool mBegun = false;
     TheCommanderCtrl* mPlayer = nullptr;
     TheCommanderCtrl* mEnemy = nullptr;
     std::vector<CharSpawner*> mSpawners[2];  // [0] player, [1] enemy

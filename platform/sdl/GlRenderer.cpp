@@ -11,6 +11,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -669,6 +670,94 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
             }
         }
     }
+
+    // Short texts from the glyph atlas: every one of them in the same texture, so a battle's
+    // numbers cost one draw call however many there are. Position and size in pixels.
+    const TextCache::Atlas* atlas = mText->ascii_atlas(true);
+    auto atlas_text = [&](const char* s, glm::vec2 centrePx, float heightPx, Color color, Color outline, TextAlign align) {
+        if (!atlas || heightPx < 1.f) return;
+        const float k = heightPx / static_cast<float>(atlas->line);
+        float width = 0.f;
+        for (const char* c = s; *c; ++c)
+            if (const auto* gl = atlas->find(*c)) width += static_cast<float>(gl->w) * k;
+        const float x0 = align == TextAlign::Left ? centrePx.x : align == TextAlign::Right ? centrePx.x - width : centrePx.x - width * 0.5f;
+        const float y0 = centrePx.y - heightPx * 0.5f;
+        use(atlas->texture);
+        auto run = [&](glm::vec2 o, Color c) {
+            float x = x0 + o.x;
+            for (const char* ch = s; *ch; ++ch) {
+                const auto* gl = atlas->find(*ch);
+                if (!gl) continue;
+                const float w = static_cast<float>(gl->w) * k;
+                UiItem q;
+                q.rect = {x / cm.scale, (y0 + o.y) / cm.scale, w / cm.scale, heightPx / cm.scale};
+                const float aw = static_cast<float>(atlas->width), ah = static_cast<float>(atlas->height);
+                q.uv = {static_cast<float>(gl->x) / aw, static_cast<float>(gl->y) / ah, static_cast<float>(gl->x + gl->w) / aw,
+                        static_cast<float>(gl->y + atlas->line) / ah};
+                q.color = c;
+                const size_t start = g.ui.size();
+                append_ui_geometry(q, g.ui);
+                for (size_t i = start; i < g.ui.size(); ++i) g.ui[i].position *= cm.scale;
+                x += w;
+            }
+        };
+        if (outline.a > 0.f) {
+            const float d = std::max(1.f, heightPx * 0.06f);
+            for (glm::vec2 o : {glm::vec2(-d, 0), glm::vec2(d, 0), glm::vec2(0, -d), glm::vec2(0, d)}) run(o, outline);
+        }
+        run({0.f, 0.f}, color);
+    };
+
+    // The bars of the battle's units, in world units over each unit: all of them first in the plain
+    // texture, then all their level badges from the atlas, so the draw calls do not grow with the army.
+    if (bb && !bb->bars.empty()) {
+        const glm::vec3 right = bb->camera.rotation * glm::vec3(1.f, 0.f, 0.f);
+        struct Badge {
+            glm::vec2 at;
+            float height;
+            int level;
+        };
+        std::vector<Badge> badges;
+        for (const WorldBar& b : bb->bars) {
+            const glm::vec3 c = bb->camera.world_to_screen(b.world_position, screen);
+            if (c.z <= 0.f) continue;
+            const glm::vec3 e = bb->camera.world_to_screen(b.world_position + right * (0.5f * b.width), screen);
+            const float halfW = glm::length(glm::vec2(e) - glm::vec2(c));
+            const float w = 2.f * halfW;
+            const float h = std::max(2.f, w * b.height / std::max(b.width, 1e-3f));
+            UiItem back;
+            back.rect = {(c.x - halfW) / cm.scale, (c.y - 0.5f * h) / cm.scale, w / cm.scale, h / cm.scale};
+            back.color = b.back_color;
+            emit(back);
+            const float inset = std::min(1.f, h * 0.2f);
+            UiItem fill = back;
+            fill.rect = {back.rect.x + inset / cm.scale, back.rect.y + inset / cm.scale, back.rect.w - 2.f * inset / cm.scale,
+                         back.rect.h - 2.f * inset / cm.scale};
+            fill.kind = UiKind::Fill;
+            fill.fill = b.fill;
+            fill.color = b.fill_color;
+            emit(fill);
+            if (b.sub_fill >= 0.f) {
+                UiItem sub = back;
+                sub.rect.y = back.rect.y + back.rect.h;
+                sub.rect.h = back.rect.h * 0.5f;
+                emit(sub);
+                sub.kind = UiKind::Fill;
+                sub.fill = b.sub_fill;
+                sub.color = b.sub_color;
+                emit(sub);
+            }
+            if (b.badge > 0) badges.push_back({{c.x - halfW - 1.f, c.y}, std::max(7.f, h * 1.8f), b.badge});
+        }
+        for (const Badge& bd : badges) {
+            char digits[12];
+            std::snprintf(digits, sizeof digits, "%d", bd.level);
+            atlas_text(digits, bd.at, bd.height, Color(1.f), Color(0.f, 0.f, 0.f, 0.75f), TextAlign::Right);
+        }
+    }
+    // Floating numbers over the world and under the screen's own UI.
+    for (const ScreenNumber& n : list.numbers)
+        atlas_text(n.text.data(), n.position * cm.scale, n.size * cm.scale, n.color, n.outline, TextAlign::Center);
 
     std::vector<Rect> clips;
     auto apply_clip = [&] {

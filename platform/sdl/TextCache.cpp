@@ -23,6 +23,8 @@ TextCache::TextCache(std::filesystem::path regular, std::filesystem::path bold) 
 
 TextCache::~TextCache() {
     for (auto& [k, e] : mEntries) glDeleteTextures(1, &e.texture);
+    for (auto& a : mAtlas)
+        if (a.texture) glDeleteTextures(1, &a.texture);
     for (auto& [k, f] : mFonts) TTF_CloseFont(f);
     TTF_Quit();
 }
@@ -90,6 +92,60 @@ const TextCache::Entry* TextCache::get(const std::string& s, int pixels, bool bo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SDL_FreeSurface(rgba);
     return &mEntries.emplace(key, e).first->second;
+}
+
+const TextCache::Atlas* TextCache::ascii_atlas(bool bold) {
+    Atlas& a = mAtlas[bold ? 1 : 0];
+    if (a.texture) return &a;
+    constexpr int kPixels = 48;
+    constexpr int kRowWidth = 1024;
+    TTF_Font* f = font(kPixels, bold);
+    if (!f) return nullptr;
+    a.pixels = kPixels;
+    a.line = TTF_FontHeight(f);
+    std::array<SDL_Surface*, 95> glyphs{};
+    int x = 0, y = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const char text[2] = {static_cast<char>(' ' + i), '\0'};
+        SDL_Surface* g = TTF_RenderUTF8_Blended(f, text, SDL_Color{255, 255, 255, 255});
+        if (!g) continue;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(g);
+        if (!rgba) continue;
+        if (x + rgba->w + 2 > kRowWidth) {
+            x = 0;
+            y += a.line + 2;
+        }
+        a.glyphs[i] = {x + 1, y + 1, rgba->w};
+        x += rgba->w + 2;
+        glyphs[i] = rgba;
+    }
+    a.width = kRowWidth;
+    a.height = y + a.line + 2;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, a.width, a.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (sheet) {
+        SDL_FillRect(sheet, nullptr, 0);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (!glyphs[i]) continue;
+            SDL_SetSurfaceBlendMode(glyphs[i], SDL_BLENDMODE_NONE);
+            SDL_Rect to{a.glyphs[i].x, a.glyphs[i].y, glyphs[i]->w, glyphs[i]->h};
+            SDL_BlitSurface(glyphs[i], nullptr, sheet, &to);
+        }
+        glGenTextures(1, &a.texture);
+        glBindTexture(GL_TEXTURE_2D, a.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, sheet->pitch / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.width, a.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, sheet->pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SDL_FreeSurface(sheet);
+    }
+    for (SDL_Surface* g : glyphs)
+        if (g) SDL_FreeSurface(g);
+    return a.texture ? &a : nullptr;
 }
 
 void TextCache::end_frame() {

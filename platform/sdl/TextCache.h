@@ -3,6 +3,7 @@
 // drawn and dropped a few seconds after they stop being used (damage numbers come and go).
 #include <glm/glm.hpp>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,6 +33,23 @@ public:
     glm::ivec2 measure(std::string_view utf8, int pixels, bool bold) const;
     void end_frame();
 
+    // Every printable ASCII character at one size in a single texture, for short texts drawn in
+    // numbers at once (damage numbers, level badges): one texture means one draw call for all of
+    // them. Quads are scaled from `pixels`; characters are laid side by side without kerning.
+    struct Atlas {
+        unsigned texture = 0;
+        int width = 0, height = 0;  // of the texture
+        int pixels = 0;             // the size the glyphs were drawn at
+        int line = 0;               // a glyph cell's height
+        struct Glyph {
+            int x = 0, y = 0, w = 0;
+        };
+        std::array<Glyph, 95> glyphs{};  // ' ' .. '~'
+        const Glyph* find(char c) const { return c >= ' ' && c <= '~' ? &glyphs[static_cast<std::size_t>(c - ' ')] : nullptr; }
+    };
+    // Nullptr when the font cannot draw it.
+    const Atlas* ascii_atlas(bool bold);
+
 private:
     TTF_Font* font(int pixels, bool bold) const;
     std::filesystem::path mRegular, mBold;
@@ -39,6 +57,7 @@ private:
     std::map<std::tuple<std::string, int, bool>, Entry> mEntries;
     mutable std::string mScratch;  // a line as SDL_ttf wants it, ended by a zero
     int mFrame = 0;
+    std::array<Atlas, 2> mAtlas{};  // regular, bold; made on first use
 };
 
 }  // namespace platform::sdl

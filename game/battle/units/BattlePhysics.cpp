@@ -23,6 +23,7 @@ void BattlePhysics::Add(Body& body, engine::Entity& entity, engine::physics::Col
     mBodies.push_back(&body);
     mByUser[body.user] = &body;
     body.pushed = false;
+    mSyncedAt = 0;
 }
 
 void BattlePhysics::Remove(Body& body) {
@@ -47,7 +48,10 @@ void BattlePhysics::PushPose(Body& body) {
 }
 
 void BattlePhysics::SyncPoses() {
+    const std::uint64_t moves = engine::Transform::move_count();
+    if (moves == mSyncedAt) return;
     for (Body* b : mBodies) PushPose(*b);
+    mSyncedAt = moves;
 }
 
 std::vector<engine::Entity*> BattlePhysics::OverlapSphere(const glm::vec3& center, float radius, engine::physics::LayerMask mask) {

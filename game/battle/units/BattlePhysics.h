@@ -58,4 +58,7 @@ private:
     std::uint64_t mNextUser = 1;
     int mHook = 0;
     std::vector<engine::physics::ColliderId> mScratch;
+    // The transforms' move count at the last full sync (0: none since a body joined): area
+    // queries in a frame often come with nothing moved in between.
+    std::uint64_t mSyncedAt = 0;
 };

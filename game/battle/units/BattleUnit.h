@@ -32,6 +32,19 @@ public:
     virtual int AttackDamage() const = 0;
 
     bool IsTroop() const { return UnitKind() == Kind::Troop; }
+
+    // Its slot in the battle's arrays (UnitArrays) while it is on the field.
+    std::uint32_t ArraySlot() const { return mArraySlot; }
+    // The record itself, which follows the slot as slots close up (a bar handle keeps it).
+    const std::uint32_t& ArraySlotRef() const { return mArraySlot; }
+
+protected:
+    // Taking the slot and giving it up: a subclass that overrides these calls them first.
+    void on_create() override;
+    void on_destroy() override;
+
+private:
+    std::uint32_t mArraySlot = 0xffffffffu;
 };
 
 // The unit an object is, or nullptr (a weapon volume, an effect, the ground).

@@ -50,6 +50,7 @@ TheCommanderCtrl* BossBehavior::GetCommander() const { return mCommander.get(); 
 void BossBehavior::SetCommander(TheCommanderCtrl* c) { mCommander = c; }
 
 void BossBehavior::on_create() {
+    BattleUnit::on_create();
     if (auto* a = entity().get_component<engine::anim::Animator>())
         a->bind_event("OnTakeDameAnimDone", this, &BossBehavior::OnTakeDamageAnimDone);
 }
@@ -207,7 +208,7 @@ void BossBehavior::OnTakeDamage(int damage, glm::vec3, bool) {
     mHP = std::max(0, mHP - taken);
     if (mHPBar) mHPBar->set_value(static_cast<float>(mHP));
     if (auto* txt = entity().get_component<CharTextVFXCtr>())
-        txt->OnShowText("-" + std::to_string(taken), TowerCtrl::DamageTextSize(taken), transform().position());
+        txt->OnShowText(std::string("-").append(std::to_string(taken)), TowerCtrl::DamageTextSize(taken), transform().position());
     if (mHP > 0 || !wasAlive || mReportedDeath) return;
     mReportedDeath = true;
     SetAnimState(ANIME_STATE_DIE);

@@ -33,16 +33,17 @@ int CharSkillCtrl::SkillDamage() const {
 
 void CharSkillCtrl::on_start() {
     mAnimator = entity().get_component<engine::anim::Animator>();
-    if (mPowerSlider) {
-        mPowerSlider->set_max_value(static_cast<float>(mNumOfHitToCastSkill));
-        mPowerSlider->set_value(0.f);
-    }
+    if (mHasPowerBar)
+        if (const BattleUnit* unit = UnitOf(entity()))
+            mPowerBar = UnitBar(UnitArrays::Of(engine()), unit->ArraySlotRef(), UnitBar::Row::Power);
+    mPowerBar.set_max_value(static_cast<float>(mNumOfHitToCastSkill));
+    mPowerBar.set_value(0.f);
 }
 
 void CharSkillCtrl::OnHit() {
     if (mIsIgnoreCounter) return;
     ++mHitCounter;
-    if (mPowerSlider) mPowerSlider->set_value(static_cast<float>(mHitCounter));
+    mPowerBar.set_value(static_cast<float>(mHitCounter));
     if (mHitCounter < mNumOfHitToCastSkill) return;
     mHitCounter = 0;
     // Set directly: the skill drives its own triggers, and the troop starts no attack meanwhile.
@@ -118,7 +119,7 @@ void CharSkillCtrl::Healing() {
 
 void CharSkillCtrl::OnSkillAnimDone() {
     if (mAnimator) mAnimator->set_bool("activeCombo", false);
-    if (mPowerSlider) mPowerSlider->set_value(static_cast<float>(mHitCounter));
+    mPowerBar.set_value(static_cast<float>(mHitCounter));
     if (auto* c = entity().get_component<CharacterBehavior>()) {
         if (c->mNavAgent) c->mNavAgent->set_speed(c->mMoveSpd);
         c->mAnimState = ANIME_STATE_IDLE;

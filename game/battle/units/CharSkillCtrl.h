@@ -8,12 +8,12 @@
 #include "engine/core/Entity.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Shapes.h"
-#include "engine/ui/Selectable.h"
 
 #include <cstdint>
 #include <memory>
 
 #include "game/battle/units/CharacterType.h"
+#include "game/battle/units/UnitBar.h"
 
 class CharSkillCtrl : public engine::Behaviour {
 public:
@@ -21,7 +21,10 @@ public:
     engine::Ref<engine::anim::Animator> mAnimator;
     int mNumOfHitToCastSkill = 5;
     int mHitCounter = 0;
-    engine::Ref<engine::ui::Slider> mPowerSlider;
+    // The charge, a thin row under the health bar in the battle's bar batch, so the player sees a
+    // combo coming; bound at the start.
+    bool mHasPowerBar = false;  // model
+    UnitBar mPowerBar;
     engine::Ref<engine::ParticleEffect> mSkillVFX;  // optional
     float mDelayTimeToDamage = 0.2f;
     std::shared_ptr<const engine::AudioClip> mSkillAudio;  // optional

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "engine/fx/ParticleEffect.h"
@@ -15,6 +16,7 @@
 #include "game/battle/units/CharTextVFXCtr.h"
 #include "game/battle/units/TargetSearch.h"
 #include "game/battle/units/TroopPace.h"
+#include "game/battle/units/UnitBarBatch.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/PlayerProfile.h"
 
@@ -46,12 +48,14 @@ void CharacterBehavior::SetUpAttribute(const TroopAttribute& attribute) {
 
 void CharacterBehavior::SetupLevel(int level) {
     mLevel = level;
-    if (mLevelTxt) mLevelTxt->set_text(std::to_string(level));
+    if (mHPBar && mHPBar.level() != level) mHPBar.set_level(level);
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void CharacterBehavior::on_create() {
+    BattleUnit::on_create();
+    BindHealthBar();
     if (auto* a = entity().get_component<engine::anim::Animator>()) {
         a->bind_event("OnTakeDameAnimDone", this, &CharacterBehavior::OnTakeDamageAnimDone);
         a->bind_event("OnSkillComboDone", this, &CharacterBehavior::OnSkillComboDone);
@@ -66,9 +70,10 @@ void CharacterBehavior::on_start() {
         mNavAgent->set_stopping_distance(mAtkRange);
         mNavAgent->set_speed(mMoveSpd);
     }
+    BindHealthBar();
     if (mHPBar) {
-        mHPBar->set_max_value(static_cast<float>(mHP));
-        mHPBar->set_value(static_cast<float>(mHP));
+        mHPBar.set_max_value(static_cast<float>(mHP));
+        mHPBar.set_value(static_cast<float>(mHP));
     }
     if (mIsFormMode) {
         WalkToFormPos();
@@ -86,26 +91,26 @@ void CharacterBehavior::tick() {
     if (mHP > 0) CheckArriveFormPos();
 }
 
-void CharacterBehavior::late_tick() {
-    engine::Entity* bar = HealthBarObject();
-    if (!bar || !bar->parent()) return;
-    if (engine::Camera* cam = engine::Camera::main()) bar->parent()->transform().set_rotation(cam->transform().rotation());
+void CharacterBehavior::BindHealthBar() {
+    if (!mHasHealthBar || mHPBar) return;
+    UnitBarBatch::Of(engine());  // draws it, where anything is drawn
+    mHPBar = UnitBar(UnitArrays::Of(engine()), ArraySlotRef(), UnitBar::Row::Health);
+    if (!mHPBar) return;  // not on the field yet: bound at its start
+    mHPBar.place(mBarHeight, mBarWidth);
+    mHPBar.set_level(mLevel);
+    mHPBar.set_active(true);
 }
 
 void CharacterBehavior::on_destroy() {
+    BattleUnit::on_destroy();
     auto kill = [](engine::Entity* e) {
         if (e && !e->is_destroying()) e->destroy();
     };
-    kill(HealthBarObject());
-    kill(LevelTextObject());
     if (mType == CELL) {
         kill(mBufSpdIcon.get());
         kill(mIgnoreIcon.get());
     }
 }
-
-engine::Entity* CharacterBehavior::HealthBarObject() const { return mHPBar ? &mHPBar->entity() : nullptr; }
-engine::Entity* CharacterBehavior::LevelTextObject() const { return mLevelTxt ? &mLevelTxt->entity() : nullptr; }
 
 void CharacterBehavior::SetAgentSpeed(float s) {
     if (mNavAgent) mNavAgent->set_speed(s);
@@ -292,7 +297,7 @@ void CharacterBehavior::OnTakeDamage(int damage, glm::vec3 direction, bool disca
         mHP = std::min(mHP - damage, mDefaltAttribute.mHp);
         taken = damage;
     }
-    if (mHPBar) mHPBar->set_value(static_cast<float>(mHP));
+    if (mHPBar) mHPBar.set_value(static_cast<float>(mHP));
     if (mGetHitVfx) mGetHitVfx->play();
     if (auto* text = entity().get_component<CharTextVFXCtr>()) {
         const DamageText t = MakeDamageText(taken);
@@ -318,8 +323,7 @@ void CharacterBehavior::OnTakeDamage(int damage, glm::vec3 direction, bool disca
         SetAnimState(ANIME_STATE_DIE);
         if (mNavAgent) mNavAgent->set_enabled(false);
         call_after(&CharacterBehavior::RemoveChar, REMOVE_DELAY);
-        if (engine::Entity* bar = HealthBarObject()) bar->set_active(false);
-        if (engine::Entity* lbl = LevelTextObject()) lbl->set_active(false);
+        mHPBar.set_active(false);  // the badge and the charge go with it
         if (mAudio && mDieSound) mAudio->play_one_shot(mDieSound);
     }
 }

@@ -11,6 +11,7 @@
 #include "game/battle/units/CharacterType.h"
 #include "game/battle/units/TroopBuffs.h"
 #include "game/battle/units/TroopPace.h"
+#include "game/battle/units/UnitBar.h"
 #include "game/data/ArmyType.h"
 #include "game/data/TroopAttribute.h"
 
@@ -60,14 +61,18 @@ public:
     float mMoveSpd = 0.f;
     int mCurrentFormID = -1;
     bool mIsDiscardAtk = false;                   // model: its hits may knock the target back
-    engine::Ref<engine::ui::Text> mLevelTxt;      // model
     engine::NavMeshAgent* mNavAgent = nullptr;    // own, found at start
     engine::anim::Animator* mAnimator = nullptr;  // own, found at start
     engine::Ref<engine::Entity> mTarget;
     eTroopAtkType mAtkType = TROOP_ATK_RANGE;
     CharacterAnimationState mAnimState = ANIME_STATE_IDLE;
-    CharacterType mType = CELL;              // model
-    engine::Ref<engine::ui::Slider> mHPBar;  // model
+    CharacterType mType = CELL;  // model
+    // The health bar over its head, with the level badge: an entry of the battle's bar batch,
+    // bound when the troop takes its slot. The model says whether it has one and where it hangs.
+    bool mHasHealthBar = false;  // model
+    float mBarHeight = 2.2f;     // model: above its feet
+    float mBarWidth = 0.9f;      // model: world units, about its own width
+    UnitBar mHPBar;
     bool mIsFormMode = false;
     glm::vec3 mPosInForm{0.f};
     int mIndexInForm = -1;
@@ -180,7 +185,6 @@ protected:
     void on_create() override;
     void on_start() override;
     void tick() override;
-    void late_tick() override;
     void on_destroy() override;
 
 private:
@@ -193,8 +197,7 @@ private:
     int FormLevel() const;
     // The attack-speed skill's part of the pace once it is in force.
     TroopPace::Skill SkillPace() const { return mIsActiveATKSPD ? TroopPace::Skill::InForce : TroopPace::Skill::None; }
-    engine::Entity* HealthBarObject() const;
-    engine::Entity* LevelTextObject() const;
+    void BindHealthBar();
 
     engine::AudioSource* mAudio = nullptr;
     float mPreBonusAtkSpd = 0.f, mPreBonusAtkRange = 0.f;  // the stats before the formation bonus

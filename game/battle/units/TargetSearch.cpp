@@ -25,28 +25,40 @@ engine::Entity* TargetSearch::BruteForce(const engine::Engine& engine, const glm
     return best;
 }
 
-bool TargetSearch::IsLiving(const Item& it) {
+bool TargetSearch::StillCandidate(UnitArrays::Slot s, const std::string& tag) const {
+    const BattleUnit* u = mArrays.Unit(s);
+    if (!u) return false;
+    const engine::Entity& e = *mArrays.EntityOf(s);
+    if (e.is_detached() || !e.compare_tag(tag) || !e.active_in_hierarchy()) return false;
     // A component on its way out no longer answers get_component: ask the full rule then.
-    if (!it.unit || it.unit->is_destroying()) return IsCandidate(*it.e);
-    return it.unit->IsAlive();
+    if (u->is_destroying()) return IsCandidate(e);
+    return u->IsAlive();
 }
 
-void TargetSearch::Build(Grid& g, const std::string& tag) {
+void TargetSearch::Build(Grid& g, UnitArrays::Tag tag) {
     ++mRebuilds;
     g.frame = mEngine.clock().frame_count();
-    g.entityCount = mEngine.entity_count();
-    std::vector<Item> all;
-    std::uint32_t order = 0;
+    g.version = mArrays.Version();
+    g.pos.clear();
+    g.slot.clear();
+    g.cellStart.clear();
+    // Every slot of the tag, in slot order (= tag order): the counting sort below keeps that order
+    // inside each cell.
     glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
-    mEngine.for_each_with_tag(tag, [&](engine::Entity* e) {
-        const glm::vec3 p = e->transform().position();
-        all.push_back({e, p, order++, UnitOf(*e)});
+    const auto n = static_cast<UnitArrays::Slot>(mArrays.Size());
+    std::vector<std::uint32_t>& order = mFill;
+    order.clear();
+    for (UnitArrays::Slot s = 0; s < n; ++s) {
+        if (mArrays.TagAt(s) != tag || !mArrays.Unit(s)) continue;
+        const engine::Entity& e = *mArrays.EntityOf(s);
+        if (e.is_detached() || !e.active_in_hierarchy()) continue;
+        const glm::vec3 p = mArrays.Position(s);
+        order.push_back(s);
+        g.pos.push_back(p);
         lo = glm::min(lo, glm::vec2(p.x, p.z));
         hi = glm::max(hi, glm::vec2(p.x, p.z));
-    });
-    g.items.clear();
-    g.cellStart.clear();
-    if (all.empty()) {
+    }
+    if (order.empty()) {
         g.nx = g.nz = 0;
         return;
     }
@@ -59,24 +71,35 @@ void TargetSearch::Build(Grid& g, const std::string& tag) {
     g.nx = static_cast<int>(span.x / cell) + 1;
     g.nz = static_cast<int>(span.y / cell) + 1;
     g.cell = cell;
-    auto cellOf = [&](const Item& it) {
-        const int ix = std::min(g.nx - 1, static_cast<int>((it.pos.x - g.min.x) / cell));
-        const int iz = std::min(g.nz - 1, static_cast<int>((it.pos.z - g.min.y) / cell));
+    auto cellOf = [&](const glm::vec3& p) {
+        const int ix = std::min(g.nx - 1, static_cast<int>((p.x - g.min.x) / cell));
+        const int iz = std::min(g.nz - 1, static_cast<int>((p.z - g.min.y) / cell));
         return static_cast<std::uint32_t>(iz * g.nx + ix);
     };
     g.cellStart.assign(static_cast<std::size_t>(g.nx) * g.nz + 1, 0);
-    for (const Item& it : all) ++g.cellStart[cellOf(it) + 1];
+    std::vector<std::uint32_t> cells(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        cells[i] = cellOf(g.pos[i]);
+        ++g.cellStart[cells[i] + 1];
+    }
     for (std::size_t i = 1; i < g.cellStart.size(); ++i) g.cellStart[i] += g.cellStart[i - 1];
-    g.items.resize(all.size());
+    std::vector<glm::vec3> pos(order.size());
+    g.slot.resize(order.size());
     std::vector<std::uint32_t> fill(g.cellStart.begin(), g.cellStart.end() - 1);
-    for (const Item& it : all) g.items[fill[cellOf(it)]++] = it;  // tag order kept inside each cell
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::uint32_t at = fill[cells[i]]++;
+        pos[at] = g.pos[i];
+        g.slot[at] = order[i];
+    }
+    g.pos.swap(pos);
 }
 
 engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& tag) {
-    if (mBruteForce) return BruteForce(mEngine, from, tag);
-    Grid& g = mGrids[tag];
-    if (g.frame != mEngine.clock().frame_count() || g.entityCount != mEngine.entity_count()) Build(g, tag);
-    if (g.items.empty()) return nullptr;
+    const UnitArrays::Tag which = UnitArrays::TagOf(tag.c_str());
+    if (mBruteForce || which == UnitArrays::Tag::Other) return BruteForce(mEngine, from, tag);
+    Grid& g = mGrids[which == UnitArrays::Tag::Cell ? 0 : 1];
+    if (g.frame != mEngine.clock().frame_count() || g.version != mArrays.Version()) Build(g, which);
+    if (g.pos.empty()) return nullptr;
 
     const float cell = g.cell;
     auto cellIndex = [&](float v, float lo) {
@@ -86,24 +109,25 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
     const int qx = cellIndex(from.x, g.min.x);
     const int qz = cellIndex(from.z, g.min.y);
 
-    engine::Entity* best = nullptr;
+    UnitArrays::Slot best = UnitArrays::kNoSlot;
     float bestDist = std::numeric_limits<float>::infinity();
-    std::uint32_t bestOrder = std::numeric_limits<std::uint32_t>::max();
+    // A neighbour whose squared distance is clearly beyond the best one's square cannot win on the
+    // rounded distance either (the margin is far wider than a float's rounding), so most of the
+    // losers are turned away without a square root.
+    float clearlyFarther = std::numeric_limits<float>::infinity();
     auto visit = [&](int ix, int iz) {
         const std::size_t c = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(ix);
         for (std::uint32_t i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i) {
-            const Item& it = g.items[i];
-            engine::Entity* e = it.e;
             // The distance first: only a neighbour that would win is checked for being a candidate,
-            // and most neighbours in a melee lose on distance alone.
-            const float d = glm::distance(from, e->transform().position());
-            if (!(d < bestDist || (d == bestDist && it.order < bestOrder))) continue;
-            if (e->is_detached() || !e->compare_tag(tag) || !e->active_in_hierarchy() || !IsLiving(it)) continue;
-            {
-                bestDist = d;
-                bestOrder = it.order;
-                best = e;
-            }
+            // and most neighbours in a melee lose on distance alone. Slot order is tag order.
+            const glm::vec3 v = g.pos[i] - from;
+            if (glm::dot(v, v) > clearlyFarther) continue;
+            const float d = glm::distance(from, g.pos[i]);
+            if (!(d < bestDist || (d == bestDist && g.slot[i] < best))) continue;
+            if (!StillCandidate(g.slot[i], tag)) continue;
+            bestDist = d;
+            best = g.slot[i];
+            clearlyFarther = d * d * (1.f + 1e-5f) + 1e-30f;
         }
     };
     // Rings closer than the grid's own border hold no cell.
@@ -112,7 +136,7 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
     for (int r = std::max(dx, dz);; ++r) {
         // Everything in ring r lies at least (r - 1) cells away across the ground, and the distance
         // in 3D is never shorter; the slack absorbs the rounding of the float distances.
-        if (best && r > 0 && static_cast<float>(r - 1) * cell > bestDist * (1.f + 1e-5f) + 1e-4f) break;
+        if (best != UnitArrays::kNoSlot && r > 0 && static_cast<float>(r - 1) * cell > bestDist * (1.f + 1e-5f) + 1e-4f) break;
         const int x0 = qx - r, x1 = qx + r, z0 = qz - r, z1 = qz + r;
         const int cx0 = std::max(x0, 0), cx1 = std::min(x1, g.nx - 1);
         const int cz0 = std::max(z0 + 1, 0), cz1 = std::min(z1 - 1, g.nz - 1);
@@ -130,5 +154,5 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
         }
         if (x0 <= 0 && x1 >= g.nx - 1 && z0 <= 0 && z1 >= g.nz - 1) break;  // the whole grid is seen
     }
-    return best;
+    return best == UnitArrays::kNoSlot ? nullptr : mArrays.EntityOf(best);
 }

@@ -7,22 +7,24 @@
 // changes, searched in growing rings until no unvisited cell can hold anything nearer or equally
 // near (ties still go to the lowest tag order).
 //
-// The grid files objects where they stood when it was built: nothing moves troops between the start
-// of a frame and its ticks (agents walk in the navigation phase, knock-backs in the tween phase), and
-// a new object changes the object count, which rebuilds the grid before the next question.
+// The grid is built from the battle's arrays (UnitArrays: one slot per unit, in creation order, so
+// in tag order), where it stood at the first question of a frame: nothing moves troops between the
+// start of a frame and its ticks (agents walk in the navigation phase, knock-backs in the tween
+// phase), and a unit joining, leaving or changing side changes the arrays' version, which rebuilds
+// the grid before the next question. Only a winner is asked whether it still lives.
 #include "engine/core/Engine.h"
+#include "game/battle/units/UnitArrays.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class BattleUnit;
 
 class TargetSearch : public engine::Service {
 public:
-    explicit TargetSearch(engine::Engine& engine) : mEngine(engine) {}
+    explicit TargetSearch(engine::Engine& engine) : mEngine(engine), mArrays(UnitArrays::Of(engine)) {}
 
     static TargetSearch& Of(engine::Engine& engine) { return engine.service<TargetSearch>(); }
 
@@ -38,37 +40,35 @@ public:
     float CellSize() const { return mCellSize; }
     void SetCellSize(float s) {
         mCellSize = s;
-        mGrids.clear();
+        for (Grid& g : mGrids) g = Grid{};
     }
     // Grid rebuilds so far (benchmarks and tests of the rebuild rule).
     std::uint64_t Rebuilds() const { return mRebuilds; }
 
 private:
-    // The unit an object is, found once per build: the question is asked about a hundred
-    // neighbours per troop per frame, and a component lookup per neighbour was most of its cost.
-    struct Item {
-        engine::Entity* e;
-        glm::vec3 pos;
-        std::uint32_t order;     // position in the tag list
-        const BattleUnit* unit;  // nullptr: no unit when the grid was built (asked again when it comes up)
-    };
-    static bool IsLiving(const Item& it);
+    // The question is asked about a hundred neighbours per troop per frame: the positions sit
+    // packed by cell, and only a neighbour that would win is looked up any further.
     struct Grid {
         std::int64_t frame = -1;
-        std::size_t entityCount = 0;
+        std::uint64_t version = 0;
         glm::vec2 min{0.f};
         float cell = 4.f;
         int nx = 0, nz = 0;
-        std::vector<std::uint32_t> cellStart;  // nx*nz + 1 offsets into items (sorted by cell)
-        std::vector<Item> items;
+        std::vector<std::uint32_t> cellStart;  // nx*nz + 1 offsets into pos and slot (sorted by cell)
+        std::vector<glm::vec3> pos;
+        std::vector<std::uint32_t> slot;  // the unit's slot: also its place in the tag's order
     };
-    void Build(Grid& g, const std::string& tag);
+    void Build(Grid& g, UnitArrays::Tag tag);
+    // The winner check: a unit of the slot that is still what the plain search would take.
+    bool StillCandidate(UnitArrays::Slot s, const std::string& tag) const;
 
     engine::Engine& mEngine;
+    UnitArrays& mArrays;
     bool mBruteForce = false;
     // About two troop spacings: in a melee the nearest enemy stands within a cell or two, so the
     // search reads few neighbours before no unread ring can hold a nearer one (bench_target_search).
     float mCellSize = 2.f;
     std::uint64_t mRebuilds = 0;
-    std::unordered_map<std::string, Grid> mGrids;
+    std::vector<std::uint32_t> mFill;  // build scratch
+    Grid mGrids[2];                    // the player's and the enemy's units
 };

@@ -242,7 +242,8 @@ TEST(PhysicsWorldIndex, MatchesBruteForceOnRandomScenes) {
                 if (k % 10 == 0) w.set_enabled(id, !w.is_enabled(id));
                 if (k % 15 == 0) w.set_trigger(id, !w.is_trigger(id));
             }
-            // Odd rounds step, which refiles the whole table; even rounds query it with pending moves.
+            // Odd rounds also step and check the triggers' contacts; every round queries the table as
+            // the moves, removals and layer changes left it.
             if (round % 2 == 1) {
                 w.step();
                 for (ColliderId t : live) {

@@ -212,13 +212,32 @@ TEST_F(GamePlayTest, BannersShowTheirTextForOneSecond) {
                 out.push_back(c->entity().get_component<engine::ui::Text>()->text);
         return out;
     };
+    auto bannerRects = [&] {
+        std::vector<const engine::ui::RectTransform*> out;
+        for (engine::Transform* c : gp->mMainUI->transform().children())
+            if (c->entity().name() == "Banner" && !c->entity().is_destroying()) out.push_back(engine::ui::RectTransform::of(c->entity()));
+        return out;
+    };
     gp->ActiveDefend(0);
     EXPECT_EQ(banners(), std::vector<std::string>{GamePlay::FORM_UP_TEXT});
+    ASSERT_EQ(bannerRects().size(), 1u);
+    ASSERT_TRUE(bannerRects()[0]);
+    const glm::vec2 firstLine = bannerRects()[0]->anchored_position();
     StepSeconds(1.1);
     EXPECT_TRUE(banners().empty());
     gp->ActiveSpawnSpd();
     gp->ActiveAtack();
     EXPECT_EQ(banners(), (std::vector<std::string>{"SPAWN SPD +100%", GamePlay::ATTACK_TEXT}));
+    // Shown together, the second stands clear under the first instead of printing over it.
+    const auto rects = bannerRects();
+    ASSERT_EQ(rects.size(), 2u);
+    ASSERT_TRUE(rects[0] && rects[1]);
+    EXPECT_GE(rects[0]->anchored_position().y - rects[1]->anchored_position().y, rects[0]->size_delta().y);
+    // Once they are gone, the next banner takes the first line again.
+    StepSeconds(1.1);
+    gp->ActiveDefend(0);
+    ASSERT_EQ(bannerRects().size(), 1u);
+    EXPECT_EQ(bannerRects()[0]->anchored_position(), firstLine);
 
     // Restarted within their second, the banners go with the battle instead of staying for good,
     // and the next battle's banners keep their one second.

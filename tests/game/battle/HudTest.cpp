@@ -116,18 +116,18 @@ TEST_P(HudFloatingText, StandsOverTheHitPointOnAnyScreenShape) {
     const glm::vec3 hit{4.f, 1.f, 6.f};
     ctr->OnShowText("-25", 40, hit);
     ASSERT_NE(ctr->LastText(), nullptr);
-    engine.service<engine::ui::UiSystem>().update_layout();
 
     auto* canvas = main->get_component<engine::ui::Canvas>();
     const glm::vec2 over = *canvas->world_to_canvas(hit);
-    const glm::vec2 at = glm::vec2(engine::ui::canvas_matrix_of(ctr->LastText()->transform())[3]);
+    const glm::vec2 at = ctr->LastTextPosition();
     EXPECT_NEAR(at.y, over.y + 100.f, 1e-2f);
     EXPECT_LE(std::abs(at.x - over.x), 30.f);
     // And on the screen itself, over the hit point's pixel column.
     const glm::vec2 px = canvas->canvas_to_screen(at);
     const glm::vec3 hitPx = engine::Camera::main()->world_to_screen(hit);
     EXPECT_LE(std::abs(px.x - hitPx.x), 30.f * canvas->canvas_scale() + 1e-2f);
-    EXPECT_EQ(ctr->LastText()->get_component<engine::ui::Text>()->text, "-25");
+    EXPECT_EQ(ctr->LastText()->text, "-25");
+    EXPECT_EQ(ctr->LastText()->size, 40.f);
 
     runner.run_frames(100);  // 1.5 s later it has risen and gone
     EXPECT_EQ(ctr->LastText(), nullptr);

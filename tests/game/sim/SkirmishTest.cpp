@@ -131,6 +131,31 @@ TEST_F(SkirmishTest, KeepsItsSavesOutOfThePlayersFolder) {
     EXPECT_FALSE(std::filesystem::exists(inside));
 }
 
+// Built into an engine something else steps (the window's scene), the skirmish forms up and fights
+// through Drive() once a frame, and its saves still stay out of the player's folder.
+TEST_F(SkirmishTest, InAHostEngineItFightsAndKeepsItsSavesOut) {
+    const std::filesystem::path before = engine::storage().root();
+    {
+        engine::Engine host;
+        SkirmishOptions o;
+        o.troops = 40;
+        o.hpScale = 1;
+        auto s = std::make_unique<Skirmish>(o, host);
+        EXPECT_NE(engine::storage().root(), before);
+        EXPECT_EQ(s->AliveTotal(), 40);
+        auto* player = host.find("TheCommander")->get_component<TheCommanderCtrl>();
+        const long full = Sum(Hps(*s));
+        for (int f = 0; f < 60 * 12; ++f) {
+            s->Drive();
+            host.step();
+        }
+        EXPECT_FALSE(player->mIsActiveForm) << "the attack order came after the form-up";
+        EXPECT_LT(Sum(Hps(*s)), full);
+        s.reset();
+        EXPECT_EQ(engine::storage().root(), before);
+    }
+}
+
 TEST_F(SkirmishTest, RefusesAnEmptySide) {
     SkirmishOptions o;
     o.troops = 1;

@@ -7,10 +7,6 @@
 #include "engine/io/Resources.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/ModelRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "game/battle/units/AtkComponent.h"
 #include "game/battle/units/BattleLayers.h"
 #include "game/battle/units/BattlePhysics.h"
@@ -21,12 +17,12 @@
 #include "game/battle/units/CharacterBehavior.h"
 #include "game/battle/units/CharacterSkillCastDone.h"
 #include "game/battle/units/CharacterTakeDamageAnimCtrl.h"
-#include "game/battle/units/HealthBar.h"
 #include "game/battle/units/UnitCollider.h"
 #include "game/battle/units/WeaponSwing.h"
 #include "game/battle/units/templates/TemplateFx.h"
 #include "game/data/ArmyConfig.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -112,30 +108,11 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         if (const std::string hit = s.get_string("hitVfx"); !hit.empty())
             c->mGetHitVfx = AddFx(e, *root, "HitVfx", hit, {0.f, 1.f, 0.f}, 0.3f);
 
-        // Health bar and level label on a small world canvas above the head.
-        engine::Entity* canvasObj = e.create("HpCanvas", &root->transform());
-        canvasObj->transform().set_local_position({0.f, s.get_float("barHeight", 2.2f), 0.f});
-        canvasObj->transform().set_local_scale(glm::vec3(0.01f));
-        auto* canvasRt = canvasObj->add_component<engine::ui::RectTransform>();
-        canvasRt->set_size_delta({120.f, 24.f});
-        auto* canvas = canvasObj->add_component<engine::ui::Canvas>();
-        canvas->render_mode = engine::ui::RenderMode::WorldSpace;
-        canvas->raycasts = false;
-        engine::Entity* barObj = e.create("HpBar", &canvasObj->transform());
-        barObj->add_component<engine::ui::RectTransform>()->set_size_delta({100.f, 12.f});
-        barObj->add_component<HealthBar>();
-        auto* slider = barObj->add_component<engine::ui::Slider>();
-        slider->set_interactable(false);
-        engine::Entity* fill = e.create("Fill", &barObj->transform());
-        auto* fillRt = fill->add_component<engine::ui::RectTransform>();
-        auto* fillImg = fill->add_component<engine::ui::Image>();
-        fillImg->color = side == CELL ? glm::vec4(0.2f, 0.8f, 0.3f, 1.f) : glm::vec4(0.9f, 0.2f, 0.2f, 1.f);
-        slider->fill_rect = fillRt;
-        c->mHPBar = slider;
-        engine::Entity* lvlObj = e.create("Level", &canvasObj->transform());
-        lvlObj->add_component<engine::ui::RectTransform>()->set_anchored_position({-66.f, 0.f});
-        auto* lvl = lvlObj->add_component<engine::ui::Text>("1", 20.f);
-        c->mLevelTxt = lvl;
+        // The health bar and level badge over the head are drawn with every other troop's in one
+        // batch from the battle's arrays: about as wide as the troop, centred over it.
+        c->mHasHealthBar = true;
+        c->mBarHeight = s.get_float("barHeight", 2.2f);
+        c->mBarWidth = std::max(0.6f, 2.f * radius);
 
         // The knight skill raises a shield over every player troop at once.
         engine::Entity* shield = e.create("ShieldIcon", &root->transform());
@@ -233,19 +210,8 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
             k->mDamagePos = p;
             k->mSkillVFX = AddFx(e, *p, "SkillVfx", sk.get_string("vfx", "skill"), glm::vec3(0.f), 0.8f);
 
-            // The skill's charge, a thin bar under the health bar, so the player sees a combo coming.
-            engine::Entity* powerObj = e.create("PowerBar", &canvasObj->transform());
-            auto* powerRt = powerObj->add_component<engine::ui::RectTransform>();
-            powerRt->set_size_delta({100.f, 6.f});
-            powerRt->set_anchored_position({0.f, -11.f});
-            powerObj->add_component<engine::ui::Image>()->color = glm::vec4(0.08f, 0.08f, 0.12f, 0.8f);
-            auto* power = powerObj->add_component<engine::ui::Slider>();
-            power->set_interactable(false);
-            engine::Entity* powerFill = e.create("Fill", &powerObj->transform());
-            auto* powerFillRt = powerFill->add_component<engine::ui::RectTransform>();
-            powerFill->add_component<engine::ui::Image>()->color = glm::vec4(0.35f, 0.75f, 1.f, 1.f);
-            power->fill_rect = powerFillRt;
-            k->mPowerSlider = power;
+            // The skill's charge, a thin row under the health bar, so the player sees a combo coming.
+            k->mHasPowerBar = true;
         }
     });
     return root;
@@ -292,9 +258,7 @@ void SetSide(engine::Entity& troop, CharacterType side) {
         k->mType = side;
         k->mEnemyLayer = enemy;
     }
-    if (auto* fill = troop.transform().find("HpCanvas/HpBar/Fill"))
-        if (auto* img = fill->entity().get_component<engine::ui::Image>())
-            img->color = side == CELL ? glm::vec4(0.2f, 0.8f, 0.3f, 1.f) : glm::vec4(0.9f, 0.2f, 0.2f, 1.f);
+    // The bar's colour follows the side's tag, which the battle's arrays read.
 }
 
 }  // namespace TroopTemplates

@@ -1,9 +1,9 @@
 #include "SpawnerFixture.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/ui/RectTransform.h"
 #include "game/battle/units/BossBehavior.h"
 #include "game/battle/units/CharSkillCtrl.h"
+#include "game/battle/units/UnitBarBatch.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ protected:
 TEST_F(SkillTest, FifthChargeStartsTheSkillAndItsEndEmptiesTheBar) {
     CharacterBehavior* c = Skilled(0, 1000, 20, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);
-    ASSERT_TRUE(k->mPowerSlider);
-    EXPECT_EQ(k->mPowerSlider->max_value(), static_cast<float>(k->mNumOfHitToCastSkill));
+    ASSERT_TRUE(k->mPowerBar);
+    EXPECT_EQ(k->mPowerBar.max_value(), static_cast<float>(k->mNumOfHitToCastSkill));
     k->mNumOfHitToCastSkill = 5;
-    k->mPowerSlider->set_max_value(5.f);
+    k->mPowerBar.set_max_value(5.f);
     for (int i = 1; i <= 4; ++i) {
         k->OnHit();
         EXPECT_EQ(k->mHitCounter, i);
-        EXPECT_EQ(k->mPowerSlider->value(), static_cast<float>(i));
+        EXPECT_EQ(k->mPowerBar.value(), static_cast<float>(i));
         EXPECT_NE(c->mAnimState, ANIME_STATE_SKILL_COMBO);
     }
     k->OnHit();
@@ -42,29 +42,27 @@ TEST_F(SkillTest, FifthChargeStartsTheSkillAndItsEndEmptiesTheBar) {
     EXPECT_EQ(c->mAnimState, ANIME_STATE_IDLE);
     EXPECT_FALSE(k->mAnimator->get_bool("activeCombo"));
     EXPECT_EQ(k->mHitCounter, 0);
-    EXPECT_EQ(k->mPowerSlider->value(), 0.f);
+    EXPECT_EQ(k->mPowerBar.value(), 0.f);
 }
 
-// Every combo-skill troop shows its charge in a bar of its own, right under its health bar on the
-// same world canvas; troops without a skill have none.
+// Every combo-skill troop shows its charge in a row of its own, right under its health bar in the
+// same batched bar; troops without a skill have none.
 TEST_F(SkillTest, SkillTroopsCarryAPowerBarUnderTheirHealthBar) {
+    EXPECT_GT(UnitBar::RowOffset(UnitBar::Row::Power), UnitBar::RowOffset(UnitBar::Row::Health));
     for (int id : {0, 2, 5, 6, 303}) {
         CharacterBehavior* c = Skilled(id, 1000, 20, CELL, {static_cast<float>(id % 7) * 3.f, 0.f, 0.f});
         CharSkillCtrl* k = Skill(c);
-        ASSERT_TRUE(k->mPowerSlider) << id;
-        engine::Entity& power = k->mPowerSlider->entity();
-        engine::Entity& hp = c->mHPBar->entity();
-        EXPECT_EQ(power.parent(), hp.parent()) << id;
-        auto* pr = engine::ui::RectTransform::of(power);
-        auto* hr = engine::ui::RectTransform::of(hp);
-        ASSERT_TRUE(pr && hr);
-        EXPECT_LT(pr->anchored_position().y + pr->size_delta().y / 2.f, hr->anchored_position().y - hr->size_delta().y / 2.f) << id;
-        EXPECT_EQ(k->mPowerSlider->max_value(), static_cast<float>(k->mNumOfHitToCastSkill)) << id;
-        EXPECT_EQ(k->mPowerSlider->value(), 0.f) << id;
+        ASSERT_TRUE(k->mPowerBar) << id;
+        ASSERT_TRUE(c->mHPBar) << id;
+        EXPECT_EQ(k->mPowerBar.row(), UnitBar::Row::Power) << id;
+        EXPECT_EQ(k->mPowerBar.max_value(), static_cast<float>(k->mNumOfHitToCastSkill)) << id;
+        EXPECT_EQ(k->mPowerBar.value(), 0.f) << id;
+        const engine::render::WorldBar drawn = UnitBarBatch::Make(UnitArrays::Of(*eng), c->ArraySlot());
+        EXPECT_EQ(drawn.sub_fill, 0.f) << id;
     }
     CharacterBehavior* plain = Troop(1, 1000, 20, 0, CELL, {0.f, 0.f, 10.f});
     EXPECT_EQ(plain->entity().get_component<CharSkillCtrl>(), nullptr);
-    EXPECT_EQ(plain->entity().transform().find_deep("PowerBar"), nullptr);
+    EXPECT_LT(UnitBarBatch::Make(UnitArrays::Of(*eng), plain->ArraySlot()).sub_fill, 0.f);
 }
 
 TEST_F(SkillTest, SkillDamageIsTwoAndAHalfTimesTheSetUpDamageAndIgnoresBoosters) {
