@@ -108,9 +108,12 @@ bool SpawnerLabelLayout::GroupBox(const engine::Entity& canvasObj, Box& out) {
         const float x = left ? lr.min.x : right ? lr.max().x : lr.center().x;
         glm::vec2 at;
         if (!OnScreen(*cam, scale, world(*rt, {x, lr.center().y}), at)) continue;
-        // The scene's renderer draws every world label in bold.
+        // The scene's renderer draws every world label in bold, hanging from its point at its
+        // own size (never shrunk into its rect): measured the same way, or a side label is let
+        // run past the screen's edge by what shrinking would have saved.
         const auto* measure = canvasObj.engine().find_service<engine::ui::TextMeasure>();
-        const glm::vec2 size = measure ? measure->measure(t->text, t->resolved_font_size(), true) : t->preferred_size();
+        const float drawnSize = t->layout_in(glm::vec2(0.f)).font_size;
+        const glm::vec2 size = measure ? measure->measure(t->text, drawnSize, true) : t->preferred_size();
         const float from = left ? at.x : right ? at.x - size.x : at.x - size.x * 0.5f;
         Grow(out, any, {from, at.y - size.y * 0.5f}, {from + size.x, at.y + size.y * 0.5f});
     }
