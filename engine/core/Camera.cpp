@@ -11,6 +11,7 @@ Camera* Camera::main() {
     if (!e) return nullptr;
     Camera* fallback = nullptr;
     for (Camera* c : e->find_objects_of_type<Camera>()) {
+        if (!c->target_texture.empty()) continue;
         if (c->entity().compare_tag("MainCamera")) return c;
         if (!fallback) fallback = c;
     }

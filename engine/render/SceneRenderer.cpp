@@ -226,29 +226,42 @@ void SceneRenderer::fill() {
     World& w = mList.world;
 
     // The main camera: the first active one tagged "MainCamera", else the first active one.
+    // The main camera: the first active one tagged "MainCamera", else the first active one;
+    // cameras drawing into a texture (the menus' 3D viewers) each get a view of their own.
     engine::Camera* cam = nullptr;
+    mViewCameras.clear();
     for (engine::Camera* c : mEngine.find_objects_of_type<engine::Camera>()) {
-        if (c->entity().compare_tag("MainCamera")) {
-            cam = c;
-            break;
+        if (!c->target_texture.empty()) {
+            mViewCameras.push_back(c);
+            continue;
         }
-        if (!cam) cam = c;
+        if (cam && cam->entity().compare_tag("MainCamera")) continue;
+        if (!cam || c->entity().compare_tag("MainCamera")) cam = c;
     }
-    if (cam) {
-        render::Camera& rc = w.camera;
-        rc.projection = cam->orthographic ? Projection::Orthographic : Projection::Perspective;
-        rc.position = cam->transform().position();
-        rc.rotation = cam->transform().rotation();
-        rc.fov_y_degrees = cam->field_of_view;
-        rc.ortho_size = cam->orthographic_size;
-        rc.near_plane = cam->near_clip;
-        rc.far_plane = cam->far_clip;
-        w.clear_color = cam->clear_color;
-    }
+    const auto copyCamera = [](const engine::Camera& from, World& to) {
+        render::Camera& rc = to.camera;
+        rc.projection = from.orthographic ? Projection::Orthographic : Projection::Perspective;
+        rc.position = from.transform().position();
+        rc.rotation = from.transform().rotation();
+        rc.fov_y_degrees = from.field_of_view;
+        rc.ortho_size = from.orthographic_size;
+        rc.near_plane = from.near_clip;
+        rc.far_plane = from.far_clip;
+        to.clear_color = from.clear_color;
+    };
+    if (cam) copyCamera(*cam, w);
+    const std::uint32_t mainMask = cam ? cam->culling_mask : 0xffffffffu;
     if (auto* sun = mEngine.find_object_of_type<engine::DirectionalLight>()) {
         w.light.direction = sun->transform().forward();
         w.light.color = sun->color;
         w.light.ambient = sun->ambient;
+    }
+    for (engine::Camera* c : mViewCameras) {
+        OffscreenView& v = mList.views.emplace_back();
+        v.name = c->target_texture;
+        v.size = c->target_size;
+        copyCamera(*c, v.world);
+        v.world.light = w.light;
     }
 
     const float now = static_cast<float>(mEngine.clock().time());
@@ -275,7 +288,11 @@ void SceneRenderer::fill() {
         mi.pose = pose_from_animator(r->entity().get_component_in_parent<anim::Animator>(), now);
         // A crowd must not breathe in step: each object gets its own offset into the loop.
         mi.pose.phase = static_cast<float>((r->entity().id() * 2654435761u) % 1000u) / 1000.f * pose_duration(PoseState::Idle);
-        w.models.push_back(mi);
+        const int layer = r->entity().layer();
+        const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << static_cast<unsigned>(layer) : 0u;
+        for (std::size_t i = 0; i < mViewCameras.size(); ++i)
+            if (mViewCameras[i]->culling_mask & bit) mList.views[i].world.models.push_back(mi);
+        if (bit == 0 || (mainMask & bit)) w.models.push_back(mi);  // an odd layer number: the main view only
     }
 
     if (auto* fx = mEngine.find_service<FxSystem>()) {

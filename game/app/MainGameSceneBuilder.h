@@ -27,6 +27,15 @@ public:
     static constexpr const char* SHOP_CONFIRM_PREVIEW = "MainGame.ShopConfirm";
     static constexpr const char* REWARD_CLAIMED_PREVIEW = "MainGame.RewardClaimed";
     static constexpr const char* AFTER_CLAIM_PREVIEW = "MainGame.AfterClaim";
+    static constexpr const char* HEROES_PREVIEW = "MainGame.Heroes";
+    static constexpr const char* HEROES_OWNED_PREVIEW = "MainGame.HeroesOwned";
+    static constexpr const char* HEROES_SOON_PREVIEW = "MainGame.HeroesArcher";
+    static constexpr const char* FORMS_PREVIEW = "MainGame.Formations";
+    static constexpr const char* FORMS_OWNED_PREVIEW = "MainGame.FormationsOwned";
+    static constexpr const char* PORTALS_PREVIEW = "MainGame.Portals";
+    static constexpr const char* PORTAL_LOCKED_PREVIEW = "MainGame.PortalLocked";
+    static constexpr const char* PORTAL_UPGRADE_PREVIEW = "MainGame.PortalUpgrade";
+    static constexpr const char* PORTAL_MAX_PREVIEW = "MainGame.PortalMax";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept
