@@ -107,7 +107,10 @@ void OpenPortals(engine::Engine& e, int portal, int steps, int winStages = 0) {
         GiveCash(p->StepPrice());
         p->OnUpgrade();
     }
-    p->OnOpenDetailMenu();
+    // The tap on the portal a frame later, once the panel has started, as a player's would.
+    e.create("TapPreview")->add_component<OpenOnStart>()->open = [p = engine::Ref<PortalCtrl>(p)] {
+        if (p) p->OnOpenDetailMenu();
+    };
 }
 }  // namespace
 

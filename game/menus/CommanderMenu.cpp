@@ -9,6 +9,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
 #include "game/menus/Commander3D.h"
+#include "game/menus/FitHeight.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
@@ -38,7 +39,9 @@ std::string CommanderMenu::NameOf(int id) {
     }
 }
 
-void CommanderMenu::on_start() { ShowCommander(KNIGHT); }
+void CommanderMenu::on_start() {
+    if (mCurrentHeroId < 0) ShowCommander(KNIGHT);  // unless a commander was put on display already
+}
 
 void CommanderMenu::OnEnter() {
     if (m3DViewer) m3DViewer->set_active(true);
@@ -238,7 +241,11 @@ CommanderMenu* CommanderMenu::Create(engine::Engine& e, engine::Transform* canva
         menu->m3DViewer = stage.root;
         menu->mSelectedSprite = "Sprites/UI/button_orange";
         menu->mUnselectedSprite = "Sprites/UI/button_green";
-        engine::Transform* r = &root->transform();
+        // Everything on a column the page's height, shrunk to fit a short (wide-window) canvas.
+        engine::Entity* content =
+            ui::make_node(e, "Content", &root->transform(), At({0.5f, 1.f}, {1080.f, 1680.f}, {0.f, 0.f}, {0.5f, 1.f}));
+        content->add_component<FitHeight>()->mDesignHeight = 1680.f;
+        engine::Transform* r = &content->transform();
 
         // Top: back, title, counters.
         ui::Button* back = Button(e, "Back", r, "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -80.f}));

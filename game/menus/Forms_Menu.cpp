@@ -15,6 +15,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/eITEM_ID.h"
+#include "game/menus/FitHeight.h"
 #include "game/menus/FormPreviewCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
@@ -288,7 +289,7 @@ FormPreviewCtrl* BuildPreview(engine::Engine& e, engine::Entity*& stageRoot) {
     spec.eye = {0.f, 8.f, 10.f};
     spec.look = {0.f, 0.f, -1.5f};
     spec.fov = 40.f;
-    spec.size = {1000, 600};
+    spec.size = {1000, 560};
     spec.clear = {0.42f, 0.62f, 0.82f, 1.f};
     spec.floor = "Models/Props/DrillGround";
     const PreviewStage stage = PreviewStage::Build(e, "FormPreview", spec);
@@ -341,7 +342,11 @@ Forms_Menu* Forms_Menu::Create(engine::Engine& e, engine::Transform* canvas) {
         menu->m3DViewer = stage;
         menu->m3dTexture = std::string(FormPreviewCtrl::TEXTURE);
         menu->mLockTexture = "Sprites/UI/panel_dark";
-        engine::Transform* r = &root->transform();
+        // Everything on a column the page's height, shrunk to fit a short (wide-window) canvas.
+        engine::Entity* content =
+            ui::make_node(e, "Content", &root->transform(), At({0.5f, 1.f}, {1080.f, 1740.f}, {0.f, 0.f}, {0.5f, 1.f}));
+        content->add_component<FitHeight>()->mDesignHeight = 1740.f;
+        engine::Transform* r = &content->transform();
 
         ui::Button* back = Button(e, "Back", r, "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -80.f}));
         Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f));
@@ -357,7 +362,7 @@ Forms_Menu* Forms_Menu::Create(engine::Engine& e, engine::Transform* canvas) {
         Label(e, "Title", r, "FORMATIONS", At({0.5f, 1.f}, {560.f, 90.f}, {-60.f, -210.f}), 64.f)->color = kGold;
 
         // The viewer, with the lock's glow and burst over it.
-        engine::Entity* viewNode = ui::make_node(e, "Form3DImage", r, At({0.5f, 1.f}, {1000.f, 600.f}, {0.f, -560.f}));
+        engine::Entity* viewNode = ui::make_node(e, "Form3DImage", r, At({0.5f, 1.f}, {1000.f, 560.f}, {0.f, -540.f}));
         auto* view = viewNode->add_component<ui::RawImage>();
         view->raycast_target = false;
         view->render_texture = menu->m3dTexture;
@@ -374,7 +379,7 @@ Forms_Menu* Forms_Menu::Create(engine::Engine& e, engine::Transform* canvas) {
         blast->entity().set_active(false);
 
         // The four formations.
-        engine::Entity* buttons = ui::make_node(e, "ContentBtn", r, At({0.5f, 1.f}, {1000.f, 190.f}, {0.f, -900.f}));
+        engine::Entity* buttons = ui::make_node(e, "ContentBtn", r, At({0.5f, 1.f}, {1000.f, 190.f}, {0.f, -925.f}));
         menu->mContentBtn = buttons;
         for (int k = 0; k < FORM_COUNT; ++k) {
             ui::Button* b = Button(e, "Form" + std::to_string(k), &buttons->transform(), "Sprites/UI/button_blue",

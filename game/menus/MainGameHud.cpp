@@ -14,6 +14,7 @@
 #include "game/features/RewardPathSystem.h"
 #include "game/menus/ChestPanel.h"
 #include "game/menus/CommanderMenu.h"
+#include "game/menus/FitHeight.h"
 #include "game/menus/Forms_Menu.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/LevelIconCtrl.h"
@@ -373,6 +374,9 @@ PortalPopup* BuildPortalPopup(engine::Engine& e, engine::Transform* parent) {
     engine::Entity* root = Overlay(e, std::string(PortalPopup::OBJECT_NAME), parent, MENU_PORTAL_POPUP);
     auto* popup = root->add_component<PortalPopup>();
     ui::Image* panel = Picture(e, "Panel", &root->transform(), "Sprites/UI/panel_blue", At({0.5f, 0.5f}, {860.f, 980.f}, {0.f, 0.f}), true);
+    auto* fit = panel->entity().add_component<FitHeight>();
+    fit->mDesignHeight = 980.f;
+    fit->mMargin = 20.f;
     engine::Transform* p = &panel->transform();
     popup->mTitleTxt = Label(e, "Title", p, "Portal", At({0.5f, 1.f}, {600.f, 100.f}, {0.f, -80.f}), 66.f);
     popup->mTitleTxt->color = kGold;
@@ -417,7 +421,9 @@ PortalPanel BuildPortals(engine::Engine& e, engine::Transform* canvas) {
     engine::Entity* root = Overlay(e, "PortalMenu", canvas, MENU_PORTAL_POPUP);
     root->get_component<ui::Image>()->color = {0.08f, 0.12f, 0.2f, 1.f};
     out.root = root;
-    engine::Transform* r = &root->transform();
+    engine::Entity* content = ui::make_node(e, "Content", &root->transform(), At({0.5f, 1.f}, {1080.f, 1280.f}, {0.f, 0.f}, {0.5f, 1.f}));
+    content->add_component<FitHeight>()->mDesignHeight = 1280.f;
+    engine::Transform* r = &content->transform();
     Label(e, "Title", r, "PORTALS", At({0.5f, 1.f}, {700.f, 120.f}, {0.f, -110.f}), 80.f)->color = kGold;
     ui::Button* back = MakeButton(e, "Back", r, "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -110.f}));
     Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f))->raycast_target = false;
@@ -425,7 +431,7 @@ PortalPanel BuildPortals(engine::Engine& e, engine::Transform* canvas) {
           At({0.5f, 1.f}, {960.f, 120.f}, {0.f, -250.f}), 38.f);
     engine::Entity* list = ui::make_node(e, "PortalList", r, At({0.5f, 1.f}, {960.f, 900.f}, {0.f, -790.f}));
     out.list = list;
-    PortalPopup* popup = BuildPortalPopup(e, r);
+    PortalPopup* popup = BuildPortalPopup(e, &root->transform());
     out.popup = popup;
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0) ? -240.f : 240.f;
