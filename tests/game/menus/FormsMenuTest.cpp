@@ -153,6 +153,7 @@ TEST_F(FormPage, TheSquadWalksIntoTheFormationOnDisplay) {
 
 TEST(FormSquad, TwentySevenTroopsOnNineSlotsStandInThreeRows) {
     std::vector<glm::vec3> slots;
+    slots.reserve(9);
     for (int s = 0; s < 9; ++s) slots.emplace_back(static_cast<float>(s) * 1.5f, 0.f, 4.f);
     const struct {
         int troop;
