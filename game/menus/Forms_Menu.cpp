@@ -155,7 +155,7 @@ void Forms_Menu::ShowForm(int formId) {
     if (owned > 0) {
         if (mForm3DImage) {
             mForm3DImage->render_texture = m3dTexture;
-            mForm3DImage->grey = 0.f;
+            mForm3DImage->color = glm::vec4(1.f);
         }
         const FormAttribute* next = cfg->GetAttributeByLevel(level + 1);
         if (next) {
@@ -177,6 +177,7 @@ void Forms_Menu::ShowForm(int formId) {
         if (mForm3DImage) {
             mForm3DImage->render_texture.clear();
             mForm3DImage->texture = mLockTexture;
+            mForm3DImage->color = LOCKED_VIEW_COLOR;
         }
         if (mUpgradeTxt) mUpgradeTxt->set_text("Locked");
     }
@@ -341,7 +342,7 @@ Forms_Menu* Forms_Menu::Create(engine::Engine& e, engine::Transform* canvas) {
         menu->mFormPreview = preview;
         menu->m3DViewer = stage;
         menu->m3dTexture = std::string(FormPreviewCtrl::TEXTURE);
-        menu->mLockTexture = "Sprites/UI/panel_dark";
+        menu->mLockTexture.clear();  // a plain plate in LOCKED_VIEW_COLOR under the lock
         // Everything on a column the page's height, shrunk to fit a short (wide-window) canvas.
         engine::Entity* content =
             ui::make_node(e, "Content", &root->transform(), At({0.5f, 1.f}, {1080.f, 1740.f}, {0.f, 0.f}, {0.5f, 1.f}));
@@ -373,7 +374,7 @@ Forms_Menu* Forms_Menu::Create(engine::Engine& e, engine::Transform* canvas) {
         menu->mWindowFX = window;
         ui::Image* blast =
             Picture(e, "ExplosionFX", &view->transform(), "Sprites/UI/star_on", At({0.5f, 0.5f}, {560.f, 560.f}, {0.f, 0.f}));
-        blast->color = {1.f, 1.f, 0.8f, 0.6f};
+        blast->color = {1.f, 1.f, 0.8f, 0.3f};
         menu->mExplosionFX = &blast->entity();
         window->set_active(false);
         blast->entity().set_active(false);

@@ -25,7 +25,8 @@ class Forms_Menu : public engine::Behaviour, public MenuPage {
 public:
     static constexpr std::string_view OBJECT_NAME = "FormMenu";
     static constexpr int FORM_COUNT = 4;
-    static constexpr float DIM_LEVEL = 0.45f;  // a button out of reach: darkened, still readable
+    static constexpr glm::vec4 LOCKED_VIEW_COLOR{0.12f, 0.15f, 0.22f, 1.f};  // the viewer's place while locked
+    static constexpr float DIM_LEVEL = 0.45f;                                // a button out of reach: darkened, still readable
     static constexpr float UNLOCK_WINDOW_TIME = 1.2f;
     static constexpr float UNLOCK_BLAST_TIME = 0.15f;
     static constexpr float UNLOCK_SHOW_TIME = 2.f;

@@ -591,7 +591,15 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
         // High enough in the bar that the caption under the button stays on screen.
         ui::Button* b = SideButton(eng, name, &nav->transform(), {0.5f, 0.5f}, {x, 34.f}, icon, caption, badge);
         MenuMng* m = menus;
-        Bind(b, [m, pageId] { m->OpenMenu(pageId); });
+        engine::Entity* self = &b->entity();
+        Bind(b, [m, pageId, self] {
+            // A page this build has not got yet answers with a shake instead of doing nothing.
+            if (!m->HasPage(static_cast<eMenuDef>(pageId))) {
+                LockedSlot::Refuse(*self, "Coming soon");
+                return;
+            }
+            m->OpenMenu(pageId);
+        });
         return b;
     };
     engine::Entity* troopBadge = nullptr;
