@@ -12,10 +12,7 @@
 #include "engine/render/ModelRenderer.h"
 #include "game/battle/units/templates/UnitSettings.h"
 #include "game/data/ArmyConfig.h"
-
-namespace {
-constexpr int kPreviewLayer = 20;  // PreviewStage::LAYER: the viewer's camera draws only this layer
-}
+#include "game/menus/PreviewStage.h"
 
 FormPreviewCtrl* FormPreviewCtrl::Instance() { return engine::SingleInstance<FormPreviewCtrl>::get(); }
 
@@ -67,7 +64,7 @@ void FormPreviewCtrl::SetupTroop(int id) {
     mListTroop.clear();
     for (int i = 0; i < SQUAD_SIZE; ++i) {
         engine::Entity* o = engine().create("PreviewTroop" + std::to_string(i), &mTroopRoot->transform());
-        o->set_layer(kPreviewLayer);
+        o->set_layer(PreviewStage::LAYER);  // the viewer's camera draws only this layer
         o->transform().set_local_scale(glm::vec3(TROOP_SCALE));
         o->add_component<engine::ModelRenderer>(cfg->GetGamePrefabPath());
         if (!animator.empty()) o->add_component<engine::anim::Animator>(animator);
