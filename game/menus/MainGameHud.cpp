@@ -439,7 +439,7 @@ PortalPanel BuildPortals(engine::Engine& e, engine::Transform* canvas) {
         ui::Button* b = MakeButton(e, "Portal " + std::to_string(i), &list->transform(), "Sprites/UI/panel_dark",
                                    At({0.5f, 0.5f}, {440.f, 420.f}, {x, y}));
         auto* portal = b->entity().add_component<PortalCtrl>();
-        ui::Image* ring = Picture(e, "Image", &b->transform(), "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {220.f, 220.f}, {0.f, -140.f}));
+        ui::Image* ring = Picture(e, "Image", &b->transform(), "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {190.f, 190.f}, {0.f, -175.f}));
         ring->raycast_target = false;
         portal->mPortalImage = ring;
         Label(e, "Name", &b->transform(), "Portal " + std::to_string(i + 1), At({0.5f, 1.f}, {400.f, 60.f}, {0.f, -38.f}), 44.f)->color =

@@ -59,7 +59,12 @@ void PortalCtrl::UpdateUI() {
 
 void PortalCtrl::Tint() {
     if (mPortalImage) mPortalImage->color = mLevel != 0 ? UNLOCKED_TINT : LOCKED_TINT;
-    if (mLevelTxt) mLevelTxt->set_text(mLevel == 0 ? std::string("Locked") : "Lvl " + std::to_string(mLevel));
+    if (mLevelTxt) {
+        if (mLevel != 0)
+            mLevelTxt->set_text("Lvl " + std::to_string(mLevel));
+        else
+            mLevelTxt->set_text(IsStageLocked() ? "Win stage " + std::to_string(mUnlockLevel) : std::string("Locked"));
+    }
     if (mSpeedTxt) mSpeedTxt->set_text(SpeedText(mSpd));
 }
 

@@ -43,7 +43,11 @@ void PortalPopup::UpdateUI() {
     if (!p) return;
     const int price = p->StepPrice();
     if (mTitleTxt) mTitleTxt->set_text("Portal " + std::to_string(p->mId + 1));
-    if (mCostTxt) mCostTxt->set_text(MenuWidgets::Grouped(price));
+    if (mCostTxt) {
+        mCostTxt->set_text(MenuWidgets::Grouped(price));
+        // At the last level there is no step left to price.
+        if (engine::Entity* line = mCostTxt->entity().parent(); line && line != &entity()) line->set_active(!p->IsMaxLevel());
+    }
     if (mButtonCostTxt) mButtonCostTxt->set_text(MenuWidgets::Grouped(price));
     if (mSpeedTxt) mSpeedTxt->set_text(PortalCtrl::SpeedText(p->mSpd));
     engine::ui::Button* btn = mUpgradeBtn.get();

@@ -80,6 +80,8 @@ TEST_F(PortalSteps, TheFirstPortalClimbsToItsLastLevelChargingWhatThePopupShows)
     EXPECT_FALSE(popup->upgradeValueTxt->active_self());
     EXPECT_FALSE(popup->mUpgradeBtn->transform().child(1)->entity().active_self());
     EXPECT_EQ(popup->mSpeedTxt->text, "Speed: 4s");
+    EXPECT_FALSE(popup->mCostTxt->entity().parent()->active_self()) << "no step left to price";
+    EXPECT_EQ(p->mLevelTxt->text, "Lvl 5");
     const int before = Cash();
     EXPECT_FALSE(p->OnUpgrade()) << "nothing past the last level";
     EXPECT_EQ(Cash(), before);
@@ -130,6 +132,16 @@ TEST_F(PortalSteps, TooLittleCashRefusesTheStepAndTheButton) {
     EXPECT_EQ(Cash(), p->StepPrice() - 1);
     popup->OnExit();
     EXPECT_FALSE(popup->entity().active_self());
+}
+
+TEST_F(PortalSteps, EachButtonSaysItsLevelOrTheStageThatOpensIt) {
+    Open();
+    const char* want[] = {"Lvl 1", "Win stage 7", "Win stage 20", "Win stage 45"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Portal(i)->mLevelTxt->text, want[i]) << i;
+    for (int id = 1; id <= 7; ++id) PlayerProfile::Instance().WinBattle(id, 1);
+    Find("PortalsBtn")->get_component<engine::ui::Button>()->press();  // opened again: redrawn
+    Frames(1);
+    EXPECT_EQ(Portal(1)->mLevelTxt->text, "Locked");
 }
 
 }  // namespace
