@@ -303,6 +303,21 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         HEROES_OWNED_PREVIEW, [heroes](engine::Engine& e) { heroes(e, 1, true); },
         "the commander page right after buying the mage with cash given for it (for its look; kept)");
     scenes.add(
+        HEROES_NO_CASH_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu&) {
+                MenuMng* menus = MenuMng::Instance();
+                if (!menus) return;
+                menus->EnterMenu(MENU_COMMANDER);
+                // The tap on Unlock a frame later, once the page has started, as a player's would.
+                e.create("TapPreview")->add_component<OpenOnStart>()->open = [menus] {
+                    if (auto* page = menus->mCommanderMenu ? menus->mCommanderMenu->get_component<CommanderMenu>() : nullptr)
+                        page->OnUnlockChar();
+                };
+            });
+        },
+        "the commander page answering an unlock the cash does not cover (for its look)");
+    scenes.add(
         HEROES_SOON_PREVIEW, [heroes](engine::Engine& e) { heroes(e, 2, false); }, "the commander page on the archer, coming soon");
     const auto forms = [](engine::Engine& e, bool owned) {
         PreviewOf(e, [owned](MainMenu&) {

@@ -30,6 +30,7 @@ public:
     static constexpr const char* HEROES_PREVIEW = "MainGame.Heroes";
     static constexpr const char* HEROES_OWNED_PREVIEW = "MainGame.HeroesOwned";
     static constexpr const char* HEROES_SOON_PREVIEW = "MainGame.HeroesArcher";
+    static constexpr const char* HEROES_NO_CASH_PREVIEW = "MainGame.HeroesNoCash";
     static constexpr const char* FORMS_PREVIEW = "MainGame.Formations";
     static constexpr const char* FORMS_OWNED_PREVIEW = "MainGame.FormationsOwned";
     static constexpr const char* PORTALS_PREVIEW = "MainGame.Portals";
