@@ -18,9 +18,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
+class Camera;
 namespace anim {
 class Animator;
 }
@@ -79,6 +81,7 @@ private:
     render::Renderer* mRenderer = nullptr;
     ui::TextMeasure::Fn mMeasureBefore;  // while a renderer measures
     render::RenderList mList;
+    std::vector<Camera*> mViewCameras;  // this frame's cameras that draw into textures
     std::unique_ptr<ui::UiDrawList> mUi;
     std::map<std::string, glm::ivec2, std::less<>> mPictureSizes;
     std::set<std::string, std::less<>> mWarned;
