@@ -620,7 +620,7 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     main->mTroopUpdateAlarm = troopBadge;
     main->mFormUpdateAlarm = formBadge;
     ui::Button* portalsBtn =
-        SideButton(eng, "PortalsBtn", &side->transform(), {0.f, 1.f}, {100.f, -800.f}, "Sprites/UI/portrait_frame", "Portals");
+        SideButton(eng, "PortalsBtn", &side->transform(), {0.f, 0.f}, {100.f, 340.f}, "Sprites/UI/portrait_frame", "Portals");
     hud.portalsButton = portalsBtn;
 
     ui::Text* fps = Label(eng, "FPS", c, "", At({0.f, 0.f}, {160.f, 40.f}, {90.f, 24.f}), 26.f, ui::TextAnchor::MiddleLeft);
