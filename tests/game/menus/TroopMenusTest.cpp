@@ -371,8 +371,10 @@ TEST_F(TroopMenusTest, TheTroopViewerDrawsOnlyItsOwnStage) {
         SCOPED_TRACE(c->target_texture);
         troopViewer |= c->target_texture == TroopDetail3DCtrl::VIEW_NAME;
         EXPECT_EQ(c->culling_mask, PreviewStage::LAYER_BIT);
-        for (engine::Camera* other : viewers)
-            if (other != c) EXPECT_GT(glm::distance(c->transform().position(), other->transform().position()), c->far_clip + 20.f);
+        for (engine::Camera* other : viewers) {
+            if (other == c) continue;
+            EXPECT_GT(glm::distance(c->transform().position(), other->transform().position()), c->far_clip + 20.f);
+        }
     }
     EXPECT_TRUE(troopViewer);
 }
