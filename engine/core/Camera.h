@@ -3,6 +3,7 @@
 // along the object's forward (+z) with y up; screen pixels have their origin at the top left.
 #include "engine/core/Behaviour.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -22,17 +23,18 @@ public:
     float far_clip = 1000.f;
     int depth = 0;  // higher draws later (on top)
     glm::vec4 clear_color{0.35f, 0.55f, 0.75f, 1.f};
-    // Set: the camera draws into the offscreen view of this name (a RawImage shows it through its
-    // render_texture) instead of the screen, and it draws only the models under its parent object;
-    // those are left out of the screen's view. A menu's model viewer is such a camera with its
-    // models beside it. It is never the main camera.
-    std::string target_view;
+    // Layers (entity layer numbers as bits) whose models this camera draws.
+    std::uint32_t culling_mask = 0xffffffffu;
+    // Non-empty: the camera draws into a texture of that name and size instead of the screen (a
+    // menu's 3D viewer), which a UI image shows through its render_texture. Such a camera is never
+    // the main one.
+    std::string target_texture;
     glm::ivec2 target_size{512, 512};  // pixels
 
-    bool draws_offscreen() const { return !target_view.empty(); }
+    bool draws_offscreen() const { return !target_texture.empty(); }
 
     // The camera the game means by "main": the first active one tagged "MainCamera", else the
-    // first active camera; an offscreen one never is.
+    // first active camera; cameras that draw into a texture are never it.
     static Camera* main();
 
     glm::mat4 view_matrix() const;

@@ -235,22 +235,19 @@ void SceneRenderer::fill() {
     mFilledFrame = mEngine.clock().frame_count();
     World& w = mList.world;
 
-    // The main camera: the first active one tagged "MainCamera", else the first active one. The
-    // offscreen ones each fill a view of their own.
+    // The main camera: the first active one tagged "MainCamera", else the first active one;
+    // cameras drawing into a texture (the menus' 3D viewers) each get a view of their own.
     engine::Camera* cam = nullptr;
-    bool tagged = false;
-    std::vector<engine::Camera*> offscreen;
+    mViewCameras.clear();
     for (engine::Camera* c : mEngine.find_objects_of_type<engine::Camera>()) {
         if (c->draws_offscreen()) {
-            offscreen.push_back(c);
-        } else if (!tagged && c->entity().compare_tag("MainCamera")) {
-            cam = c;
-            tagged = true;
-        } else if (!cam) {
-            cam = c;
+            mViewCameras.push_back(c);
+            continue;
         }
+        if (cam && cam->entity().compare_tag("MainCamera")) continue;
+        if (!cam || c->entity().compare_tag("MainCamera")) cam = c;
     }
-    const auto setCamera = [](const engine::Camera& from, World& to) {
+    const auto copyCamera = [](const engine::Camera& from, World& to) {
         render::Camera& rc = to.camera;
         rc.projection = from.orthographic ? Projection::Orthographic : Projection::Perspective;
         rc.position = from.transform().position();
@@ -261,30 +258,20 @@ void SceneRenderer::fill() {
         rc.far_plane = from.far_clip;
         to.clear_color = from.clear_color;
     };
-    if (cam) setCamera(*cam, w);
+    if (cam) copyCamera(*cam, w);
+    const std::uint32_t mainMask = cam ? cam->culling_mask : 0xffffffffu;
     if (auto* sun = mEngine.find_object_of_type<engine::DirectionalLight>()) {
         w.light.direction = sun->transform().forward();
         w.light.color = sun->color;
         w.light.ambient = sun->ambient;
     }
-    // An offscreen camera's stage is its parent (itself when it has none): the models under it are
-    // drawn into its view alone.
-    std::vector<const Transform*> stages;
-    for (engine::Camera* c : offscreen) {
+    for (engine::Camera* c : mViewCameras) {
         OffscreenView& v = mList.views.emplace_back();
-        v.name = c->target_view;
+        v.name = c->target_texture;
         v.size = glm::max(c->target_size, glm::ivec2(1));
+        copyCamera(*c, v.world);
         v.world.light = w.light;
-        setCamera(*c, v.world);
-        const Transform* stage = c->transform().parent();
-        stages.push_back(stage ? stage : &c->transform());
     }
-    const auto worldFor = [&](const Transform& t) -> World& {
-        for (const Transform* p = &t; p; p = p->parent())
-            for (std::size_t i = 0; i < stages.size(); ++i)
-                if (p == stages[i]) return mList.views[i].world;
-        return w;
-    };
 
     const float now = static_cast<float>(mEngine.clock().time());
     ModelLibrary& lib = models();
@@ -310,7 +297,11 @@ void SceneRenderer::fill() {
         mi.pose = pose_from_animator(r->entity().get_component_in_parent<anim::Animator>(), now);
         // A crowd must not breathe in step: each object gets its own offset into the loop.
         mi.pose.phase = static_cast<float>((r->entity().id() * 2654435761u) % 1000u) / 1000.f * pose_duration(PoseState::Idle);
-        (stages.empty() ? w : worldFor(r->transform())).models.push_back(mi);
+        const int layer = r->entity().layer();
+        const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << static_cast<unsigned>(layer) : 0u;
+        for (std::size_t i = 0; i < mViewCameras.size(); ++i)
+            if (mViewCameras[i]->culling_mask & bit) mList.views[i].world.models.push_back(mi);
+        if (bit == 0 || (mainMask & bit)) w.models.push_back(mi);  // an odd layer number: the main view only
     }
 
     if (auto* fx = mEngine.find_service<FxSystem>()) {

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class Camera;
 namespace anim {
 class Animator;
 }
@@ -87,6 +88,7 @@ private:
     render::Renderer* mRenderer = nullptr;
     ui::TextMeasure::Fn mMeasureBefore;  // while a renderer measures
     render::RenderList mList;
+    std::vector<Camera*> mViewCameras;  // this frame's cameras that draw into textures
     std::unique_ptr<ui::UiDrawList> mUi;
     std::map<std::string, glm::ivec2, std::less<>> mPictureSizes;
     std::set<std::string, std::less<>> mWarned;

@@ -244,9 +244,10 @@ void GameMng::SetupPortals() {
         }
         if (auto* portal = child->entity().get_component<PortalCtrl>()) {
             const PortalDef& def = portals[static_cast<std::size_t>(i)];
-            portal->InitData(def.mLevel, def.mSpeed, def.unlockCost);
+            // Id and opening stage first: the button's texts, drawn by InitData, name that stage.
             portal->SetId(def.mID);
             portal->mUnlockLevel = def.mUnlockLevel;
+            portal->InitData(def.mLevel, def.mSpeed, def.unlockCost);
         }
     }
 }

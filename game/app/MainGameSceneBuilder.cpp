@@ -19,7 +19,9 @@
 #include "game/features/DailyMissionSystem.h"
 #include "game/features/IdleReward.h"
 #include "game/infinity/InfinityBattlePopup.h"
+#include "game/menus/CommanderMenu.h"
 #include "game/menus/FirstOpenTutorial.h"
+#include "game/menus/Forms_Menu.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/IapItemCtrl.h"
 #include "game/menus/InfinityPopupPage.h"
@@ -32,6 +34,8 @@
 #include "game/menus/MenuMng.h"
 #include "game/menus/OpenOnStart.h"
 #include "game/menus/PopupMng.h"
+#include "game/menus/PortalCtrl.h"
+#include "game/menus/PortalPopup.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
 #include "game/menus/RouletteMenu.h"
@@ -114,6 +118,34 @@ void TapLockLater(engine::Engine& e, std::function<engine::Entity*()> slot) {
         if (auto* refusal = lock ? lock->entity().get_component<LockedSlot>() : nullptr) refusal->Refuse();
     };
 }
+
+// Gives the player cash for a preview, as the shop would.
+void GiveCash(int amount) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    profile.GetInventoryProfile().AddItem(ITEM_CASH, amount);
+}
+
+// The portals panel open, and with `portal` >= 0 that portal's popup over it after `steps`
+// unlock and upgrade steps paid for with cash given for the purpose (the first `winStages`
+// stages won first, for a portal the campaign opens later).
+void OpenPortals(engine::Engine& e, int portal, int steps, int winStages = 0) {
+    for (int id = 1; id <= winStages; ++id) PlayerProfile::Instance().WinBattle(id, 3);
+    engine::Entity* b = e.find_any("PortalsBtn");
+    if (auto* btn = b ? b->get_component<engine::ui::Button>() : nullptr) btn->press();
+    if (portal < 0) return;
+    engine::Entity* list = e.find_any("PortalList");
+    engine::Transform* t = list ? list->transform().child(portal) : nullptr;
+    auto* p = t ? t->entity().get_component<PortalCtrl>() : nullptr;
+    if (!p) return;
+    for (int i = 0; i < steps; ++i) {
+        GiveCash(p->StepPrice());
+        p->OnUpgrade();
+    }
+    // The tap on the portal a frame later, once the panel has started, as a player's would.
+    e.create("TapPreview")->add_component<OpenOnStart>()->open = [p = engine::Ref<PortalCtrl>(p)] {
+        if (p) p->OnOpenDetailMenu();
+    };
+}
 }  // namespace
 
 MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layoutResource) {
@@ -166,7 +198,12 @@ MainMenu* MainGameSceneBuilder::Build(engine::Engine& eng, std::string_view layo
         const SceneLoading::LoadingScreenParts loading = SceneLoading::BuildLoadingScreen(eng);
         gameMng->mMainSceneCanvas = hud.canvas;
         gameMng->mMain3DWorld = world.world;
-        gameMng->mPortalListObj = eng.create("PortalList", &world.world->transform());
+        gameMng->mPortalListObj = hud.portalList;
+        // The portal buttons show the profile's portals each time the panel opens.
+        if (hud.portalsButton)
+            hud.portalsButton->on_click.add([] {
+                if (GameMng* shell = GameMng::Instance()) shell->SetupPortals();
+            });
         gameMng->mLoadingScreen = loading.screen;
         gameMng->mLoadingSlider = loading.bar;
     });
@@ -380,4 +417,71 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
             });
         },
         "a troop unlocked with its card on the detail panel, the new-troop panel over it (for its look; the unlock is kept)");
+    const auto heroes = [](engine::Engine& e, int id, bool owned) {
+        PreviewOf(e, [id, owned](MainMenu&) {
+            MenuMng* menus = MenuMng::Instance();
+            if (!menus) return;
+            menus->EnterMenu(MENU_COMMANDER);
+            auto* page = menus->mCommanderMenu ? menus->mCommanderMenu->get_component<CommanderMenu>() : nullptr;
+            if (!page) return;
+            if (owned) {
+                GiveCash(CommanderMenu::PriceOf(id));
+                page->ShowCommander(id);
+                page->OnUnlockChar();
+            }
+            page->ShowCommander(id);
+        });
+    };
+    scenes.add(
+        HEROES_PREVIEW, [heroes](engine::Engine& e) { heroes(e, 0, false); }, "the commander page on the knight, locked (for its look)");
+    scenes.add(
+        HEROES_OWNED_PREVIEW, [heroes](engine::Engine& e) { heroes(e, 1, true); },
+        "the commander page right after buying the mage with cash given for it (for its look; kept)");
+    scenes.add(
+        HEROES_NO_CASH_PREVIEW,
+        [](engine::Engine& e) {
+            PreviewOf(e, [&e](MainMenu&) {
+                MenuMng* menus = MenuMng::Instance();
+                if (!menus) return;
+                menus->EnterMenu(MENU_COMMANDER);
+                // The tap on Unlock a frame later, once the page has started, as a player's would.
+                e.create("TapPreview")->add_component<OpenOnStart>()->open = [menus] {
+                    if (auto* page = menus->mCommanderMenu ? menus->mCommanderMenu->get_component<CommanderMenu>() : nullptr)
+                        page->OnUnlockChar();
+                };
+            });
+        },
+        "the commander page answering an unlock the cash does not cover (for its look)");
+    scenes.add(
+        HEROES_SOON_PREVIEW, [heroes](engine::Engine& e) { heroes(e, 2, false); }, "the commander page on the archer, coming soon");
+    const auto forms = [](engine::Engine& e, bool owned) {
+        PreviewOf(e, [owned](MainMenu&) {
+            MenuMng* menus = MenuMng::Instance();
+            if (!menus) return;
+            if (owned) {
+                // Formation 0 owned at level 1, and cash for its next level.
+                ArmyProfile& army = PlayerProfile::Instance().GetArmyProfile();
+                if (!army.GetFormDefineById(0)) army.UnlockForm(0);
+                GiveCash(Forms_Menu::NextStepPrice(0, 1));
+            }
+            menus->EnterMenu(MENU_FORM);
+        });
+    };
+    scenes.add(
+        FORMS_PREVIEW, [forms](engine::Engine& e) { forms(e, false); }, "the formation page on a new profile (for its look)");
+    scenes.add(
+        FORMS_OWNED_PREVIEW, [forms](engine::Engine& e) { forms(e, true); },
+        "the formation page with the first formation owned and its upgrade affordable, the squad walking in (for its look; kept)");
+    scenes.add(
+        PORTALS_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [&e](MainMenu&) { OpenPortals(e, -1, 0); }); },
+        "the main map with the portals panel open (for its look)");
+    scenes.add(
+        PORTAL_LOCKED_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [&e](MainMenu&) { OpenPortals(e, 1, 0, 7); }); },
+        "the popup of the second portal, locked, once the stages that open it are won (for its look; the wins are kept)");
+    scenes.add(
+        PORTAL_UPGRADE_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [&e](MainMenu&) { OpenPortals(e, 0, 1); }); },
+        "the popup of the first portal after one paid upgrade (for its look; kept)");
+    scenes.add(
+        PORTAL_MAX_PREVIEW, [](engine::Engine& e) { PreviewOf(e, [&e](MainMenu&) { OpenPortals(e, 0, 8); }); },
+        "the popup of the first portal at its last level, the steps paid with cash given for them (for its look; kept)");
 }

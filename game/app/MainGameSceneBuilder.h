@@ -36,6 +36,16 @@ public:
     static constexpr const char* MISSIONS_PREVIEW = "MainGame.Missions";
     static constexpr const char* LEADERBOARD_PREVIEW = "MainGame.Leaderboard";
     static constexpr const char* INFINITY_PREVIEW = "MainGame.Infinity";
+    static constexpr const char* HEROES_PREVIEW = "MainGame.Heroes";
+    static constexpr const char* HEROES_OWNED_PREVIEW = "MainGame.HeroesOwned";
+    static constexpr const char* HEROES_SOON_PREVIEW = "MainGame.HeroesArcher";
+    static constexpr const char* HEROES_NO_CASH_PREVIEW = "MainGame.HeroesNoCash";
+    static constexpr const char* FORMS_PREVIEW = "MainGame.Formations";
+    static constexpr const char* FORMS_OWNED_PREVIEW = "MainGame.FormationsOwned";
+    static constexpr const char* PORTALS_PREVIEW = "MainGame.Portals";
+    static constexpr const char* PORTAL_LOCKED_PREVIEW = "MainGame.PortalLocked";
+    static constexpr const char* PORTAL_UPGRADE_PREVIEW = "MainGame.PortalUpgrade";
+    static constexpr const char* PORTAL_MAX_PREVIEW = "MainGame.PortalMax";
 
     static void Add(engine::SceneCatalogue& scenes);
     // Builds the scene into the running engine; the main page of this load is returned (the kept

@@ -14,8 +14,11 @@
 #include "game/features/RewardPathSystem.h"
 #include "game/infinity/InfinityDisplay.h"
 #include "game/menus/ChestPanel.h"
+#include "game/menus/CommanderMenu.h"
 #include "game/menus/DailyMissionMenu.h"
 #include "game/menus/FirstOpenTutorial.h"
+#include "game/menus/FitHeight.h"
+#include "game/menus/Forms_Menu.h"
 #include "game/menus/GameLevelInfo.h"
 #include "game/menus/GameServicesMenu.h"
 #include "game/menus/IdleRewardMenu.h"
@@ -29,6 +32,8 @@
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/PortalCtrl.h"
+#include "game/menus/PortalPopup.h"
 #include "game/menus/RewardPathItem.h"
 #include "game/menus/RewardPathMenu.h"
 #include "game/menus/RouletteMenu.h"
@@ -368,6 +373,100 @@ LevelMenu* BuildStageList(engine::Engine& e, engine::Transform* canvas) {
     return menu;
 }
 
+// The portals: one button per portal of the profile (the children of "PortalList", in the
+// profile's order) and the detail popup over them.
+struct PortalPanel {
+    engine::Entity* root = nullptr;
+    engine::Entity* list = nullptr;
+    PortalPopup* popup = nullptr;
+};
+
+PortalPopup* BuildPortalPopup(engine::Engine& e, engine::Transform* parent) {
+    engine::Entity* root = Overlay(e, std::string(PortalPopup::OBJECT_NAME), parent, MENU_PORTAL_POPUP);
+    auto* popup = root->add_component<PortalPopup>();
+    ui::Image* panel = Picture(e, "Panel", &root->transform(), "Sprites/UI/panel_blue", At({0.5f, 0.5f}, {860.f, 980.f}, {0.f, 0.f}), true);
+    auto* fit = panel->entity().add_component<FitHeight>();
+    fit->mDesignHeight = 980.f;
+    fit->mMargin = 20.f;
+    engine::Transform* p = &panel->transform();
+    popup->mTitleTxt = Label(e, "Title", p, "Portal", At({0.5f, 1.f}, {600.f, 100.f}, {0.f, -80.f}), 66.f);
+    popup->mTitleTxt->color = kGold;
+    ui::Button* close = MakeButton(e, "Close", p, "Sprites/UI/button_red", At({1.f, 1.f}, {110.f, 110.f}, {-30.f, -30.f}));
+    Picture(e, "Icon", &close->transform(), "Sprites/UI/icon_close", ui::NodeSpec::stretch(18.f))->raycast_target = false;
+    Bind(close, [popup] { popup->OnExit(); });
+    engine::Entity* vfx = ui::make_node(e, "Vfx", p, At({0.5f, 1.f}, {420.f, 420.f}, {0.f, -370.f}));
+    auto* glow = vfx->add_component<ui::Image>("Sprites/UI/star_on");
+    glow->color = {0.5f, 1.f, 0.95f, 0.3f};
+    glow->raycast_target = false;
+    popup->mVfx = vfx;
+    ui::Image* ring = Picture(e, "Portal", p, "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {320.f, 320.f}, {0.f, -370.f}));
+    ring->raycast_target = false;
+    popup->mIgame = ring;
+    popup->mSpeedTxt = Label(e, "Speed", p, "Speed: 6s", At({0.5f, 1.f}, {600.f, 70.f}, {0.f, -600.f}), 50.f);
+    engine::Entity* costLine = ui::make_node(e, "CostLine", p, At({0.5f, 1.f}, {600.f, 70.f}, {0.f, -680.f}));
+    Label(e, "Caption", &costLine->transform(), "Price:", At({0.5f, 0.5f}, {200.f, 70.f}, {-130.f, 0.f}), 46.f);
+    Picture(e, "Icon", &costLine->transform(), GlobalDefine::GetIconPathByID(ITEM_CASH), At({0.5f, 0.5f}, {70.f, 70.f}, {0.f, 0.f}))
+        ->raycast_target = false;
+    popup->mCostTxt = Label(e, "Value", &costLine->transform(), "0", At({0.5f, 0.5f}, {220.f, 70.f}, {150.f, 0.f}), 50.f);
+    ui::Button* btn = MakeButton(e, "UpgradeBtn", p, "Sprites/UI/button_green", At({0.5f, 0.f}, {520.f, 150.f}, {0.f, 120.f}));
+    popup->mUpgradeTxt = Label(e, "Text", &btn->transform(), "Upgrade", At({0.5f, 0.5f}, {260.f, 90.f}, {-100.f, 0.f}), 50.f);  // child 0
+    // Children 1 and 2: the price decorations (cash icon and amount), gone at the last level.
+    engine::Entity* group = ui::make_node(e, "Price", &btn->transform(), At({0.5f, 0.5f}, {220.f, 90.f}, {130.f, 0.f}));
+    Picture(e, "Icon", &group->transform(), GlobalDefine::GetIconPathByID(ITEM_CASH), At({0.f, 0.5f}, {64.f, 64.f}, {32.f, 0.f}))
+        ->raycast_target = false;
+    ui::Text* groupValue = Label(e, "Value", &group->transform(), "0", At({0.5f, 0.5f}, {140.f, 80.f}, {40.f, 0.f}), 40.f);
+    groupValue->raycast_target = false;
+    engine::Entity* shine = ui::make_node(e, "Shine", &btn->transform(), At({0.5f, 1.f}, {460.f, 8.f}, {0.f, -16.f}));
+    auto* shineImg = shine->add_component<ui::Image>();
+    shineImg->color = {1.f, 1.f, 1.f, 0.3f};
+    shineImg->raycast_target = false;
+    popup->upgradeValueTxt = group;
+    popup->mButtonCostTxt = groupValue;
+    popup->mUpgradeBtn = btn;
+    Bind(btn, [popup] { popup->OnUpgrade(); });
+    return popup;
+}
+
+PortalPanel BuildPortals(engine::Engine& e, engine::Transform* canvas) {
+    PortalPanel out;
+    engine::Entity* root = Overlay(e, "PortalMenu", canvas, MENU_PORTAL_POPUP);
+    root->get_component<ui::Image>()->color = {0.08f, 0.12f, 0.2f, 1.f};
+    out.root = root;
+    engine::Entity* content = ui::make_node(e, "Content", &root->transform(), At({0.5f, 1.f}, {1080.f, 1280.f}, {0.f, 0.f}, {0.5f, 1.f}));
+    content->add_component<FitHeight>()->mDesignHeight = 1280.f;
+    engine::Transform* r = &content->transform();
+    Label(e, "Title", r, "PORTALS", At({0.5f, 1.f}, {700.f, 120.f}, {0.f, -110.f}), 80.f)->color = kGold;
+    ui::Button* back = MakeButton(e, "Back", r, "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -110.f}));
+    Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f))->raycast_target = false;
+    Label(e, "Hint", r, "Your portals call up your troops in battle.\nUnlock and upgrade them with gems.",
+          At({0.5f, 1.f}, {960.f, 120.f}, {0.f, -250.f}), 38.f);
+    engine::Entity* list = ui::make_node(e, "PortalList", r, At({0.5f, 1.f}, {960.f, 900.f}, {0.f, -790.f}));
+    out.list = list;
+    PortalPopup* popup = BuildPortalPopup(e, &root->transform());
+    out.popup = popup;
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i % 2 == 0) ? -240.f : 240.f;
+        const float y = (i < 2) ? 220.f : -220.f;
+        ui::Button* b = MakeButton(e, "Portal " + std::to_string(i), &list->transform(), "Sprites/UI/panel_dark",
+                                   At({0.5f, 0.5f}, {440.f, 420.f}, {x, y}));
+        auto* portal = b->entity().add_component<PortalCtrl>();
+        ui::Image* ring = Picture(e, "Image", &b->transform(), "Sprites/UI/portrait_frame", At({0.5f, 1.f}, {190.f, 190.f}, {0.f, -175.f}));
+        ring->raycast_target = false;
+        portal->mPortalImage = ring;
+        Label(e, "Name", &b->transform(), "Portal " + std::to_string(i + 1), At({0.5f, 1.f}, {400.f, 60.f}, {0.f, -38.f}), 44.f)->color =
+            kGold;
+        portal->mLevelTxt = Label(e, "Level", &b->transform(), "Locked", At({0.5f, 0.f}, {400.f, 56.f}, {0.f, 100.f}), 42.f);
+        portal->mSpeedTxt = Label(e, "Speed", &b->transform(), "", At({0.5f, 0.f}, {400.f, 56.f}, {0.f, 46.f}), 36.f);
+        portal->mDetailPopup = &popup->entity();
+        Bind(b, [portal] { portal->OnOpenDetailMenu(); });
+    }
+    Bind(back, [root, popup] {
+        popup->entity().set_active(false);
+        if (auto* c = root->get_component<MenuUIComponent>()) c->OnExit();
+    });
+    return out;
+}
+
 // The counters at the top of the map: coins and gems.
 UpdateInventory* BuildCounters(engine::Engine& e, engine::Transform* page, MainMenu* main) {
     engine::Entity* bar = ui::make_node(e, "PlayerInventory", page, At({0.5f, 1.f}, {1040.f, 120.f}, {0.f, -80.f}));
@@ -505,19 +604,29 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
         // High enough in the bar that the caption under the button stays on screen.
         ui::Button* b = SideButton(eng, name, &nav->transform(), {0.5f, 0.5f}, {x, 34.f}, icon, caption, badge);
         MenuMng* m = menus;
-        Bind(b, [m, pageId] { m->OpenMenu(pageId); });
-        b->entity().set_active(false);  // the army pages come with their own menus
+        engine::Entity* self = &b->entity();
+        Bind(b, [m, pageId, self] {
+            // A page this build has not got yet answers with a shake instead of doing nothing.
+            if (!m->HasPage(static_cast<eMenuDef>(pageId))) {
+                LockedSlot::Refuse(*self, "Coming soon");
+                return;
+            }
+            m->OpenMenu(pageId);
+        });
         return b;
     };
     engine::Entity* troopBadge = nullptr;
     engine::Entity* formBadge = nullptr;
-    ui::Button* troopBtn = pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
+    pageBtn("TroopBtn", "Sprites/Troops/1", "Troops", -360.f, MENU_TROOP, &troopBadge);
     pageBtn("FormBtn", "Sprites/Formations/0", "Formations", -120.f, MENU_FORM, &formBadge);
     pageBtn("CommanderBtn", "Sprites/Commanders/0", "Heroes", 120.f, MENU_COMMANDER, nullptr);
-    ui::Button* shopBtn = pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
+    pageBtn("ShopBtn", "Sprites/UI/chest_rare", "Shop", 360.f, MENU_TROOP_SHOP, nullptr);
+    // The badges sit on the Troops and Formations buttons, so a tap on one opens its page.
     main->mTroopUpdateAlarm = troopBadge;
     main->mFormUpdateAlarm = formBadge;
-    nav->set_active(false);  // nothing to show on it until the army pages exist
+    ui::Button* portalsBtn =
+        SideButton(eng, "PortalsBtn", &side->transform(), {0.f, 0.f}, {100.f, 340.f}, "Sprites/UI/portrait_frame", "Portals");
+    hud.portalsButton = portalsBtn;
 
     ui::Text* fps = Label(eng, "FPS", c, "", At({0.f, 0.f}, {160.f, 40.f}, {90.f, 24.f}), 26.f, ui::TextAnchor::MiddleLeft);
     fps->color = {1.f, 1.f, 1.f, 0.5f};
@@ -547,14 +656,11 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     // After the settings: opened from them too, it is drawn over them.
     main->mGameServicesMenu = &GameServicesMenu::Create(eng, c)->entity();
 
-    // The shop page, reached from the page bar; the other army pages keep their buttons hidden.
+    // The army pages and the shop, reached from the page bar.
     menus->mShopMenu = &ShopMenu::Create(eng, c)->entity();
-    shopBtn->entity().set_active(true);
-    nav->set_active(true);
     // The troops page, its detail panel over it and the new-troop panels over that; the viewer
     // they share is made once and kept.
     menus->mTroopMenu = &TroopsMenu::Create(eng, c)->entity();
-    troopBtn->entity().set_active(true);
     if (!TroopDetail3DCtrl::Instance()) TroopDetail3DCtrl::Create(eng);
     TroopDetailMenu::Create(eng, c);
     unlockTroopMenu::Create(eng, c);
@@ -563,6 +669,14 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     hud.infinity = InfinityPopupPage::Create(eng, c, main, {});
     main->mInfinityBattlePopup = &hud.infinity->entity();
     menus->mInfinityMenu = &hud.infinity->entity();
+    menus->mCommanderMenu = &CommanderMenu::Create(eng, c)->entity();
+    menus->mFormMenu = &Forms_Menu::Create(eng, c)->entity();
+    const PortalPanel portals = BuildPortals(eng, c);
+    hud.portalList = portals.list;
+    hud.portalPopup = portals.popup;
+    Bind(portalsBtn, [root = portals.root] {
+        if (auto* ui = root->get_component<MenuUIComponent>()) ui->OnEnter();
+    });
     // The chest opening panel over everything of the canvas: a bought chest opens over the shop.
     hud.chest = ChestPanel::Create(eng, c);
     // Over everything of the map while it runs: it presses PLAY, then the popup's FIGHT.

@@ -1,7 +1,8 @@
 #pragma once
 // The main scene's canvas "MainCanVas": the map page with its counters (tag "PlayerInventory"),
 // reward-path bar, stage strip, side buttons and page bar, and the panels over it (the stage popup,
-// the reward path, the stage list, the settings, the shop, the troop detail and the chest panel).
+// the reward path, the stage list, the settings, the shop, the commander and formation pages, the
+// portals with their popup, the troop detail and the chest panel).
 // Built from the scene's layout data; what the buttons do beyond the menus is handed in by the
 // scene's builder.
 #include <string_view>
@@ -17,6 +18,10 @@ class GameLevelInfo;
 class InfinityPopupPage;
 class MainMenu;
 class MenuMng;
+class PortalPopup;
+namespace engine::ui {
+class Button;
+}
 class SettingMenu;
 struct MainGameWorld;
 
@@ -38,6 +43,9 @@ struct MainGameHud {
     ChestMenuCtrl* chest = nullptr;
     engine::ui::Button* castleBtn = nullptr;  // opens the castle-defence mode
     InfinityPopupPage* infinity = nullptr;    // the Infinity entry; the app hands it the way into the mode
+    engine::Entity* portalList = nullptr;     // "PortalList": one PortalCtrl per child
+    PortalPopup* portalPopup = nullptr;
+    engine::ui::Button* portalsButton = nullptr;  // opens the portals panel
 
     // Inside an engine build scope, after the world.
     static MainGameHud Build(engine::Engine& e, const MainGameSceneLayout& layout, const MainGameWorld& world);

@@ -10,6 +10,7 @@
 #include "engine/render/ModelRenderer.h"
 #include "game/features/IdleChestCtrl.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/PreviewStage.h"
 
 namespace {
 engine::Entity* Model(engine::Engine& e, const std::string& name, engine::Transform* parent, const MainGameSceneLayout::Prop& p) {
@@ -30,6 +31,7 @@ MainGameWorld MainGameWorld::Build(engine::Engine& eng, const MainGameSceneLayou
     auto* cam = camObj->add_component<engine::Camera>();
     cam->field_of_view = L.camera_fov;
     cam->clear_color = {0.46f, 0.7f, 0.9f, 1.f};
+    cam->culling_mask &= ~PreviewStage::LAYER_BIT;  // the menus' viewer stages are not scenery
     camObj->transform().set_position(L.camera_position);
     camObj->transform().look_at(L.camera_look_at);
     engine::Entity* sun = eng.create("Sun");

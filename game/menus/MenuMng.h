@@ -57,6 +57,8 @@ public:
     void ExitCurrentMenu(eMenuDef menu);
 
     engine::Entity* CurrentMenu() const { return mCurrentMenu.get(); }
+    // Whether the scene has the page `menu` (its slot above is set).
+    bool HasPage(eMenuDef menu) const { return PageFor(menu) != nullptr; }
     // MENU_COUNT before the first page is entered.
     eMenuDef CurrentMenuDef() const;
 

@@ -1,9 +1,10 @@
 #pragma once
 // One portal button of the portal menu: which portal it stands for, its level, the seconds between
 // its spawns and the price of its next step, and its picture tinted by whether it is unlocked. The
-// scene-flow manager copies the profile's portals into these buttons; the unlock and upgrade steps
-// and the detail popup come with the portal menu. A portal whose stage is not reached yet answers a
-// tap with a shake and the stage that opens it.
+// scene-flow manager copies the profile's portals into these buttons. One step unlocks a locked
+// portal, each later one makes it spawn 0.5 s sooner; every step is paid in cash and the price grows
+// by 1.9 a step. A portal whose stage is not reached yet answers a tap with a shake and the stage
+// that opens it.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
@@ -12,7 +13,17 @@
 
 namespace engine::ui {
 class Image;
-}
+class Text;
+}  // namespace engine::ui
+
+class PortalCtrl;
+
+// What a portal button opens: the detail popup (PortalPopup), found on mDetailPopup's object.
+class PortalDetailView {
+public:
+    virtual ~PortalDetailView() = default;
+    virtual void OnEnter(PortalCtrl* portal) = 0;
+};
 
 class PortalCtrl : public engine::Behaviour {
 public:
@@ -30,6 +41,19 @@ public:
     engine::Ref<engine::Entity> mDetailPopup;
     engine::Ref<engine::ui::Image> mPortalImage;
 
+    // Integer part of COST_UP x cost, worked in tenths: in floats 1.9 x 100 comes out 189.99.
+    static int GrownPrice(int cost);
+    // What the next step charges: the stored price for the unlock, for an upgrade the grown price
+    // (the price the step stores next). The popup shows this amount, so what the player reads is
+    // what is taken.
+    int StepPrice() const;
+    bool IsMaxLevel() const { return mLevel >= MAX_LEVEL; }
+    // "Speed: 5.5s": the seconds between spawns, without trailing zeros.
+    static std::string SpeedText(float seconds);
+    // One unlock or upgrade step: refused (false) at MAX_LEVEL or when the cash is below
+    // StepPrice(); otherwise pays, stores the portal in the profile, saves and redraws.
+    bool OnUpgrade();
+
     // Stores the level, the speed and the price and tints the picture.
     void InitData(int level, float speed, int baseCost);
     void SetId(int id) { mId = id; }
@@ -40,9 +64,12 @@ public:
     bool IsStageLocked() const;
     // "Win stage 20 to unlock this portal".
     std::string UnlockCondition() const;
-    // Bound to the portal button: the detail popup, or for a portal the campaign has not opened
-    // yet, a shake and its unlock condition.
+    // Bound to the portal button: the detail popup (PortalPopup.OnEnter with this portal), or for
+    // a portal the campaign has not opened yet, a shake and its unlock condition.
     void OnOpenDetailMenu();
+
+    // Scene-set texts on the button; an empty one is skipped.
+    engine::Ref<engine::ui::Text> mLevelTxt, mSpeedTxt;
 
 private:
     void Tint();

@@ -9,9 +9,10 @@
 #include "engine/core/Tween.h"
 #include "engine/render/ModelRenderer.h"
 #include "game/data/TroopProgress.h"
+#include "game/menus/PreviewStage.h"
 
 namespace {
-// Where the viewer stands: far below the map's scenery, out of every other camera's sight.
+// Where the viewer stands: far below the map's scenery and the other viewers' stages.
 constexpr glm::vec3 kStage{0.f, -500.f, 0.f};
 // Each model's size in the frame: the horseman, the golem and the war machine are scaled down
 // so every troop fills the panel about alike.
@@ -100,7 +101,11 @@ TroopDetail3DCtrl* TroopDetail3DCtrl::Create(engine::Engine& e) {
         camObj->transform().look_at(kStage + glm::vec3(0.f, 0.85f, 0.f));
         auto* cam = camObj->add_component<engine::Camera>();
         cam->field_of_view = 27.f;
-        cam->target_view = std::string(VIEW_NAME);
+        cam->target_texture = std::string(VIEW_NAME);
+        // Only the viewers' layer: the map's camera leaves it out, and the models stand far
+        // enough from the other viewers' stages to stay out of their sight.
+        cam->culling_mask = PreviewStage::LAYER_BIT;
+        cam->far_clip = 80.f;
         cam->target_size = {576, 648};  // the panels' frames are 8:9
         cam->clear_color = {0.1f, 0.15f, 0.26f, 1.f};
         engine::Entity* table = e.create("Turntable", &root->transform());
@@ -115,6 +120,7 @@ TroopDetail3DCtrl* TroopDetail3DCtrl::Create(engine::Engine& e) {
         const auto ids = TroopProgress::DisplayOrder();
         for (std::size_t i = 0; i < ids.size(); ++i) {
             engine::Entity* m = e.create(kNames[i], &table->transform());
+            m->set_layer(PreviewStage::LAYER);
             m->transform().set_local_scale(glm::vec3(FrameScale(ids[i])));
             m->add_component<engine::ModelRenderer>("Models/Troops/" + std::to_string(ids[i]));
             m->set_active(false);

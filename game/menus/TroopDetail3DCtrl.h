@@ -1,8 +1,8 @@
 #pragma once
 // The troop viewer behind the detail panels: one model per troop the menus show, turning slowly
-// before a camera of its own. The camera draws into the offscreen view VIEW_NAME, which the panels
-// show in a picture (RawImage::render_texture), so the model sits inside the panel's frame and never
-// in the map's scenery. The first viewer is kept across scene loads; a later copy removes itself.
+// before a camera of its own. The camera draws the viewers' layer (PreviewStage::LAYER) into the
+// texture VIEW_NAME, which the panels show in a picture (RawImage::render_texture), so the model
+// sits inside the panel's frame and never in the map's scenery. The first viewer is kept across scene loads; a later copy removes itself.
 #include <array>
 #include <string_view>
 

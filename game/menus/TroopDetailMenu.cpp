@@ -13,7 +13,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/TroopProgress.h"
-#include "game/menus/FitColumn.h"
+#include "game/menus/FitHeight.h"
 #include "game/menus/MenuPage.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
@@ -274,8 +274,8 @@ TroopDetailMenu* TroopDetailMenu::Create(engine::Engine& e, engine::Transform* c
         root->add_component<MenuUIComponent>()->mMenuDef = MENU_TROOP_DETAIL;
         menu = root->add_component<TroopDetailMenu>();
         menu->m3dTexture = std::string(TroopDetail3DCtrl::VIEW_NAME);
-        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), ui::NodeSpec::stretch());
-        column->add_component<FitColumn>()->design_size = {1080.f, 1800.f};
+        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), At({0.5f, 0.5f}, {1080.f, 1800.f}, {0.f, 0.f}));
+        column->add_component<FitHeight>()->mDesignHeight = 1800.f;
         engine::Transform* r = &column->transform();
 
         ui::Button* close = PlateButton(e, "Close", r, "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -80.f}));

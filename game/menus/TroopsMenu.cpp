@@ -9,7 +9,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/TroopProgress.h"
-#include "game/menus/FitColumn.h"
+#include "game/menus/FitHeight.h"
 #include "game/menus/InitialTroopCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuUIComponent.h"
@@ -226,9 +226,8 @@ TroopsMenu* TroopsMenu::Create(engine::Engine& e, engine::Transform* canvas) {
         root->add_component<ui::Image>()->color = {0.08f, 0.12f, 0.2f, 1.f};
         root->add_component<MenuUIComponent>()->mMenuDef = MENU_TROOP;
         menu = root->add_component<TroopsMenu>();
-        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), ui::NodeSpec::stretch());
-        auto* fit = column->add_component<FitColumn>();
-        fit->design_size = {1080.f, 1820.f};
+        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), At({0.5f, 0.5f}, {1080.f, 1820.f}, {0.f, 0.f}));
+        column->add_component<FitHeight>()->mDesignHeight = 1820.f;
         engine::Transform* r = &column->transform();
 
         // Counters and the way back along the top, as on the shop page.

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/data/ArmyConfig.h"
-#include "game/menus/FitColumn.h"
+#include "game/menus/FitHeight.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/TroopMenuNames.h"
 
@@ -39,8 +39,8 @@ newTroopDetailMenu* newTroopDetailMenu::Create(engine::Engine& e, engine::Transf
         root->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.7f};
         menu = root->add_component<newTroopDetailMenu>();
         // The panel stays whole on a short screen (a wide window): scaled down to fit.
-        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), ui::NodeSpec::stretch());
-        column->add_component<FitColumn>()->design_size = {1080.f, 1000.f};
+        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), At({0.5f, 0.5f}, {1080.f, 1000.f}, {0.f, 0.f}));
+        column->add_component<FitHeight>()->mDesignHeight = 1000.f;
         ui::Image* panel = MenuWidgets::Picture(e, "Panel", &column->transform(), "Sprites/UI/panel_blue",
                                                 At({0.5f, 0.5f}, {860.f, 900.f}, {0.f, 0.f}), true);
         engine::Transform* p = &panel->transform();

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/data/ArmyConfig.h"
-#include "game/menus/FitColumn.h"
+#include "game/menus/FitHeight.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/TroopDetail3DCtrl.h"
 #include "game/menus/TroopMenuNames.h"
@@ -48,8 +48,8 @@ unlockTroopMenu* unlockTroopMenu::Create(engine::Engine& e, engine::Transform* c
         root->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.7f};  // dims and blocks what is under it
         menu = root->add_component<unlockTroopMenu>();
         // The panel stays whole on a short screen (a wide window): scaled down to fit.
-        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), ui::NodeSpec::stretch());
-        column->add_component<FitColumn>()->design_size = {1080.f, 1240.f};
+        engine::Entity* column = ui::make_node(e, "Column", &root->transform(), At({0.5f, 0.5f}, {1080.f, 1240.f}, {0.f, 0.f}));
+        column->add_component<FitHeight>()->mDesignHeight = 1240.f;
         ui::Image* panel = MenuWidgets::Picture(e, "Panel", &column->transform(), "Sprites/UI/panel_blue",
                                                 At({0.5f, 0.5f}, {860.f, 1140.f}, {0.f, 0.f}), true);
         engine::Transform* p = &panel->transform();

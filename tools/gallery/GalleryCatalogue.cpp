@@ -23,13 +23,14 @@ std::vector<GallerySection> gallery_catalogue() {
     s.push_back({"Jungle Force", ids("Models/Troops/", {300, 301, 302, 303})});
     s.push_back({"Castle Raiders", ids("Models/Troops/", {500, 501, 502, 503})});
     s.push_back({"Bosses", ids("Models/Bosses/", {0, 1, 2, 3, 4, 5})});
-    s.push_back({"Buildings and Shots",
-                 {"Models/Towers/PlayerPortal", "Models/Towers/EnemySpawner", "Models/Props/Chest", "Models/Projectiles/Arrow",
+    s.push_back({"Commanders, Buildings and Shots",
+                 {"Models/Commanders/0", "Models/Commanders/1", "Models/Commanders/2", "Models/Towers/PlayerPortal",
+                  "Models/Towers/EnemySpawner", "Models/Props/Chest", "Models/Props/Plinth", "Models/Projectiles/Arrow",
                   "Models/Projectiles/FireBall", "Models/Projectiles/Shell"}});
     s.push_back({"Battlefield",
                  {"Models/Battlefield/Ground", "Models/Battlefield/Lane", "Models/Battlefield/Rocks", "Models/Battlefield/Tree",
                   "Models/Battlefield/PineTree", "Models/Battlefield/Bush", "Models/Battlefield/Fence", "Models/Battlefield/Barricade",
-                  "Models/Battlefield/Wall", "Models/Battlefield/Banner"}});
+                  "Models/Battlefield/Wall", "Models/Battlefield/Banner", "Models/Props/DrillGround"}});
     std::vector<std::string> fx;
     fx.reserve(kEffectKindCount);
     for (int i = 0; i < kEffectKindCount; ++i) fx.push_back("effect:" + std::string(effect_kind_name(static_cast<EffectKind>(i))));

@@ -128,11 +128,11 @@ TEST_F(FrameBookkeepingTest, EndOfFrameCompactionLeavesExactlyTheSurvivorsInOrde
     struct Mark : Behaviour {};
     std::vector<Entity*> roots;
     for (int i = 0; i < 8; ++i) {
-        Entity* r = engine.create("r" + std::to_string(i));
+        Entity* r = engine.create(std::string("r") + std::to_string(i));
         r->set_tag(i % 2 ? "Odd" : "Even");
         r->add_component<Mark>();
         r->add_component<Mark>();
-        Entity* kid = engine.create("k" + std::to_string(i), &r->transform());
+        Entity* kid = engine.create(std::string("k") + std::to_string(i), &r->transform());
         kid->set_tag(i % 2 ? "Odd" : "Even");
         kid->add_component<Mark>();
         roots.push_back(r);

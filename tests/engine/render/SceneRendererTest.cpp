@@ -311,21 +311,25 @@ TEST(SceneRendererAttach, TheRendererMeasuresTextWhileAttached) {
     EXPECT_EQ(headlessSize, headless::fixed_text_size("Gold", 10.f, false));
 }
 
-// A camera with a target view draws the models under its parent into that view, and only there;
-// it never becomes the screen's camera.
+// A viewer's stage: its camera under it draws the models of its layer into its texture, and only
+// there (the screen's camera leaves that layer out); it never becomes the screen's camera, and a
+// hidden stage draws nothing.
 TEST(SceneRendererFill, AnOffscreenCameraDrawsItsStageIntoItsViewAlone) {
     Scene s;
     Entity* cam = s.camera();
+    cam->get_component<Camera>()->culling_mask &= ~(1u << 21);
     Entity* stage = s.engine.create("Viewer");
     stage->transform().set_position({0.f, -500.f, 0.f});
     Entity* viewCam = s.engine.create("ViewCamera", &stage->transform());
     viewCam->transform().set_local_position({0.f, 1.f, -4.f});
     auto* vc = viewCam->add_component<Camera>();
-    vc->target_view = "Viewer";
+    vc->target_texture = "Viewer";
+    vc->culling_mask = 1u << 21;
     vc->target_size = {320, 400};
     vc->clear_color = {0.2f, 0.f, 0.f, 1.f};
     Entity* turntable = s.engine.create("Turntable", &stage->transform());
     Entity* shown = s.engine.create("Shown", &turntable->transform());
+    shown->set_layer(21);
     shown->add_component<ModelRenderer>("Models/Troops/7");
     s.troop("OnTheField", {1.f, 0.f, 2.f});
 
@@ -349,6 +353,43 @@ TEST(SceneRendererFill, AnOffscreenCameraDrawsItsStageIntoItsViewAlone) {
     s.runner.run_frames(1);
     EXPECT_TRUE(s.renderer.list().views.empty());
     EXPECT_EQ(s.renderer.list().world.models.size(), 1u);
+}
+
+// A camera drawing into a texture gets a view of its own with the models of its layers; it is
+// never the main camera, and the main view leaves out the layers its camera's mask leaves out.
+TEST(SceneRendererFill, TextureCamerasDrawTheirLayersIntoViewsOfTheirOwn) {
+    Scene s;
+    Entity* main = s.camera();
+    main->get_component<Camera>()->culling_mask &= ~(1u << 20);
+    Entity* viewCam = s.engine.create("Viewer Camera");  // before any other: still not the main one
+    viewCam->transform().set_position({0.f, 2.f, 600.f});
+    auto* vc = viewCam->add_component<Camera>();
+    vc->target_texture = "Viewer";
+    vc->target_size = {320, 200};
+    vc->culling_mask = 1u << 20;
+    vc->clear_color = {0.5f, 0.f, 0.f, 1.f};
+    s.troop("On the map", {1.f, 0.f, 2.f});
+    Entity* shown = s.troop("In the viewer", {0.f, 0.f, 600.f}, "Models/Troops/100");
+    shown->set_layer(20);
+    s.runner.run_frames(1);
+
+    const auto& list = s.renderer.list();
+    EXPECT_EQ(Camera::main(), main->get_component<Camera>());
+    EXPECT_EQ(list.world.camera.position, main->transform().position());
+    ASSERT_EQ(list.world.models.size(), 1u);
+    EXPECT_EQ(list.world.models[0].model, s.renderer.models().find("Models/Troops/0"));
+    ASSERT_EQ(list.views.size(), 1u);
+    const auto& v = list.views[0];
+    EXPECT_EQ(v.name, "Viewer");
+    EXPECT_EQ(v.size, glm::ivec2(320, 200));
+    EXPECT_EQ(v.world.camera.position, viewCam->transform().position());
+    EXPECT_EQ(v.world.clear_color, (render::Color{0.5f, 0.f, 0.f, 1.f}));
+    ASSERT_EQ(v.world.models.size(), 1u);
+    EXPECT_EQ(v.world.models[0].model, s.renderer.models().find("Models/Troops/100"));
+
+    viewCam->set_active(false);  // a hidden viewer draws nothing
+    s.runner.run_frames(1);
+    EXPECT_TRUE(s.renderer.list().views.empty());
 }
 
 // A frame on a scaled node draws thinner rims cut from the same picture pixels.

@@ -25,7 +25,10 @@ protected:
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string path = "GameData/ArmyConfig/Troops/t" + std::to_string(i);
             Resource(path, files[i].second);
-            index += (i ? "," : "") + std::string("{\"filePath\":\"") + path + "\"}";
+            if (i) index += ",";
+            index += "{\"filePath\":\"";
+            index += path;
+            index += "\"}";
         }
         Resource("GameData/ArmyConfig/armyConfig", index + "]}");
         ArmyConfig::Instance().InitTroopData("GameData/ArmyConfig/armyConfig");

@@ -23,12 +23,15 @@ protected:
     std::vector<UpdateInventory*> Displays() const { return mEngine->find_objects_of_type<UpdateInventory>(true); }
     // The counters on screen (the map's or the shop's) show what the inventory holds.
     void ExpectShownCountersOnTheInventory() const {
-        ASSERT_EQ(Displays().size(), 3u);  // the map's, the shop's and the troops page's
+        // The map's and the shop's, the troops page's, and the cash counters of the commander and
+        // formation pages.
+        ASSERT_EQ(Displays().size(), 5u);
         int shown = 0;
         for (UpdateInventory* d : Displays()) {
             if (!d->entity().active_in_hierarchy()) continue;
             ++shown;
             SCOPED_TRACE(d->entity().parent()->name());
+            ASSERT_TRUE(d->TxGold && d->TxGem) << "the map and the shop count both currencies";
             EXPECT_EQ(d->TxGold->text, std::to_string(Held(ITEM_COIND)));
             EXPECT_EQ(d->TxGem->text, std::to_string(Held(ITEM_CASH)));
         }

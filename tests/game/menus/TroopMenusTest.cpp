@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "game/data/ShopMng.h"
 #include "game/data/ShopOffers.h"
 #include "game/data/TroopProgress.h"
@@ -14,6 +15,7 @@
 #include "game/menus/InitialTroopCtrl.h"
 #include "game/menus/MenuMng.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/PreviewStage.h"
 #include "game/menus/ShopMenu.h"
 #include "game/menus/TroopDetail3DCtrl.h"
 #include "game/menus/TroopDetailMenu.h"
@@ -347,3 +349,32 @@ TEST(TroopDetailStats, SpeedsAndRangeReadWithOneDecimalTheMoveSpeedPlain) {
 }
 
 }  // namespace
+
+// The troop viewer shares the viewers' layer with the commander and formation stages: each
+// texture camera draws that layer alone, the map's camera leaves it out, and no viewer's camera
+// reaches another viewer's stage.
+TEST_F(TroopMenusTest, TheTroopViewerDrawsOnlyItsOwnStage) {
+    Build();
+    OpenDetail(0);
+    TroopDetail3DCtrl* viewer = TroopDetail3DCtrl::Instance();
+    ASSERT_NE(viewer, nullptr);
+    for (int id : TroopProgress::DisplayOrder()) EXPECT_EQ(viewer->ModelFor(id)->layer(), PreviewStage::LAYER) << id;
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::Camera::main()->culling_mask & PreviewStage::LAYER_BIT, 0u);
+
+    std::vector<engine::Camera*> viewers;
+    for (engine::Camera* c : mEngine->find_objects_of_type<engine::Camera>(true))
+        if (c->draws_offscreen()) viewers.push_back(c);
+    ASSERT_GE(viewers.size(), 3u);  // troops, commanders, formations
+    bool troopViewer = false;
+    for (engine::Camera* c : viewers) {
+        SCOPED_TRACE(c->target_texture);
+        troopViewer |= c->target_texture == TroopDetail3DCtrl::VIEW_NAME;
+        EXPECT_EQ(c->culling_mask, PreviewStage::LAYER_BIT);
+        for (engine::Camera* other : viewers) {
+            if (other == c) continue;
+            EXPECT_GT(glm::distance(c->transform().position(), other->transform().position()), c->far_clip + 20.f);
+        }
+    }
+    EXPECT_TRUE(troopViewer);
+}
