@@ -573,8 +573,10 @@ MainGameHud MainGameHud::Build(engine::Engine& eng, const MainGameSceneLayout& L
     ui::Button* stages = SideButton(eng, "StagesBtn", &side->transform(), {1.f, 1.f}, {-100.f, -600.f}, "Sprites/UI/icon_play", "Stages");
     // The castle-defence mode opens in a scene of its own; the app shell binds the button.
     hud.castleBtn = SideButton(eng, "CastleBtn", &side->transform(), {1.f, 1.f}, {-100.f, -800.f}, "Sprites/UI/chest_rare", "Castle");
+    // Bottom right, beside PLAY and across from Portals: the left column's third place would
+    // cover the stage strip's second stage.
     ui::Button* infinityBtn =
-        SideButton(eng, "InfinityBtn", &side->transform(), {0.f, 1.f}, {100.f, -800.f}, InfinityItemIcon(ITEM_INFINITY_GEM), "Infinity");
+        SideButton(eng, "InfinityBtn", &side->transform(), {1.f, 0.f}, {-100.f, 340.f}, InfinityItemIcon(ITEM_INFINITY_GEM), "Infinity");
     ui::Button* settings = MakeButton(eng, "SettingBtn", pg, "Sprites/UI/button_grey", At({1.f, 1.f}, {110.f, 110.f}, {-70.f, -80.f}));
     Picture(eng, "Icon", &settings->transform(), "Sprites/UI/icon_settings", ui::NodeSpec::stretch(16.f))->raycast_target = false;
     sideMenu->DailyNotification = dailyBadge;
