@@ -8,6 +8,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FrameCounter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -591,11 +592,7 @@ void GamePlay::tick() {
             mMageSkillChoosen = 0;
         }
     }
-    // Real frame time: at time scale 0 (paused) the scaled one is 0 and 1 / 0 means nothing.
-    if (mFpsTxt) {
-        const float dt = engine().clock().unscaled_delta_time();
-        mFpsTxt->set_text(std::to_string(dt > 0.f ? static_cast<int>(1.f / dt) : 0));
-    }
+    if (mFpsTxt) engine::ui::update_frame_counter(*mFpsTxt);
 }
 
 void GamePlay::OnUseMageSkill(glm::vec3 targetPos) {

@@ -1,5 +1,7 @@
 #include "game/castle/CastleDefenceMng.h"
 
+#include "engine/ui/FrameCounter.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -112,9 +114,7 @@ void CastleDefenceMng::on_start() {
 }
 
 void CastleDefenceMng::tick() {
-    if (!fps) return;
-    const float dt = engine::Time::delta_time();
-    if (dt > 0.f) fps->set_text("FPS: " + std::to_string(static_cast<int>(1.f / dt)));
+    if (fps) engine::ui::update_frame_counter(*fps, "FPS: ");
 }
 
 CastleStageReward CastleDefenceMng::StageReward(int s) {

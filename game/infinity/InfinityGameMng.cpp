@@ -1,5 +1,7 @@
 #include "game/infinity/InfinityGameMng.h"
 
+#include "engine/ui/FrameCounter.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
@@ -186,10 +188,7 @@ int InfinityGameMng::Remaining(CharacterType side, const engine::Entity* dying) 
 }
 
 void InfinityGameMng::tick() {
-    if (FPS) {
-        const float dt = engine().clock().unscaled_delta_time();
-        FPS->set_text(std::to_string(dt > 0.f ? static_cast<int>(1.f / dt) : 0));
-    }
+    if (FPS) engine::ui::update_frame_counter(*FPS);
     if (mPhase != Phase::Fighting) return;
     const bool tapped = engine().input().pointer_down() && engine().clock().time_scale() > 0.f;
     mSpeedValue = InfinityRules::SliderStep(mSpeedValue, mBoostSliderDownSpd, engine().clock().delta_time(), tapped, mConfig->tapPoints);

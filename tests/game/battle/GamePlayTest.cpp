@@ -1,5 +1,6 @@
 #include "GamePlayFixture.h"
 
+#include "engine/core/DevOverlay.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/BoosterItemCtrl.h"
@@ -250,6 +251,17 @@ TEST_F(GamePlayTest, BannersShowTheirTextForOneSecond) {
     EXPECT_EQ(banners(), std::vector<std::string>{GamePlay::ATTACK_TEXT});
     StepSeconds(GamePlay::BANNER_TIME + 0.1);
     EXPECT_TRUE(banners().empty());
+}
+
+TEST_F(GamePlayTest, TheFrameCounterShowsOnlyWithTheDeveloperOverlay) {
+    Open(1);
+    StepSeconds(0.2);
+    ASSERT_TRUE(gp->mFpsTxt);
+    EXPECT_FALSE(gp->mFpsTxt->entity().active_self());
+    eng->service<engine::DevOverlay>().shown = true;
+    StepSeconds(0.2);
+    EXPECT_TRUE(gp->mFpsTxt->entity().active_self());
+    EXPECT_NE(gp->mFpsTxt->text, "");
 }
 
 TEST_F(GamePlayTest, PanelsSlideInFromTheirStartPositions) {
