@@ -55,8 +55,10 @@ void Preferences::load_locked() {
     const auto text = mStorage.read(mFile);
     if (!text) return;  // first run
 
-    const ordered_json j = ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    std::string problem = j.is_discarded() ? std::string("it is not valid JSON") : shape_problem(j);
+    std::string problem;
+    const std::optional<ordered_json> parsed = json::try_parse(*text, &problem);
+    const ordered_json j = parsed.value_or(ordered_json());
+    if (parsed) problem = shape_problem(j);
     if (!problem.empty()) {
         const auto aside = mStorage.move_aside(mFile);
         mDamagedCopy = aside.value_or("");

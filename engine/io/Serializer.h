@@ -230,13 +230,14 @@ bool from_json(const ordered_json& j, T& value) {
     }
 }
 
-// Parses text and reads it into value. False, with value untouched, when the text is not JSON or
-// its top level has the wrong type (an array where a class is expected).
+// Parses text and reads it into value. False, with value untouched, when the text is not JSON (or
+// is JSON that json::parse refuses) or its top level has the wrong type (an array where a class is
+// expected).
 template <class T>
 bool from_json_string(std::string_view text, T& value) {
-    const ordered_json j = ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return false;
-    return from_json(j, value);
+    const std::optional<ordered_json> j = json::try_parse(text);
+    if (!j) return false;
+    return from_json(*j, value);
 }
 
 }  // namespace engine::serial

@@ -248,6 +248,8 @@ TEST(ReplayFileTest, BadFilesNameTheKey) {
         {with("files", nlohmann::ordered_json{{"../p.abx", "x"}}), "files.../p.abx"},
         {with("files", nlohmann::ordered_json{{"/etc/passwd", "x"}}), "files./etc/passwd"},
         {with("ads", nlohmann::ordered_json::array({"maybe"})), "ads[0]"},
+        // Refused as a whole document, before any tree is built.
+        {"{\"ads\":" + std::string(200000, '[') + std::string(200000, ']') + "}", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
