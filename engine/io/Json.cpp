@@ -185,6 +185,12 @@ std::string read_tree(std::string_view text, ordered_json& out) {
         return "the document is nested deeper than " + std::to_string(kMaxDepth) + " levels at " +
                position_text(text, depth_position(text));
     }
+    if (builder.error_id() == 406) {
+        // A number past the largest double: the reader stops just after it.
+        const std::size_t end = std::min(builder.error_at(), text.size());
+        const std::size_t start = end >= builder.last_token().size() ? end - builder.last_token().size() : 0;
+        return "the number " + builder.last_token() + " at " + position_text(text, start) + " is too large";
+    }
     if (builder.error_byte() > 0 || builder.error_id() / 100 == 1) {
         // nlohmann counts the offending byte itself (1-based); point at it.
         const std::size_t at = builder.error_byte() > 0 ? builder.error_byte() - 1 : 0;

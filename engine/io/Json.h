@@ -44,8 +44,8 @@ inline constexpr std::size_t kMaxDepth = 256;
 
 // The one way JSON text becomes a tree: every file the game reads, content, saves, preferences,
 // replays and the services' files, comes through here. Throws ContentError("file", "", reason) with
-// the line and column for a syntax error ("JSON syntax error at line L, column C: ...") or a
-// document nested deeper than kMaxDepth.
+// the line and column for a syntax error ("JSON syntax error at line L, column C: ..."), a document
+// nested deeper than kMaxDepth, or a number too large for a double (1e999).
 ordered_json parse(std::string_view text, const std::string& file);
 
 // The same reading for callers that treat a bad file as damaged rather than as an error: nullopt,

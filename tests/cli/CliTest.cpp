@@ -41,6 +41,14 @@ protected:
         Write(Tmp() / "not-json.replay", "this is not JSON\n");
         Write(Tmp() / "object.replay", "{\"a\": 1}\n");
         Write(Tmp() / "garbage.abx", "%%% not a save file %%%\n");
+        // A number past the largest double, in every reader a command line reaches.
+        Write(Tmp() / "huge-number.json", "{\"a\": 1e999}\n");
+        Write(Tmp() / "huge-number.replay", "{\"format\": \"portal-legions-replay\", \"stage\": 1e999}\n");
+        Write(Tmp() / "huge-number.abx", "eyJhIjogMWU5OTl9\n");  // {"a": 1e999}
+        fs::create_directories(Tmp() / "huge-save");
+        Write(Tmp() / "huge-save" / "p.abx", "eyJhIjogMWU5OTl9\n");
+        fs::create_directories(Tmp() / "huge-content" / "GameData" / "BattleConfig");
+        Write(Tmp() / "huge-content" / "GameData" / "BattleConfig" / "BattleConfig.json", "{\"Battles\": [{\"id\": 1e999}]}\n");
     }
 
     fs::path Tmp() const { return mScratch.path(); }
@@ -147,6 +155,29 @@ const CliCase kCases[] = {
     {"ReplayNotAReplay", {"sim", "--replay", "{tmp}/object.replay"}, 2, Stream::Err, "object.replay: key 'format'"},
     {"SaveGarbage", {"data", "save-decode", "{tmp}/garbage.abx"}, 2, Stream::Err, "garbage.abx: not a save file"},
     {"SaveEncodeNotJson", {"data", "save-encode", "{tmp}/not-json.replay"}, 2, Stream::Err, "not-json.replay: JSON syntax error"},
+    {"SaveEncodeNumberTooLarge",
+     {"data", "save-encode", "{tmp}/huge-number.json"},
+     2,
+     Stream::Err,
+     "huge-number.json: the number 1e999 at line 1, column 7 is too large"},
+    {"SaveDecodeNumberTooLarge",
+     {"data", "save-decode", "{tmp}/huge-number.abx"},
+     2,
+     Stream::Err,
+     "huge-number.abx: decodes, but not to JSON: the number 1e999 at line 1, column 7 is too large"},
+    {"ReplayNumberTooLarge",
+     {"sim", "--replay", "{tmp}/huge-number.replay"},
+     2,
+     Stream::Err,
+     "huge-number.replay: the number 1e999 at line 1, column 46 is too large"},
+    {"ContentNumberTooLarge",
+     {"check-content", "--content", "{tmp}/huge-content"},
+     1,
+     Stream::Out,
+     "GameData/BattleConfig/BattleConfig.json: (file): the number 1e999 at line 1, column 21 is too large"},
+    {"TableNumberTooLarge", {"data", "stages", "--content", "{tmp}/huge-content"}, 1, Stream::Err, "the number 1e999 at line 1, column 21"},
+    // A save the number spoils is a damaged save: kept aside, the player told, a new game shown.
+    {"ProfileNumberTooLarge", {"data", "profile", "--data-dir", "{tmp}/huge-save"}, 0, Stream::Err, "p.abx.damaged-1"},
     {"CampaignInAPlayersFolder", {"campaign", "--data-dir", "{tmp}/used"}, 2, Stream::Err, "is not empty"},
 
     // Paths that cannot be written (/proc takes no new files, not even from root), reported before

@@ -145,6 +145,10 @@ TEST(Json, HostileDocumentsAreRefusedWithWhereAndWhy) {
         {"deep after a string with brackets", "{\"s\":\"[[[[\\\"[[\",\"t\":" + nested(300, "[", "", "]") + "}",
          "nested deeper than 256 levels at line 1, column 276"},
         {"just at the limit", nested(256, "[", "", "]"), ""},
+        {"a number past a double", "{\n  \"x\": 1e999}", "the number 1e999 at line 2, column 8 is too large"},
+        {"a negative one", "[-2e400]", "the number -2e400 at line 1, column 2 is too large"},
+        {"a tiny number reads as zero", "[1e-999]", ""},
+        {"a huge whole number reads as a double", "[123456789012345678901234567890]", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -164,6 +168,7 @@ TEST(Json, HostileDocumentsAreRefusedWithWhereAndWhy) {
             EXPECT_EQ(e.reason(), problem);
         }
     }
+    EXPECT_EQ(engine::json::try_parse("[1e999]").has_value(), false);  // no problem asked for: still refused
 }
 
 // Every file the game reads becomes a tree through json::parse (or try_parse), the one reader with
