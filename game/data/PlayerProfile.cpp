@@ -47,6 +47,7 @@ void PlayerProfile::LoadData() {
     const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
 
     if (!st.exists(saveFile)) {
+        if (RestoreMissingSave()) return;
         IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
         return;
     }
@@ -79,6 +80,29 @@ void PlayerProfile::LoadData() {
     IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
 }
 
+bool PlayerProfile::RestoreMissingSave() {
+    engine::Storage& st = engine::storage();
+    const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
+    // No save but a backup: the save was lost (removed by hand, a cleaning tool, a card taken out
+    // mid-write). The backup holds the player's progress; a new game would hide it and, two saves
+    // later, write over it.
+    const std::optional<std::string> backup = st.read(BACKUP_FILE);
+    if (!backup) return false;
+    if (auto restored = Decode(*backup)) {
+        if (!st.write(saveFile, *backup)) engine::log::error(saveFile, ": could not restore the backup");
+        engine::log::warn(saveFile, ": missing; restored from ", BACKUP_FILE);
+        Slot().notice = "Your save file was missing. Your progress was restored from the last good save.";
+        ReplaceInstanceWith(std::move(restored));
+        return true;
+    }
+    // A damaged backup alone is kept aside, where the saves of the new game cannot reach it.
+    const std::optional<std::string> aside = st.move_aside(BACKUP_FILE);
+    const std::string kept = aside ? "It was kept as \"" + *aside + "\"." : "It could not be moved aside.";
+    engine::log::error(saveFile, ": missing, and ", BACKUP_FILE, " cannot be decoded or parsed; ", kept);
+    Slot().notice = "Your save file was missing and its backup was damaged. " + kept + " A new game was started.";
+    return false;
+}
+
 bool PlayerProfile::SaveProfile() {
     engine::Storage& st = engine::storage();
     const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
@@ -88,6 +112,9 @@ bool PlayerProfile::SaveProfile() {
     // aside rather than overwritten.
     if (const auto old = st.read(saveFile)) {
         if (Decode(*old)) {
+            // A damaged backup (left by an older build, or by a damaged pair found at load) is
+            // kept aside rather than written over.
+            if (const auto bak = st.read(BACKUP_FILE); bak && !Decode(*bak)) st.move_aside(BACKUP_FILE);
             if (!st.write(BACKUP_FILE, *old)) engine::log::warn(BACKUP_FILE, ": could not keep the backup");
         } else if (!st.move_aside(saveFile)) {
             engine::log::error(saveFile, ": damaged and cannot be moved aside; not saving over it");

@@ -22,10 +22,11 @@ public:
     static PlayerProfile& Instance();
 
     // Loads the live profile: from "p.abx" when it exists (a fresh object replaces Instance, so the
-    // next call reads the file again), else from the initial profile resource. A file that cannot
-    // be decoded or parsed is moved aside, never lost; the backup is restored in its place when it
-    // is good, otherwise the player starts from the initial profile. Either way the player is told
-    // once (TakeLoadNotice).
+    // next call reads the file again), else from the backup when only that exists, else from the
+    // initial profile resource. A file that cannot be decoded or parsed is moved aside, never lost;
+    // the backup is restored in its place when it is good, otherwise the player starts from the
+    // initial profile. Whenever a file was missing or damaged the player is told once
+    // (TakeLoadNotice).
     void LoadData();
     // Writes Instance (whichever object this is) atomically, keeping the previous good save as the
     // backup. False when the data folder could not be written (the old save is then untouched).
@@ -83,6 +84,8 @@ private:
     // Decoded and parsed "p.abx"-style text, or nullptr when it is damaged.
     static std::unique_ptr<PlayerProfile> Decode(std::string_view fileText);
     void ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh);
+    // "p.abx" is missing: restores a good backup (true), or keeps a damaged one aside (false).
+    bool RestoreMissingSave();
 
     ArmyProfile mArmy;
     Inventory mInventory;

@@ -257,6 +257,68 @@ TEST_F(PlayerProfileTest, DamagedSaveWithoutBackupStartsANewProfile) {
     EXPECT_TRUE(St().exists("p.abx.damaged-2"));
 }
 
+// Only the backup is left: it is the player's progress, never a new game that two saves later
+// writes over it. A damaged lone backup is kept aside where those saves cannot reach it.
+TEST_F(PlayerProfileTest, AMissingSaveComesBackFromAGoodBackup) {
+    SaveProgress();
+    P().WinBattle(2, 1);
+    ASSERT_TRUE(P().SaveProfile());  // the backup now holds stage 1 won, the save stages 1 and 2
+    const std::string backup = *St().read(PlayerProfile::BACKUP_FILE);
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> bak;  // the backup left beside no save; nullopt: none
+        int currentBattle;               // what the player finds
+        const char* told;                // a piece of the notice; "" for none
+    };
+    const Case cases[] = {
+        {"a good backup", backup, 2, "restored from the last good save"},
+        {"a damaged backup", "%%%%", 1, "p.abx.bak.damaged-1"},
+        {"no backup", std::nullopt, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Data());
+        if (c.bak) {
+            ASSERT_TRUE(St().write(PlayerProfile::BACKUP_FILE, *c.bak));
+        }
+        Restart();
+        P().LoadData();
+        EXPECT_EQ(P().GetCurrentBattleID(), c.currentBattle);
+        const auto notice = PlayerProfile::TakeLoadNotice();
+        EXPECT_EQ(notice.has_value(), *c.told != '\0');
+        if (notice) {
+            EXPECT_NE(notice->find(c.told), std::string::npos) << *notice;
+        }
+        EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // told once
+        if (c.currentBattle == 2) {
+            EXPECT_EQ(*St().read("p.abx"), backup);  // written back, so the next load reads a save again
+            Reload();
+            EXPECT_EQ(P().GetArmyProfile().GetListArmies().size(), 2u);
+            EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+        }
+        // Two saves of whatever was loaded keep every earlier file: the good backup stays good, a
+        // damaged one stays aside.
+        ASSERT_TRUE(P().SaveProfile());
+        ASSERT_TRUE(P().SaveProfile());
+        if (c.bak == backup) {
+            PlayerProfile kept;
+            ASSERT_TRUE(PlayerProfile::FromJson(GlobalDefine::Base64Decode(*St().read(PlayerProfile::BACKUP_FILE)), kept));
+            EXPECT_EQ(kept.GetCurrentBattleID(), 2);
+        } else if (c.bak) {
+            EXPECT_EQ(*St().read("p.abx.bak.damaged-1"), *c.bak);
+        }
+    }
+}
+
+TEST_F(PlayerProfileTest, ADamagedBackupIsKeptAsideRatherThanSavedOver) {
+    SaveProgress();
+    ASSERT_TRUE(St().write(PlayerProfile::BACKUP_FILE, "%%%%"));
+    ASSERT_TRUE(P().SaveProfile());  // the good save becomes the backup; the damaged one goes aside
+    EXPECT_EQ(*St().read("p.abx.bak.damaged-1"), "%%%%");
+    EXPECT_NE(*St().read(PlayerProfile::BACKUP_FILE), "%%%%");
+}
+
 TEST_F(PlayerProfileTest, WrongTypesReadAsDefaults) {
     WriteSave(GlobalDefine::Base64Encode(R"({"mArmy":{"mListArmies":[{"ArmyId":"zero","ArmyLevel":3},7],"mSelectedFormId":[1]},)"
                                          R"("mInventory":{"mItemList":{"mId":0}},"mCurrentBattleID":"12","mHegistInfinitiBattle":4.0,)"
