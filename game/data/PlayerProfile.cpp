@@ -4,6 +4,7 @@
 
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
+#include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/data/DataEvents.h"
@@ -26,11 +27,24 @@ bool PlayerProfile::FromJson(std::string_view json, PlayerProfile& out) {
     return true;
 }
 
-std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText) {
+std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText, std::string* problem) {
+    auto refuse = [&](std::string why) -> std::unique_ptr<PlayerProfile> {
+        if (problem) *problem = std::move(why);
+        return nullptr;
+    };
     const auto json = GlobalDefine::TryBase64Decode(fileText);
-    if (!json) return nullptr;
+    if (!json) return refuse("the text is not Base64");
+    std::string why;
+    const std::optional<engine::ordered_json> tree = engine::json::try_parse(*json, &why);
+    if (!tree) return refuse(why);
+    if (!tree->is_object()) return refuse("the save is not a JSON object");
+    // The game writes every member, so a save without one lost it: taken as it is, its defaults
+    // would stand in for the player's progress, and the next save would rotate it into the backup.
     auto fresh = std::make_unique<PlayerProfile>();
-    if (!FromJson(*json, *fresh)) return nullptr;
+    const std::vector<std::string> faults = engine::serial::from_json_strict(*tree, *fresh);
+    if (!faults.empty()) {
+        return refuse(faults.front() + (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : ""));
+    }
     return fresh;
 }
 
@@ -52,18 +66,19 @@ void PlayerProfile::LoadData() {
         return;
     }
     const std::optional<std::string> text = st.read(saveFile);
+    std::string problem = "it cannot be read";
     if (text) {
-        if (auto fresh = Decode(*text)) {
+        if (auto fresh = Decode(*text, &problem)) {
             ReplaceInstanceWith(std::move(fresh));
             return;
         }
     }
 
-    // The save cannot be read. Keep it for the player (and for us), then fall back on the last
-    // good save, and only without one on a new profile.
+    // The save cannot be read whole. Keep it for the player (and for us), then fall back on the
+    // last good save, and only without one on a new profile.
     const std::optional<std::string> aside = st.move_aside(saveFile);
     const std::string kept = aside ? "It was kept as \"" + *aside + "\"." : "It could not be moved aside.";
-    engine::log::error(saveFile, ": cannot be decoded or parsed; ", kept);
+    engine::log::error(saveFile, ": damaged: ", problem, "; ", kept);
 
     const std::optional<std::string> backup = st.read(BACKUP_FILE);
     std::unique_ptr<PlayerProfile> restored = backup ? Decode(*backup) : nullptr;

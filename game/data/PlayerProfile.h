@@ -28,8 +28,9 @@ public:
     // initial profile. Whenever a file was missing or damaged the player is told once
     // (TakeLoadNotice).
     void LoadData();
-    // Writes Instance (whichever object this is) atomically, keeping the previous good save as the
-    // backup. False when the data folder could not be written (the old save is then untouched).
+    // Writes Instance (whichever object this is) atomically, keeping the previous save as the
+    // backup when it reads back whole (a damaged one is moved aside instead). False when the data
+    // folder could not be written (the old save is then untouched).
     bool SaveProfile();
 
     // The message for the player about a damaged save, once; nullopt when there is none.
@@ -81,8 +82,9 @@ public:
     bool IsInitialDone() const { return mInitialDone; }
 
 private:
-    // Decoded and parsed "p.abx"-style text, or nullptr when it is damaged.
-    static std::unique_ptr<PlayerProfile> Decode(std::string_view fileText);
+    // Decoded and parsed "p.abx"-style text holding every saved member with its type, or nullptr
+    // (with the first fault in *problem) when it is damaged or lost members.
+    static std::unique_ptr<PlayerProfile> Decode(std::string_view fileText, std::string* problem = nullptr);
     void ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh);
     // "p.abx" is missing: restores a good backup (true), or keeps a damaged one aside (false).
     bool RestoreMissingSave();
