@@ -45,6 +45,11 @@ protected:
         Write(Tmp() / "huge-number.json", "{\"a\": 1e999}\n");
         Write(Tmp() / "huge-number.replay", "{\"format\": \"portal-legions-replay\", \"stage\": 1e999}\n");
         Write(Tmp() / "huge-number.abx", "eyJhIjogMWU5OTl9\n");  // {"a": 1e999}
+        // Replays whose stage does not exist or whose length would never end.
+        const std::string replayHead = R"({"format": "portal-legions-replay", "version": 1, "seed": 1, "canvas": [540, 960], )"
+                                       R"("fixed_step": 0.0166666, "pointers": [], )";
+        Write(Tmp() / "no-stage.replay", replayHead + R"("stage": 9999, "frames": 10})");
+        Write(Tmp() / "endless.replay", replayHead + R"("stage": 1, "frames": 1000000000000000})");
         fs::create_directories(Tmp() / "huge-save");
         Write(Tmp() / "huge-save" / "p.abx", "eyJhIjogMWU5OTl9\n");
         fs::create_directories(Tmp() / "huge-content" / "GameData" / "BattleConfig");
@@ -152,6 +157,12 @@ const CliCase kCases[] = {
 
     // Garbage files, named with what is wrong.
     {"ReplayNotJson", {"sim", "--replay", "{tmp}/not-json.replay"}, 2, Stream::Err, "not-json.replay: JSON syntax error"},
+    {"ReplayStageMissing",
+     {"sim", "--replay", "{tmp}/no-stage.replay"},
+     2,
+     Stream::Err,
+     "no-stage.replay: the recording's stage 9999 is not in GameData/BattleConfig/BattleConfig.json"},
+    {"ReplayEndless", {"sim", "--replay", "{tmp}/endless.replay"}, 2, Stream::Err, "endless.replay: key 'frames': must be a whole number"},
     {"ReplayNotAReplay", {"sim", "--replay", "{tmp}/object.replay"}, 2, Stream::Err, "object.replay: key 'format'"},
     {"SaveGarbage", {"data", "save-decode", "{tmp}/garbage.abx"}, 2, Stream::Err, "garbage.abx: not a save file"},
     {"SaveEncodeNotJson", {"data", "save-encode", "{tmp}/not-json.replay"}, 2, Stream::Err, "not-json.replay: JSON syntax error"},
