@@ -48,9 +48,72 @@ std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText, 
     return fresh;
 }
 
+namespace {
+// Holds v to [lo, hi], naming it in changed when it was outside.
+void Keep(int& v, int lo, int hi, const std::string& name, std::vector<std::string>& changed) {
+    const int kept = std::clamp(v, lo, hi);
+    if (kept == v) return;
+    changed.push_back(name + " " + std::to_string(v) + " -> " + std::to_string(kept));
+    v = kept;
+}
+}  // namespace
+
+std::vector<std::string> PlayerProfile::KeepInRange() {
+    std::vector<std::string> changed;
+    Keep(mCurrentBattleID, 1, MAX_STAGE_ID, "mCurrentBattleID", changed);
+    Keep(mHegistInfinitiBattle, 1, MAX_INFINITY_WAVE, "mHegistInfinitiBattle", changed);
+    Keep(mNextLvlCost, 0, MAX_COUNT, "mNextLvlCost", changed);
+    Keep(mNumOfInitialTroop, 0, MAX_INITIAL_TROOPS, "mNumOfInitialTroop", changed);
+    for (std::size_t i = 0; i < mListWinBattle.size(); ++i) {
+        Keep(mListWinBattle[i].mNumOfStar, 0, MAX_STARS, "mListWinBattle[" + std::to_string(i) + "].mNumOfStar", changed);
+    }
+    auto& armies = mArmy.GetListArmies();
+    for (std::size_t i = 0; i < armies.size(); ++i) {
+        const std::string at = "mArmy.mListArmies[" + std::to_string(i) + "].";
+        Keep(armies[i].ArmyLevel, 0, MAX_LEVEL, at + "ArmyLevel", changed);
+        Keep(armies[i].NumOfCards, 0, MAX_COUNT, at + "NumOfCards", changed);
+    }
+    auto& forms = mArmy.GetListForm();
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        Keep(forms[i].FormLevel, 0, MAX_LEVEL, "mArmy.mListForm[" + std::to_string(i) + "].FormLevel", changed);
+    }
+    auto& portals = mArmy.GetListPortal();
+    for (std::size_t i = 0; i < portals.size(); ++i) {
+        const std::string at = "mArmy.mListPortal[" + std::to_string(i) + "].";
+        Keep(portals[i].mLevel, 0, MAX_LEVEL, at + "mLevel", changed);
+        Keep(portals[i].unlockCost, 0, MAX_COUNT, at + "unlockCost", changed);
+    }
+    auto& items = mInventory.GetItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Keep(items[i].mNumOfItem, 0, MAX_COUNT, "mInventory.mItemList[" + std::to_string(i) + "].mNumOfItem", changed);
+    }
+    return changed;
+}
+
+bool PlayerProfile::GiveStartingTroopIfNone() {
+    if (!mArmy.GetListArmies().empty()) return false;
+    const std::string file = std::string(GlobalDefine::PLAYER_PROFILE_FILE) + ".json";
+    try {
+        const ConfigNode root = ConfigNode::Parse(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE), file);
+        for (const ConfigNode& a : root["ArmyProfile"]["armies"].Items()) {
+            mArmy.GetListArmies().emplace_back(a["troopId"].Int(), std::max(1, a["troopLevel"].Int()), a["numOfCards"].Int());
+            return true;
+        }
+    } catch (const std::exception& e) {
+        engine::log::error("starting troop: ", e.what());
+    }
+    // Without the resource, the first troop of the game.
+    mArmy.GetListArmies().emplace_back(0, 1, 0);
+    return true;
+}
+
 void PlayerProfile::ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh) {
     // The resource decides which portals exist; the saved ones keep what the player bought.
     fresh->mArmy.InitPortalData();
+    for (const std::string& change : fresh->KeepInRange()) engine::log::warn(GlobalDefine::PROFILE_SAVE_FILE, ": out of range: ", change);
+    if (fresh->GiveStartingTroopIfNone()) {
+        engine::log::warn(GlobalDefine::PROFILE_SAVE_FILE, ": no troop; the starting troop was given");
+    }
     Slot().Replace(std::move(fresh));  // this very object lives on until the next load
 }
 

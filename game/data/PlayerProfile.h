@@ -81,6 +81,23 @@ public:
 
     bool IsInitialDone() const { return mInitialDone; }
 
+    // Holds every saved number to what it can mean, so that arithmetic on it stays in the int range:
+    // a stage id of -2^31 or a star count of 2^31-1 (a damaged or edited save) would overflow in
+    // the stage build and the star total. Each value changed is named ("mCurrentBattleID -2147483648
+    // -> 1"). Values within range are never touched.
+    std::vector<std::string> KeepInRange();
+    // A profile without a single troop would start battles nobody fights, which never end: it gets
+    // the initial profile's first troop. True when it had to.
+    bool GiveStartingTroopIfNone();
+
+    // Bounds of the saved numbers.
+    static constexpr int MAX_STAGE_ID = 100000;
+    static constexpr int MAX_STARS = 3;
+    static constexpr int MAX_LEVEL = 1000;
+    static constexpr int MAX_COUNT = 1'000'000'000;  // cards and items
+    static constexpr int MAX_INITIAL_TROOPS = 1000;  // troops a battle opens with
+    static constexpr int MAX_INFINITY_WAVE = 10'000'000;
+
 private:
     // Decoded and parsed "p.abx"-style text holding every saved member with its type, or nullptr
     // (with the first fault in *problem) when it is damaged or lost members.

@@ -4,6 +4,7 @@
 #include "DataTestSupport.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "game/data/GlobalDefine.h"
 #include "game/features/RouletteSystem.h"
@@ -90,6 +91,56 @@ TEST_F(HostileFilesTest, DeeplyNestedContentIsAFaultNamingTheFile) {
     EXPECT_EQ(faults[0].file, "GameData/BattleConfig/BattleConfig.json");
     EXPECT_NE(faults[0].reason.find("nested deeper than 256 levels at line 1, column 267"), std::string::npos) << faults[0].reason;
     EXPECT_TRUE(BattleConfigMng::Instance().GetListBattle().empty());
+}
+
+// Numbers of a damaged or edited save that would overflow the game's int arithmetic (the stage
+// build subtracts from the stage id, the star total adds, a level is raised by one) are held to
+// what they can mean at load; a profile left without any troop gets the starting one, since a
+// battle nobody fights never ends.
+TEST_F(HostileFilesTest, SavedNumbersOutsideTheirMeaningAreHeldAtLoad) {
+    PlayerProfile::Instance().LoadData();
+    PlayerProfile::Instance().WinBattle(1, 3);
+    ASSERT_TRUE(PlayerProfile::Instance().SaveProfile());
+    const auto good = nlohmann::ordered_json::parse(GlobalDefine::Base64Decode(*St().read("p.abx")));
+    using ptr = nlohmann::ordered_json::json_pointer;
+    struct Case {
+        const char* at;
+        nlohmann::ordered_json value;
+        std::function<int(const PlayerProfile&)> read;
+        int kept;
+    };
+    const Case cases[] = {
+        {"/mCurrentBattleID", -2147483647 - 1, [](const PlayerProfile& p) { return p.GetCurrentBattleID(); }, 1},
+        {"/mCurrentBattleID", 2147483647, [](const PlayerProfile& p) { return p.GetCurrentBattleID(); }, PlayerProfile::MAX_STAGE_ID},
+        {"/mListWinBattle/0/mNumOfStar", 2147483647, [](const PlayerProfile& p) { return p.GetTotalBattleSaveStar(); }, 3},
+        {"/mListWinBattle/0/mNumOfStar", -2147483647 - 1, [](const PlayerProfile& p) { return p.GetTotalBattleSaveStar(); }, 0},
+        {"/mArmy/mListArmies/0/ArmyLevel", 2147483647,
+         [](const PlayerProfile& p) { return p.GetArmyProfile().GetListArmies()[0].ArmyLevel; }, PlayerProfile::MAX_LEVEL},
+        {"/mArmy/mListArmies/0/NumOfCards", -5, [](const PlayerProfile& p) { return p.GetArmyProfile().GetListArmies()[0].NumOfCards; }, 0},
+        {"/mInventory/mItemList/0/mNumOfItem", -2147483647 - 1,
+         [](const PlayerProfile& p) { return p.GetInventoryProfile().GetQuantityById(ITEM_COIND); }, 0},
+        {"/mNumOfInitialTroop", 2147483647, [](const PlayerProfile& p) { return p.GetTotalInitTroop(); },
+         PlayerProfile::MAX_INITIAL_TROOPS},
+        {"/mHegistInfinitiBattle", 0, [](const PlayerProfile& p) { return p.GetHighestInfinity(); }, 1},
+        {"/mArmy/mListPortal/0/mLevel", 2147483647, [](const PlayerProfile& p) { return p.GetArmyProfile().GetListPortal()[0].mLevel; },
+         PlayerProfile::MAX_LEVEL},
+        // No troop at all: the initial profile's first, at level 1.
+        {"/mArmy/mListArmies", nlohmann::ordered_json::array(),
+         [](const PlayerProfile& p) { return static_cast<int>(p.GetArmyProfile().GetListArmies().size()); }, 1},
+        // In range: untouched.
+        {"/mCurrentBattleID", 150, [](const PlayerProfile& p) { return p.GetCurrentBattleID(); }, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + " = " + c.value.dump());
+        Restart();
+        nlohmann::ordered_json j = good;
+        j[ptr(c.at)] = c.value;
+        ASSERT_TRUE(St().write("p.abx", GlobalDefine::Base64Encode(j.dump())));
+        PlayerProfile::Instance().LoadData();
+        EXPECT_FALSE(St().exists("p.abx.damaged-1"));  // a whole save, only its numbers held
+        EXPECT_EQ(c.read(PlayerProfile::Instance()), c.kept);
+    }
+    EXPECT_EQ(PlayerProfile::Instance().GetArmyProfile().GetListArmies()[0], ArmyDefine(0, 1, 0));
 }
 
 }  // namespace
