@@ -67,6 +67,8 @@ Storage::Storage(fs::path root) : mRoot(std::move(root)) {}
 void Storage::set_root(fs::path root) {
     std::lock_guard lock(mMutex);
     mRoot = std::move(root);
+    mFailedWrites = 0;
+    mFirstFailure.reset();
 }
 
 fs::path Storage::root() const {
@@ -106,10 +108,7 @@ bool Storage::write(std::string_view name, std::string_view content) {
     const fs::path dir = target.parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) {
-        log::error("data folder: cannot create ", dir.string(), " for ", std::string(name), ": ", ec.message());
-        return false;
-    }
+    if (ec) return failed("cannot create " + dir.string() + " for " + std::string(name) + ": " + ec.message());
 
     // A unique temporary name per attempt, so two writers (the main thread and the services'
     // continuation) never share one temporary file.
@@ -122,10 +121,7 @@ bool Storage::write(std::string_view name, std::string_view content) {
         .append(std::to_string(sTempCounter.fetch_add(1)));
     const fs::path temp = dir / tempName;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::error("data folder: cannot write ", target.string(), ": ", errno_text(errno));
-        return false;
-    }
+    if (fd < 0) return failed("cannot write " + target.string() + ": " + errno_text(errno));
 
     std::string failure;
     const std::size_t limit = failAfter ? std::min(*failAfter, content.size()) : content.size();
@@ -146,11 +142,28 @@ bool Storage::write(std::string_view name, std::string_view content) {
 
     if (!failure.empty()) {
         ::unlink(temp.c_str());
-        log::error("data folder: cannot write ", target.string(), " (the previous file is kept): ", failure);
-        return false;
+        return failed("cannot write " + target.string() + " (the previous file is kept): " + failure);
     }
     sync_directory(dir);
     return true;
+}
+
+bool Storage::failed(const std::string& what) {
+    log::error("data folder: ", what);
+    std::lock_guard lock(mMutex);
+    ++mFailedWrites;
+    if (!mFirstFailure) mFirstFailure = what;
+    return false;
+}
+
+std::size_t Storage::failed_writes() const {
+    std::lock_guard lock(mMutex);
+    return mFailedWrites;
+}
+
+std::optional<std::string> Storage::first_write_failure() const {
+    std::lock_guard lock(mMutex);
+    return mFirstFailure;
 }
 
 bool Storage::remove(std::string_view name) {

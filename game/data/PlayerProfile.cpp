@@ -199,7 +199,16 @@ bool PlayerProfile::SaveProfile() {
             return false;
         }
     }
-    return st.write(saveFile, text);
+    if (st.write(saveFile, text)) return true;
+    PlayerProfileSlot& slot = Slot();
+    if (!slot.toldCannotSave) {
+        slot.toldCannotSave = true;
+        const std::string why = st.first_write_failure().value_or("the data folder cannot be written");
+        const std::string told = "Your progress cannot be saved: " + why +
+                                 ". Free some space or make the folder writable; until then, what you win is lost when the game closes.";
+        slot.notice = slot.notice ? *slot.notice + "\n\n" + told : told;
+    }
+    return false;
 }
 
 void PlayerProfile::IniPlayerProfile(std::string_view jData) {

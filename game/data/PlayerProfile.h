@@ -30,7 +30,9 @@ public:
     void LoadData();
     // Writes Instance (whichever object this is) atomically, keeping the previous save as the
     // backup when it reads back whole (a damaged one is moved aside instead). False when the data
-    // folder could not be written (the old save is then untouched).
+    // folder could not be written (the old save is then untouched); the first such failure of a run
+    // becomes the notice for the player (TakeLoadNotice), since a read-only, full or vanished
+    // folder would otherwise lose the whole session without a word.
     bool SaveProfile();
 
     // The message for the player about a damaged save, once; nullopt when there is none.
@@ -131,6 +133,7 @@ struct PlayerProfileSlot {
     // reference across a LoadData reads old data instead of freed memory.
     std::unique_ptr<PlayerProfile> retired;
     std::optional<std::string> notice;
+    bool toldCannotSave = false;  // the player hears once per run that progress cannot be saved
 
     void Replace(std::unique_ptr<PlayerProfile> fresh) {
         retired = std::move(live);

@@ -50,6 +50,8 @@ protected:
                                        R"("fixed_step": 0.0166666, "pointers": [], )";
         Write(Tmp() / "no-stage.replay", replayHead + R"("stage": 9999, "frames": 10})");
         Write(Tmp() / "endless.replay", replayHead + R"("stage": 1, "frames": 1000000000000000})");
+        // A data folder whose save cannot be written, even by root: a folder where p.abx goes.
+        fs::create_directories(Tmp() / "unsavable" / "p.abx" / "inside");
         fs::create_directories(Tmp() / "huge-save");
         Write(Tmp() / "huge-save" / "p.abx", "eyJhIjogMWU5OTl9\n");
         fs::create_directories(Tmp() / "huge-content" / "GameData" / "BattleConfig");
@@ -201,6 +203,13 @@ const CliCase kCases[] = {
      "--record /proc/x/y.replay: cannot make the folder /proc/x"},
     {"DataDirUnwritable", {"sim", "--data-dir", "/proc/x", "--stage", "1"}, 1, Stream::Err, "cannot make the data folder /proc/x"},
     {"DataDirUnwritableBefore", {"--data-dir", "/proc/x", "campaign"}, 1, Stream::Err, "cannot make the data folder /proc/x"},
+    // A folder that takes no save: the progress is lost, so the run fails and says why.
+    {"SaveUnwritable",
+     {"sim", "--stage", "1", "--data-dir", "{tmp}/unsavable"},
+     1,
+     Stream::Err,
+     "portal-legions sim: progress could not be saved"},
+    {"FolderTakesNoFile", {"sim", "--stage", "1", "--data-dir", "/proc/self"}, 1, Stream::Err, "cannot write /proc/self/"},
     {"DataDirIsAFile", {"sim", "--stage", "1", "--data-dir", "{tmp}/garbage.abx"}, 1, Stream::Err, "cannot make the data folder"},
 
     // Global options after nested subcommands, and between them.

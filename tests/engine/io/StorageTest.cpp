@@ -84,6 +84,33 @@ TEST_F(StorageTest, RealRenameFailureCleansUp) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "p.abx" / "inside"));
 }
 
+// Every way a write fails is counted, and the first one kept in words, for the player and the exit
+// code; pointing the storage at another folder starts the count again.
+TEST_F(StorageTest, FailedWritesAreCountedAndTheFirstIsKept) {
+    EXPECT_EQ(store.failed_writes(), 0u);
+    EXPECT_EQ(store.first_write_failure(), std::nullopt);
+    ASSERT_TRUE(store.write("p.abx", "save"));
+    EXPECT_EQ(store.failed_writes(), 0u);
+
+    std::filesystem::create_directories(dir.path() / "lr.abx" / "inside");  // the rename fails
+    std::ofstream(dir.path() / "blocker") << "a file where a folder should be";
+    store.simulate_write_failure_after(2);  // a full disk
+    EXPECT_FALSE(store.write("p.abx", "never lands"));
+    store.simulate_write_failure_after(std::nullopt);
+    EXPECT_FALSE(store.write("lr.abx", "roulette"));
+    EXPECT_FALSE(store.write("blocker/dm.abx", "missions"));  // the folder cannot be made
+    EXPECT_EQ(store.failed_writes(), 3u);
+    ASSERT_TRUE(store.first_write_failure().has_value());
+    EXPECT_NE(store.first_write_failure()->find("p.abx"), std::string::npos) << *store.first_write_failure();
+    EXPECT_NE(store.first_write_failure()->find("simulated failure after 2 bytes"), std::string::npos);
+    EXPECT_TRUE(store.write("p.abx", "lands"));  // a good write does not clear the record
+    EXPECT_EQ(store.failed_writes(), 3u);
+
+    store.set_root(dir.path() / "other");
+    EXPECT_EQ(store.failed_writes(), 0u);
+    EXPECT_EQ(store.first_write_failure(), std::nullopt);
+}
+
 TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierCopy) {
     ASSERT_TRUE(store.write("p.abx.damaged-1", "older damage"));
     ASSERT_TRUE(store.write("p.abx", "damage two"));

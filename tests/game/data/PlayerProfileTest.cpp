@@ -404,6 +404,26 @@ TEST_F(PlayerProfileTest, UnknownMembersAreNoLoss) {
     EXPECT_FALSE(St().exists("p.abx.damaged-1"));
 }
 
+// A data folder that takes no save (read-only, full, gone) would lose the session without a word:
+// the first failed save tells the player, once, and what it said is why.
+TEST_F(PlayerProfileTest, ASaveThatCannotBeWrittenIsToldOnce) {
+    SaveProgress();
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+    St().simulate_write_failure_after(0);
+    P().WinBattle(2, 3);
+    EXPECT_FALSE(P().SaveProfile());
+    const auto told = PlayerProfile::TakeLoadNotice();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_NE(told->find("Your progress cannot be saved: cannot write"), std::string::npos) << *told;
+    EXPECT_NE(told->find("simulated failure after 0 bytes"), std::string::npos) << *told;
+    P().WinBattle(3, 3);
+    EXPECT_FALSE(P().SaveProfile());
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // once a run
+    St().simulate_write_failure_after(std::nullopt);
+    EXPECT_TRUE(P().SaveProfile());
+    EXPECT_EQ(GlobalDefine::Base64Decode(*St().read("p.abx")), P().ToJson());
+}
+
 TEST_F(PlayerProfileTest, SaveNeverOverwritesADamagedFileOrLosesTheOldOne) {
     SaveProgress();
     // The file was damaged behind our back after the load: it is moved aside, not replaced.
