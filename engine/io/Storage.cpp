@@ -1,6 +1,7 @@
 #include "engine/io/Storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -146,6 +147,48 @@ bool Storage::write(std::string_view name, std::string_view content) {
     }
     sync_directory(dir);
     return true;
+}
+
+std::optional<long> Storage::temporary_owner(std::string_view name) {
+    // "." name ".tmp-" pid "-" counter, both numbers in decimal.
+    if (name.size() < 2 || name.front() != '.') return std::nullopt;
+    const std::size_t tmp = name.rfind(".tmp-");
+    if (tmp == std::string_view::npos || tmp < 2) return std::nullopt;
+    const std::string_view rest = name.substr(tmp + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size() || dash > 18) return std::nullopt;
+    auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return std::nullopt;
+    const long pid = std::stol(std::string(rest.substr(0, dash)));
+    // No writer has id 0, nor one past pid_t (cast down, kill() would ask about a process group).
+    if (pid <= 0 || pid > 2147483647L) return std::nullopt;
+    return pid;
+}
+
+std::size_t Storage::sweep_temporaries() {
+    const fs::path top = root();
+    std::error_code ec;
+    if (!fs::is_directory(top, ec)) return 0;
+    std::size_t removed = 0;
+    // Our own folders are shallow; a deeper tree (a data folder pointed at something else) is
+    // not walked far.
+    fs::recursive_directory_iterator it(top, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 2) it.disable_recursion_pending();
+        if (!it->is_regular_file(ec)) continue;
+        const std::optional<long> owner = temporary_owner(it->path().filename().string());
+        if (!owner) continue;
+        // kill(pid, 0) asks whether the process lives; EPERM means it does, under another user.
+        const bool alive = *owner == ::getpid() || ::kill(static_cast<pid_t>(*owner), 0) == 0 || errno == EPERM;
+        if (alive) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        } else {
+            log::warn("data folder: cannot remove the leftover ", it->path().string(), ": ", errno_text(errno));
+        }
+    }
+    if (removed > 0) log::info("data folder: removed ", removed, " temporary file(s) left by an interrupted save");
+    return removed;
 }
 
 bool Storage::failed(const std::string& what) {

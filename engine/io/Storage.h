@@ -56,6 +56,13 @@ public:
     // an earlier copy. Returns the new name, or nullopt when the file is missing or cannot be moved.
     std::optional<std::string> move_aside(std::string_view name);
 
+    // Removes the temporary files a write left behind when its process was killed between the
+    // write and the rename (".p.abx.tmp-<pid>-<n>", in the folder and its subfolders); a file of a
+    // process still running (another instance mid-save) is left alone. Returns how many went.
+    std::size_t sweep_temporaries();
+    // The temporary name's process id, or nullopt when name is not one of ours.
+    static std::optional<long> temporary_owner(std::string_view name);
+
     // Writes that failed since this folder was set, and what the first one said ("cannot write
     // /x/p.abx: Read-only file system"): a folder that takes no saves loses a whole session's
     // progress, and the player must hear of it rather than find it out at the next start.

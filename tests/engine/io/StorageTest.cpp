@@ -1,6 +1,8 @@
 #include "engine/io/Storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -109,6 +111,43 @@ TEST_F(StorageTest, FailedWritesAreCountedAndTheFirstIsKept) {
     store.set_root(dir.path() / "other");
     EXPECT_EQ(store.failed_writes(), 0u);
     EXPECT_EQ(store.first_write_failure(), std::nullopt);
+}
+
+// A save killed between its write and its rename leaves ".<name>.tmp-<pid>-<n>": swept at the next
+// start when its process is gone; a running process's (another instance mid-save) and every file
+// not of that exact form stay.
+TEST_F(StorageTest, TemporariesOfDeadWritersAreSweptAndNothingElse) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);  // reaped: its id names no process now
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool swept;
+    };
+    const Case cases[] = {
+        {".p.abx.tmp-" + gone + "-0", true},
+        {".prefs.json.tmp-" + gone + "-12", true},
+        {"services/.achievements.json.tmp-" + gone + "-3", true},
+        {".p.abx.tmp-" + alive + "-0", false},
+        {".p.abx.tmp-" + std::to_string(::getpid()) + "-0", false},
+        {"p.abx", false},
+        {"p.abx.tmp-" + gone + "-0", false},  // not hidden: not ours
+        {".p.abx.tmp-x1-0", false},           // not a process id
+        {".p.abx.tmp-" + gone + "-", false},  // no counter
+        {".p.abx.tmp-0-0", false},            // id 0 names a process group
+        {".p.abx.tmp-4294967297-0", false},   // past a process id
+        {".p.abx.damaged-1", false},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(store.write(c.name, "x")) << c.name;
+    std::size_t expected = 0;
+    for (const Case& c : cases) expected += c.swept ? 1 : 0;
+    EXPECT_EQ(store.sweep_temporaries(), expected);
+    for (const Case& c : cases) EXPECT_EQ(store.exists(c.name), !c.swept) << c.name;
+    EXPECT_EQ(store.sweep_temporaries(), 0u);
+    EXPECT_EQ(engine::Storage(dir.path() / "no-such-folder").sweep_temporaries(), 0u);
 }
 
 TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierCopy) {
