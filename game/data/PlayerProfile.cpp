@@ -122,6 +122,9 @@ void PlayerProfile::LoadData() {
     mInitialDone = true;
     engine::Storage& st = engine::storage();
     const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
+    // Tried once a run, before the player plays: a folder that takes no file (read-only, full,
+    // gone) is told now rather than after the first battle won for nothing.
+    if (!st.write(WRITE_CHECK_FILE, "") || !st.remove(WRITE_CHECK_FILE)) TellCannotSave();
 
     if (!st.exists(saveFile)) {
         if (RestoreMissingSave()) return;
@@ -200,15 +203,18 @@ bool PlayerProfile::SaveProfile() {
         }
     }
     if (st.write(saveFile, text)) return true;
-    PlayerProfileSlot& slot = Slot();
-    if (!slot.toldCannotSave) {
-        slot.toldCannotSave = true;
-        const std::string why = st.first_write_failure().value_or("the data folder cannot be written");
-        const std::string told = "Your progress cannot be saved: " + why +
-                                 ". Free some space or make the folder writable; until then, what you win is lost when the game closes.";
-        slot.notice = slot.notice ? *slot.notice + "\n\n" + told : told;
-    }
+    TellCannotSave();
     return false;
+}
+
+void PlayerProfile::TellCannotSave() {
+    PlayerProfileSlot& slot = Slot();
+    if (slot.toldCannotSave) return;
+    slot.toldCannotSave = true;
+    const std::string why = engine::storage().first_write_failure().value_or("the data folder cannot be written");
+    const std::string told = "Your progress cannot be saved: " + why +
+                             ". Free some space or make the folder writable; until then, what you win is lost when the game closes.";
+    slot.notice = slot.notice ? *slot.notice + "\n\n" + told : told;
 }
 
 void PlayerProfile::IniPlayerProfile(std::string_view jData) {

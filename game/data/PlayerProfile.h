@@ -17,6 +17,8 @@ class PlayerProfile {
 public:
     // The previous good save, kept beside "p.abx" by every save.
     static constexpr std::string_view BACKUP_FILE = "p.abx.bak";
+    // Written and removed by each run's first load, to find a folder that takes no file.
+    static constexpr std::string_view WRITE_CHECK_FILE = ".write-check";
 
     // The live profile of the run's context. Loading may replace it: fetch it at the time of use.
     static PlayerProfile& Instance();
@@ -105,6 +107,8 @@ private:
     // (with the first fault in *problem) when it is damaged or lost members.
     static std::unique_ptr<PlayerProfile> Decode(std::string_view fileText, std::string* problem = nullptr);
     void ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh);
+    // Makes "progress cannot be saved" the player's notice, once a run.
+    static void TellCannotSave();
     // "p.abx" is missing: restores a good backup (true), or keeps a damaged one aside (false).
     bool RestoreMissingSave();
 

@@ -422,6 +422,19 @@ TEST_F(PlayerProfileTest, ASaveThatCannotBeWrittenIsToldOnce) {
     St().simulate_write_failure_after(std::nullopt);
     EXPECT_TRUE(P().SaveProfile());
     EXPECT_EQ(GlobalDefine::Base64Decode(*St().read("p.abx")), P().ToJson());
+
+    // The next start finds such a folder at its first load, before anything is played for nothing.
+    Restart();
+    St().simulate_write_failure_after(0);
+    P().LoadData();
+    const auto atStart = PlayerProfile::TakeLoadNotice();
+    ASSERT_TRUE(atStart.has_value());
+    EXPECT_NE(atStart->find("Your progress cannot be saved"), std::string::npos) << *atStart;
+    EXPECT_EQ(P().GetCurrentBattleID(), 4);  // what was saved still loads
+    EXPECT_FALSE(P().SaveProfile());
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+    St().simulate_write_failure_after(std::nullopt);
+    EXPECT_FALSE(St().exists(PlayerProfile::WRITE_CHECK_FILE));
 }
 
 TEST_F(PlayerProfileTest, SaveNeverOverwritesADamagedFileOrLosesTheOldOne) {
