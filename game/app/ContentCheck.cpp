@@ -3,6 +3,7 @@
 #include "game/app/GameContext.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -145,7 +146,10 @@ struct Checker {
                     if (size && v.is_number() && !(std::isfinite(v.get<double>()) && v.get<double>() >= 0.0)) {
                         Fault(file, key, "a size or range must be a finite number, 0 or more");
                     }
-                    if (key.ends_with("Layers")) Guard(file, [&] { u.Layers(key); });
+                    if (key.ends_with("Layers")) {
+                        const std::string layers = key;  // a structured binding cannot be captured
+                        Guard(file, [&] { u.Layers(layers); });
+                    }
                     if (v.is_string() && v.get<std::string>().rfind("Animators/", 0) == 0) animators.insert(v.get<std::string>());
                 }
             });
