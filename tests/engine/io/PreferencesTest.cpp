@@ -161,19 +161,27 @@ TEST_F(PreferencesTest, ADamagedOrLostFileComesBackFromTheBackup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const std::string& name : dir.listing()) ASSERT_TRUE(store.remove(name));
-        if (c.file) ASSERT_TRUE(store.write("prefs.json", *c.file));
-        if (c.backup) ASSERT_TRUE(store.write("prefs.json.bak", *c.backup));
+        if (c.file) {
+            ASSERT_TRUE(store.write("prefs.json", *c.file));
+        }
+        if (c.backup) {
+            ASSERT_TRUE(store.write("prefs.json.bak", *c.backup));
+        }
         engine::Preferences p(store);
         EXPECT_EQ(p.get_int("PortalSave_3", -1), c.portal);
         EXPECT_EQ(p.restored_from_backup(), c.restored);
         EXPECT_EQ(store.exists("prefs.json.damaged-1"), c.keptAside);
-        if (c.keptAside) EXPECT_EQ(store.read("prefs.json.damaged-1"), c.file);
+        if (c.keptAside) {
+            EXPECT_EQ(store.read("prefs.json.damaged-1"), c.file);
+        }
         if (c.portal == 4) {
             // Written back at once, and a sound file is the next backup.
             EXPECT_EQ(engine::Preferences(store).get_int("PortalSave_3", -1), 4);
             EXPECT_EQ(store.read("prefs.json.bak"), store.read("prefs.json"));
         }
-        if (c.backup && c.portal == -1) EXPECT_EQ(store.read("prefs.json.bak"), c.backup);  // a damaged backup stays as it was
+        if (c.backup && c.portal == -1) {
+            EXPECT_EQ(store.read("prefs.json.bak"), c.backup);  // a damaged backup stays as it was
+        }
     }
 }
 
