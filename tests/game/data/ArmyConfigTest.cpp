@@ -25,7 +25,8 @@ protected:
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string path = "GameData/ArmyConfig/Troops/t" + std::to_string(i);
             Resource(path, files[i].second);
-            index += (i ? "," : "") + std::string("{\"filePath\":\"") + path + "\"}";
+            // (Built with append: GCC 12 at -O3 raises a false -Wrestrict on the "," + string form.)
+            index.append(i ? "," : "").append("{\"filePath\":\"").append(path).append("\"}");
         }
         Resource("GameData/ArmyConfig/armyConfig", index + "]}");
         ArmyConfig::Instance().InitTroopData("GameData/ArmyConfig/armyConfig");
