@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,9 @@ namespace {
 struct Sink {
     std::mutex mutex;  // the services' start-up continuation may log from its own thread
     std::ofstream file;
+    std::filesystem::path path;
+    std::uintmax_t size = 0;  // bytes in the file now
+    std::uintmax_t cap = kMaxFileBytes;
     bool toStderr = true;
     Level stderrLevel = Level::Info;
 };
@@ -30,6 +34,17 @@ const char* label(Level l) {
     }
     return "?";
 }
+// The full file becomes "<file>.1" (the one before it goes) and a new file starts: a game left
+// running, or one that logs a fault every frame, must not fill the player's disk.
+void rotate(Sink& s) {
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::rename(s.path, std::filesystem::path(s.path.string() + ".1"), ec);
+    // When it cannot be renamed the lines go on into the same file (they are worth more than the
+    // cap), and the next try comes a cap's worth of lines later.
+    s.file.open(s.path, ec ? std::ios::app : std::ios::trunc);
+    s.size = 0;
+}
 }  // namespace
 
 void write(Level level, std::string_view message) {
@@ -39,8 +54,11 @@ void write(Level level, std::string_view message) {
         std::cerr << "[" << label(level) << "] " << message << '\n';
     }
     if (s.file.is_open()) {
-        s.file << "[" << label(level) << "] " << message << '\n';
+        const std::string line = std::string("[") + label(level) + "] " + std::string(message) + '\n';
+        if (s.size > 0 && s.size + line.size() > s.cap) rotate(s);
+        s.file << line;
         s.file.flush();
+        s.size += line.size();
     }
 }
 
@@ -50,7 +68,17 @@ void set_file(const std::filesystem::path& path) {
     s.file.close();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
+    s.path = path;
     s.file.open(path, std::ios::app);
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    s.size = ec ? 0 : size;
+    if (s.file.is_open() && s.size >= s.cap) rotate(s);
+}
+
+void set_max_file_bytes(std::uintmax_t bytes) {
+    Sink& s = sink();
+    std::lock_guard lock(s.mutex);
+    s.cap = bytes;
 }
 
 void close_file() {

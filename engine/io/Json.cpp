@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -69,19 +71,149 @@ const char* type_name(const ordered_json& j) {
     if (j.is_number()) return "a whole number";
     return j.type_name();
 }
+
+// Builds the tree from nlohmann's reading events, the way its own tree builder does, but counts the
+// open objects and arrays and stops the reading the moment a document goes deeper than kMaxDepth.
+// nlohmann's reader itself keeps its nesting on the heap; it is the tree that must not grow deep.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(ordered_json& root) : mRoot(root) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool v) { return add(v); }
+    bool number_integer(ordered_json::number_integer_t v) { return add(v); }
+    bool number_unsigned(ordered_json::number_unsigned_t v) { return add(v); }
+    bool number_float(ordered_json::number_float_t v, const ordered_json::string_t& /*text*/) { return add(v); }
+    bool string(ordered_json::string_t& v) { return add(std::move(v)); }
+    bool binary(ordered_json::binary_t& v) { return add(ordered_json::binary(std::move(v))); }
+    bool start_object(std::size_t /*elements*/) { return open(ordered_json::object()); }
+    bool key(ordered_json::string_t& k) {
+        mKey = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t /*elements*/) { return open(ordered_json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t position, const std::string& lastToken, const ordered_json::exception& ex) {
+        mErrorAt = position;
+        mLastToken = lastToken;
+        mErrorId = ex.id;
+        mErrorText = ex.what();
+        if (const auto* pe = dynamic_cast<const ordered_json::parse_error*>(&ex)) mErrorByte = pe->byte;
+        return false;
+    }
+
+    bool too_deep() const { return mTooDeep; }
+    int error_id() const { return mErrorId; }
+    std::size_t error_at() const { return mErrorAt; }
+    std::size_t error_byte() const { return mErrorByte; }
+    const std::string& error_text() const { return mErrorText; }
+    const std::string& last_token() const { return mLastToken; }
+
+private:
+    template <class V>
+    bool add(V&& v) {
+        place(ordered_json(std::forward<V>(v)));
+        return true;
+    }
+    ordered_json* place(ordered_json&& v) {
+        if (mOpen.empty()) {
+            mRoot = std::move(v);
+            return &mRoot;
+        }
+        ordered_json& top = *mOpen.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        ordered_json& slot = top[mKey];  // a repeated key keeps its last value, as nlohmann's own reader does
+        slot = std::move(v);
+        return &slot;
+    }
+    bool open(ordered_json&& container) {
+        if (mOpen.size() >= kMaxDepth) {
+            mTooDeep = true;
+            return false;
+        }
+        mOpen.push_back(place(std::move(container)));
+        return true;
+    }
+    bool close() {
+        mOpen.pop_back();
+        return true;
+    }
+
+    ordered_json& mRoot;
+    std::vector<ordered_json*> mOpen;  // the containers still open, outermost first
+    ordered_json::string_t mKey;
+    bool mTooDeep = false;
+    int mErrorId = 0;
+    std::size_t mErrorAt = 0, mErrorByte = 0;
+    std::string mErrorText, mLastToken;
+};
+
+// Where a document first goes deeper than kMaxDepth: the byte of its opening bracket, counted
+// outside strings. Only asked for text already refused, so its cost does not matter.
+std::size_t depth_position(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// Reads text into *out; "" on success, else the reason.
+std::string read_tree(std::string_view text, ordered_json& out) {
+    TreeBuilder builder(out);
+    if (ordered_json::sax_parse(text.begin(), text.end(), &builder)) return {};
+    if (builder.too_deep()) {
+        return "the document is nested deeper than " + std::to_string(kMaxDepth) + " levels at " +
+               position_text(text, depth_position(text));
+    }
+    if (builder.error_id() == 406) {
+        // A number past the largest double: the reader stops just after it.
+        const std::size_t end = std::min(builder.error_at(), text.size());
+        const std::size_t start = end >= builder.last_token().size() ? end - builder.last_token().size() : 0;
+        return "the number " + builder.last_token() + " at " + position_text(text, start) + " is too large";
+    }
+    if (builder.error_byte() > 0 || builder.error_id() / 100 == 1) {
+        // nlohmann counts the offending byte itself (1-based); point at it.
+        const std::size_t at = builder.error_byte() > 0 ? builder.error_byte() - 1 : 0;
+        return "JSON syntax error at " + position_text(text, at) + ": " + short_reason(builder.error_text());
+    }
+    return "JSON error at " + position_text(text, builder.error_at()) + ": " + short_reason(builder.error_text());
+}
+
 }  // namespace
 
 ordered_json parse(std::string_view text, const std::string& file) {
-    try {
-        return ordered_json::parse(text.begin(), text.end());
-    } catch (const ordered_json::parse_error& e) {
-        // nlohmann counts the offending byte itself (1-based); point at it.
-        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        throw ContentError(file, "", "JSON syntax error at " + position_text(text, at) + ": " + short_reason(e.what()));
-    } catch (const ordered_json::out_of_range& e) {
-        // 1e999: valid JSON, but no double holds it. Damaged like a syntax error, not a crash.
-        throw ContentError(file, "", "a number too large to read (" + short_reason(e.what()) + ")");
-    }
+    ordered_json tree;
+    std::string problem = read_tree(text, tree);
+    if (!problem.empty()) throw ContentError(file, "", std::move(problem));
+    return tree;
+}
+
+std::optional<ordered_json> try_parse(std::string_view text, std::string* problem) {
+    ordered_json tree;
+    std::string why = read_tree(text, tree);
+    if (why.empty()) return tree;
+    if (problem) *problem = std::move(why);
+    return std::nullopt;
 }
 
 struct Document::State {  // NOLINT(bugprone-exception-escape): members' defaults cannot throw

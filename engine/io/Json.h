@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,8 +36,21 @@ namespace json {
 double from_float(float f);
 float to_float(double d);
 
-// Parses text, throwing ContentError("file", "", "JSON syntax error at line L, column C: ...").
+// The deepest nesting of objects and arrays a document may have. Our deepest file nests six levels;
+// a tree hundreds of levels deep only comes from damage or malice, and every recursive walk of it
+// (a copy, a dump, a comparison) would run the stack out long before the tree ends. Such text is
+// refused while it is read, before any of it is built.
+inline constexpr std::size_t kMaxDepth = 256;
+
+// The one way JSON text becomes a tree: every file the game reads, content, saves, preferences,
+// replays and the services' files, comes through here. Throws ContentError("file", "", reason) with
+// the line and column for a syntax error ("JSON syntax error at line L, column C: ..."), a document
+// nested deeper than kMaxDepth, or a number too large for a double (1e999).
 ordered_json parse(std::string_view text, const std::string& file);
+
+// The same reading for callers that treat a bad file as damaged rather than as an error: nullopt,
+// with the reason (as parse() would give it) in *problem.
+std::optional<ordered_json> try_parse(std::string_view text, std::string* problem = nullptr);
 
 enum class OnWrongType {
     Throw,    // the first wrong-typed value throws ContentError (loading the game)

@@ -49,30 +49,59 @@ void Preferences::reload() {
     load_locked();
 }
 
+namespace {
+// The tree of text when it is a sound store, else nullopt with what is wrong in *problem.
+std::optional<ordered_json> sound(const std::string& text, std::string* problem) {
+    std::optional<ordered_json> parsed = json::try_parse(text, problem);
+    if (!parsed) return std::nullopt;
+    *problem = shape_problem(*parsed);
+    if (!problem->empty()) return std::nullopt;
+    return parsed;
+}
+}  // namespace
+
+std::string Preferences::backup_file() const { return mFile + ".bak"; }
+
 void Preferences::load_locked() {
     mEntries.clear();
     mDamagedCopy.clear();
+    mRestored = false;
     const auto text = mStorage.read(mFile);
-    if (!text) return;  // first run
-
-    const ordered_json j = ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    std::string problem = j.is_discarded() ? std::string("it is not valid JSON") : shape_problem(j);
-    if (!problem.empty()) {
-        const auto aside = mStorage.move_aside(mFile);
-        mDamagedCopy = aside.value_or("");
-        log::warn("preferences: ", mStorage.path(mFile).string(), " is damaged (", problem, "); ",
-                  aside ? "kept it as " + *aside : std::string("could not move it aside"), " and started with empty preferences");
-        return;
+    const auto backup = mStorage.read(backup_file());
+    std::string problem;
+    std::optional<ordered_json> j = text ? sound(*text, &problem) : std::nullopt;
+    if (text && j) {
+        // A sound file becomes the backup, once a start, so a file damaged later (or lost) comes
+        // back as it was at this start instead of as empty preferences.
+        if (backup != text) mStorage.write(backup_file(), *text);
+    } else {
+        if (!text && !backup) return;  // first run
+        if (text) {
+            const auto aside = mStorage.move_aside(mFile);
+            mDamagedCopy = aside.value_or("");
+            log::warn("preferences: ", mStorage.path(mFile).string(), " is damaged (", problem, "); ",
+                      aside ? "kept it as " + *aside : std::string("could not move it aside"));
+        }
+        std::string backupProblem;
+        if (backup) j = sound(*backup, &backupProblem);
+        if (!j) {
+            if (backup) log::warn("preferences: the backup ", backup_file(), " is damaged too (", backupProblem, ")");
+            log::warn("preferences: started with empty preferences");
+            return;
+        }
+        log::warn("preferences: ", text ? "damaged" : "missing", "; restored from ", backup_file());
+        mRestored = true;
+        mStorage.write(mFile, *backup);
     }
-    if (const auto it = j.find("ints"); it != j.end()) {
+    if (const auto it = j->find("ints"); it != j->end()) {
         for (const auto& [key, v] : it->items()) mEntries[key] = static_cast<std::int32_t>(v.get<std::int64_t>());
     }
-    if (const auto it = j.find("floats"); it != j.end()) {
+    if (const auto it = j->find("floats"); it != j->end()) {
         for (const auto& [key, v] : it->items()) {
             mEntries[key] = v.is_null() ? std::numeric_limits<float>::quiet_NaN() : json::to_float(v.get<double>());
         }
     }
-    if (const auto it = j.find("strings"); it != j.end()) {
+    if (const auto it = j->find("strings"); it != j->end()) {
         for (const auto& [key, v] : it->items()) mEntries[key] = v.get<std::string>();
     }
 }
@@ -163,6 +192,9 @@ Preferences& prefs() {
 
 void set_data_dir(const std::filesystem::path& root) {
     storage().set_root(root);
+    // Before anything reads the folder: a save killed between write and rename left its
+    // temporary file, and nothing else would ever remove it.
+    storage().sweep_temporaries();
     prefs().reload();
 }
 

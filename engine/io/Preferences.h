@@ -17,8 +17,10 @@ class Preferences {
 public:
     static constexpr std::string_view kDefaultFile = "prefs.json";
 
-    // Loads the file at once. A damaged file (not JSON, or not the store's shape) is moved aside,
-    // reported once in the log, and the store starts empty; the game never stops for it.
+    // Loads the file at once. A sound file is kept as "<file>.bak" too (when it differs). A damaged
+    // file (not JSON, or not the store's shape) is moved aside and reported once in the log; a
+    // damaged or missing file is then restored from a sound backup, else the store starts empty.
+    // The game never stops for it.
     explicit Preferences(Storage& storage, std::string fileName = std::string(kDefaultFile));
 
     std::int32_t get_int(std::string_view key, std::int32_t def = 0) const;
@@ -38,6 +40,9 @@ public:
 
     // The name the damaged file was moved to by the last load, or "" when the file was sound.
     const std::string& damaged_copy() const { return mDamagedCopy; }
+    // True when the last load took the values from the backup.
+    bool restored_from_backup() const { return mRestored; }
+    std::string backup_file() const;
 
 private:
     using Entry = std::variant<std::int32_t, float, std::string>;
@@ -49,6 +54,7 @@ private:
     mutable std::mutex mMutex;  // the services' start-up continuation may set defaults off the main thread
     std::map<std::string, Entry, std::less<>> mEntries;
     std::string mDamagedCopy;
+    bool mRestored = false;
 };
 
 // The process-wide store, kept in storage(). reload() it after storage() is re-pointed, or use

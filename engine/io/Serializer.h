@@ -15,11 +15,13 @@
 // bool, integers, enums (as their integer value), float, double, std::string, other PL_SERIALIZE
 // classes and std::vector of any of these.
 //
-// Reading is forgiving because a save file may come from an older or newer build, or be edited by
-// hand: members may come in any order, unknown members are ignored, and a missing member, a null,
-// a member of the wrong JSON type or a number that does not fit keeps the field's current value.
-// Reading never throws. A whole-number float (5.0) is accepted for an integer field; 5.5 is not.
-// Inside a list, an element of the wrong type becomes a default element, so indices stay put.
+// Reading (from_json) is forgiving because a file may come from an older or newer build, or be
+// edited by hand: members may come in any order, unknown members are ignored, and a missing member,
+// a null, a member of the wrong JSON type or a number that does not fit keeps the field's current
+// value. Reading never throws. A whole-number float (5.0) is accepted for an integer field; 5.5 is
+// not. Inside a list, an element of the wrong type becomes a default element, so indices stay put.
+// from_json_strict reads the same way and also lists every member that was missing or wrong, for
+// files that must come back whole.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -145,33 +147,54 @@ std::string to_json_string(const T& value) {
 
 // --- reading -------------------------------------------------------------------------------------
 
-// Reads j into value; returns false, leaving value as it was, when j has the wrong JSON type for
-// it. A class reads member by member, each under the same rule.
+namespace detail {
+// Each member a strict read found missing or of the wrong type: "path: what is wrong".
+using Faults = std::vector<std::string>;
+
+inline std::string child_path(const std::string& parent, std::string_view name) {
+    return parent.empty() ? std::string(name) : parent + "." + std::string(name);
+}
+
+inline std::string found_text(const ordered_json& j) {
+    if (j.is_number_float()) return "a number with a fraction (" + j.dump() + ")";
+    if (j.is_number()) return "the number " + j.dump();
+    return std::string(j.type_name());
+}
+
+// Notes that j is not what the field holds (in a strict read) and returns false.
+inline bool wrong(Faults* faults, const std::string& path, const ordered_json& j, const char* expected) {
+    if (faults)
+        faults->push_back((path.empty() ? std::string("(document)") : path) + ": expected " + expected + ", found " + found_text(j));
+    return false;
+}
+
 template <class T>
-bool from_json(const ordered_json& j, T& value) {
+bool read(const ordered_json& j, T& value, Faults* faults, const std::string& path) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) return false;
+        if (!j.is_boolean()) return wrong(faults, path, j, "true or false");
         value = j.get<bool>();
         return true;
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
-        if (!from_json(j, raw)) return false;
+        if (!read(j, raw, faults, path)) return false;
         value = static_cast<T>(raw);
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         using L = std::numeric_limits<T>;
+        const char* expected = std::is_signed_v<T> && sizeof(T) == 4 ? "a 32-bit whole number" : "a whole number that fits";
         if (j.is_number_unsigned()) {
             const auto v = j.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(L::max())) return false;
+            if (v > static_cast<std::uint64_t>(L::max())) return wrong(faults, path, j, expected);
             value = static_cast<T>(v);
             return true;
         }
         if (j.is_number_integer()) {
             const auto v = j.get<std::int64_t>();
             if constexpr (std::is_unsigned_v<T>) {
-                if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(L::max())) return false;
+                if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(L::max())) return wrong(faults, path, j, expected);
             } else {
-                if (v < static_cast<std::int64_t>(L::min()) || v > static_cast<std::int64_t>(L::max())) return false;
+                if (v < static_cast<std::int64_t>(L::min()) || v > static_cast<std::int64_t>(L::max()))
+                    return wrong(faults, path, j, expected);
             }
             value = static_cast<T>(v);
             return true;
@@ -180,46 +203,53 @@ bool from_json(const ordered_json& j, T& value) {
             const double d = j.get<double>();
             // The bounds as doubles: max() of a 64-bit type rounds up to 2^63, hence the strict "<".
             if (!(std::trunc(d) == d) || d < static_cast<double>(L::min()) || !(d < static_cast<double>(L::max()) + 1.0)) {
-                return false;
+                return wrong(faults, path, j, expected);
             }
             value = static_cast<T>(d);
             return true;
         }
-        return false;
-    } else if constexpr (std::is_same_v<T, float>) {
-        if (!j.is_number()) return false;
-        const float f = json::to_float(j.get<double>());
-        if (std::isinf(f)) return false;  // too large for a float
-        value = f;
-        return true;
-    } else if constexpr (std::is_same_v<T, double>) {
-        if (!j.is_number()) return false;
-        value = j.get<double>();
+        return wrong(faults, path, j, expected);
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        // A float that was not finite is written as null (JSON has no NaN): reading it back keeps
+        // the field's value, in a strict read too, since this game wrote it so.
+        if (j.is_null()) return faults != nullptr;
+        if (!j.is_number()) return wrong(faults, path, j, "a number");
+        if constexpr (std::is_same_v<T, float>) {
+            const float f = json::to_float(j.get<double>());
+            if (std::isinf(f)) return wrong(faults, path, j, "a number that fits a float");
+            value = f;
+        } else {
+            value = j.get<double>();
+        }
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) return false;
+        if (!j.is_string()) return wrong(faults, path, j, "a string");
         value = j.get<std::string>();
         return true;
     } else if constexpr (detail::is_vector<T>::value) {
-        if (!j.is_array()) return false;
+        if (!j.is_array()) return wrong(faults, path, j, "an array");
         T out;
         out.reserve(j.size());
-        for (const auto& element : j) {
+        for (std::size_t i = 0; i < j.size(); ++i) {
             typename T::value_type item{};
-            from_json(element, item);
+            read(j[i], item, faults, faults ? path + "[" + std::to_string(i) + "]" : std::string());
             out.push_back(std::move(item));
         }
         value = std::move(out);
         return true;
     } else if constexpr (is_serialisable_v<T>) {
-        if (!j.is_object()) return false;
+        if (!j.is_object()) return wrong(faults, path, j, "an object");
         constexpr auto names = Access::names<T>();
         auto fields = Access::tie(value);
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (
                 [&] {
                     const auto it = j.find(names[I]);
-                    if (it != j.end()) from_json(*it, std::get<I>(fields));
+                    if (it != j.end()) {
+                        read(*it, std::get<I>(fields), faults, faults ? child_path(path, names[I]) : std::string());
+                    } else if (faults) {
+                        faults->push_back(child_path(path, names[I]) + ": missing");
+                    }
                 }(),
                 ...);
         }
@@ -229,14 +259,35 @@ bool from_json(const ordered_json& j, T& value) {
         static_assert(sizeof(T) == 0, "this field type cannot be serialised; add it to engine/io/Serializer.h");
     }
 }
+}  // namespace detail
 
-// Parses text and reads it into value. False, with value untouched, when the text is not JSON or
-// its top level has the wrong type (an array where a class is expected).
+// Reads j into value; returns false, leaving value as it was, when j has the wrong JSON type for
+// it. A class reads member by member, each under the same rule.
+template <class T>
+bool from_json(const ordered_json& j, T& value) {
+    return detail::read(j, value, nullptr, std::string());
+}
+
+// The strict read, for files this game wrote itself and that must come back whole (the save): it
+// reads as from_json does, and returns every member that is missing, of the wrong type or a number
+// that does not fit its field, by its path ("mArmy.mListArmies[2].ArmyLevel: missing"). Unknown
+// members are still ignored (a newer build may add some), and a null float is still the NaN or
+// infinity it was written from. Empty means the text held all of value.
+template <class T>
+std::vector<std::string> from_json_strict(const ordered_json& j, T& value) {
+    detail::Faults faults;
+    detail::read(j, value, &faults, std::string());
+    return faults;
+}
+
+// Parses text and reads it into value. False, with value untouched, when the text is not JSON (or
+// is JSON that json::parse refuses) or its top level has the wrong type (an array where a class is
+// expected).
 template <class T>
 bool from_json_string(std::string_view text, T& value) {
-    const ordered_json j = ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return false;
-    return from_json(j, value);
+    const std::optional<ordered_json> j = json::try_parse(text);
+    if (!j) return false;
+    return from_json(*j, value);
 }
 
 }  // namespace engine::serial

@@ -1,6 +1,7 @@
 #include "engine/io/Storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,8 @@ Storage::Storage(fs::path root) : mRoot(std::move(root)) {}
 void Storage::set_root(fs::path root) {
     std::lock_guard lock(mMutex);
     mRoot = std::move(root);
+    mFailedWrites = 0;
+    mFirstFailure.reset();
 }
 
 fs::path Storage::root() const {
@@ -106,10 +109,7 @@ bool Storage::write(std::string_view name, std::string_view content) {
     const fs::path dir = target.parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) {
-        log::error("data folder: cannot create ", dir.string(), " for ", std::string(name), ": ", ec.message());
-        return false;
-    }
+    if (ec) return failed("cannot create " + dir.string() + " for " + std::string(name) + ": " + ec.message());
 
     // A unique temporary name per attempt, so two writers (the main thread and the services'
     // continuation) never share one temporary file.
@@ -122,10 +122,7 @@ bool Storage::write(std::string_view name, std::string_view content) {
         .append(std::to_string(sTempCounter.fetch_add(1)));
     const fs::path temp = dir / tempName;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::error("data folder: cannot write ", target.string(), ": ", errno_text(errno));
-        return false;
-    }
+    if (fd < 0) return failed("cannot write " + target.string() + ": " + errno_text(errno));
 
     std::string failure;
     const std::size_t limit = failAfter ? std::min(*failAfter, content.size()) : content.size();
@@ -146,11 +143,70 @@ bool Storage::write(std::string_view name, std::string_view content) {
 
     if (!failure.empty()) {
         ::unlink(temp.c_str());
-        log::error("data folder: cannot write ", target.string(), " (the previous file is kept): ", failure);
-        return false;
+        return failed("cannot write " + target.string() + " (the previous file is kept): " + failure);
     }
     sync_directory(dir);
     return true;
+}
+
+std::optional<long> Storage::temporary_owner(std::string_view name) {
+    // "." name ".tmp-" pid "-" counter, both numbers in decimal.
+    if (name.size() < 2 || name.front() != '.') return std::nullopt;
+    const std::size_t tmp = name.rfind(".tmp-");
+    if (tmp == std::string_view::npos || tmp < 2) return std::nullopt;
+    const std::string_view rest = name.substr(tmp + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size() || dash > 18) return std::nullopt;
+    auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return std::nullopt;
+    const long pid = std::stol(std::string(rest.substr(0, dash)));
+    // No writer has id 0, nor one past pid_t (cast down, kill() would ask about a process group).
+    if (pid <= 0 || pid > 2147483647L) return std::nullopt;
+    return pid;
+}
+
+std::size_t Storage::sweep_temporaries() {
+    const fs::path top = root();
+    std::error_code ec;
+    if (!fs::is_directory(top, ec)) return 0;
+    std::size_t removed = 0;
+    // Our own folders are shallow; a deeper tree (a data folder pointed at something else) is
+    // not walked far.
+    fs::recursive_directory_iterator it(top, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 2) it.disable_recursion_pending();
+        if (!it->is_regular_file(ec)) continue;
+        const std::optional<long> owner = temporary_owner(it->path().filename().string());
+        if (!owner) continue;
+        // kill(pid, 0) asks whether the process lives; EPERM means it does, under another user.
+        const bool alive = *owner == ::getpid() || ::kill(static_cast<pid_t>(*owner), 0) == 0 || errno == EPERM;
+        if (alive) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        } else {
+            log::warn("data folder: cannot remove the leftover ", it->path().string(), ": ", errno_text(errno));
+        }
+    }
+    if (removed > 0) log::info("data folder: removed ", removed, " temporary file(s) left by an interrupted save");
+    return removed;
+}
+
+bool Storage::failed(const std::string& what) {
+    log::error("data folder: ", what);
+    std::lock_guard lock(mMutex);
+    ++mFailedWrites;
+    if (!mFirstFailure) mFirstFailure = what;
+    return false;
+}
+
+std::size_t Storage::failed_writes() const {
+    std::lock_guard lock(mMutex);
+    return mFailedWrites;
+}
+
+std::optional<std::string> Storage::first_write_failure() const {
+    std::lock_guard lock(mMutex);
+    return mFirstFailure;
 }
 
 bool Storage::remove(std::string_view name) {

@@ -56,14 +56,30 @@ public:
     // an earlier copy. Returns the new name, or nullopt when the file is missing or cannot be moved.
     std::optional<std::string> move_aside(std::string_view name);
 
+    // Removes the temporary files a write left behind when its process was killed between the
+    // write and the rename (".p.abx.tmp-<pid>-<n>", in the folder and its subfolders); a file of a
+    // process still running (another instance mid-save) is left alone. Returns how many went.
+    std::size_t sweep_temporaries();
+    // The temporary name's process id, or nullopt when name is not one of ours.
+    static std::optional<long> temporary_owner(std::string_view name);
+
+    // Writes that failed since this folder was set, and what the first one said ("cannot write
+    // /x/p.abx: Read-only file system"): a folder that takes no saves loses a whole session's
+    // progress, and the player must hear of it rather than find it out at the next start.
+    std::size_t failed_writes() const;
+    std::optional<std::string> first_write_failure() const;
+
     // Test seam: every following write stops after this many bytes of the temporary file and fails,
     // as a full disk or a killed process would. nullopt restores normal writes.
     void simulate_write_failure_after(std::optional<std::size_t> bytes);
 
 private:
-    mutable std::mutex mMutex;  // guards mRoot and mFailAfter; file operations run outside it
+    mutable std::mutex mMutex;  // guards mRoot, mFailAfter and the failure count; file operations run outside it
     std::filesystem::path mRoot;
     std::optional<std::size_t> mFailAfter;
+    std::size_t mFailedWrites = 0;
+    std::optional<std::string> mFirstFailure;
+    bool failed(const std::string& what);  // counts the failure, logs it, returns false
     static std::atomic<unsigned> sTempCounter;
 };
 

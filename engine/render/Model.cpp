@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Json.h"
+
 #include <algorithm>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace engine::render {
@@ -90,15 +93,10 @@ struct Merged {
 
 Merged merge(std::string_view resourcePath, std::string_view text, const ModelSource& source, int depth) {
     const std::string file = file_of(resourcePath);
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        fail(file, "(file)", std::string("invalid JSON: ") + e.what());
-    } catch (const json::out_of_range& e) {
-        // 1e999 is valid JSON that no double holds: as damaged as a syntax error.
-        fail(file, "(file)", std::string("a number too large to read: ") + e.what());
-    }
+    std::string problem;
+    const std::optional<engine::ordered_json> parsed = engine::json::try_parse(text, &problem);
+    if (!parsed) fail(file, "(file)", "invalid JSON: " + problem);
+    json j(*parsed);
     if (!j.is_object()) fail(file, "(file)", "expected a JSON object");
 
     Merged m;

@@ -2,11 +2,18 @@
 
 #include "game/app/GameContext.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
+#include "engine/anim/Controller.h"
 #include "engine/io/Resources.h"
+#include "game/battle/GamePlaySceneLayout.h"
+#include "game/battle/units/templates/UnitSettings.h"
 #include "game/castle/CastleSceneLayout.h"
 #include "game/data/ArmyConfig.h"
 #include "game/data/BattleConfigMng.h"
@@ -44,6 +51,13 @@ const std::set<int>& ContentCheck::DefaultPlayerLayoutCounts() {
 
 namespace {
 
+std::string Seconds(float s) {
+    std::string t = std::to_string(s);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t + " s";
+}
+
 struct Checker {
     fs::path root;
     std::vector<ContentFault> faults;
@@ -73,26 +87,127 @@ struct Checker {
         if (!found) Fault(file, key, std::string(what) + " \"" + path + "\" does not exist in the content");
     }
 
+    // The battle scene's layout and spawner places, read by the scene's own reader (which refuses
+    // a layout with too few places, places that are not [x, z], an unknown key shape).
     void Layouts(std::set<int>& enemy, std::set<int>& player) {
         enemy = ContentCheck::DefaultEnemyLayoutCounts();
         player = ContentCheck::DefaultPlayerLayoutCounts();
-        const std::string path = "Scenes/SpawnerPosSetup";
-        if (!engine::resources::exists(path)) return;
+        const std::string scene(GamePlaySceneLayout::RESOURCE), places(GamePlaySceneLayout::SPAWNER_RESOURCE);
+        GamePlaySceneLayout layout;
+        if (engine::resources::exists(scene)) Guard(scene + ".json", [&] { layout = GamePlaySceneLayout::Load(scene, places); });
+        if (!engine::resources::exists(places)) return;
+        const bool read = Guard(places + ".json", [&] { layout.ParseSpawners(engine::resources::text(places), places + ".json"); });
+        if (!read) return;
+        for (auto [side, out] : {std::pair<const char*, std::set<int>*>{"Enemy", &enemy}, {"Player", &player}}) {
+            out->clear();
+            const auto it = layout.spawner_layouts.find(side);
+            if (it == layout.spawner_layouts.end()) continue;
+            for (const auto& [n, spots] : it->second) out->insert(n);
+        }
+    }
+
+    // Runs a reader; a fault it throws becomes a fault of `file`. False when it threw.
+    template <class F>
+    bool Guard(const std::string& file, F&& read) {
         try {
-            const ConfigNode root = ConfigNode::Parse(engine::resources::text(path), path + ".json", &faults);
-            auto read = [&](const char* side, std::set<int>& out) {
-                const ConfigNode node = root[side];
-                if (!node.IsObject()) return;
-                out.clear();
-                const engine::ordered_json parsed = engine::json::parse(node.Text(), path + ".json");
-                for (const auto& [key, value] : parsed.items()) {
-                    if (key.rfind("Spw_", 0) == 0) out.insert(std::atoi(key.c_str() + 4));
-                }
-            };
-            read("Enemy", enemy);
-            read("Player", player);
+            read();
+            return true;
+        } catch (const engine::ContentError& e) {
+            Fault(e.file().empty() ? file : e.file(), e.key(), e.reason());
         } catch (const std::exception& e) {
-            Fault(path + ".json", "", e.what());
+            Fault(file, "", e.what());
+        }
+        return false;
+    }
+
+    // Every .json under a content folder, as resource paths ("Units/Towers/EnemySpawner").
+    std::vector<std::string> ResourcesUnder(const std::string& folder) const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+            std::string rel = fs::relative(it->path(), root, ec).generic_string();
+            out.push_back(rel.substr(0, rel.size() - 5));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The model settings of every troop, tower, boss and projectile, read as the templates read
+    // them: sizes and ranges must be finite and not negative, layer lists must name known layers,
+    // and every animator named must exist and parse.
+    void Units(std::set<std::string>& animators) {
+        UnitSettings::ClearCache();
+        for (const std::string& path : ResourcesUnder("Units")) {
+            const std::string file = path + ".json";
+            Guard(file, [&] {
+                const UnitSettings& u = UnitSettings::Load(path);
+                const engine::ordered_json tree = engine::json::parse(engine::resources::text(path), file);
+                for (const auto& [key, v] : tree.items()) {
+                    std::string lower = key;
+                    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    const bool size = lower.ends_with("radius") || lower.ends_with("range");
+                    if (size && v.is_number() && !(std::isfinite(v.get<double>()) && v.get<double>() >= 0.0)) {
+                        Fault(file, key, "a size or range must be a finite number, 0 or more");
+                    }
+                    if (key.ends_with("Layers")) {
+                        const std::string layers = key;  // a structured binding cannot be captured
+                        Guard(file, [&] { u.Layers(layers); });
+                    }
+                    if (v.is_string() && v.get<std::string>().rfind("Animators/", 0) == 0) animators.insert(v.get<std::string>());
+                }
+            });
+        }
+        UnitSettings::ClearCache();
+    }
+
+    // Every animation state machine in the content and every one a unit names.
+    void Animators(std::set<std::string> named) {
+        for (const std::string& path : ResourcesUnder("Animators")) named.insert(path);
+        for (const std::string& path : named) {
+            const std::string file = path + ".json";
+            if (!engine::resources::exists(path)) {
+                Fault(file, "", "the animator does not exist in the content");
+                continue;
+            }
+            Guard(file, [&] { engine::anim::Controller::parse(engine::resources::text(path), file); });
+        }
+    }
+
+    // The fonts the window draws text with: each must be there and be a TrueType or OpenType file
+    // whose table directory fits in it (a cut or overwritten font would fail at the first text).
+    void Fonts() {
+        for (const char* name : {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf"}) {
+            const fs::path file = root / name;
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                Fault(name, "", "the font does not exist in the content");
+                continue;
+            }
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string tag = bytes.substr(0, 4);
+            const bool known = tag == std::string("\0\1\0\0", 4) || tag == "true" || tag == "OTTO";
+            const std::size_t tables =
+                bytes.size() >= 6 ? (static_cast<unsigned char>(bytes[4]) << 8 | static_cast<unsigned char>(bytes[5])) : 0;
+            if (!known || tables == 0 || bytes.size() < 12 + 16 * tables) {
+                Fault(name, "", "not a TrueType or OpenType font (damaged or cut short)");
+                continue;
+            }
+            // Each table must lie inside the file.
+            auto u32 = [&](std::size_t at) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+            };
+            for (std::size_t t = 0; t < tables; ++t) {
+                const std::size_t entry = 12 + 16 * t;
+                const std::uint64_t end = std::uint64_t{u32(entry + 8)} + u32(entry + 12);
+                if (end > bytes.size()) {
+                    Fault(name, bytes.substr(entry, 4), "a table reaches past the end of the file (damaged or cut short)");
+                    break;
+                }
+            }
         }
     }
 
@@ -126,6 +241,15 @@ struct Checker {
                 if (path.empty() || !engine::resources::exists(path)) continue;
                 const ConfigNode troop = ConfigNode::Parse(engine::resources::text(path), path + ".json");
                 fileOf.emplace(troop["id"].Int(), path + ".json");
+                // Read as given: the loader holds these to the range, so only the file shows them.
+                for (const ConfigNode& level : troop["levelConfig"].Items()) {
+                    for (const char* stat : {"hp", "atk", "def"}) {
+                        const ConfigNode v = level[stat];
+                        if (v.IsNumber() && v.Float() > static_cast<float>(TroopAttribute::MAX_STAT))
+                            Fault(path + ".json", v.Path(),
+                                  std::string(stat) + " must be at most " + std::to_string(TroopAttribute::MAX_STAT));
+                    }
+                }
             }
         } catch (const std::exception&) {
             // Already reported by the loader above.
@@ -193,7 +317,11 @@ struct Checker {
                     Fault(file, sk + ".char_level",
                           "troop " + std::to_string(sp[i].CHAR_ID) + " has no level " + std::to_string(sp[i].CHAR_LEVEL));
                 }
-                if (!(sp[i].mSpeedSpawn > 0.0f)) Fault(file, sk + ".spawn_time", "the spawn interval must be above 0");
+                if (!(sp[i].mSpeedSpawn >= ContentCheck::MIN_SPAWN_INTERVAL)) {
+                    Fault(file, sk + ".spawn_time",
+                          "the spawn interval must be at least " + Seconds(ContentCheck::MIN_SPAWN_INTERVAL) +
+                              " (a shorter one floods the field)");
+                }
             }
             if (b.mBossId != -1) {
                 if (b.mBossId < 0 || b.mBossId >= ContentCheck::BOSS_ID_COUNT) {
@@ -225,7 +353,11 @@ struct Checker {
             std::map<int, int> seen;
             for (const ConfigNode& p : portals) {
                 if (++seen[p["id"].Int()] == 2) Fault(file, p.Path() + ".id", "portal id used twice");
-                if (!(p["speed"].Float() > 0.0f)) Fault(file, p.Path() + ".speed", "the spawn interval must be above 0");
+                if (!(p["speed"].Float() >= ContentCheck::MIN_SPAWN_INTERVAL)) {
+                    Fault(file, p.Path() + ".speed",
+                          "the spawn interval must be at least " + Seconds(ContentCheck::MIN_SPAWN_INTERVAL) +
+                              " (a shorter one floods the field)");
+                }
             }
             const auto armies = root["ArmyProfile"]["armies"].Items();
             bool owned = false;
@@ -385,6 +517,10 @@ std::vector<ContentFault> ContentCheck::Run(const fs::path& contentRoot) {
     c.root = contentRoot;
     std::set<int> enemyLayouts, playerLayouts;
     c.Layouts(enemyLayouts, playerLayouts);
+    std::set<std::string> animators;
+    c.Units(animators);
+    c.Animators(animators);
+    if (fs::is_directory(contentRoot / "Fonts")) c.Fonts();
     c.Troops();
     c.CastleLayout();
     c.Forms();

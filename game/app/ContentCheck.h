@@ -13,6 +13,8 @@ public:
     static const std::vector<int>& RequiredTroopIds();
     static const std::vector<int>& RequiredFormIds();
     static constexpr int BOSS_ID_COUNT = 6;  // bosses 0..5
+    // The shortest spawn interval of a spawner or portal: shorter ones spawn a troop every frame.
+    static constexpr float MIN_SPAWN_INTERVAL = 0.1f;
 
     // Spawner counts the battle scene lays out when the content gives no layout resource
     // ("Scenes/SpawnerPosSetup": {"Enemy": {"Spw_1": [...], ...}, "Player": {...}}).

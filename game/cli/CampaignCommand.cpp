@@ -51,7 +51,7 @@ int run_campaign(const CampaignOptions& c) {
             std::cout << "after the battle: " << r.afterBattle.ToJson().dump() << "\n";
             std::cout << "after the restart: " << r.afterRestart.ToJson().dump() << "\n";
         }
-        return r.Ok() ? kOk : kUnfinished;
+        return CheckSaved(who, r.Ok() ? kOk : kUnfinished);
     } catch (const std::exception& e) {
         std::cerr << who << e.what() << "\n";
         return kFailed;

@@ -109,4 +109,12 @@ int ApplyGlobals(std::string_view who) {
     return kOk;
 }
 
+int CheckSaved(std::string_view who, int code) {
+    const std::size_t failed = engine::storage().failed_writes();
+    if (failed == 0) return code;
+    std::cerr << who << "progress could not be saved (" << failed << (failed == 1 ? " write" : " writes")
+              << " failed): " << engine::storage().first_write_failure().value_or("") << "\n";
+    return kFailed;
+}
+
 }  // namespace cli

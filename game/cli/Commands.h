@@ -61,6 +61,9 @@ bool UseContent(std::string_view who);
 // file there. Returns kOk, or the exit code after an error on stderr. Every subcommand that plays
 // calls it first.
 int ApplyGlobals(std::string_view who);
+// After a run: when the data folder refused any write (read-only, full, gone), tells `who` on
+// stderr what failed and returns kFailed, since the run's progress was lost; otherwise `code`.
+int CheckSaved(std::string_view who, int code);
 
 void RegisterPlay(CLI::App& app);
 // Every scene `play` can open, and the one it starts in.

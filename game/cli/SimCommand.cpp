@@ -292,6 +292,8 @@ int run_sim(const SimOptions& s) {
             std::cout << "stage " << (replay ? replay->stage : s.stage) << ", seed " << (replay ? replay->seed : s.seed) << "\n"
                       << r.Summary();
         if (!r.ended && code == kOk) code = kUnfinished;  // the battle did not come to an end
+        // A data folder that took no save lost the battle's outcome: a failure, not a success.
+        code = CheckSaved(who, code);
     } catch (const std::exception& e) {
         std::cerr << who << e.what() << "\n";
         code = kFailed;

@@ -15,6 +15,7 @@ public:
     const std::vector<ArmyDefine>& GetListArmies() const { return mListArmies; }
     std::vector<PortalDef>& GetListPortal() { return mListPortal; }
     const std::vector<PortalDef>& GetListPortal() const { return mListPortal; }
+    std::vector<FormDefine>& GetListForm() { return mListForm; }
     const std::vector<FormDefine>& GetListForm() const { return mListForm; }
 
     ArmyDefine* GetArmyDefineById(int id);

@@ -27,6 +27,7 @@ public:
     // The inventory is saved with the profile.
     void SaveData() {}
 
+    std::vector<InventoryItemDef>& GetItems() { return mItemList; }
     const std::vector<InventoryItemDef>& GetItems() const { return mItemList; }
 
 private:

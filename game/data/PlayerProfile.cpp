@@ -4,6 +4,7 @@
 
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
+#include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Storage.h"
 #include "game/data/DataEvents.h"
@@ -26,17 +27,101 @@ bool PlayerProfile::FromJson(std::string_view json, PlayerProfile& out) {
     return true;
 }
 
-std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText) {
+std::unique_ptr<PlayerProfile> PlayerProfile::Decode(std::string_view fileText, std::string* problem) {
+    auto refuse = [&](std::string why) -> std::unique_ptr<PlayerProfile> {
+        if (problem) *problem = std::move(why);
+        return nullptr;
+    };
     const auto json = GlobalDefine::TryBase64Decode(fileText);
-    if (!json) return nullptr;
+    if (!json) return refuse("the text is not Base64");
+    std::string why;
+    const std::optional<engine::ordered_json> tree = engine::json::try_parse(*json, &why);
+    if (!tree) return refuse(why);
+    if (!tree->is_object()) return refuse("the save is not a JSON object");
+    // The game writes every member, so a save without one lost it: taken as it is, its defaults
+    // would stand in for the player's progress, and the next save would rotate it into the backup.
     auto fresh = std::make_unique<PlayerProfile>();
-    if (!FromJson(*json, *fresh)) return nullptr;
+    std::vector<std::string> faults = engine::serial::from_json_strict(*tree, *fresh);
+    // Members newer than saves still in players' hands: their absence is an older save (read as
+    // their defaults), not a lost member.
+    static constexpr std::string_view kNewerMembers[] = {"mListRewardPathGoldClaimed"};
+    std::erase_if(faults, [](const std::string& f) {
+        for (std::string_view m : kNewerMembers)
+            if (f == std::string(m) + ": missing") return true;
+        return false;
+    });
+    if (!faults.empty()) {
+        return refuse(faults.front() + (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : ""));
+    }
     return fresh;
+}
+
+namespace {
+// Holds v to [lo, hi], naming it in changed when it was outside.
+void Keep(int& v, int lo, int hi, const std::string& name, std::vector<std::string>& changed) {
+    const int kept = std::clamp(v, lo, hi);
+    if (kept == v) return;
+    changed.push_back(name + " " + std::to_string(v) + " -> " + std::to_string(kept));
+    v = kept;
+}
+}  // namespace
+
+std::vector<std::string> PlayerProfile::KeepInRange() {
+    std::vector<std::string> changed;
+    Keep(mCurrentBattleID, 1, MAX_STAGE_ID, "mCurrentBattleID", changed);
+    Keep(mHegistInfinitiBattle, 1, MAX_INFINITY_WAVE, "mHegistInfinitiBattle", changed);
+    Keep(mNextLvlCost, 0, MAX_COUNT, "mNextLvlCost", changed);
+    Keep(mNumOfInitialTroop, 0, MAX_INITIAL_TROOPS, "mNumOfInitialTroop", changed);
+    for (std::size_t i = 0; i < mListWinBattle.size(); ++i) {
+        Keep(mListWinBattle[i].mNumOfStar, 0, MAX_STARS, "mListWinBattle[" + std::to_string(i) + "].mNumOfStar", changed);
+    }
+    auto& armies = mArmy.GetListArmies();
+    for (std::size_t i = 0; i < armies.size(); ++i) {
+        const std::string at = "mArmy.mListArmies[" + std::to_string(i) + "].";
+        Keep(armies[i].ArmyLevel, 0, MAX_LEVEL, at + "ArmyLevel", changed);
+        Keep(armies[i].NumOfCards, 0, MAX_COUNT, at + "NumOfCards", changed);
+    }
+    auto& forms = mArmy.GetListForm();
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        Keep(forms[i].FormLevel, 0, MAX_LEVEL, "mArmy.mListForm[" + std::to_string(i) + "].FormLevel", changed);
+    }
+    auto& portals = mArmy.GetListPortal();
+    for (std::size_t i = 0; i < portals.size(); ++i) {
+        const std::string at = "mArmy.mListPortal[" + std::to_string(i) + "].";
+        Keep(portals[i].mLevel, 0, MAX_LEVEL, at + "mLevel", changed);
+        Keep(portals[i].unlockCost, 0, MAX_COUNT, at + "unlockCost", changed);
+    }
+    auto& items = mInventory.GetItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Keep(items[i].mNumOfItem, 0, MAX_COUNT, "mInventory.mItemList[" + std::to_string(i) + "].mNumOfItem", changed);
+    }
+    return changed;
+}
+
+bool PlayerProfile::GiveStartingTroopIfNone() {
+    if (!mArmy.GetListArmies().empty()) return false;
+    const std::string file = std::string(GlobalDefine::PLAYER_PROFILE_FILE) + ".json";
+    try {
+        const ConfigNode root = ConfigNode::Parse(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE), file);
+        for (const ConfigNode& a : root["ArmyProfile"]["armies"].Items()) {
+            mArmy.GetListArmies().emplace_back(a["troopId"].Int(), std::max(1, a["troopLevel"].Int()), a["numOfCards"].Int());
+            return true;
+        }
+    } catch (const std::exception& e) {
+        engine::log::error("starting troop: ", e.what());
+    }
+    // Without the resource, the first troop of the game.
+    mArmy.GetListArmies().emplace_back(0, 1, 0);
+    return true;
 }
 
 void PlayerProfile::ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh) {
     // The resource decides which portals exist; the saved ones keep what the player bought.
     fresh->mArmy.InitPortalData();
+    for (const std::string& change : fresh->KeepInRange()) engine::log::warn(GlobalDefine::PROFILE_SAVE_FILE, ": out of range: ", change);
+    if (fresh->GiveStartingTroopIfNone()) {
+        engine::log::warn(GlobalDefine::PROFILE_SAVE_FILE, ": no troop; the starting troop was given");
+    }
     Slot().Replace(std::move(fresh));  // this very object lives on until the next load
 }
 
@@ -45,24 +130,29 @@ void PlayerProfile::LoadData() {
     mInitialDone = true;
     engine::Storage& st = engine::storage();
     const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
+    // Tried once a run, before the player plays: a folder that takes no file (read-only, full,
+    // gone) is told now rather than after the first battle won for nothing.
+    if (!st.write(WRITE_CHECK_FILE, "") || !st.remove(WRITE_CHECK_FILE)) TellCannotSave();
 
     if (!st.exists(saveFile)) {
+        if (RestoreMissingSave()) return;
         IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
         return;
     }
     const std::optional<std::string> text = st.read(saveFile);
+    std::string problem = "it cannot be read";
     if (text) {
-        if (auto fresh = Decode(*text)) {
+        if (auto fresh = Decode(*text, &problem)) {
             ReplaceInstanceWith(std::move(fresh));
             return;
         }
     }
 
-    // The save cannot be read. Keep it for the player (and for us), then fall back on the last
-    // good save, and only without one on a new profile.
+    // The save cannot be read whole. Keep it for the player (and for us), then fall back on the
+    // last good save, and only without one on a new profile.
     const std::optional<std::string> aside = st.move_aside(saveFile);
     const std::string kept = aside ? "It was kept as \"" + *aside + "\"." : "It could not be moved aside.";
-    engine::log::error(saveFile, ": cannot be decoded or parsed; ", kept);
+    engine::log::error(saveFile, ": damaged: ", problem, "; ", kept);
 
     const std::optional<std::string> backup = st.read(BACKUP_FILE);
     std::unique_ptr<PlayerProfile> restored = backup ? Decode(*backup) : nullptr;
@@ -79,6 +169,29 @@ void PlayerProfile::LoadData() {
     IniPlayerProfile(engine::resources::text(GlobalDefine::PLAYER_PROFILE_FILE));
 }
 
+bool PlayerProfile::RestoreMissingSave() {
+    engine::Storage& st = engine::storage();
+    const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
+    // No save but a backup: the save was lost (removed by hand, a cleaning tool, a card taken out
+    // mid-write). The backup holds the player's progress; a new game would hide it and, two saves
+    // later, write over it.
+    const std::optional<std::string> backup = st.read(BACKUP_FILE);
+    if (!backup) return false;
+    if (auto restored = Decode(*backup)) {
+        if (!st.write(saveFile, *backup)) engine::log::error(saveFile, ": could not restore the backup");
+        engine::log::warn(saveFile, ": missing; restored from ", BACKUP_FILE);
+        Slot().notice = "Your save file was missing. Your progress was restored from the last good save.";
+        ReplaceInstanceWith(std::move(restored));
+        return true;
+    }
+    // A damaged backup alone is kept aside, where the saves of the new game cannot reach it.
+    const std::optional<std::string> aside = st.move_aside(BACKUP_FILE);
+    const std::string kept = aside ? "It was kept as \"" + *aside + "\"." : "It could not be moved aside.";
+    engine::log::error(saveFile, ": missing, and ", BACKUP_FILE, " cannot be decoded or parsed; ", kept);
+    Slot().notice = "Your save file was missing and its backup was damaged. " + kept + " A new game was started.";
+    return false;
+}
+
 bool PlayerProfile::SaveProfile() {
     engine::Storage& st = engine::storage();
     const std::string_view saveFile = GlobalDefine::PROFILE_SAVE_FILE;
@@ -88,13 +201,28 @@ bool PlayerProfile::SaveProfile() {
     // aside rather than overwritten.
     if (const auto old = st.read(saveFile)) {
         if (Decode(*old)) {
+            // A damaged backup (left by an older build, or by a damaged pair found at load) is
+            // kept aside rather than written over.
+            if (const auto bak = st.read(BACKUP_FILE); bak && !Decode(*bak)) st.move_aside(BACKUP_FILE);
             if (!st.write(BACKUP_FILE, *old)) engine::log::warn(BACKUP_FILE, ": could not keep the backup");
         } else if (!st.move_aside(saveFile)) {
             engine::log::error(saveFile, ": damaged and cannot be moved aside; not saving over it");
             return false;
         }
     }
-    return st.write(saveFile, text);
+    if (st.write(saveFile, text)) return true;
+    TellCannotSave();
+    return false;
+}
+
+void PlayerProfile::TellCannotSave() {
+    PlayerProfileSlot& slot = Slot();
+    if (slot.toldCannotSave) return;
+    slot.toldCannotSave = true;
+    const std::string why = engine::storage().first_write_failure().value_or("the data folder cannot be written");
+    const std::string told = "Your progress cannot be saved: " + why +
+                             ". Free some space or make the folder writable; until then, what you win is lost when the game closes.";
+    slot.notice = slot.notice ? *slot.notice + "\n\n" + told : told;
 }
 
 void PlayerProfile::IniPlayerProfile(std::string_view jData) {

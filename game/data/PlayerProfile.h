@@ -17,18 +17,24 @@ class PlayerProfile {
 public:
     // The previous good save, kept beside "p.abx" by every save.
     static constexpr std::string_view BACKUP_FILE = "p.abx.bak";
+    // Written and removed by each run's first load, to find a folder that takes no file.
+    static constexpr std::string_view WRITE_CHECK_FILE = ".write-check";
 
     // The live profile of the run's context. Loading may replace it: fetch it at the time of use.
     static PlayerProfile& Instance();
 
     // Loads the live profile: from "p.abx" when it exists (a fresh object replaces Instance, so the
-    // next call reads the file again), else from the initial profile resource. A file that cannot
-    // be decoded or parsed is moved aside, never lost; the backup is restored in its place when it
-    // is good, otherwise the player starts from the initial profile. Either way the player is told
-    // once (TakeLoadNotice).
+    // next call reads the file again), else from the backup when only that exists, else from the
+    // initial profile resource. A file that cannot be decoded or parsed is moved aside, never lost;
+    // the backup is restored in its place when it is good, otherwise the player starts from the
+    // initial profile. Whenever a file was missing or damaged the player is told once
+    // (TakeLoadNotice).
     void LoadData();
-    // Writes Instance (whichever object this is) atomically, keeping the previous good save as the
-    // backup. False when the data folder could not be written (the old save is then untouched).
+    // Writes Instance (whichever object this is) atomically, keeping the previous save as the
+    // backup when it reads back whole (a damaged one is moved aside instead). False when the data
+    // folder could not be written (the old save is then untouched); the first such failure of a run
+    // becomes the notice for the player (TakeLoadNotice), since a read-only, full or vanished
+    // folder would otherwise lose the whole session without a word.
     bool SaveProfile();
 
     // The message for the player about a damaged save, once; nullopt when there is none.
@@ -83,10 +89,32 @@ public:
 
     bool IsInitialDone() const { return mInitialDone; }
 
+    // Holds every saved number to what it can mean, so that arithmetic on it stays in the int range:
+    // a stage id of -2^31 or a star count of 2^31-1 (a damaged or edited save) would overflow in
+    // the stage build and the star total. Each value changed is named ("mCurrentBattleID -2147483648
+    // -> 1"). Values within range are never touched.
+    std::vector<std::string> KeepInRange();
+    // A profile without a single troop would start battles nobody fights, which never end: it gets
+    // the initial profile's first troop. True when it had to.
+    bool GiveStartingTroopIfNone();
+
+    // Bounds of the saved numbers.
+    static constexpr int MAX_STAGE_ID = 100000;
+    static constexpr int MAX_STARS = 3;
+    static constexpr int MAX_LEVEL = 1000;
+    static constexpr int MAX_COUNT = 1'000'000'000;  // cards and items
+    static constexpr int MAX_INITIAL_TROOPS = 1000;  // troops a battle opens with
+    static constexpr int MAX_INFINITY_WAVE = 10'000'000;
+
 private:
-    // Decoded and parsed "p.abx"-style text, or nullptr when it is damaged.
-    static std::unique_ptr<PlayerProfile> Decode(std::string_view fileText);
+    // Decoded and parsed "p.abx"-style text holding every saved member with its type, or nullptr
+    // (with the first fault in *problem) when it is damaged or lost members.
+    static std::unique_ptr<PlayerProfile> Decode(std::string_view fileText, std::string* problem = nullptr);
     void ReplaceInstanceWith(std::unique_ptr<PlayerProfile> fresh);
+    // Makes "progress cannot be saved" the player's notice, once a run.
+    static void TellCannotSave();
+    // "p.abx" is missing: restores a good backup (true), or keeps a damaged one aside (false).
+    bool RestoreMissingSave();
 
     ArmyProfile mArmy;
     Inventory mInventory;
@@ -114,6 +142,7 @@ struct PlayerProfileSlot {
     // reference across a LoadData reads old data instead of freed memory.
     std::unique_ptr<PlayerProfile> retired;
     std::optional<std::string> notice;
+    bool toldCannotSave = false;  // the player hears once per run that progress cannot be saved
 
     void Replace(std::unique_ptr<PlayerProfile> fresh) {
         retired = std::move(live);

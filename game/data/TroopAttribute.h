@@ -1,5 +1,6 @@
 #pragma once
 // A troop type's stats at one level.
+#include <initializer_list>
 class TroopAttribute {
 public:
     TroopAttribute() = default;
@@ -14,6 +15,21 @@ public:
           mMoveSpd(moveSpd) {}
 
     bool operator==(const TroopAttribute&) const = default;
+
+    // The most hit points, attack or defence a troop can have: the shipped tables stay below 3
+    // million at their last level, and boosters and formations multiply on top of this in int
+    // arithmetic, which a stat near the int's top would overflow.
+    static constexpr int MAX_STAT = 100'000'000;
+    // Hit points, attack and defence held to [0, MAX_STAT]; true when one had to be.
+    bool KeepStatsInRange() {
+        bool changed = false;
+        for (int* v : {&mHp, &mAtk, &mDef}) {
+            const int kept = *v < 0 ? 0 : (*v > MAX_STAT ? MAX_STAT : *v);
+            changed = changed || kept != *v;
+            *v = kept;
+        }
+        return changed;
+    }
 
     int mUpgradeCost = 0;   // coins paid to reach this level
     int mCardRequired = 0;  // kept in the table; the troop menu prices cards by level instead

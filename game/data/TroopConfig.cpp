@@ -25,6 +25,8 @@ bool TroopConfig::SetupDictionary(const ConfigNode& troopFile) {
         const ConfigNode cards = e["cardRequired"];
         TroopAttribute a(e["updateCost"].Int(), cards.IsNumber() ? cards.Int() : 0, e["hp"].Int(), e["atk"].Int(), e["def"].Int(),
                          e["atk_spd"].Float(), e["atk_range"].Float(), e["move_spd"].Float());
+        if (a.KeepStatsInRange())
+            engine::log::warn("troop ", mId, " level ", e["level"].Int(), ": hp, atk and def are held to 0..", TroopAttribute::MAX_STAT);
         mDictionaryAttribute[e["level"].Int()] = a;
     }
     return TestGenData();
@@ -157,6 +159,7 @@ bool TroopConfig::TestGenData() {
                 n.mCardRequired = Grow(1.9f, prev.mCardRequired);
                 break;
         }
+        n.KeepStatsInRange();  // growth from a stat near the top stops there
         mDictionaryAttribute[level] = n;
         prev = n;
     }

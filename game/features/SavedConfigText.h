@@ -14,10 +14,10 @@ namespace GameFeatures {
 // The config in a JSON text; nothing when the text is not a JSON object.
 template <class Config>
 std::optional<Config> ParseConfigJson(std::string_view json) {
-    const auto j = engine::ordered_json::parse(json.begin(), json.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const std::optional<engine::ordered_json> j = engine::json::try_parse(json);
+    if (!j || !j->is_object()) return std::nullopt;
     Config config;
-    engine::serial::from_json(j, config);
+    engine::serial::from_json(*j, config);
     return config;
 }
 

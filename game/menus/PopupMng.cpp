@@ -63,7 +63,8 @@ void PopupMng::on_create() {
 
 void PopupMng::on_start() {
     Wire();
-    if (mPopup) mPopup->set_active(false);
+    mStarted = true;
+    if (mPopup && !mAskedBeforeStart) mPopup->set_active(false);
 }
 
 void PopupMng::on_destroy() {
@@ -83,6 +84,7 @@ void PopupMng::Wire() {
 
 void PopupMng::ShowPopup(std::string info, ePopupType type, ButtonClickCallback okcb, ButtonClickCallback canclecb) {
     Wire();  // a popup asked for in the same frame the manager was made
+    if (!mStarted) mAskedBeforeStart = true;
     if (mTextInfo) mTextInfo->set_text(std::move(info));
     const bool option = type == POPUP_OPTION;
     if (mCancleBtn) mCancleBtn->set_active(option);

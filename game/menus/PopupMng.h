@@ -57,4 +57,8 @@ private:
     ButtonClickCallback mCancleCallback;
     bool mIsDuplicate = false;
     bool mWired = false;
+    // A popup asked for before this manager's first frame (the castle mode's start tells of a
+    // damaged or unsavable save) must survive the start, which otherwise hides the popup.
+    bool mAskedBeforeStart = false;
+    bool mStarted = false;
 };

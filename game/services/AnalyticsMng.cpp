@@ -107,6 +107,13 @@ void AnalyticsMng::LogEvent(std::string_view evenName, std::string_view param, i
     try {
         std::filesystem::path file = engine::storage().path(EVENTS_FILE);
         std::filesystem::create_directories(file.parent_path());
+        // A full file becomes "analytics.jsonl.1" (replacing the older one): the events of a long
+        // life must not fill the player's disk.
+        std::error_code ec;
+        if (const auto size = std::filesystem::file_size(file, ec); !ec && size >= mMaxEventsBytes) {
+            std::filesystem::rename(file, std::filesystem::path(file.string() + ".1"), ec);
+            if (ec) engine::log::warn("analytics: could not rotate ", file.string(), ": ", ec.message());
+        }
         std::ofstream out(file, std::ios::app | std::ios::binary);
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         if (!out) engine::log::warn("analytics: could not append to ", file.string());

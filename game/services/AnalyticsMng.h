@@ -23,6 +23,9 @@ class Behaviour;
 class AnalyticsMng {
 public:
     static constexpr std::string_view EVENTS_FILE = "analytics.jsonl";
+    // The events file's size at which it is rotated (tests make it small).
+    static constexpr std::uintmax_t MAX_EVENTS_BYTES = 1u << 20;
+    void SetMaxEventsBytes(std::uintmax_t bytes) { mMaxEventsBytes = bytes; }
     static constexpr std::string_view EVENT_USER_PROCESS = "UserProcess";
     static constexpr std::string_view EVENT_PARAM_UNLOCK_LVL = "UnlockLvl";
     static constexpr std::string_view KEY_NUM_OF_LVL_SHOW_ADS = "NumOfLvlShowAds";
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<AppServices> mServices;
     std::atomic<bool> mAppReady{false};
     std::vector<Event> mSent;
+    std::uintmax_t mMaxEventsBytes = MAX_EVENTS_BYTES;
 
     mutable std::mutex mMutex;  // guards the two lists below, shared with the services' thread
     std::vector<std::function<void()>> mMainThreadTasks;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/Json.h"
 #include "engine/io/Storage.h"
 
 LocalAppServices::~LocalAppServices() { Join(); }
@@ -44,7 +45,7 @@ void LocalAppServices::FetchAndActivate(std::function<void()> done) {
     std::map<std::string, std::int64_t, std::less<>> fetched;
     bool ok = true;
     if (text) {
-        const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        const engine::ordered_json j = engine::json::try_parse(*text).value_or(engine::ordered_json());
         if (!j.is_object()) {
             engine::log::warn(REMOTE_FILE, ": not a JSON object; the fetch fails");
             ok = false;

@@ -20,8 +20,7 @@ nlohmann::json Load() {
     auto& st = engine::storage();
     const auto text = st.read(SocialManager::SERVICES_FILE);
     if (!text) return nlohmann::json::object();
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_object()) return j;
+    if (auto j = engine::json::try_parse(*text); j && j->is_object()) return nlohmann::json(*j);
     const auto aside = st.move_aside(SocialManager::SERVICES_FILE);
     engine::log::warn(SocialManager::SERVICES_FILE, ": damaged, kept as ", aside.value_or("(could not move)"));
     return nlohmann::json::object();
@@ -41,7 +40,7 @@ std::string SocialManager::GetServiceId(std::string_view settingName) {
         engine::log::warn(e.what(), "; using \"", name, "\" as its own identifier");
         return name;
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = engine::json::try_parse(text).value_or(engine::ordered_json());
     const std::string file = std::string(SETTINGS_RESOURCE) + ".json";
     if (!j.is_object()) {
         engine::log::error(file, ": not a JSON object; using \"", name, "\" as its own identifier");

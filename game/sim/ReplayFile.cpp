@@ -36,19 +36,21 @@ const ordered_json& Need(const ordered_json& obj, const char* key, const std::st
     return *it;
 }
 
-// A whole number that T holds exactly. get<int>() would cut 2^40 down to some other stage, and the
-// replay would play another battle than the one recorded.
-template <class T>
-bool Fits(const ordered_json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    if (!v.is_number_integer()) return false;
-    const std::int64_t x = v.get<std::int64_t>();
-    return x >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) && x <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
+// A whole number in [lo, hi], or throws: read straight into an int, a value past it would wrap.
+std::int64_t InRange(const ordered_json& v, std::int64_t lo, std::int64_t hi, const std::string& file, const std::string& key,
+                     const std::string& what) {
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) ||
+        v.get<std::int64_t>() < lo || v.get<std::int64_t>() > hi)
+        throw engine::ContentError(file, key, "must be " + what);
+    return v.get<std::int64_t>();
 }
 
-// A coordinate that stays a number as a float: 1e300 would read as infinity and be written back as
-// null, which no replay reader takes.
-bool FiniteFloat(const ordered_json& v) { return v.is_number() && std::isfinite(js::to_float(v.get<double>())); }
+// A position as the float the input sees; one past a float would be written back as null.
+float FiniteFloat(const ordered_json& v, const std::string& file, const std::string& key) {
+    const float f = js::to_float(v.get<double>());
+    if (!std::isfinite(f)) throw engine::ContentError(file, key, "a position must be a finite number");
+    return f;
+}
 
 }  // namespace
 
@@ -95,22 +97,22 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
         throw engine::ContentError(
             file, "version",
             "version " + std::to_string(ver.get<int>()) + " is not supported (this build reads " + std::to_string(VERSION) + ")");
-    const auto& stage = Need(j, "stage", "", file, &ordered_json::is_number_integer, "an integer");
-    if (!Fits<int>(stage)) throw engine::ContentError(file, "stage", "is out of range");
-    r.stage = stage.get<int>();
+    r.stage = static_cast<int>(InRange(Need(j, "stage", "", file, &ordered_json::is_number, "a number"), 1, MAX_STAGE, file, "stage",
+                                       "a stage id from 1 to " + std::to_string(MAX_STAGE)));
     r.seed = Need(j, "seed", "", file, &ordered_json::is_number_unsigned, "a whole number").get<std::uint64_t>();
     const auto& canvas = Need(j, "canvas", "", file, &ordered_json::is_array, "[width, height]");
-    if (canvas.size() != 2 || !Fits<int>(canvas[0]) || !Fits<int>(canvas[1]))
+    if (canvas.size() != 2 || !canvas[0].is_number_integer() || !canvas[1].is_number_integer())
         throw engine::ContentError(file, "canvas", "must be [width, height] in whole pixels");
-    r.width = canvas[0].get<int>();
-    r.height = canvas[1].get<int>();
-    if (r.width < 64 || r.height < 64 || r.width > 8192 || r.height > 8192)
-        throw engine::ContentError(file, "canvas", "must be 64 to 8192 pixels a side");
+    r.width = static_cast<int>(InRange(canvas[0], 64, 8192, file, "canvas", "64 to 8192 pixels a side"));
+    r.height = static_cast<int>(InRange(canvas[1], 64, 8192, file, "canvas", "64 to 8192 pixels a side"));
     r.fixed_step = Need(j, "fixed_step", "", file, &ordered_json::is_number, "a number").get<double>();
-    if (!(r.fixed_step > 0.0 && r.fixed_step < 1.0)) throw engine::ContentError(file, "fixed_step", "must be between 0 and 1 s");
-    const auto& frames = Need(j, "frames", "", file, &ordered_json::is_number_integer, "an integer");
-    if (!Fits<std::int64_t>(frames)) throw engine::ContentError(file, "frames", "is out of range");
-    r.frames = frames.get<std::int64_t>();
+    if (!(r.fixed_step >= MIN_FIXED_STEP && r.fixed_step < 1.0))
+        throw engine::ContentError(file, "fixed_step", "must be from 1/1000 s to 1 s");
+    // The replay runs this many frames: a number from a damaged or hostile file would never end.
+    const auto maxFrames = static_cast<std::int64_t>(MAX_SECONDS / r.fixed_step);
+    r.frames = InRange(Need(j, "frames", "", file, &ordered_json::is_number, "a number"), 0, maxFrames, file, "frames",
+                       "a whole number of frames from 0 to " + std::to_string(maxFrames) + " (" +
+                           std::to_string(static_cast<int>(MAX_SECONDS / 3600.0)) + " hours)");
     if (auto it = j.find("files"); it != j.end()) {
         if (!it->is_object()) throw engine::ContentError(file, "files", "must be an object of file name to text");
         for (const auto& [name, v] : it->items()) {
@@ -134,11 +136,11 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const auto& p = ps[i];
         const std::string key = "pointers[" + std::to_string(i) + "]";
-        if (!p.is_array() || p.size() != 5 || !Fits<std::int64_t>(p[0]) || !p[1].is_string() || !FiniteFloat(p[2]) || !FiniteFloat(p[3]) ||
-            !Fits<int>(p[4]))
+        if (!p.is_array() || p.size() != 5 || !p[0].is_number_integer() || !p[1].is_string() || !p[2].is_number() || !p[3].is_number() ||
+            !p[4].is_number_integer())
             throw engine::ContentError(file, key, "must be [frame, \"down\"|\"move\"|\"up\", x, y, finger]");
         Pointer ev;
-        ev.frame = p[0].get<std::int64_t>();
+        ev.frame = InRange(p[0], 0, maxFrames, file, key, "[frame, ...] with a frame from 0 to " + std::to_string(maxFrames));
         if (ev.frame < last) throw engine::ContentError(file, key, "frames must not go back");
         last = ev.frame;
         const std::string t = p[1].get<std::string>();
@@ -150,27 +152,34 @@ ReplayFile ReplayFile::Parse(std::string_view text, const std::string& file) {
             ev.ev.type = engine::PointerEvent::Type::Move;
         else
             throw engine::ContentError(file, key, "unknown event \"" + t + "\"");
-        ev.ev.position = {js::to_float(p[2].get<double>()), js::to_float(p[3].get<double>())};
-        ev.ev.finger = p[4].get<int>();
+        ev.ev.position = {FiniteFloat(p[2], file, key), FiniteFloat(p[3], file, key)};
+        ev.ev.finger = static_cast<int>(InRange(p[4], 0, 63, file, key, "[..., finger] with a finger from 0 to 63"));
         r.pointers.push_back(ev);
     }
     if (auto it = j.find("keys"); it != j.end()) {
         if (!it->is_array()) throw engine::ContentError(file, "keys", "must be a list");
         for (std::size_t i = 0; i < it->size(); ++i) {
             const auto& k = (*it)[i];
-            if (!k.is_array() || k.size() != 3 || !Fits<std::int64_t>(k[0]) || !Fits<int>(k[1]) || !k[2].is_boolean())
-                throw engine::ContentError(file, "keys[" + std::to_string(i) + "]", "must be [frame, key, down]");
-            r.keys.push_back({k[0].get<std::int64_t>(), {k[1].get<int>(), k[2].get<bool>()}});
+            const std::string key = "keys[" + std::to_string(i) + "]";
+            const char* what = "[frame, key, down] with a frame in range and a 32-bit key";
+            if (!k.is_array() || k.size() != 3 || !k[2].is_boolean()) throw engine::ContentError(file, key, what);
+            const std::int64_t frame = InRange(k[0], 0, maxFrames, file, key, what);
+            const auto code = static_cast<int>(
+                InRange(k[1], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), file, key, what));
+            r.keys.push_back({frame, {code, k[2].get<bool>()}});
         }
     }
     if (auto it = j.find("resizes"); it != j.end()) {
         if (!it->is_array()) throw engine::ContentError(file, "resizes", "must be a list");
         for (std::size_t i = 0; i < it->size(); ++i) {
             const auto& s = (*it)[i];
-            if (!s.is_array() || s.size() != 3 || !Fits<std::int64_t>(s[0]) || !Fits<int>(s[1]) || !Fits<int>(s[2]) ||
-                s[1].get<int>() < 64 || s[2].get<int>() < 64)
-                throw engine::ContentError(file, "resizes[" + std::to_string(i) + "]", "must be [frame, width, height]");
-            r.resizes.push_back({s[0].get<std::int64_t>(), s[1].get<int>(), s[2].get<int>()});
+            const std::string key = "resizes[" + std::to_string(i) + "]";
+            if (!s.is_array() || s.size() != 3) throw engine::ContentError(file, key, "must be [frame, width, height]");
+            const char* what = "[frame, width, height] with a frame in range and 64 to 8192 pixels a side";
+            const std::int64_t frame = InRange(s[0], 0, maxFrames, file, key, what);
+            const auto w = static_cast<int>(InRange(s[1], 64, 8192, file, key, what));
+            const auto h = static_cast<int>(InRange(s[2], 64, 8192, file, key, what));
+            r.resizes.push_back({frame, w, h});
         }
     }
     return r;

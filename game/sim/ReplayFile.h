@@ -15,6 +15,10 @@
 struct ReplayFile {
     static constexpr std::string_view FORMAT = "portal-legions-replay";
     static constexpr int VERSION = 1;
+    // Bounds a file is held to, so that a damaged one is refused rather than run for ever.
+    static constexpr int MAX_STAGE = 100000;
+    static constexpr double MIN_FIXED_STEP = 1.0 / 1000.0;
+    static constexpr double MAX_SECONDS = 4.0 * 3600.0;
 
     struct Pointer {
         std::int64_t frame = 0;

@@ -42,6 +42,21 @@ protected:
         Write(Tmp() / "not-json.replay", "this is not JSON\n");
         Write(Tmp() / "object.replay", "{\"a\": 1}\n");
         Write(Tmp() / "garbage.abx", "%%% not a save file %%%\n");
+        // A number past the largest double, in every reader a command line reaches.
+        Write(Tmp() / "huge-number.json", "{\"a\": 1e999}\n");
+        Write(Tmp() / "huge-number.replay", "{\"format\": \"portal-legions-replay\", \"stage\": 1e999}\n");
+        Write(Tmp() / "huge-number.abx", "eyJhIjogMWU5OTl9\n");  // {"a": 1e999}
+        // Replays whose stage does not exist or whose length would never end.
+        const std::string replayHead = R"({"format": "portal-legions-replay", "version": 1, "seed": 1, "canvas": [540, 960], )"
+                                       R"("fixed_step": 0.0166666, "pointers": [], )";
+        Write(Tmp() / "no-stage.replay", replayHead + R"("stage": 9999, "frames": 10})");
+        Write(Tmp() / "endless.replay", replayHead + R"("stage": 1, "frames": 1000000000000000})");
+        // A data folder whose save cannot be written, even by root: a folder where p.abx goes.
+        fs::create_directories(Tmp() / "unsavable" / "p.abx" / "inside");
+        fs::create_directories(Tmp() / "huge-save");
+        Write(Tmp() / "huge-save" / "p.abx", "eyJhIjogMWU5OTl9\n");
+        fs::create_directories(Tmp() / "huge-content" / "GameData" / "BattleConfig");
+        Write(Tmp() / "huge-content" / "GameData" / "BattleConfig" / "BattleConfig.json", "{\"Battles\": [{\"id\": 1e999}]}\n");
     }
 
     fs::path Tmp() const { return mScratch.path(); }
@@ -155,9 +170,38 @@ const CliCase kCases[] = {
 
     // Garbage files, named with what is wrong.
     {"ReplayNotJson", {"sim", "--replay", "{tmp}/not-json.replay"}, 2, Stream::Err, "not-json.replay: JSON syntax error"},
+    {"ReplayStageMissing",
+     {"sim", "--replay", "{tmp}/no-stage.replay"},
+     2,
+     Stream::Err,
+     "no-stage.replay: the recording's stage 9999 is not in GameData/BattleConfig/BattleConfig.json"},
+    {"ReplayEndless", {"sim", "--replay", "{tmp}/endless.replay"}, 2, Stream::Err, "endless.replay: key 'frames': must be a whole number"},
     {"ReplayNotAReplay", {"sim", "--replay", "{tmp}/object.replay"}, 2, Stream::Err, "object.replay: key 'format'"},
     {"SaveGarbage", {"data", "save-decode", "{tmp}/garbage.abx"}, 2, Stream::Err, "garbage.abx: not a save file"},
     {"SaveEncodeNotJson", {"data", "save-encode", "{tmp}/not-json.replay"}, 2, Stream::Err, "not-json.replay: JSON syntax error"},
+    {"SaveEncodeNumberTooLarge",
+     {"data", "save-encode", "{tmp}/huge-number.json"},
+     2,
+     Stream::Err,
+     "huge-number.json: the number 1e999 at line 1, column 7 is too large"},
+    {"SaveDecodeNumberTooLarge",
+     {"data", "save-decode", "{tmp}/huge-number.abx"},
+     2,
+     Stream::Err,
+     "huge-number.abx: decodes, but not to JSON: the number 1e999 at line 1, column 7 is too large"},
+    {"ReplayNumberTooLarge",
+     {"sim", "--replay", "{tmp}/huge-number.replay"},
+     2,
+     Stream::Err,
+     "huge-number.replay: the number 1e999 at line 1, column 46 is too large"},
+    {"ContentNumberTooLarge",
+     {"check-content", "--content", "{tmp}/huge-content"},
+     1,
+     Stream::Out,
+     "GameData/BattleConfig/BattleConfig.json: (file): the number 1e999 at line 1, column 21 is too large"},
+    {"TableNumberTooLarge", {"data", "stages", "--content", "{tmp}/huge-content"}, 1, Stream::Err, "the number 1e999 at line 1, column 21"},
+    // A save the number spoils is a damaged save: kept aside, the player told, a new game shown.
+    {"ProfileNumberTooLarge", {"data", "profile", "--data-dir", "{tmp}/huge-save"}, 0, Stream::Err, "p.abx.damaged-1"},
     {"CampaignInAPlayersFolder", {"campaign", "--data-dir", "{tmp}/used"}, 2, Stream::Err, "is not empty"},
 
     // Paths that cannot be written (/proc takes no new files, not even from root), reported before
@@ -170,6 +214,13 @@ const CliCase kCases[] = {
      "--record /proc/x/y.replay: cannot make the folder /proc/x"},
     {"DataDirUnwritable", {"sim", "--data-dir", "/proc/x", "--stage", "1"}, 1, Stream::Err, "cannot make the data folder /proc/x"},
     {"DataDirUnwritableBefore", {"--data-dir", "/proc/x", "campaign"}, 1, Stream::Err, "cannot make the data folder /proc/x"},
+    // A folder that takes no save: the progress is lost, so the run fails and says why.
+    {"SaveUnwritable",
+     {"sim", "--stage", "1", "--data-dir", "{tmp}/unsavable"},
+     1,
+     Stream::Err,
+     "portal-legions sim: progress could not be saved"},
+    {"FolderTakesNoFile", {"sim", "--stage", "1", "--data-dir", "/proc/self"}, 1, Stream::Err, "cannot write /proc/self/"},
     {"DataDirIsAFile", {"sim", "--stage", "1", "--data-dir", "{tmp}/garbage.abx"}, 1, Stream::Err, "cannot make the data folder"},
 
     // Global options after nested subcommands, and between them.

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using engine::ContentError;
@@ -127,6 +133,88 @@ TEST(Json, TextOfASubObjectCanBeParsedAgain) {
     const Document again = Document::parse(army, "p.json#ArmyProfile");
     EXPECT_EQ(again.root().get_int("selectedFormID"), 2);
     EXPECT_EQ(doc.root()["missing"].text(), "");
+}
+
+// Hostile documents: each is refused with a reason naming where, and none is built into a tree
+// (a 200,000-deep one would run the stack out in whatever walks it).
+TEST(Json, HostileDocumentsAreRefusedWithWhereAndWhy) {
+    auto nested = [](std::size_t depth, const std::string& open, const std::string& inner, const std::string& close) {
+        std::string s;
+        for (std::size_t i = 0; i < depth; ++i) s += open;
+        s += inner;
+        for (std::size_t i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string reason;  // a piece of the reason; "" for a document that must be read
+    };
+    const Row rows[] = {
+        {"arrays 200,000 deep", nested(200000, "[", "", "]"), "nested deeper than 256 levels at line 1, column 257"},
+        {"objects 200,000 deep", nested(200000, "{\"a\":", "1", "}"), "nested deeper than 256 levels"},
+        {"unclosed and deep", std::string(300000, '['), "nested deeper than 256 levels"},
+        // Brackets inside a string, after an escaped quote, do not count: inside the outer object,
+        // the 256th real one (from column 21) is the 257th level.
+        {"deep after a string with brackets", "{\"s\":\"[[[[\\\"[[\",\"t\":" + nested(300, "[", "", "]") + "}",
+         "nested deeper than 256 levels at line 1, column 276"},
+        {"just at the limit", nested(256, "[", "", "]"), ""},
+        {"a number past a double", "{\n  \"x\": 1e999}", "the number 1e999 at line 2, column 8 is too large"},
+        {"a negative one", "[-2e400]", "the number -2e400 at line 1, column 2 is too large"},
+        {"a tiny number reads as zero", "[1e-999]", ""},
+        {"a huge whole number reads as a double", "[123456789012345678901234567890]", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string problem;
+        const auto tree = engine::json::try_parse(row.text, &problem);
+        if (row.reason.empty()) {
+            EXPECT_TRUE(tree.has_value()) << problem;
+            continue;
+        }
+        EXPECT_FALSE(tree.has_value());
+        EXPECT_NE(problem.find(row.reason), std::string::npos) << problem;
+        try {
+            Document::parse(row.text, "saves/p.abx");
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), "saves/p.abx");
+            EXPECT_EQ(e.reason(), problem);
+        }
+    }
+    EXPECT_EQ(engine::json::try_parse("[1e999]").has_value(), false);  // no problem asked for: still refused
+}
+
+// Every file the game reads becomes a tree through json::parse (or try_parse), the one reader with
+// the depth limit and the errors above: a reader that called nlohmann's parser itself would bring
+// back the stack overflow and the uncaught out_of_range.
+TEST(Json, EveryReaderGoesThroughTheOneParser) {
+    const std::filesystem::path root = PL_SOURCE_DIR;
+    const char* forbidden[] = {"nlohmann::json::parse(", "ordered_json::parse(", "json::parse(", "sax_parse(", "::accept(", "from_cbor(",
+                               "from_msgpack(",          "from_bson(",           "from_ubjson("};
+    std::vector<std::string> found;
+    for (const char* dir : {"engine", "game", "platform"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            const std::string rel = std::filesystem::relative(entry.path(), root).string();
+            if (rel == "engine/io/Json.cpp") continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                for (const char* f : forbidden) {
+                    for (std::size_t at = line.find(f); at != std::string::npos; at = line.find(f, at + 1)) {
+                        // engine::json::parse and its aliases are the reader itself.
+                        const bool ours = std::string_view(f) == "json::parse(" && at >= 8 && line.compare(at - 8, 8, "engine::") == 0;
+                        if (!ours) found.push_back(rel + ":" + std::to_string(n) + ": " + line);
+                    }
+                }
+            }
+        }
+    }
+    std::ostringstream all;
+    for (const auto& f : found) all << f << "\n";
+    EXPECT_TRUE(found.empty()) << all.str();
 }
 
 }  // namespace

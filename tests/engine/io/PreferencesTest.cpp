@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "tests/engine/io/TempDir.h"
@@ -86,7 +87,8 @@ TEST_F(PreferencesTest, EverySetIsWrittenAtomically) {
     EXPECT_EQ(p.get_int("FirstOpen"), 2);
     store.simulate_write_failure_after(std::nullopt);
     EXPECT_EQ(engine::Preferences(store).get_int("FirstOpen"), 1);
-    EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.json"});
+    // No temporary file is left; the load kept the sound file as the backup.
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
 }
 
 TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndReportedOnce) {
@@ -132,6 +134,54 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndReportedOnce) {
         p.set_int("FirstOpen", 1);
         EXPECT_EQ(engine::Preferences(store).get_int("FirstOpen"), 1);
         ASSERT_TRUE(store.remove("prefs.json"));
+        ASSERT_TRUE(store.remove("prefs.json.bak"));  // each case without a backup
+    }
+}
+
+// The preferences keep a backup as the saves do: the sound file of each start. A damaged or lost
+// file comes back from it; a damaged backup is never taken for good values.
+TEST_F(PreferencesTest, ADamagedOrLostFileComesBackFromTheBackup) {
+    const std::string good = R"({"version":1,"ints":{"FirstOpen":1,"PortalSave_3":4},"floats":{},"strings":{}})";
+    const std::string damaged = "{\"ints\": {\"FirstOpen\": 1";
+    struct Case {
+        const char* name;
+        std::optional<std::string> file, backup;
+        int portal;      // PortalSave_3 after the load (-1: empty preferences)
+        bool restored;   // taken from the backup
+        bool keptAside;  // the file moved to prefs.json.damaged-1
+    };
+    const Case cases[] = {
+        {"sound file, no backup", good, std::nullopt, 4, false, false},
+        {"damaged file, sound backup", damaged, good, 4, true, true},
+        {"lost file, sound backup", std::nullopt, good, 4, true, false},
+        {"damaged file, damaged backup", damaged, damaged, -1, false, true},
+        {"lost file, damaged backup", std::nullopt, "[1]", -1, false, false},
+        {"first run", std::nullopt, std::nullopt, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : dir.listing()) ASSERT_TRUE(store.remove(name));
+        if (c.file) {
+            ASSERT_TRUE(store.write("prefs.json", *c.file));
+        }
+        if (c.backup) {
+            ASSERT_TRUE(store.write("prefs.json.bak", *c.backup));
+        }
+        engine::Preferences p(store);
+        EXPECT_EQ(p.get_int("PortalSave_3", -1), c.portal);
+        EXPECT_EQ(p.restored_from_backup(), c.restored);
+        EXPECT_EQ(store.exists("prefs.json.damaged-1"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(store.read("prefs.json.damaged-1"), c.file);
+        }
+        if (c.portal == 4) {
+            // Written back at once, and a sound file is the next backup.
+            EXPECT_EQ(engine::Preferences(store).get_int("PortalSave_3", -1), 4);
+            EXPECT_EQ(store.read("prefs.json.bak"), store.read("prefs.json"));
+        }
+        if (c.backup && c.portal == -1) {
+            EXPECT_EQ(store.read("prefs.json.bak"), c.backup);  // a damaged backup stays as it was
+        }
     }
 }
 

@@ -182,6 +182,42 @@ TEST(Serializer, InvalidUtf8IsReplacedRatherThanFailingTheSave) {
     EXPECT_EQ(back.mName, "bad\xef\xbf\xbd");
 }
 
+// A strict read names every member that did not come back, by its path, and takes the rest; a
+// whole document, unknown members and the null a non-finite float is written as are no fault.
+TEST(Serializer, StrictReadNamesEveryMemberThatDidNotComeBack) {
+    const std::string whole = engine::serial::to_json_string(sample());
+    for (const std::string& text : {whole, R"({"mNewer":[1],)" + whole.substr(1)}) {
+        Profile p;
+        EXPECT_TRUE(engine::serial::from_json_strict(engine::ordered_json::parse(text), p).empty()) << text;
+        EXPECT_EQ(engine::serial::to_json_string(p), whole);
+    }
+
+    struct Row {
+        const char* json;
+        std::vector<std::string> faults;
+    };
+    const Row rows[] = {
+        {R"({"mListCards":[{"mId":1,"mSpeed":null}],"mListIds":[],"mSelected":0})", {}},
+        {"{}", {"mListCards: missing", "mListIds: missing", "mSelected: missing"}},
+        {R"({"mListCards":[{"mId":1,"mSpeed":1},{"mSpeed":"fast"}],"mListIds":[1,2.5],"mSelected":4294967296})",
+         {"mListCards[1].mId: missing", "mListCards[1].mSpeed: expected a number, found string",
+          "mListIds[1]: expected a 32-bit whole number, found a number with a fraction (2.5)",
+          "mSelected: expected a 32-bit whole number, found the number 4294967296"}},
+        {R"({"mListCards":{},"mListIds":[[1]],"mSelected":true})",
+         {"mListCards: expected an array, found object", "mListIds[0]: expected a 32-bit whole number, found array",
+          "mSelected: expected a 32-bit whole number, found boolean"}},
+        {R"({"mListCards":[{"mId":1,"mSpeed":1e39}],"mListIds":[],"mSelected":0})",
+         {"mListCards[0].mSpeed: expected a number that fits a float, found a number with a fraction (1e+39)"}},
+    };
+    for (const Row& row : rows) {
+        Roster r;
+        EXPECT_EQ(engine::serial::from_json_strict(engine::ordered_json::parse(row.json), r), row.faults) << row.json;
+    }
+    Card c;
+    EXPECT_EQ(engine::serial::from_json_strict(engine::ordered_json::array(), c),
+              std::vector<std::string>{"(document): expected an object, found array"});
+}
+
 TEST(Serializer, OrderedJsonLevelAccess) {
     const engine::ordered_json j = engine::serial::to_json(Card{3, 0.5f});
     ASSERT_TRUE(j.is_object());

@@ -1,6 +1,8 @@
 #include "engine/io/Storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +84,70 @@ TEST_F(StorageTest, RealRenameFailureCleansUp) {
     EXPECT_FALSE(store.write("p.abx", "save"));
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"p.abx"});
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "p.abx" / "inside"));
+}
+
+// Every way a write fails is counted, and the first one kept in words, for the player and the exit
+// code; pointing the storage at another folder starts the count again.
+TEST_F(StorageTest, FailedWritesAreCountedAndTheFirstIsKept) {
+    EXPECT_EQ(store.failed_writes(), 0u);
+    EXPECT_EQ(store.first_write_failure(), std::nullopt);
+    ASSERT_TRUE(store.write("p.abx", "save"));
+    EXPECT_EQ(store.failed_writes(), 0u);
+
+    std::filesystem::create_directories(dir.path() / "lr.abx" / "inside");  // the rename fails
+    std::ofstream(dir.path() / "blocker") << "a file where a folder should be";
+    store.simulate_write_failure_after(2);  // a full disk
+    EXPECT_FALSE(store.write("p.abx", "never lands"));
+    store.simulate_write_failure_after(std::nullopt);
+    EXPECT_FALSE(store.write("lr.abx", "roulette"));
+    EXPECT_FALSE(store.write("blocker/dm.abx", "missions"));  // the folder cannot be made
+    EXPECT_EQ(store.failed_writes(), 3u);
+    ASSERT_TRUE(store.first_write_failure().has_value());
+    EXPECT_NE(store.first_write_failure()->find("p.abx"), std::string::npos) << *store.first_write_failure();
+    EXPECT_NE(store.first_write_failure()->find("simulated failure after 2 bytes"), std::string::npos);
+    EXPECT_TRUE(store.write("p.abx", "lands"));  // a good write does not clear the record
+    EXPECT_EQ(store.failed_writes(), 3u);
+
+    store.set_root(dir.path() / "other");
+    EXPECT_EQ(store.failed_writes(), 0u);
+    EXPECT_EQ(store.first_write_failure(), std::nullopt);
+}
+
+// A save killed between its write and its rename leaves ".<name>.tmp-<pid>-<n>": swept at the next
+// start when its process is gone; a running process's (another instance mid-save) and every file
+// not of that exact form stay.
+TEST_F(StorageTest, TemporariesOfDeadWritersAreSweptAndNothingElse) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);  // reaped: its id names no process now
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool swept;
+    };
+    const Case cases[] = {
+        {".p.abx.tmp-" + gone + "-0", true},
+        {".prefs.json.tmp-" + gone + "-12", true},
+        {"services/.achievements.json.tmp-" + gone + "-3", true},
+        {".p.abx.tmp-" + alive + "-0", false},
+        {".p.abx.tmp-" + std::to_string(::getpid()) + "-0", false},
+        {"p.abx", false},
+        {"p.abx.tmp-" + gone + "-0", false},  // not hidden: not ours
+        {".p.abx.tmp-x1-0", false},           // not a process id
+        {".p.abx.tmp-" + gone + "-", false},  // no counter
+        {".p.abx.tmp-0-0", false},            // id 0 names a process group
+        {".p.abx.tmp-4294967297-0", false},   // past a process id
+        {".p.abx.damaged-1", false},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(store.write(c.name, "x")) << c.name;
+    std::size_t expected = 0;
+    for (const Case& c : cases) expected += c.swept ? 1 : 0;
+    EXPECT_EQ(store.sweep_temporaries(), expected);
+    for (const Case& c : cases) EXPECT_EQ(store.exists(c.name), !c.swept) << c.name;
+    EXPECT_EQ(store.sweep_temporaries(), 0u);
+    EXPECT_EQ(engine::Storage(dir.path() / "no-such-folder").sweep_temporaries(), 0u);
 }
 
 TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierCopy) {

@@ -114,6 +114,39 @@ TEST_F(ArmyConfigTest, CostsThatOutgrowTheIntRangeStopAtItsTop) {
     EXPECT_EQ(previous, INT_MAX);
 }
 
+// Boosters and formations multiply a troop's hit points, attack and defence in int arithmetic: a
+// table value near the int's top (or below zero) is held to 0..MAX_STAT at load, and the levels
+// grown from it stop there too.
+TEST_F(ArmyConfigTest, StatsOutsideTheirRangeAreHeldAtLoad) {
+    struct Case {
+        int hp, atk, def;
+        int keptHp, keptAtk, keptDef;
+    };
+    constexpr int top = TroopAttribute::MAX_STAT;
+    const Case cases[] = {
+        {INT_MAX, INT_MAX, INT_MAX, top, top, top},
+        {-1, INT_MIN, -7, 0, 0, 0},
+        {top, top + 1, 5, top, top, 5},
+        {220, 22, 4, 220, 22, 4},  // shipped-sized values untouched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hp) + "/" + std::to_string(c.atk) + "/" + std::to_string(c.def));
+        Restart();  // the tables keep the first copy of a troop
+        Troops({{2, TroopFile(2, Level(1, 100, c.hp, c.atk, c.def))}});
+        const TroopAttribute& first = *Troop(2).GetConfigBylevel(1);
+        EXPECT_EQ(first.mHp, c.keptHp);
+        EXPECT_EQ(first.mAtk, c.keptAtk);
+        EXPECT_EQ(first.mDef, c.keptDef);
+        for (int level = 2; level <= TroopConfig::MAX_GENERATED_LEVEL; ++level) {
+            const TroopAttribute& a = *Troop(2).GetConfigBylevel(level);
+            for (int v : {a.mHp, a.mAtk, a.mDef}) {
+                EXPECT_GE(v, 0) << level;
+                EXPECT_LE(v, top) << level;
+            }
+        }
+    }
+}
+
 TEST_F(ArmyConfigTest, LenientFieldsAndBadTroops) {
     Troops({
         {1, TroopFile(1, Level(1, 100, 100, 10, 5, 1, 1, 1, "\"cardRequired\":\"many\","), ",\"UnlockCost\":\"500\"")},

@@ -65,13 +65,90 @@ TEST_F(ContentCheckTest, StructureFaultsAndLayoutsFromTheContent) {
     Edit("GameData/FormConfig/FormConfig", "\"leve\": [", "\"leve\": [], \"old\": [");  // a formation with no level
     Edit("GameData/ArmyConfig/Troops/troop_0", "\"hp\": 220", "\"hp\": \"lots\"");
     // The battle scene lays out only 1 to 3 enemy spawners and 4 portals.
-    Resource("Scenes/SpawnerPosSetup", R"({"Enemy":{"Spw_1":[],"Spw_2":[],"Spw_3":[]},"Player":{"Spw_4":[]}})");
+    Resource("Scenes/SpawnerPosSetup", R"({"Enemy":{"Spw_1":[[0,1]],"Spw_2":[[0,1],[2,1]],"Spw_3":[[0,1],[2,1],[4,1]]},)"
+                                       R"("Player":{"Spw_4":[[0,0],[1,0],[2,0],[3,0]]}})");
     const auto faults = ContentCheck::Run(Content());
     EXPECT_TRUE(Has(faults, "GameData/FormConfig/FormConfig.json", "Forms[0].leve", "at least two levels")) << Dump(faults);
     EXPECT_TRUE(Has(faults, "GameData/ArmyConfig/Troops/troop_0.json", "levelConfig[0].hp", "expected a number")) << Dump(faults);
     EXPECT_TRUE(Has(faults, "GameData/ArmyConfig/Troops/troop_0.json", "levelConfig[level 1].hp", "above 0")) << Dump(faults);
     EXPECT_TRUE(Has(faults, "GameData/BattleConfig/BattleConfig.json", "Battles[149].spawners", "no battlefield layout for 5"))
         << Dump(faults);
+}
+
+// Damage in the folders the battle reads beside the tables (model settings, animators, scene
+// layouts, fonts) and numbers no battle survives: each is a fault naming the file and the key,
+// found by the readers the game itself uses.
+TEST_F(ContentCheckTest, HostileContentOutsideTheTablesIsNamed) {
+    struct Case {
+        const char* name;
+        std::string resource;  // the file replaced (a resource path; a font keeps its own name)
+        std::string text;
+        std::string file, key, reason;
+    };
+    const std::string tower =
+        R"({"hp": 2400, "colliderRadius": 1.4, "fires": true, "reloadSpeed": 4.0, "range": 9.0,)"
+        R"( "shellDame": 60, "shellHitRange": 2.5, "shellLayers": ["CellUnit"], "castleAnimator": "Animators/Tower"})";
+    auto edit = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const Case cases[] = {
+        {"negative collider radius", "Units/Towers/EnemySpawner", edit(tower, "1.4", "-1.4"), "Units/Towers/EnemySpawner.json",
+         "colliderRadius", "0 or more"},
+        {"unknown layer", "Units/Towers/EnemySpawner", edit(tower, "\"CellUnit\"", "\"Ghosts\""), "Units/Towers/EnemySpawner.json",
+         "shellLayers", "unknown layer \"Ghosts\""},
+        {"a model settings file that is not JSON", "Units/Towers/EnemySpawner", "{\"hp\": ", "Units/Towers/EnemySpawner.json", "",
+         "JSON syntax error"},
+        {"an animator that is missing", "Units/Towers/EnemySpawner", edit(tower, "Animators/Tower", "Animators/Nowhere"),
+         "Animators/Nowhere.json", "", "does not exist"},
+        {"an animator of the wrong shape", "Animators/Tower", "[1, 2]", "Animators/Tower.json", "(root)", "a JSON object"},
+        {"spawner places short of their count", "Scenes/SpawnerPosSetup", R"({"Enemy":{"Spw_2":[[0,1]]},"Player":{"Spw_4":[]}})",
+         "Scenes/SpawnerPosSetup.json", "Enemy.Spw_2", "needs exactly 2 places"},
+        {"spawner places of the wrong type", "Scenes/SpawnerPosSetup", R"({"Enemy":{"Spw_1":[["a","b"]]},"Player":{"Spw_4":[]}})",
+         "Scenes/SpawnerPosSetup.json", "Enemy.Spw_1[0][0]", "expected a number"},
+        {"no spawner places at all", "Scenes/SpawnerPosSetup", R"({"Enemy":7,"Player":{}})", "Scenes/SpawnerPosSetup.json", "Enemy",
+         "expected an object"},
+        {"a font cut short", "Fonts/DejaVuSans.ttf", std::string("\0\1\0\0\0\x10", 6), "Fonts/DejaVuSans.ttf", "", "cut short"},
+        {"a font that is text", "Fonts/DejaVuSans-Bold.ttf", "not a font at all", "Fonts/DejaVuSans-Bold.ttf", "", "not a TrueType"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        fs::remove_all(Content());
+        fs::create_directories(Content());
+        // What the battle reads; the art folders are left out (checked once they exist).
+        for (const char* folder : {"GameData", "Units", "Animators", "Scenes", "Fonts"})
+            fs::copy(Shipped() / folder, Content() / folder, fs::copy_options::recursive);
+        const bool font = c.resource.rfind("Fonts/", 0) == 0;
+        std::ofstream(Content() / (font ? c.resource : c.resource + ".json"), std::ios::binary | std::ios::trunc) << c.text;
+        const auto faults = ContentCheck::Run(Content());
+        EXPECT_TRUE(Has(faults, c.file, c.key, c.reason)) << Dump(faults);
+    }
+
+    // Numbers inside the tables that no battle survives.
+    struct Number {
+        const char* resource;
+        const char* from;
+        const char* to;
+        std::string key, reason;
+    };
+    const Number numbers[] = {
+        {"GameData/BattleConfig/BattleConfig", "\"spawn_time\": 7.3", "\"spawn_time\": 1e-9", "", "at least 0.1 s"},
+        {"GameData/ArmyConfig/Troops/troop_0", "\"def\": 4", "\"def\": 2147483647", "levelConfig[0].def", "at most 100000000"},
+    };
+    for (const Number& n : numbers) {
+        SCOPED_TRACE(n.to);
+        Restart();
+        fs::remove_all(Content());
+        fs::create_directories(Content());
+        CopyShipped();
+        Edit(n.resource, n.from, n.to);
+        const auto faults = ContentCheck::Run(Content());
+        bool found = false;
+        for (const auto& f : faults)
+            found = found || (f.file == std::string(n.resource) + ".json" && f.reason.find(n.reason) != std::string::npos &&
+                              (n.key.empty() || f.key == n.key));
+        EXPECT_TRUE(found) << Dump(faults);
+    }
 }
 
 TEST_F(ContentCheckTest, ArtIsCheckedOnceItsFolderExists) {

@@ -257,23 +257,184 @@ TEST_F(PlayerProfileTest, DamagedSaveWithoutBackupStartsANewProfile) {
     EXPECT_TRUE(St().exists("p.abx.damaged-2"));
 }
 
-TEST_F(PlayerProfileTest, WrongTypesReadAsDefaults) {
-    WriteSave(GlobalDefine::Base64Encode(R"({"mArmy":{"mListArmies":[{"ArmyId":"zero","ArmyLevel":3},7],"mSelectedFormId":[1]},)"
-                                         R"("mInventory":{"mItemList":{"mId":0}},"mCurrentBattleID":"12","mHegistInfinitiBattle":4.0,)"
-                                         R"("mListRewardPathClaimed":null,"mCurrentHero":1.5,"mNumOfInitialTroop":true,"extra":1})"));
+// Only the backup is left: it is the player's progress, never a new game that two saves later
+// writes over it. A damaged lone backup is kept aside where those saves cannot reach it.
+TEST_F(PlayerProfileTest, AMissingSaveComesBackFromAGoodBackup) {
+    SaveProgress();
+    P().WinBattle(2, 1);
+    ASSERT_TRUE(P().SaveProfile());  // the backup now holds stage 1 won, the save stages 1 and 2
+    const std::string backup = *St().read(PlayerProfile::BACKUP_FILE);
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> bak;  // the backup left beside no save; nullopt: none
+        int currentBattle;               // what the player finds
+        const char* told;                // a piece of the notice; "" for none
+    };
+    const Case cases[] = {
+        {"a good backup", backup, 2, "restored from the last good save"},
+        {"a damaged backup", "%%%%", 1, "p.abx.bak.damaged-1"},
+        {"no backup", std::nullopt, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Data());
+        if (c.bak) {
+            ASSERT_TRUE(St().write(PlayerProfile::BACKUP_FILE, *c.bak));
+        }
+        Restart();
+        P().LoadData();
+        EXPECT_EQ(P().GetCurrentBattleID(), c.currentBattle);
+        const auto notice = PlayerProfile::TakeLoadNotice();
+        EXPECT_EQ(notice.has_value(), *c.told != '\0');
+        if (notice) {
+            EXPECT_NE(notice->find(c.told), std::string::npos) << *notice;
+        }
+        EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // told once
+        if (c.currentBattle == 2) {
+            EXPECT_EQ(*St().read("p.abx"), backup);  // written back, so the next load reads a save again
+            Reload();
+            EXPECT_EQ(P().GetArmyProfile().GetListArmies().size(), 2u);
+            EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+        }
+        // Two saves of whatever was loaded keep every earlier file: the good backup stays good, a
+        // damaged one stays aside.
+        ASSERT_TRUE(P().SaveProfile());
+        ASSERT_TRUE(P().SaveProfile());
+        if (c.bak == backup) {
+            PlayerProfile kept;
+            ASSERT_TRUE(PlayerProfile::FromJson(GlobalDefine::Base64Decode(*St().read(PlayerProfile::BACKUP_FILE)), kept));
+            EXPECT_EQ(kept.GetCurrentBattleID(), 2);
+        } else if (c.bak) {
+            EXPECT_EQ(*St().read("p.abx.bak.damaged-1"), *c.bak);
+        }
+    }
+}
+
+TEST_F(PlayerProfileTest, ADamagedBackupIsKeptAsideRatherThanSavedOver) {
+    SaveProgress();
+    ASSERT_TRUE(St().write(PlayerProfile::BACKUP_FILE, "%%%%"));
+    ASSERT_TRUE(P().SaveProfile());  // the good save becomes the backup; the damaged one goes aside
+    EXPECT_EQ(*St().read("p.abx.bak.damaged-1"), "%%%%");
+    EXPECT_NE(*St().read(PlayerProfile::BACKUP_FILE), "%%%%");
+}
+
+// A save that parses but lost members, or holds a member of the wrong type, would load as a
+// half-new game, and its next save would rotate it into the backup: eight won stages would become
+// one. Each is damaged instead: kept aside, the backup's progress restored, the player told, and the
+// damaged text never becomes the backup.
+TEST_F(PlayerProfileTest, ASaveThatLostMembersOrTypesIsDamagedAndNeverBecomesTheBackup) {
     P().LoadData();
-    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // a readable file, not a damaged one
-    const auto& armies = P().GetArmyProfile().GetListArmies();
-    ASSERT_EQ(armies.size(), 2u);
-    EXPECT_EQ(armies[0], ArmyDefine(-1, 3, 0));
-    EXPECT_EQ(armies[1], ArmyDefine());
-    EXPECT_EQ(P().GetArmyProfile().GetSelectedFormId(), 0);
-    EXPECT_TRUE(P().GetInventoryProfile().GetItems().empty());
-    EXPECT_EQ(P().GetCurrentBattleID(), 1);
-    EXPECT_EQ(P().GetHighestInfinity(), 4);
-    EXPECT_EQ(P().GetCurrentHero(), -1);
-    EXPECT_EQ(P().GetTotalInitTroop(), 5);
-    EXPECT_EQ(P().GetArmyProfile().GetListPortal().size(), 2u);  // portals from the resource
+    for (int id = 1; id <= 8; ++id) P().WinBattle(id, 3);
+    ASSERT_TRUE(P().SaveProfile());
+    ASSERT_TRUE(P().SaveProfile());  // the backup holds the eight won stages too
+    const std::string backup = *St().read(PlayerProfile::BACKUP_FILE);
+    nlohmann::ordered_json good = nlohmann::ordered_json::parse(SavedJson());
+
+    auto without = [&](const nlohmann::ordered_json::json_pointer& at) {
+        nlohmann::ordered_json j = good;
+        j[at.parent_pointer()].erase(at.back());
+        return j;
+    };
+    auto with = [&](const nlohmann::ordered_json::json_pointer& at, const nlohmann::ordered_json& v) {
+        nlohmann::ordered_json j = good;
+        j[at] = v;
+        return j;
+    };
+    using ptr = nlohmann::ordered_json::json_pointer;
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json json;
+        const char* logged;  // the first fault named in the log
+    };
+    const Case cases[] = {
+        {"only mArmy", nlohmann::ordered_json{{"mArmy", good["mArmy"]}}, "mInventory: missing"},
+        {"no mListWinBattle", without(ptr("/mListWinBattle")), "mListWinBattle: missing"},
+        {"a troop without its level", without(ptr("/mArmy/mListArmies/0/ArmyLevel")), "mArmy.mListArmies[0].ArmyLevel: missing"},
+        {"a stage id as text", with(ptr("/mCurrentBattleID"), "9"), "mCurrentBattleID: expected a 32-bit whole number, found string"},
+        {"stars with a fraction", with(ptr("/mListWinBattle/3/mNumOfStar"), 2.5), "mListWinBattle[3].mNumOfStar: expected"},
+        {"a price past an int", with(ptr("/mNextLvlCost"), 3000000000u), "mNextLvlCost: expected a 32-bit whole number"},
+        {"items as an object", with(ptr("/mInventory/mItemList"), nlohmann::ordered_json::object()),
+         "mInventory.mItemList: expected an array"},
+        {"a null hero", with(ptr("/mCurrentHero"), nullptr), "mCurrentHero: expected"},
+        {"a won stage that is a number", with(ptr("/mListWinBattle/0"), 1), "mListWinBattle[0]: expected an object"},
+        {"a troop list that is text", with(ptr("/mArmy/mListArmies"), "0,1"), "mArmy.mListArmies: expected an array"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        const std::filesystem::path log = Data() / ("load-" + std::to_string(n) + ".log");
+        engine::log::set_file(log);
+        const std::string damaged = GlobalDefine::Base64Encode(c.json.dump());
+        WriteSave(damaged);
+        P().LoadData();
+        engine::log::close_file();
+        const std::string aside = "p.abx.damaged-" + std::to_string(++n);
+        ASSERT_TRUE(St().exists(aside));
+        EXPECT_EQ(*St().read(aside), damaged);   // nothing lost
+        EXPECT_EQ(P().GetCurrentBattleID(), 9);  // the backup's eight won stages
+        EXPECT_EQ(P().GetTotalBattleSaveStar(), 24);
+        const auto notice = PlayerProfile::TakeLoadNotice();
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_NE(notice->find(aside), std::string::npos) << *notice;
+        std::ifstream logged(log);
+        const std::string logText((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+        EXPECT_NE(logText.find(std::string("p.abx: damaged: ") + c.logged), std::string::npos) << logText;
+
+        // The damaged save never becomes the backup, whichever way it comes back.
+        WriteSave(damaged);
+        ASSERT_TRUE(P().SaveProfile());
+        EXPECT_EQ(*St().read(PlayerProfile::BACKUP_FILE), backup);
+        EXPECT_EQ(*St().read("p.abx.damaged-" + std::to_string(++n)), damaged);  // moved aside, not rotated
+    }
+}
+
+// Members this build does not know (a newer build's) are no loss: such a save loads whole.
+TEST_F(PlayerProfileTest, UnknownMembersAreNoLoss) {
+    SaveProgress();
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(SavedJson());
+    j["mSomethingNewer"] = {1, 2};
+    j["mArmy"]["mListArmies"][0]["mPrestige"] = 4;
+    WriteSave(GlobalDefine::Base64Encode(j.dump()));
+    Restart();
+    P().LoadData();
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+    EXPECT_EQ(P().GetCurrentBattleID(), 2);
+    EXPECT_FALSE(St().exists("p.abx.damaged-1"));
+}
+
+// A data folder that takes no save (read-only, full, gone) would lose the session without a word:
+// the first failed save tells the player, once, and what it said is why.
+TEST_F(PlayerProfileTest, ASaveThatCannotBeWrittenIsToldOnce) {
+    SaveProgress();
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+    St().simulate_write_failure_after(0);
+    P().WinBattle(2, 3);
+    EXPECT_FALSE(P().SaveProfile());
+    const auto told = PlayerProfile::TakeLoadNotice();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_NE(told->find("Your progress cannot be saved: cannot write"), std::string::npos) << *told;
+    EXPECT_NE(told->find("simulated failure after 0 bytes"), std::string::npos) << *told;
+    P().WinBattle(3, 3);
+    EXPECT_FALSE(P().SaveProfile());
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());  // once a run
+    St().simulate_write_failure_after(std::nullopt);
+    EXPECT_TRUE(P().SaveProfile());
+    EXPECT_EQ(GlobalDefine::Base64Decode(*St().read("p.abx")), P().ToJson());
+
+    // The next start finds such a folder at its first load, before anything is played for nothing.
+    Restart();
+    St().simulate_write_failure_after(0);
+    P().LoadData();
+    const auto atStart = PlayerProfile::TakeLoadNotice();
+    ASSERT_TRUE(atStart.has_value());
+    EXPECT_NE(atStart->find("Your progress cannot be saved"), std::string::npos) << *atStart;
+    EXPECT_EQ(P().GetCurrentBattleID(), 4);  // what was saved still loads
+    EXPECT_FALSE(P().SaveProfile());
+    EXPECT_FALSE(PlayerProfile::TakeLoadNotice());
+    St().simulate_write_failure_after(std::nullopt);
+    EXPECT_FALSE(St().exists(PlayerProfile::WRITE_CHECK_FILE));
 }
 
 TEST_F(PlayerProfileTest, SaveNeverOverwritesADamagedFileOrLosesTheOldOne) {

@@ -207,6 +207,23 @@ TEST_F(AnalyticsMngTest, EventsGoToTheLogOneObjectALine) {
     EXPECT_EQ(lines[2], (nlohmann::json{{"event", "PlayRoulette"}, {"param", "Reward_0"}, {"value", 250}, {"utc", lines[2]["utc"]}}));
 }
 
+// The events file is rotated at its cap (to "analytics.jsonl.1", the older one replaced), so a long
+// life of events never fills the disk and the newest event is always in the live file.
+TEST_F(AnalyticsMngTest, AFullEventsFileIsRotated) {
+    S().SetMaxEventsBytes(200);
+    const std::filesystem::path file = engine::storage().path(AnalyticsMng::EVENTS_FILE);
+    const std::filesystem::path older = file.string() + ".1";
+    for (int i = 0; i < 40; ++i) S().LogUserUnlockTroop(i);
+    EXPECT_TRUE(std::filesystem::exists(older));
+    EXPECT_LT(std::filesystem::file_size(file), 200u + 100u);  // the cap and at most one line
+    EXPECT_LT(std::filesystem::file_size(older), 200u + 100u);
+    std::ifstream in(file);
+    std::string last;
+    for (std::string l; std::getline(in, l);) last = l;
+    EXPECT_EQ(nlohmann::json::parse(last)["param"], "ID_39");
+    EXPECT_EQ(S().GetSentEvents().size(), 40u);
+}
+
 TEST_F(AnalyticsMngTest, ReachPointEventsAreSentOncePerInstallationAndOnlyForTheirStages) {
     for (int stage : {2, 4, 4, 5, 7, 50}) S().LogUserReachPoint(stage);
     EXPECT_EQ(S().GetSentEvents(),

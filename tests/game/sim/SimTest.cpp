@@ -255,6 +255,21 @@ TEST(ReplayFileTest, BadFilesNameTheKey) {
         {with("pointers", nlohmann::ordered_json::parse(R"([[3,"down",1e300,2,0]])")), "pointers[0]"},
         {with("pointers", nlohmann::ordered_json::parse(R"([[3,"down",1,2,4294967296]])")), "pointers[0]"},
         {with("keys", nlohmann::ordered_json::parse(R"([[3,4294967323,true]])")), "keys[0]"},
+        // Numbers that would run a replay for ever, wrap round an int or come back as null.
+        {with("frames", 1000000000000000), "frames"},
+        {with("frames", 1e15), "frames"},
+        {with("frames", -1), "frames"},
+        {with("fixed_step", 1e-9), "fixed_step"},
+        {with("stage", 4294967297u), "stage"},
+        {with("stage", 0), "stage"},
+        {with("canvas", nlohmann::ordered_json::array({4294967360u, 960})), "canvas"},
+        {with("pointers", nlohmann::ordered_json::parse(R"([[3,"down",1e39,2,0]])")), "pointers[0]"},
+        {with("pointers", nlohmann::ordered_json::parse(R"([[3,"down",1,2,4294967296]])")), "pointers[0]"},
+        {with("pointers", nlohmann::ordered_json::parse(R"([[-3,"down",1,2,0]])")), "pointers[0]"},
+        {with("keys", nlohmann::ordered_json::parse(R"([[1,4294967296,true]])")), "keys[0]"},
+        {with("resizes", nlohmann::ordered_json::parse(R"([[1,4294967360,960]])")), "resizes[0]"},
+        // Refused as a whole document, before any tree is built.
+        {"{\"ads\":" + std::string(200000, '[') + std::string(200000, ']') + "}", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
