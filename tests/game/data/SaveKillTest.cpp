@@ -3,7 +3,7 @@
 // time started again on the same folder. After every kill the folder must hold a profile that
 // loads and equals one of the states the child saved: the last one it was told was written, or
 // the one it was writing when it died. Nothing older, nothing half-written. Temporary files a kill
-// leaves between write and rename are counted and printed with the figures.
+// leaves between write and rename are swept by the next start: none is there once it started.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,10 +76,18 @@ std::optional<std::int32_t> StateIn(const fs::path& file) {
     return p.GetHighestInfinity();
 }
 
-int TemporaryFiles(const fs::path& dir) {
+// Temporary files in the folder, leaving out those of a writer that still runs (`alive`): its save
+// in progress is not a leftover.
+int TemporaryFiles(const fs::path& dir, pid_t alive = 0) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".tmp") != std::string::npos) ++n;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        const std::size_t at = name.find(".tmp-");
+        if (at == std::string::npos) continue;
+        const std::string own = std::to_string(alive) + "-";
+        if (alive > 0 && name.compare(at + 5, own.size(), own) == 0) continue;
+        ++n;
+    }
     return n;
 }
 
@@ -118,7 +126,9 @@ TEST(SaveKill, FolderAlwaysHoldsALoadableSavedState) {
             std::int32_t start = 0, firstSave = 0;
             ASSERT_EQ(::read(fds[0], &start, sizeof start), static_cast<ssize_t>(sizeof start)) << "the child died before it started";
             told.push_back(start);
-            if (TemporaryFiles(data) > 0) ++startsWithTemporaries;
+            const int leftovers = TemporaryFiles(data, pid);
+            if (leftovers > 0) ++startsWithTemporaries;
+            EXPECT_EQ(leftovers, 0) << "a killed save's temporary file survived the next start";
             ASSERT_EQ(::read(fds[0], &firstSave, sizeof firstSave), static_cast<ssize_t>(sizeof firstSave))
                 << "the child's first save failed";
             told.push_back(firstSave);
