@@ -55,18 +55,18 @@ const TextLayout& Text::layout_in(glm::vec2 box) const {
     if (mLaidOut && matches(mKey, box)) return mLayout;
     mKey = key_now(box);
     mLaidOut = true;
-    TextLayoutSpec spec;
+    TextLayoutStyle style;
     if (best_fit) {
-        spec.font_size = std::max(best_fit_min, best_fit_max);
-        spec.min_font_size = std::min(best_fit_min, best_fit_max);
+        style.font_size = std::max(best_fit_min, best_fit_max);
+        style.min_font_size = std::min(best_fit_min, best_fit_max);
     } else {
-        spec.font_size = font_size;
-        spec.min_font_size = !shrink_to_fit ? font_size : min_font_size > 0.f ? std::min(min_font_size, font_size) : font_size * 0.5f;
+        style.font_size = font_size;
+        style.min_font_size = !shrink_to_fit ? font_size : min_font_size > 0.f ? std::min(min_font_size, font_size) : font_size * 0.5f;
     }
-    spec.bold = bold;
-    spec.wrap = wrap;
-    spec.align = alignment_fraction(static_cast<int>(alignment));
-    mLayout = layout_text(measure(), text, spec, box);
+    style.bold = bold;
+    style.wrap = wrap;
+    style.align = alignment_fraction(static_cast<int>(alignment));
+    mLayout = layout_text(measure(), text, style, box);
     return mLayout;
 }
 

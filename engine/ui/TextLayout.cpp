@@ -112,10 +112,10 @@ LineBreak break_lines(const TextMeasure& measure, std::string_view text, float s
     return out;
 }
 
-TextLayout layout_text(const TextMeasure& measure, std::string_view text, const TextLayoutSpec& spec, glm::vec2 box) {
-    const float hi = std::max(spec.font_size, 0.f);
-    const float lo = std::clamp(spec.min_font_size, 0.f, hi);
-    const float maxWidth = spec.wrap && box.x > 0.f ? box.x : 0.f;
+TextLayout layout_text(const TextMeasure& measure, std::string_view text, const TextLayoutStyle& style, glm::vec2 box) {
+    const float hi = std::max(style.font_size, 0.f);
+    const float lo = std::clamp(style.min_font_size, 0.f, hi);
+    const float maxWidth = style.wrap && box.x > 0.f ? box.x : 0.f;
     auto fits = [&](const LineBreak& b) {
         return !b.cut && (box.x <= 0.f || b.size.x <= box.x + kSlack) && (box.y <= 0.f || b.size.y <= box.y + kSlack);
     };
@@ -127,14 +127,14 @@ TextLayout layout_text(const TextMeasure& measure, std::string_view text, const 
     auto search = [&](float from, float to, float width) {
         for (float s = from;; s = std::ceil(s) - 1.f) {
             size = std::max(s, to);
-            lines = break_lines(measure, text, size, spec.bold, width);
+            lines = break_lines(measure, text, size, style.bold, width);
             if (fits(lines)) return true;
             if (size <= to) return false;
         }
     };
     bool ok = false;
     if (maxWidth > 0.f) {
-        const float wholeTo = std::max(lo, std::min(hi, hi * spec.whole_line_share));
+        const float wholeTo = std::max(lo, std::min(hi, hi * style.whole_line_share));
         ok = search(hi, wholeTo, 0.f);
     }
     if (!ok) ok = search(hi, lo, maxWidth);
@@ -146,10 +146,10 @@ TextLayout layout_text(const TextMeasure& measure, std::string_view text, const 
     out.lines = std::move(lines.lines);
     // Alignment is per line across the box, and the block as a whole sits in it vertically.
     const glm::vec2 room = glm::max(box, glm::vec2(0.f));
-    const float top = (room.y - out.size.y) * spec.align.y;
+    const float top = (room.y - out.size.y) * style.align.y;
     for (std::size_t i = 0; i < out.lines.size(); ++i) {
         TextLine& l = out.lines[i];
-        l.offset = {(room.x - l.width) * spec.align.x, top + static_cast<float>(i) * out.line_height};
+        l.offset = {(room.x - l.width) * style.align.x, top + static_cast<float>(i) * out.line_height};
     }
     return out;
 }

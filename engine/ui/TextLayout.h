@@ -4,8 +4,8 @@
 // code runs over any TextMeasure, so a headless layout and the window's differ only by the fonts'
 // widths.
 //
-//   TextLayoutSpec spec{.font_size = 46.f, .min_font_size = 23.f, .align = {0.5f, 0.5f}};
-//   TextLayout l = layout_text(measure, "NEW SKILL\n+50% attack speed", spec, {600.f, 200.f});
+//   TextLayoutStyle style{.font_size = 46.f, .min_font_size = 23.f, .align = {0.5f, 0.5f}};
+//   TextLayout l = layout_text(measure, "NEW SKILL\n+50% attack speed", style, {600.f, 200.f});
 //   for (const TextLine& line : l.lines) draw(line.text, box.min + line.offset, l.font_size);
 #include "engine/ui/TextMeasure.h"
 
@@ -32,7 +32,7 @@ struct TextLayout {
     std::vector<TextLine> lines;
 };
 
-struct TextLayoutSpec {
+struct TextLayoutStyle {
     float font_size = 36.f;      // the largest size tried, and the size when nothing shrinks
     float min_font_size = 36.f;  // the smallest size tried; at or above font_size nothing shrinks
     bool bold = false;
@@ -59,6 +59,6 @@ LineBreak break_lines(const TextMeasure& measure, std::string_view text, float s
 // none does. Unbroken lines are tried first, down to whole_line_share of font_size; words wrap
 // only when that is not enough. A box side of zero or less bounds nothing (a label hung from a
 // point): such a box neither wraps nor shrinks along that side.
-TextLayout layout_text(const TextMeasure& measure, std::string_view text, const TextLayoutSpec& spec, glm::vec2 box);
+TextLayout layout_text(const TextMeasure& measure, std::string_view text, const TextLayoutStyle& style, glm::vec2 box);
 
 }  // namespace engine::ui

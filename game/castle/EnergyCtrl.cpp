@@ -38,12 +38,12 @@ int EnergyCtrl::UpgradePrice() const {
 }
 
 void EnergyCtrl::ShowEnergy() {
-    if (mEnegySlider) mEnegySlider->set_value(mEnergy);
+    if (mEnergySlider) mEnergySlider->set_value(mEnergy);
     if (mCurrentEnTxt) mCurrentEnTxt->set_text(std::to_string(static_cast<int>(mEnergy)));
 }
 
 void EnergyCtrl::ShowTexts() {
-    if (mEnegySlider) mEnegySlider->set_max_value(Cap());
+    if (mEnergySlider) mEnergySlider->set_max_value(Cap());
     if (mMaxEnTxt) mMaxEnTxt->set_text("MAX: " + std::to_string(static_cast<int>(Cap())));
     if (mUpdateCost) mUpdateCost->set_text(AtTopLevel() ? std::string("MAX") : std::to_string(UpgradePrice()));
     if (mSpdTxt) mSpdTxt->set_text(SpdText(mEnergySpd));
@@ -80,7 +80,7 @@ void EnergyCtrl::tick() {
     if (mEneUpdateInactive) mEneUpdateInactive->set_active(!CanUpgrade());
 }
 
-void EnergyCtrl::UpdateEnegySpawner() {
+void EnergyCtrl::UpdateEnergySpawner() {
     if (!CanUpgrade()) return;
     const int price = UpgradePrice();
     ++mLevel;
@@ -91,7 +91,7 @@ void EnergyCtrl::UpdateEnegySpawner() {
     if (mSoundPlayer && mUpdateSound) mSoundPlayer->play_one_shot(mUpdateSound);
 }
 
-void EnergyCtrl::UseEnegy(float en) {
+void EnergyCtrl::UseEnergy(float en) {
     if (mEnergy < en) return;
     mEnergy -= en;
     ShowEnergy();

@@ -24,7 +24,7 @@ public:
     // The one of the current scene; a second copy removes itself.
     static EnergyCtrl* Instance();
 
-    engine::Ref<engine::ui::Slider> mEnegySlider;
+    engine::Ref<engine::ui::Slider> mEnergySlider;
     engine::Ref<engine::ui::Text> mCurrentEnTxt, mMaxEnTxt, mUpdateCost, mSpdTxt;
     float mEnergySpd = 3.f;
     float mDefualtEneSpd = 3.f;
@@ -42,9 +42,9 @@ public:
 
     void SetActiveEnergy(bool active);
     void ResetEnergy();
-    void UpdateEnegySpawner();
-    void UseEnegy(float en);
-    float GetCurrentEnegy() const { return mEnergy; }
+    void UpdateEnergySpawner();
+    void UseEnergy(float en);
+    float GetCurrentEnergy() const { return mEnergy; }
     float Cap() const;
     bool AtTopLevel() const { return mLevel >= static_cast<int>(mListMaxlvlValue.size()) - 1; }
     // The price of the next upgrade; 0 at the top level.

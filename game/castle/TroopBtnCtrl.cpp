@@ -7,7 +7,7 @@
 #include "game/data/PlayerProfile.h"
 
 void TroopBtnCtrl::on_start() {
-    if (mEnegyTxt) mEnegyTxt->set_text(std::to_string(mEnegyRequire));
+    if (mEnergyTxt) mEnergyTxt->set_text(std::to_string(mEnergyRequire));
 }
 
 void TroopBtnCtrl::StartLvl(int /*lvl*/) {
@@ -21,19 +21,19 @@ void TroopBtnCtrl::StartLvl(int /*lvl*/) {
 
 bool TroopBtnCtrl::IsShortOfEnergy() const {
     const EnergyCtrl* energy = EnergyCtrl::Instance();
-    return !energy || static_cast<int>(energy->GetCurrentEnegy()) < mEnegyRequire;
+    return !energy || static_cast<int>(energy->GetCurrentEnergy()) < mEnergyRequire;
 }
 
 void TroopBtnCtrl::tick() {
     if (!mIsUnlocked) return;
-    if (mEnegyPanel) mEnegyPanel->entity().set_active(IsShortOfEnergy());
+    if (mEnergyPanel) mEnergyPanel->entity().set_active(IsShortOfEnergy());
 }
 
 void TroopBtnCtrl::OnClick() {
     // The covers are checked as the player sees them, and the energy itself: a press in the frame
     // the energy dropped must not send troops on credit.
     if (!IsReady()) return;
-    if (mEnegyPanel && mEnegyPanel->entity().active_self()) return;
+    if (mEnergyPanel && mEnergyPanel->entity().active_self()) return;
     if (mSend) mSend(mNumOfTroop, mTroopId);
     if (engine::ui::Image* shadow = mShadowPanel.get()) {
         shadow->entity().set_active(true);
@@ -43,7 +43,7 @@ void TroopBtnCtrl::OnClick() {
             if (ref) ref->entity().set_active(false);
         });
     }
-    if (EnergyCtrl* energy = EnergyCtrl::Instance()) energy->UseEnegy(static_cast<float>(mEnegyRequire));
+    if (EnergyCtrl* energy = EnergyCtrl::Instance()) energy->UseEnergy(static_cast<float>(mEnergyRequire));
     if (mSoundPlayer && mSpawnedAudio) mSoundPlayer->play_one_shot(mSpawnedAudio);
     if (mSpawnVFX) mSpawnVFX->play();
 }

@@ -16,13 +16,13 @@ class TroopBtnCtrl : public engine::Behaviour {
 public:
     int mTroopId = 0;
     engine::Ref<engine::ui::Image> mShadowPanel;  // reload cover, filled from 1 to 0
-    engine::Ref<engine::ui::Image> mEnegyPanel;   // shown while the energy is short of the price
+    engine::Ref<engine::ui::Image> mEnergyPanel;  // shown while the energy is short of the price
     engine::Ref<engine::ui::Image> mLockPanel;
     engine::Ref<engine::Entity> mButtonObj;  // the pressable part, hidden while locked
     float mReloadTime = 2.f;
     int mNumOfTroop = 1;
-    int mEnegyRequire = 50;
-    engine::Ref<engine::ui::Text> mEnegyTxt;
+    int mEnergyRequire = 50;
+    engine::Ref<engine::ui::Text> mEnergyTxt;
     std::shared_ptr<const engine::AudioClip> mSpawnedAudio;
     engine::Ref<engine::AudioSource> mSoundPlayer;  // the mode's sound player
     engine::Ref<engine::ParticleEffect> mSpawnVFX;  // optional

@@ -22,20 +22,20 @@ using MenuWidgets::kGold;
 
 constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 0.78f};
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& spec,
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& place,
                 float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    return MenuWidgets::Label(e, name, parent, text, spec, size, align, Hit::Passes);
+    return MenuWidgets::Label(e, name, parent, text, place, size, align, Hit::Passes);
 }
 
 ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& spec, bool sliced = false) {
-    return MenuWidgets::Picture(e, name, parent, sprite, spec, sliced, Hit::Passes);
+                   const ui::NodeSpec& place, bool sliced = false) {
+    return MenuWidgets::Picture(e, name, parent, sprite, place, sliced, Hit::Passes);
 }
 
 // A plate with a label: the look of every button of the mode.
 ui::Button* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& plate, const std::string& text,
-                   const ui::NodeSpec& spec, float size) {
-    engine::Entity* b = ui::make_node(e, name, parent, spec);
+                   const ui::NodeSpec& place, float size) {
+    engine::Entity* b = ui::make_node(e, name, parent, place);
     auto* img = b->add_component<ui::Image>(plate);
     img->type = ui::ImageType::Sliced;
     img->slice_border = MenuWidgets::kSlice;
@@ -45,8 +45,8 @@ ui::Button* Button(engine::Engine& e, const std::string& name, engine::Transform
 }
 
 ui::Image* Panel(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                 const ui::NodeSpec& spec) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                 const ui::NodeSpec& place) {
+    engine::Entity* n = ui::make_node(e, name, parent, place);
     auto* img = n->add_component<ui::Image>(sprite);
     img->type = ui::ImageType::Sliced;
     img->slice_border = MenuWidgets::kSlice;
@@ -60,8 +60,8 @@ engine::Entity* Overlay(engine::Engine& e, const std::string& name, engine::Tran
     return root;
 }
 
-ui::Slider* Bar(engine::Engine& e, const std::string& name, engine::Transform* parent, const ui::NodeSpec& spec, glm::vec4 color) {
-    engine::Entity* bar = ui::make_node(e, name, parent, spec);
+ui::Slider* Bar(engine::Engine& e, const std::string& name, engine::Transform* parent, const ui::NodeSpec& place, glm::vec4 color) {
+    engine::Entity* bar = ui::make_node(e, name, parent, place);
     auto* bg = bar->add_component<ui::Image>("Sprites/UI/healthbar_bg");
     bg->type = ui::ImageType::Sliced;
     bg->slice_border = {8.f, 8.f, 8.f, 8.f};
@@ -139,7 +139,7 @@ TroopBtnCtrl* TroopButton(engine::Engine& e, engine::Transform* row, const Castl
     engine::Entity* slot = ui::make_node(e, "TroopBtn_" + std::to_string(def.troop), row, At({0.5f, 0.5f}, {140.f, 190.f}, {x, 0.f}));
     auto* ctrl = slot->add_component<TroopBtnCtrl>();
     ctrl->mTroopId = def.troop;
-    ctrl->mEnegyRequire = def.price;
+    ctrl->mEnergyRequire = def.price;
     ctrl->mNumOfTroop = def.count;
     ctrl->mReloadTime = def.reload;
     engine::Entity* btn = ui::make_node(e, "Button", &slot->transform(), ui::NodeSpec::stretch());
@@ -150,12 +150,12 @@ TroopBtnCtrl* TroopButton(engine::Engine& e, engine::Transform* row, const Castl
     std::string count = "x";
     count += std::to_string(def.count);
     Label(e, "Count", &btn->transform(), count, At({1.f, 1.f}, {70.f, 46.f}, {-34.f, -26.f}), 34.f);
-    ctrl->mEnegyTxt = Label(e, "Price", &btn->transform(), std::to_string(def.price), At({0.5f, 0.f}, {130.f, 56.f}, {0.f, 34.f}), 44.f);
-    ctrl->mEnegyTxt->color = {0.55f, 0.9f, 1.f, 1.f};
+    ctrl->mEnergyTxt = Label(e, "Price", &btn->transform(), std::to_string(def.price), At({0.5f, 0.f}, {130.f, 56.f}, {0.f, 34.f}), 44.f);
+    ctrl->mEnergyTxt->color = {0.55f, 0.9f, 1.f, 1.f};
     ui::Image* shortCover = Picture(e, "EnergyCover", &btn->transform(), "", ui::NodeSpec::stretch());
     shortCover->color = {0.05f, 0.05f, 0.12f, 0.62f};
     shortCover->entity().set_active(false);
-    ctrl->mEnegyPanel = shortCover;
+    ctrl->mEnergyPanel = shortCover;
     ui::Image* shadow = Picture(e, "ReloadCover", &btn->transform(), "Sprites/UI/cooldown_mask", ui::NodeSpec::stretch());
     shadow->preserve_aspect = false;
     shadow->type = ui::ImageType::Filled;
@@ -194,9 +194,9 @@ void BuildBattlePanel(engine::Engine& e, engine::Transform* c, const CastleScene
     p.energy = energy;
     energy->mListMaxlvlValue = L.energy_caps;
     energy->mListRequireUpdateValue = L.energy_prices;
-    energy->mEnegySlider =
+    energy->mEnergySlider =
         Bar(e, "EnergyBar", &energyObj->transform(), At({0.f, 0.5f}, {700.f, 56.f}, {370.f, 10.f}), {0.25f, 0.75f, 1.f, 1.f});
-    energy->mCurrentEnTxt = Label(e, "CurrentEn", &energy->mEnegySlider->transform(), "0", ui::NodeSpec::stretch(), 44.f);
+    energy->mCurrentEnTxt = Label(e, "CurrentEn", &energy->mEnergySlider->transform(), "0", ui::NodeSpec::stretch(), 44.f);
     energy->mMaxEnTxt = Label(e, "MaxEn", &energyObj->transform(), "MAX: 100", At({0.f, 0.f}, {340.f, 50.f}, {190.f, 8.f}), 36.f,
                               ui::TextAnchor::MiddleLeft);
     energy->mSpdTxt = Label(e, "Spd", &energyObj->transform(), "Spd: 3.0", At({0.f, 0.f}, {300.f, 50.f}, {560.f, 8.f}), 36.f,
@@ -211,7 +211,7 @@ void BuildBattlePanel(engine::Engine& e, engine::Transform* c, const CastleScene
     energy->mEneUpdateInactive = &inactive->entity();
     engine::Ref<EnergyCtrl> en(energy);
     up->on_click.add([en] {
-        if (en) en->UpdateEnegySpawner();
+        if (en) en->UpdateEnergySpawner();
     });
 
     engine::Entity* row = ui::make_node(e, "ListCharBtn", b, At({0.5f, 0.f}, {1060.f, 200.f}, {0.f, 118.f}));

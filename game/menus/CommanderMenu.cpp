@@ -183,17 +183,17 @@ using MenuWidgets::Hit;
 using MenuWidgets::kGold;
 using MenuWidgets::kSlice;
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& spec,
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& place,
                 float size) {
-    return MenuWidgets::Label(e, name, parent, text, spec, size, ui::TextAnchor::MiddleCenter, Hit::Passes);
+    return MenuWidgets::Label(e, name, parent, text, place, size, ui::TextAnchor::MiddleCenter, Hit::Passes);
 }
 ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& spec, bool sliced = false) {
-    return MenuWidgets::Picture(e, name, parent, sprite, spec, sliced, Hit::Passes);
+                   const ui::NodeSpec& place, bool sliced = false) {
+    return MenuWidgets::Picture(e, name, parent, sprite, place, sliced, Hit::Passes);
 }
 ui::Button* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& spec) {
-    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, spec, true, Hit::Takes);
+                   const ui::NodeSpec& place) {
+    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, place, true, Hit::Takes);
     return img->entity().add_component<ui::Button>();
 }
 
@@ -216,15 +216,15 @@ CommanderMenu* CommanderMenu::Create(engine::Engine& e, engine::Transform* canva
     CommanderMenu* menu = nullptr;
     e.build([&] {
         // The viewer: the three commanders on a turning plinth, far from the map's scenery.
-        PreviewStage::Spec spec;
-        spec.texture = std::string(Commander3D::TEXTURE);
-        spec.origin = {0.f, 0.f, 600.f};
-        spec.eye = {0.f, 1.6f, 4.6f};
-        spec.look = {0.f, 0.85f, 0.f};
-        spec.fov = 34.f;
-        spec.size = {640, 640};
-        spec.clear = {0.12f, 0.17f, 0.28f, 1.f};
-        const PreviewStage stage = PreviewStage::Build(e, "Commander3D", spec);
+        PreviewStage::Setup setup;
+        setup.texture = std::string(Commander3D::TEXTURE);
+        setup.origin = {0.f, 0.f, 600.f};
+        setup.eye = {0.f, 1.6f, 4.6f};
+        setup.look = {0.f, 0.85f, 0.f};
+        setup.fov = 34.f;
+        setup.size = {640, 640};
+        setup.clear = {0.12f, 0.17f, 0.28f, 1.f};
+        const PreviewStage stage = PreviewStage::Build(e, "Commander3D", setup);
         auto* viewer = stage.root->add_component<Commander3D>();
         engine::Entity* table = PreviewStage::Model(e, "TurnTable", &stage.root->transform(), "Models/Props/Plinth");
         // Facing the camera, which looks down -z from +z.

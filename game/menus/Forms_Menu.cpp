@@ -263,17 +263,17 @@ using MenuWidgets::At;
 using MenuWidgets::Hit;
 using MenuWidgets::kGold;
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& spec,
+ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& place,
                 float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    return MenuWidgets::Label(e, name, parent, text, spec, size, align, Hit::Passes);
+    return MenuWidgets::Label(e, name, parent, text, place, size, align, Hit::Passes);
 }
 ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& spec, bool sliced = false) {
-    return MenuWidgets::Picture(e, name, parent, sprite, spec, sliced, Hit::Passes);
+                   const ui::NodeSpec& place, bool sliced = false) {
+    return MenuWidgets::Picture(e, name, parent, sprite, place, sliced, Hit::Passes);
 }
 ui::Button* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& spec) {
-    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, spec, true, Hit::Takes);
+                   const ui::NodeSpec& place) {
+    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, place, true, Hit::Takes);
     return img->entity().add_component<ui::Button>();
 }
 
@@ -290,16 +290,16 @@ ui::Text* StatRow(engine::Engine& e, engine::Transform* parent, const std::strin
 
 // The formation viewer's stage: a drill ground, the four layouts and the squad's parent.
 FormPreviewCtrl* BuildPreview(engine::Engine& e, engine::Entity*& stageRoot) {
-    PreviewStage::Spec spec;
-    spec.texture = std::string(FormPreviewCtrl::TEXTURE);
-    spec.origin = {0.f, 0.f, -600.f};
-    spec.eye = {0.f, 8.f, 10.f};
-    spec.look = {0.f, 0.f, -1.5f};
-    spec.fov = 40.f;
-    spec.size = {1000, 560};
-    spec.clear = {0.42f, 0.62f, 0.82f, 1.f};
-    spec.floor = "Models/Props/DrillGround";
-    const PreviewStage stage = PreviewStage::Build(e, "FormPreview", spec);
+    PreviewStage::Setup setup;
+    setup.texture = std::string(FormPreviewCtrl::TEXTURE);
+    setup.origin = {0.f, 0.f, -600.f};
+    setup.eye = {0.f, 8.f, 10.f};
+    setup.look = {0.f, 0.f, -1.5f};
+    setup.fov = 40.f;
+    setup.size = {1000, 560};
+    setup.clear = {0.42f, 0.62f, 0.82f, 1.f};
+    setup.floor = "Models/Props/DrillGround";
+    const PreviewStage stage = PreviewStage::Build(e, "FormPreview", setup);
     stageRoot = stage.root;
     auto* preview = stage.root->add_component<FormPreviewCtrl>();
     engine::Entity* list = e.create("ListForm", &stage.root->transform());

@@ -143,8 +143,8 @@ using MenuWidgets::At;
 using MenuWidgets::kGold;
 
 ui::Button* PlateButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                        const ui::NodeSpec& spec, const std::string& caption, float size) {
-    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, spec, true);
+                        const ui::NodeSpec& place, const std::string& caption, float size) {
+    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, place, true);
     auto* b = img->entity().add_component<ui::Button>();
     if (!caption.empty()) {
         ui::Text* t = MenuWidgets::Label(e, "Text", &img->transform(), caption, ui::NodeSpec::stretch(16.f), size,

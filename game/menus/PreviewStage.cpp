@@ -5,23 +5,23 @@
 #include "engine/core/Camera.h"
 #include "engine/render/ModelRenderer.h"
 
-PreviewStage PreviewStage::Build(engine::Engine& e, const std::string& name, const Spec& spec) {
+PreviewStage PreviewStage::Build(engine::Engine& e, const std::string& name, const Setup& setup) {
     PreviewStage s;
     s.root = e.create(name);
-    s.root->transform().set_position(spec.origin);
+    s.root->transform().set_position(setup.origin);
     engine::Entity* camObj = e.create(name + "Camera", &s.root->transform());
-    camObj->transform().set_local_position(spec.eye);
-    camObj->transform().look_at(spec.origin + spec.look);
+    camObj->transform().set_local_position(setup.eye);
+    camObj->transform().look_at(setup.origin + setup.look);
     auto* cam = camObj->add_component<engine::Camera>();
-    cam->field_of_view = spec.fov;
-    cam->clear_color = spec.clear;
+    cam->field_of_view = setup.fov;
+    cam->clear_color = setup.clear;
     cam->culling_mask = LAYER_BIT;
-    cam->target_texture = spec.texture;
-    cam->target_size = spec.size;
+    cam->target_texture = setup.texture;
+    cam->target_size = setup.size;
     cam->near_clip = 0.3f;
     cam->far_clip = 80.f;
     s.camera = cam;
-    if (!spec.floor.empty()) Model(e, "Floor", &s.root->transform(), spec.floor, glm::vec3(0.f), 0.f, spec.floorScale);
+    if (!setup.floor.empty()) Model(e, "Floor", &s.root->transform(), setup.floor, glm::vec3(0.f), 0.f, setup.floorScale);
     return s;
 }
 

@@ -17,7 +17,7 @@ struct PreviewStage {
     static constexpr int LAYER = 20;
     static constexpr std::uint32_t LAYER_BIT = 1u << LAYER;
 
-    struct Spec {
+    struct Setup {
         std::string texture;  // the render texture's name
         glm::vec3 origin{0.f};
         glm::vec3 eye{0.f, 2.f, 6.f};   // from the origin
@@ -33,7 +33,7 @@ struct PreviewStage {
     engine::Camera* camera = nullptr;
 
     // Inside an engine build scope.
-    static PreviewStage Build(engine::Engine& e, const std::string& name, const Spec& spec);
+    static PreviewStage Build(engine::Engine& e, const std::string& name, const Setup& setup);
     // A model on the stage's layer, placed in its parent's space.
     static engine::Entity* Model(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& model,
                                  glm::vec3 pos = glm::vec3(0.f), float yawDegrees = 0.f, float scale = 1.f);

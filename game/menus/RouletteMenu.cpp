@@ -179,8 +179,8 @@ constexpr const char* kSectorPlates[] = {"Sprites/UI/card_bg_purple", "Sprites/U
                                          "Sprites/UI/card_bg_green"};
 
 ui::Button* PlateButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                        const ui::NodeSpec& spec, const std::string& caption, float size, ui::Text** captionOut = nullptr) {
-    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, spec, true);
+                        const ui::NodeSpec& place, const std::string& caption, float size, ui::Text** captionOut = nullptr) {
+    ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, place, true);
     auto* b = img->entity().add_component<ui::Button>();
     ui::Text* t = MenuWidgets::Label(e, "Text", &img->transform(), caption, ui::NodeSpec::stretch(16.f), size, ui::TextAnchor::MiddleCenter,
                                      MenuWidgets::Hit::Passes);

@@ -257,8 +257,8 @@ ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform
     return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, MenuWidgets::Hit::Passes);
 }
 ui::Button* PlateButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                        const ui::NodeSpec& spec) {
-    engine::Entity* n = ui::make_node(e, name, parent, spec);
+                        const ui::NodeSpec& place) {
+    engine::Entity* n = ui::make_node(e, name, parent, place);
     auto* plate = n->add_component<ui::Image>(sprite);
     plate->type = ui::ImageType::Sliced;
     plate->slice_border = kSlice;

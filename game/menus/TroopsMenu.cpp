@@ -38,8 +38,8 @@ void SetActive(engine::Transform* t, bool on) {
 }
 
 // A bar of `size` with a fill, its value text over it.
-ui::Slider* CardBar(engine::Engine& e, engine::Transform* parent, const ui::NodeSpec& spec, ui::Text** textOut, float textSize) {
-    engine::Entity* bar = ui::make_node(e, "CardSlider", parent, spec);
+ui::Slider* CardBar(engine::Engine& e, engine::Transform* parent, const ui::NodeSpec& place, ui::Text** textOut, float textSize) {
+    engine::Entity* bar = ui::make_node(e, "CardSlider", parent, place);
     auto* bg = bar->add_component<ui::Image>("Sprites/UI/healthbar_bg");
     bg->type = ui::ImageType::Sliced;
     bg->slice_border = {7.f, 7.f, 7.f, 7.f};
@@ -197,7 +197,7 @@ void TroopsMenu::InitTroopInitial() {
 
 void TroopsMenu::UpdateInitTroopUI(int /*troopID*/) {
     InitTroopInitial();
-    UpdatePortalInfor();
+    UpdatePortalInfo();
 }
 
 void TroopsMenu::UpdateCostForUpdateInitTroop() {

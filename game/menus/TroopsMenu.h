@@ -39,7 +39,7 @@ public:
     // After a choice in the chooser: the chooser and the count show it.
     void UpdateInitTroopUI(int troopID);
     // The portal menu's hook after a choice; the portals read the profile themselves.
-    void UpdatePortalInfor() {}
+    void UpdatePortalInfo() {}
     // The buy button's price and whether it is lit.
     void UpdateCostForUpdateInitTroop();
 

@@ -117,7 +117,7 @@ void CastleAutoPlayer::Fight(CastleDefenceMng& gp) {
     const int threat = EnemiesNear(engine(), home, kThreatRadius);
     // The bar's upgrade pays back over a battle; it waits while raiders stand at the gate.
     if (energy->CanUpgrade() && threat <= 1 && energy->mLevel < 3) {
-        energy->UpdateEnegySpawner();
+        energy->UpdateEnergySpawner();
         ++mUpgrades;
         return;
     }
@@ -125,17 +125,17 @@ void CastleAutoPlayer::Fight(CastleDefenceMng& gp) {
     TroopBtnCtrl* best = nullptr;
     for (engine::Transform* t : gp.mListCharBtn->transform().children())
         if (auto* b = t->entity().get_component<TroopBtnCtrl>(); b && b->IsReady())
-            if (!best || b->mEnegyRequire > best->mEnegyRequire) best = b;
+            if (!best || b->mEnergyRequire > best->mEnergyRequire) best = b;
     if (!best) return;
     // Saving for the upgrade: a cheap troop is held back while the bar nears its price, unless
     // the castle is pressed.
-    if (threat == 0 && energy->mLevel < 3 && !energy->AtTopLevel() && best->mEnegyRequire < 40 &&
-        energy->GetCurrentEnegy() + 10.f >= static_cast<float>(energy->UpgradePrice()) &&
-        energy->GetCurrentEnegy() < static_cast<float>(energy->UpgradePrice()))
+    if (threat == 0 && energy->mLevel < 3 && !energy->AtTopLevel() && best->mEnergyRequire < 40 &&
+        energy->GetCurrentEnergy() + 10.f >= static_cast<float>(energy->UpgradePrice()) &&
+        energy->GetCurrentEnergy() < static_cast<float>(energy->UpgradePrice()))
         return;
-    const int before = static_cast<int>(energy->GetCurrentEnegy());
+    const int before = static_cast<int>(energy->GetCurrentEnergy());
     if (best->mButtonObj) Press(ButtonOf(best->mButtonObj.get()));
-    if (static_cast<int>(energy->GetCurrentEnegy()) < before) mSent += best->mNumOfTroop;
+    if (static_cast<int>(energy->GetCurrentEnergy()) < before) mSent += best->mNumOfTroop;
 }
 
 std::unique_ptr<engine::Object> CastleAutoPlayer::PlayEveryBattle(engine::Engine& e) {

@@ -35,11 +35,11 @@ protected:
 
 TEST_P(TextLayoutTable, BreaksLinesAndPicksTheSize) {
     const LayoutCase& c = GetParam();
-    TextLayoutSpec spec;
-    spec.font_size = c.size;
-    spec.min_font_size = c.min_size;
-    spec.wrap = c.wrap;
-    const TextLayout l = layout_text(measure, c.text, spec, c.box);
+    TextLayoutStyle style;
+    style.font_size = c.size;
+    style.min_font_size = c.min_size;
+    style.wrap = c.wrap;
+    const TextLayout l = layout_text(measure, c.text, style, c.box);
     std::vector<std::string> lines;
     for (const TextLine& line : l.lines) lines.push_back(line.text);
     EXPECT_EQ(lines, c.lines);
@@ -107,11 +107,11 @@ protected:
 };
 
 TEST_P(TextAlignTable, EachLineIsAlignedOnItsOwn) {
-    TextLayoutSpec spec;
-    spec.font_size = 20.f;
-    spec.min_font_size = 20.f;
-    spec.align = alignment_fraction(static_cast<int>(GetParam().anchor));
-    const TextLayout l = layout_text(measure, "ab\nabcd", spec, {200.f, 100.f});
+    TextLayoutStyle style;
+    style.font_size = 20.f;
+    style.min_font_size = 20.f;
+    style.align = alignment_fraction(static_cast<int>(GetParam().anchor));
+    const TextLayout l = layout_text(measure, "ab\nabcd", style, {200.f, 100.f});
     ASSERT_EQ(l.lines.size(), 2u);
     EXPECT_FLOAT_EQ(l.lines[0].offset.x, GetParam().offsets[0].x);
     EXPECT_FLOAT_EQ(l.lines[0].offset.y, GetParam().offsets[0].y);

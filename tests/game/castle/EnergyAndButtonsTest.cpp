@@ -46,50 +46,50 @@ protected:
 
 TEST_F(EnergyTest, AnUpgradeRaisesTheCapAndTheRateAndIsPaidFromTheBar) {
     EnergyCtrl* bar = Bar({100, 150, 200}, {50, 80, 120}, 60, 5.f);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 60.f);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 60.f);
     EXPECT_EQ(bar->mUpdateCost->text, "50");
     EXPECT_EQ(bar->mMaxEnTxt->text, "MAX: 100");
-    bar->UpdateEnegySpawner();
+    bar->UpdateEnergySpawner();
     EXPECT_EQ(bar->mLevel, 1);
     EXPECT_FLOAT_EQ(bar->Cap(), 150.f);
     EXPECT_FLOAT_EQ(bar->mEnergySpd, 6.f);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 10.f);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 10.f);
     EXPECT_EQ(bar->mMaxEnTxt->text, "MAX: 150");
     EXPECT_EQ(bar->mSpdTxt->text, "Spd: 6.0");
-    bar->UpdateEnegySpawner();  // 10 is short of 80: nothing
+    bar->UpdateEnergySpawner();  // 10 is short of 80: nothing
     EXPECT_EQ(bar->mLevel, 1);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 10.f);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 10.f);
 }
 
 TEST_F(EnergyTest, TheTopLevelReadsMaxAndSellsNothing) {
     EnergyCtrl* bar = Bar({100, 150, 200}, {50, 80, 120}, 100, 100.f);
-    bar->UpdateEnegySpawner();
+    bar->UpdateEnergySpawner();
     bar->mActiveEnergy = true;
     mRunner->run_frames(60);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 150.f);  // filled to the new cap, not past it
-    bar->UpdateEnegySpawner();
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 150.f);  // filled to the new cap, not past it
+    bar->UpdateEnergySpawner();
     EXPECT_EQ(bar->mLevel, 2);
     EXPECT_TRUE(bar->AtTopLevel());
     EXPECT_EQ(bar->mUpdateCost->text, "MAX");
     bar->mActiveEnergy = false;
-    const float left = bar->GetCurrentEnegy();
-    bar->UpdateEnegySpawner();
+    const float left = bar->GetCurrentEnergy();
+    bar->UpdateEnergySpawner();
     EXPECT_EQ(bar->mLevel, 2);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), left);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), left);
 }
 
 TEST_F(EnergyTest, FillsAtItsRateUpToTheCapAndPaysOnlyWhatItHolds) {
     EnergyCtrl* bar = Bar({100}, {0}, 50, 6.f);
     bar->mActiveEnergy = true;
     mRunner->run_frames(61);  // a frame past the second: the label shows whole units
-    EXPECT_NEAR(bar->GetCurrentEnegy(), 56.1f, 0.01f);
+    EXPECT_NEAR(bar->GetCurrentEnergy(), 56.1f, 0.01f);
     EXPECT_EQ(bar->mCurrentEnTxt->text, "56");
     mRunner->run_frames(60 * 20);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 100.f);
-    bar->UseEnegy(100.5f);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 100.f);
-    bar->UseEnegy(30.f);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 70.f);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 100.f);
+    bar->UseEnergy(100.5f);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 100.f);
+    bar->UseEnergy(30.f);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 70.f);
 }
 
 TEST_F(EnergyTest, ABattleStartsFromTheMapsLevels) {
@@ -102,7 +102,7 @@ TEST_F(EnergyTest, ABattleStartsFromTheMapsLevels) {
     EnergyCtrl* bar = Bar({100, 150}, {50, 0}, 0, 1.f);
     bar->mEneMenu = menu;
     bar->SetActiveEnergy(true);
-    EXPECT_FLOAT_EQ(bar->GetCurrentEnegy(), 90.f);
+    EXPECT_FLOAT_EQ(bar->GetCurrentEnergy(), 90.f);
     EXPECT_FLOAT_EQ(bar->mEnergySpd, 5.f);
     EXPECT_EQ(bar->mLevel, 0);
 }
@@ -179,7 +179,7 @@ protected:
     static void Hold(float energy) {
         EnergyCtrl* bar = EnergyCtrl::Instance();
         bar->mActiveEnergy = false;
-        bar->UseEnegy(bar->GetCurrentEnegy() - energy);
+        bar->UseEnergy(bar->GetCurrentEnergy() - energy);
     }
 };
 
@@ -189,9 +189,9 @@ TEST_F(TroopButtonTest, ShortOfThePriceByATenthSendsNobody) {
     mRunner->run_frames(1);
     TroopBtnCtrl* b = Button(*gp, 0);
     ASSERT_NE(b, nullptr);
-    Hold(static_cast<float>(b->mEnegyRequire) - 0.1f);
+    Hold(static_cast<float>(b->mEnergyRequire) - 0.1f);
     mRunner->run_frames(1);
-    EXPECT_TRUE(b->mEnegyPanel->entity().active_self());
+    EXPECT_TRUE(b->mEnergyPanel->entity().active_self());
     b->OnClick();
     Seconds(2.f);
     EXPECT_EQ(Count(CELL_TAG), 0);
@@ -211,7 +211,7 @@ TEST_F(TroopButtonTest, TwoPressesWithinTheReloadSendOnce) {
     b->OnClick();
     Seconds(static_cast<float>(b->mNumOfTroop) * CastleDefenceMng::TROOP_GAP + 0.5f);
     EXPECT_EQ(Count(CELL_TAG), b->mNumOfTroop);
-    EXPECT_FLOAT_EQ(EnergyCtrl::Instance()->GetCurrentEnegy(), 100.f - static_cast<float>(b->mEnegyRequire));
+    EXPECT_FLOAT_EQ(EnergyCtrl::Instance()->GetCurrentEnergy(), 100.f - static_cast<float>(b->mEnergyRequire));
     Seconds(b->mReloadTime);
     EXPECT_FALSE(b->IsReloading());
 }
