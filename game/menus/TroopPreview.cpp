@@ -49,7 +49,7 @@ void TroopPreview::UpdateUI() {
         SetText(mCost, count);
         SetText(mCardTxt, count);
         SetText(mLevel, std::to_string(level));
-        SetActive(mInforIcon, true);
+        SetActive(mInfoIcon, true);
         SetActive(mLockIcon, false);
         if (cfg && cfg->GetConfigBylevel(level + 1)) {
             // The marker says the cards are there; the detail panel weighs the coins too.
@@ -79,7 +79,7 @@ void TroopPreview::UpdateUI() {
     }
     if (mInvenIcon) mInvenIcon->sprite = mCashSprite;
     SetText(mLevel, "0");
-    SetActive(mInforIcon, false);
+    SetActive(mInfoIcon, false);
     SetActive(mLockIcon, true);
     if (mImage) mImage->sprite = picture + "_shadow";
     SetGrey(true);

@@ -15,7 +15,7 @@ public:
     // Scene-set; an empty one is skipped.
     engine::Ref<engine::ui::Image> mImage, mBottomImage, mInvenIcon;
     engine::Ref<engine::ui::Text> mLevel, mName, mCost, mCardTxt;
-    engine::Ref<engine::Entity> mInforIcon, mLockIcon, mUpgradeable;
+    engine::Ref<engine::Entity> mInfoIcon, mLockIcon, mUpgradeable;
     engine::Ref<engine::ui::Slider> mCardSlider;
     std::string mLockSprite, mUnlockSprite, mCashSprite, mCardSprite;
 

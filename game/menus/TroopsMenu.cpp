@@ -79,7 +79,7 @@ engine::Entity* TroopCard(engine::Engine& e) {
     preview->mLevel = Label(e, "Level", &badge->transform(), "0", ui::NodeSpec::stretch(6.f), 34.f);
     ui::Image* info = Picture(e, "InfoIcon", c, "Sprites/UI/button_blue", At({1.f, 1.f}, {52.f, 52.f}, {-26.f, -26.f}), true);
     Label(e, "Text", &info->transform(), "i", ui::NodeSpec::stretch(), 34.f);
-    preview->mInforIcon = &info->entity();
+    preview->mInfoIcon = &info->entity();
     ui::Image* up = Picture(e, "Upgradeable", c, "Sprites/UI/button_green", At({1.f, 1.f}, {76.f, 46.f}, {-40.f, -160.f}), true);
     Label(e, "Text", &up->transform(), "UP", ui::NodeSpec::stretch(4.f), 28.f);
     preview->mUpgradeable = &up->entity();
