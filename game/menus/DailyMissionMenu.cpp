@@ -5,8 +5,7 @@
 #include "game/data/eITEM_ID.h"
 #include "game/features/DailyMissionSystem.h"
 #include "game/menus/Fx_Collect.h"
-#include "game/menus/MainMenu.h"
-#include "game/menus/MenuMng.h"
+#include "game/menus/MapPanel.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/MissionItem.h"
@@ -27,30 +26,11 @@ std::vector<std::size_t> DailyMissionMenu::DisplayOrder(const std::vector<DailyM
 }
 
 void DailyMissionMenu::OnEnter() {
-    if (auto* c = entity().get_component<MenuUIComponent>()) {
-        c->OnEnter();
-    } else {
-        entity().set_active(true);
-    }
+    MapPanel::Enter(entity(), mPopupNode.get(), E_ANIM_VERTICAL_RTL);
     UpdateUI();
-    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_RTL, E_JUMP_IN, nullptr);
 }
 
-void DailyMissionMenu::OnExit() {
-    engine::Ref<DailyMissionMenu> self(this);
-    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_RTL, E_JUMP_OUT, [self] {
-        DailyMissionMenu* menu = self.get();
-        if (!menu) return;
-        if (auto* c = menu->entity().get_component<MenuUIComponent>()) {
-            c->OnExit();
-        } else {
-            menu->entity().set_active(false);
-        }
-        if (engine::Entity* canvas = menu->engine().find_any("MainCanVas"))
-            if (engine::Transform* t = canvas->transform().find(MainMenu::OBJECT_NAME))
-                if (auto* main = t->entity().get_component<MainMenu>()) main->BackToMainMenu();
-    });
-}
+void DailyMissionMenu::OnExit() { MapPanel::Exit(entity(), mPopupNode.get(), E_ANIM_VERTICAL_RTL); }
 
 void DailyMissionMenu::UpdateUI() {
     if (!scrollListObj) return;

@@ -7,8 +7,7 @@
 #include "game/data/GlobalDefine.h"
 #include "game/data/PlayerProfile.h"
 #include "game/menus/Fx_Collect.h"
-#include "game/menus/MainMenu.h"
-#include "game/menus/MenuMng.h"
+#include "game/menus/MapPanel.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/PopupMng.h"
@@ -37,12 +36,7 @@ void IdleRewardMenu::OnEnter() {
     if (!IdleReward::ParseTime(StoredTime()))
         engine::prefs().set_string(GlobalDefine::PREF_IDLE_REWARD_TIME, IdleReward::FormatTime(engine::Calendar::unix_now()));
     mClaiming = false;
-    if (auto* c = entity().get_component<MenuUIComponent>()) {
-        c->OnEnter();
-    } else {
-        entity().set_active(true);
-    }
-    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_LTR, E_JUMP_IN, nullptr);
+    MapPanel::Enter(entity(), mPopupNode.get(), E_ANIM_VERTICAL_LTR);
 
     const int stars = PlayerProfile::Instance().GetTotalBattleSaveStar();
     if (mTotalStar) mTotalStar->set_text(std::to_string(stars));
@@ -121,19 +115,7 @@ void IdleRewardMenu::OnAdsEnded() {
 
 void IdleRewardMenu::OnExit() {
     cancel_all_calls();  // stops the live update
-    engine::Ref<IdleRewardMenu> self(this);
-    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_LTR, E_JUMP_OUT, [self] {
-        IdleRewardMenu* menu = self.get();
-        if (!menu) return;
-        if (auto* c = menu->entity().get_component<MenuUIComponent>()) {
-            c->OnExit();
-        } else {
-            menu->entity().set_active(false);
-        }
-        if (engine::Entity* canvas = menu->engine().find_any("MainCanVas"))
-            if (engine::Transform* t = canvas->transform().find(MainMenu::OBJECT_NAME))
-                if (auto* main = t->entity().get_component<MainMenu>()) main->BackToMainMenu();
-    });
+    MapPanel::Exit(entity(), mPopupNode.get(), E_ANIM_VERTICAL_LTR);
 }
 
 // --- the panel

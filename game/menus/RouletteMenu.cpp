@@ -9,8 +9,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/features/RouletteSystem.h"
 #include "game/menus/Fx_Collect.h"
-#include "game/menus/MainMenu.h"
-#include "game/menus/MenuMng.h"
+#include "game/menus/MapPanel.h"
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/Popup_Reward.h"
@@ -39,31 +38,14 @@ void RouletteMenu::SetUpAmounts() {
 
 void RouletteMenu::OnEnter() {
     SetUpAmounts();
-    if (auto* c = entity().get_component<MenuUIComponent>()) {
-        c->OnEnter();
-    } else {
-        entity().set_active(true);
-    }
+    MapPanel::Enter(entity(), mPopupNode.get(), E_ANIM_VERTICAL_RTL);
     RefreshButtons();
-    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_RTL, E_JUMP_IN, nullptr);
 }
 
 void RouletteMenu::OnExit() {
     // The wheel must settle and its reward be collected first.
     if (mIsStarted || IsRewardShown()) return;
-    engine::Ref<RouletteMenu> self(this);
-    MenuMng::PlayMenuTransition(mPopupNode ? mPopupNode.get() : &entity(), E_ANIM_VERTICAL_RTL, E_JUMP_OUT, [self] {
-        RouletteMenu* menu = self.get();
-        if (!menu) return;
-        if (auto* c = menu->entity().get_component<MenuUIComponent>()) {
-            c->OnExit();
-        } else {
-            menu->entity().set_active(false);
-        }
-        if (engine::Entity* canvas = menu->engine().find_any("MainCanVas"))
-            if (engine::Transform* t = canvas->transform().find(MainMenu::OBJECT_NAME))
-                if (auto* main = t->entity().get_component<MainMenu>()) main->BackToMainMenu();
-    });
+    MapPanel::Exit(entity(), mPopupNode.get(), E_ANIM_VERTICAL_RTL);
 }
 
 bool RouletteMenu::IsRewardShown() const { return mRewardPopup && mRewardPopup->active_self(); }
