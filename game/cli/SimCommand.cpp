@@ -48,6 +48,38 @@ bool ParseRange(const std::string& text, int& a, int& b) {
     return a >= 1 && b >= a && b <= 100000;
 }
 
+// What a mode's run needs before it plays: the content, a data folder (a temporary one unless
+// --data-dir gave one), the global options applied and the trace file open. Non-zero: the exit
+// code, the reason already told.
+struct ModeRun {
+    std::filesystem::path dir;
+    std::optional<engine::TempDir> temporary;
+    std::ofstream trace;
+};
+int PrepareModeRun(const char* who, const SimOptions& s, const char* tempName, ModeRun& run) {
+    if (!UseContent(who)) return kBadInput;
+    run.dir = globals().dataDir;
+    if (run.dir.empty()) {
+        try {
+            run.dir = run.temporary.emplace(tempName).path();
+        } catch (const engine::TempDirError& e) {
+            std::cerr << who << e.what() << "\n";
+            return kFailed;
+        }
+    }
+    globals().dataDir = run.dir.string();
+    if (const int code = ApplyGlobals(who)) return code;
+    engine::log::set_stderr_enabled(false);
+    if (!s.trace.empty()) {
+        run.trace.open(s.trace, std::ios::binary | std::ios::trunc);
+        if (!run.trace) {
+            std::cerr << who << "--trace " << s.trace << ": cannot be written\n";
+            return kFailed;
+        }
+    }
+    return kOk;
+}
+
 // `sim --castle`: a castle stage (or a range of them) played by the built-in castle player.
 int run_castle(const SimOptions& s) {
     const char* who = "portal-legions sim: ";
@@ -56,28 +88,10 @@ int run_castle(const SimOptions& s) {
         std::cerr << who << "--stages wants A-B with 1 <= A <= B, not \"" << s.stages << "\"\n";
         return kBadInput;
     }
-    if (!UseContent(who)) return kBadInput;
-    std::filesystem::path dir = globals().dataDir;
-    std::optional<engine::TempDir> temporary;
-    if (dir.empty()) {
-        try {
-            dir = temporary.emplace("portal-legions-castle").path();
-        } catch (const engine::TempDirError& e) {
-            std::cerr << who << e.what() << "\n";
-            return kFailed;
-        }
-    }
-    globals().dataDir = dir.string();
-    if (const int code = ApplyGlobals(who)) return code;
-    engine::log::set_stderr_enabled(false);
-    std::ofstream trace;
-    if (!s.trace.empty()) {
-        trace.open(s.trace, std::ios::binary | std::ios::trunc);
-        if (!trace) {
-            std::cerr << who << "--trace " << s.trace << ": cannot be written\n";
-            return kFailed;
-        }
-    }
+    ModeRun run;
+    if (const int code = PrepareModeRun(who, s, "portal-legions-castle", run)) return code;
+    std::filesystem::path& dir = run.dir;
+    std::ofstream& trace = run.trace;
     CastleSimOptions o;
     o.seed = s.seed;
     o.dataDir = dir;
@@ -124,28 +138,10 @@ int run_castle(const SimOptions& s) {
 // `sim --infinity`: level after level until --levels are won or the run is lost.
 int run_infinity(const SimOptions& s) {
     const char* who = "portal-legions sim: ";
-    if (!UseContent(who)) return kBadInput;
-    std::filesystem::path dir = globals().dataDir;
-    std::optional<engine::TempDir> temporary;
-    if (dir.empty()) {
-        try {
-            dir = temporary.emplace("portal-legions-sim").path();
-        } catch (const engine::TempDirError& e) {
-            std::cerr << who << e.what() << "\n";
-            return kFailed;
-        }
-    }
-    globals().dataDir = dir.string();
-    if (const int code = ApplyGlobals(who)) return code;
-    engine::log::set_stderr_enabled(false);
-    std::ofstream trace;
-    if (!s.trace.empty()) {
-        trace.open(s.trace, std::ios::binary | std::ios::trunc);
-        if (!trace) {
-            std::cerr << who << "--trace " << s.trace << ": cannot be written\n";
-            return kFailed;
-        }
-    }
+    ModeRun run;
+    if (const int code = PrepareModeRun(who, s, "portal-legions-sim", run)) return code;
+    std::filesystem::path& dir = run.dir;
+    std::ofstream& trace = run.trace;
     InfinitySimOptions o;
     o.levels = s.levels;
     o.seed = s.seed;
