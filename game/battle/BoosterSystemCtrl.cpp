@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/BoosterItemCtrl.h"
 #include "game/data/PlayerProfile.h"
@@ -102,6 +104,16 @@ void BoosterSystemCtrl::ApplyBoost(BoosterItemCtrl* item) {
                 icon->set_local_scale({ICON_SCALE, ICON_SCALE, 1.f});
                 icon->set_local_position(glm::vec3(0.f));
                 if (item->mBoostLevel == BOOST_LEVEL_HIGH && icon->child_count() > 1) icon->child(1)->entity().set_active(false);
+                // Shrunk to a corner badge, the card's amount would be a few pixels tall: it is
+                // drawn larger under the badge so it still reads at a glance.
+                if (engine::Transform* value = icon->find("Value"))
+                    if (auto* text = value->entity().get_component<engine::ui::Text>()) {
+                        text->set_font_size(BADGE_VALUE_FONT);
+                        if (auto* rt = engine::ui::RectTransform::of(value->entity())) {
+                            rt->set_size_delta({BADGE_VALUE_WIDTH, BADGE_VALUE_FONT * 1.4f});
+                            rt->set_anchored_position({0.f, -BADGE_VALUE_FONT * 0.9f});
+                        }
+                    }
             }
             copy->transform().set_parent(nullptr);
             copy->destroy();

@@ -46,6 +46,9 @@ public:
 
     static constexpr int REDRAW_COST = 300;
     static constexpr float ICON_SCALE = 0.372f;
+    // The chosen booster's amount under its badge, in the card's own units (before ICON_SCALE).
+    static constexpr float BADGE_VALUE_FONT = 96.f;
+    static constexpr float BADGE_VALUE_WIDTH = 420.f;
     static constexpr const char* NO_COIN_TEXT = "You don't have enough coins.";
 
 protected:
