@@ -197,6 +197,7 @@ TEST_F(CampaignTest, CashBuysFormationAndPortalStepsAtThePagesPrices) {
     ArmyProfile& army = p.GetArmyProfile();
     const std::vector<PortalDef> portalsBefore = army.GetListPortal();
     std::vector<int> formsBefore;
+    formsBefore.reserve(Forms_Menu::FORM_COUNT);
     for (int f = 0; f < Forms_Menu::FORM_COUNT; ++f)
         formsBefore.push_back(army.GetFormDefineById(f) ? army.GetFormDefineById(f)->FormLevel : 0);
     p.SetNextLvlInitTroop(1000000);
