@@ -12,6 +12,8 @@
 #include "game/data/TroopProgress.h"
 #include "game/data/eITEM_ID.h"
 #include "game/features/RewardPathSystem.h"
+#include "game/menus/Forms_Menu.h"
+#include "game/menus/PortalCtrl.h"
 #include "game/sim/BattleSim.h"
 
 #include <algorithm>
@@ -96,6 +98,19 @@ int ClaimRewardPath() {
     return claimed;
 }
 
+// The pages whose buttons the cash is spent through, in the spending's own world.
+struct Shop {
+    Forms_Menu& forms;
+    PortalCtrl& portal;  // one button, loaded with whichever portal is bought for
+};
+
+// The portal button as the scene-flow manager fills it from the profile.
+void LoadPortal(PortalCtrl& button, const PortalDef& d) {
+    button.SetId(d.mID);
+    button.mUnlockLevel = d.mUnlockLevel;
+    button.InitData(d.mLevel, d.mSpeed, d.unlockCost);
+}
+
 // The shop's chest pack as the shop page sells it: the price leaves the coins, then a normal chest
 // opens, whose cards go to the troops at once (the chest panel grants before it shows anything).
 bool BuyChest(ChestMenuCtrl* chest, int price) {
@@ -111,7 +126,7 @@ bool BuyChest(ChestMenuCtrl* chest, int price) {
 // coins are kept for it. New troop types are unlocked as soon as a card of them shows up
 // (free), initial troops are bought while they are cheaper than two chests. Cash goes to the
 // cheapest formation or portal step it covers.
-bool SpendOnce(ChestMenuCtrl* chest, int chestPrice) {
+bool SpendOnce(ChestMenuCtrl* chest, int chestPrice, Shop& shop) {
     PlayerProfile& p = PlayerProfile::Instance();
     ArmyProfile& army = p.GetArmyProfile();
     Inventory& inv = p.GetInventoryProfile();
@@ -141,37 +156,32 @@ bool SpendOnce(ChestMenuCtrl* chest, int chestPrice) {
         if (BuyChest(chest, chestPrice)) return true;
     }
 
+    // Cash goes through the formation page's and the portal popup's buttons, at the prices they
+    // charge: of the steps the cash covers, the cheapest.
     const int cash = inv.GetQuantityById(ITEM_CASH);
-    int bestPrice = cash + 1, bestForm = -1, bestPortal = -1;
+    int bestPrice = cash + 1, bestForm = -1;
+    const PortalDef* bestPortal = nullptr;
     for (const FormConfig& f : ArmyConfig::Instance().GetForms()) {
         const FormDefine* owned = army.GetFormDefineById(f.GetId());
-        const FormAttribute* step = f.GetAttributeByLevel(owned ? owned->FormLevel + 1 : 1);
-        if (step && step->mCost < bestPrice) bestPrice = step->mCost, bestForm = f.GetId(), bestPortal = -1;
+        const int price = Forms_Menu::NextStepPrice(f.GetId(), owned ? owned->FormLevel : 0);
+        if (price >= 0 && price < bestPrice) bestPrice = price, bestForm = f.GetId(), bestPortal = nullptr;
     }
-    constexpr int PORTAL_MAX_LEVEL = 5;
-    for (const PortalDef& d : army.GetListPortal())
-        if (d.mLevel < PORTAL_MAX_LEVEL && d.unlockCost < bestPrice) bestPrice = d.unlockCost, bestPortal = d.mID, bestForm = -1;
+    for (const PortalDef& d : army.GetListPortal()) {
+        LoadPortal(shop.portal, d);
+        // A portal the campaign has not opened yet answers its button with a shake, not the popup.
+        if (shop.portal.IsMaxLevel() || shop.portal.IsStageLocked()) continue;
+        if (const int price = shop.portal.StepPrice(); price < bestPrice) bestPrice = price, bestPortal = &d, bestForm = -1;
+    }
     if (bestForm >= 0) {
-        if (army.GetFormDefineById(bestForm)) {
-            army.LevelUpForm(bestForm);
-        } else {
-            army.UnlockForm(bestForm);
-            if (!army.GetFormDefineById(army.GetSelectedFormId())) army.SetSelectedForm(bestForm);
-        }
-        inv.AddItem(ITEM_CASH, -bestPrice);
+        shop.forms.ShowForm(bestForm);
+        if (!shop.forms.UpGradeForm()) return false;
+        // The first formation owned is the one the commander leads with, picked on the same page.
+        if (!army.GetFormDefineById(army.GetSelectedFormId())) shop.forms.OnSelectedNewForm();
         return true;
     }
-    if (bestPortal >= 0) {
-        for (const PortalDef& d : army.GetListPortal()) {
-            if (d.mID != bestPortal) continue;
-            const int level = d.mLevel + 1;
-            const float speed = level >= 2 ? d.mSpeed - 0.5f : d.mSpeed;
-            const int nextCost = static_cast<int>(1.9 * d.unlockCost);
-            army.UpGradePortal(d.mID, level, speed, nextCost);
-            break;
-        }
-        inv.AddItem(ITEM_CASH, -bestPrice);
-        return true;
+    if (bestPortal) {
+        LoadPortal(shop.portal, *bestPortal);
+        return shop.portal.OnUpgrade();
     }
     return false;
 }
@@ -188,9 +198,10 @@ int Campaign::SpendRewards(std::uint64_t chestSeed) {
     engine::Entity* holder = eng.create("ChestMenu");
     auto* chest = holder->add_component<ChestMenuCtrl>();
     ChestMenuCtrl::SetMainScenePools(*chest);
+    Shop shop{*eng.create("FormMenu")->add_component<Forms_Menu>(), *eng.create("Portal")->add_component<PortalCtrl>()};
     const int chestPrice = ShopOfferPrice("chest_pack_1").value_or(0);
     int bought = ClaimRewardPath();
-    while (bought < 5000 && SpendOnce(chest, chestPrice)) ++bought;
+    while (bought < 5000 && SpendOnce(chest, chestPrice, shop)) ++bought;
     FieldMainTroop();
     if (bought > 0) PlayerProfile::Instance().SaveProfile();
     return bought;

@@ -7,6 +7,8 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/ShopOffers.h"
 #include "game/data/eITEM_ID.h"
+#include "game/menus/Forms_Menu.h"
+#include "game/menus/PortalCtrl.h"
 #include "game/sim/BalanceChart.h"
 #include "game/sim/Campaign.h"
 
@@ -182,6 +184,62 @@ TEST_F(CampaignTest, TheInitialTroopComesFromTheChooserAndThePortalsTakeTheStron
     for (const PortalDef& d : army.GetListPortal()) EXPECT_EQ(engine::prefs().get_int("PortalSave_" + std::to_string(d.mID), -1), 4);
     EXPECT_NE(p.GetInitTroopID(), 4);
     EXPECT_TRUE(p.GetInitTroopID() == 0 || p.GetInitTroopID() == 1) << p.GetInitTroopID();
+}
+
+// Cash is spent through the formation page and the portal popup: every step gained is paid at the
+// price those buttons charge (a portal upgrade at the grown price, not the stored one), a portal the
+// campaign has not opened stays shut, the first formation owned leads, and the spending stops only
+// when no step left is covered.
+TEST_F(CampaignTest, CashBuysFormationAndPortalStepsAtThePagesPrices) {
+    Load();
+    Campaign::SpendRewards();  // the fresh profile's own purchases and claims
+    PlayerProfile& p = PlayerProfile::Instance();
+    ArmyProfile& army = p.GetArmyProfile();
+    const std::vector<PortalDef> portalsBefore = army.GetListPortal();
+    std::vector<int> formsBefore;
+    formsBefore.reserve(Forms_Menu::FORM_COUNT);
+    for (int f = 0; f < Forms_Menu::FORM_COUNT; ++f)
+        formsBefore.push_back(army.GetFormDefineById(f) ? army.GetFormDefineById(f)->FormLevel : 0);
+    p.SetNextLvlInitTroop(1000000);
+    constexpr int kCash = 3000;
+    p.GetInventoryProfile().AdjustNumOfItem(ITEM_CASH, kCash);
+    Campaign::SpendRewards();
+
+    int charged = 0, cheapestLeft = -1;
+    const auto left = [&](int price) {
+        if (price >= 0 && (cheapestLeft < 0 || price < cheapestLeft)) cheapestLeft = price;
+    };
+    for (int f = 0; f < Forms_Menu::FORM_COUNT; ++f) {
+        const int after = army.GetFormDefineById(f) ? army.GetFormDefineById(f)->FormLevel : 0;
+        for (int l = formsBefore[static_cast<std::size_t>(f)]; l < after; ++l) charged += Forms_Menu::NextStepPrice(f, l);
+        left(Forms_Menu::NextStepPrice(f, after));
+    }
+    int portalSteps = 0;
+    for (const PortalDef& before : portalsBefore) {
+        const PortalDef* after = nullptr;
+        for (const PortalDef& d : army.GetListPortal())
+            if (d.mID == before.mID) after = &d;
+        ASSERT_NE(after, nullptr);
+        SCOPED_TRACE("portal " + std::to_string(before.mID));
+        if (p.GetCurrentBattleID() - 1 < before.mUnlockLevel) {
+            EXPECT_EQ(after->mLevel, before.mLevel) << "not opened by the campaign yet";
+            continue;
+        }
+        int cost = before.unlockCost;
+        for (int l = before.mLevel; l < after->mLevel; ++l) {
+            charged += l == 0 ? cost : PortalCtrl::GrownPrice(cost);
+            cost = PortalCtrl::GrownPrice(cost);
+            ++portalSteps;
+        }
+        EXPECT_EQ(after->unlockCost, cost);
+        if (after->mLevel < 5) left(after->mLevel == 0 ? cost : PortalCtrl::GrownPrice(cost));
+    }
+    EXPECT_GT(portalSteps, 0) << "the cash should reach the open portal";
+    const int cash = p.GetInventoryProfile().GetQuantityById(ITEM_CASH);
+    EXPECT_EQ(kCash - cash, charged);
+    ASSERT_GE(cheapestLeft, 0);
+    EXPECT_LT(cash, cheapestLeft);
+    EXPECT_NE(army.GetFormDefineById(army.GetSelectedFormId()), nullptr);
 }
 
 }  // namespace
