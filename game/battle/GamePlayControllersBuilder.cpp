@@ -16,7 +16,6 @@
 #include "game/battle/units/templates/BossTemplates.h"
 #include "game/data/PlayerProfile.h"
 #include "game/features/TutMng.h"
-#include "game/features/TutTapArea.h"
 
 #include <optional>
 #include <string>
@@ -33,19 +32,9 @@ using namespace GamePlayWidgets;
 TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, const engine::Camera& cam, const GamePlayHud& hud) {
     engine::Entity& mainUI = *hud.mainUI;
     engine::Entity* bar = hud.orderBar;
-    engine::Entity* obj = ui::make_node(eng, "FistBattleTutorial", &mainUI.transform(), ui::NodeSpec::stretch());
-    auto* tut = obj->add_component<TutMng>();
-    tut->mType = TUT_FIRST_BATTLE;
-    engine::Entity* menu = ui::make_node(eng, "TutMenu", &obj->transform(), ui::NodeSpec::stretch());
-    menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.25f};
-    // The overlay takes every tap; only one on the highlighted element goes on.
-    auto* tap = menu->add_component<TutTapArea>();
-    engine::Ref<TutMng> ref = tut;
-    tap->on_tap.add([ref](glm::vec2 at) {
-        if (ref) ref->OnUserTap(at);
-    });
-    tut->mTutMenu = menu;
-    tut->mTapArea = tap;
+    TutMng* tut = TutMng::BuildOverlay(eng, &mainUI.transform(), "FistBattleTutorial", TUT_FIRST_BATTLE, 0.25f, {1.f, 1.f}, -45.f);
+    engine::Entity* obj = &tut->entity();
+    engine::Entity* menu = tut->mTutMenu.get();
 
     // Where the first portal stands with the profile's portal count (its place in the layout).
     glm::vec3 portal = L.World({0.f, 0.f});
@@ -76,17 +65,6 @@ TutMng* BuildBattleTutorial(engine::Engine& eng, const GamePlaySceneLayout& L, c
     tut->mListUIObjStep = {
         chooseBoost, step1, step2, hud.playBtn, hud.spawnSpd, &bar->transform().child(1)->entity(), &bar->transform().child(0)->entity()};
 
-    engine::Entity* hl = ui::make_node(eng, "HighLight", &menu->transform());
-    auto* hlImg = hl->add_component<ui::Image>("Sprites/UI/portrait_frame");
-    hlImg->color = {1.f, 0.85f, 0.2f, 1.f};
-    hlImg->raycast_target = false;
-    tut->mHighLighUI = hl;
-    engine::Entity* hand =
-        ui::make_node(eng, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, {1.f, 1.f}, {110.f, 110.f}, {0.f, 0.f}});
-    auto* handImg = hand->add_component<ui::Image>("Sprites/UI/icon_back");
-    handImg->raycast_target = false;
-    hand->transform().set_local_euler_angles({0.f, 0.f, -45.f});  // the arrow points down-right, at the corner
-    tut->mPointerUI = hand;
     // Under the pause button and over the booster menu; two lines of instruction fit inside its rim.
     engine::Entity* panel = ui::make_node(eng, "TextPanel", &menu->transform(), At({0.5f, 1.f}, {960.f, 200.f}, {0.f, -400.f}));
     auto* panelImg = Panel(*panel, "Sprites/UI/panel_cream");

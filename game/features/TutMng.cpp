@@ -7,7 +7,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Ui.h"
 #include "game/data/GlobalDefine.h"
+#include "game/features/TutTapArea.h"
 #include "game/services/AnalyticsMng.h"
 
 #include <algorithm>
@@ -40,6 +42,35 @@ void PlaceAtUpperLeft(engine::Entity& node, engine::Entity& element, bool takeSi
 }
 
 }  // namespace
+
+TutMng* TutMng::BuildOverlay(engine::Engine& e, engine::Transform* parent, const std::string& name, eTutorialType type, float dim,
+                             glm::vec2 pointerPivot, float pointerDegrees) {
+    namespace ui = engine::ui;
+    engine::Entity* obj = ui::make_node(e, name, parent, ui::NodeSpec::stretch());
+    auto* tut = obj->add_component<TutMng>();
+    tut->mType = type;
+    engine::Entity* menu = ui::make_node(e, "TutMenu", &obj->transform(), ui::NodeSpec::stretch());
+    menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, dim};
+    // The overlay takes every tap; only one on the highlighted element goes on.
+    auto* tap = menu->add_component<TutTapArea>();
+    engine::Ref<TutMng> ref = tut;
+    tap->on_tap.add([ref](glm::vec2 at) {
+        if (ref) ref->OnUserTap(at);
+    });
+    tut->mTutMenu = menu;
+    tut->mTapArea = tap;
+    engine::Entity* hl = ui::make_node(e, "HighLight", &menu->transform());
+    auto* hlImg = hl->add_component<ui::Image>("Sprites/UI/portrait_frame");
+    hlImg->color = {1.f, 0.85f, 0.2f, 1.f};
+    hlImg->raycast_target = false;
+    tut->mHighLighUI = hl;
+    engine::Entity* hand =
+        ui::make_node(e, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, pointerPivot, {110.f, 110.f}, {0.f, 0.f}});
+    hand->add_component<ui::Image>("Sprites/UI/icon_back")->raycast_target = false;
+    if (pointerDegrees != 0.f) hand->transform().set_local_euler_angles({0.f, 0.f, pointerDegrees});
+    tut->mPointerUI = hand;
+    return tut;
+}
 
 std::string_view TutMng::PrefKey(eTutorialType type) {
     switch (type) {

@@ -13,8 +13,14 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Engine;
+class Transform;
+}  // namespace engine
 
 namespace engine::ui {
 class Text;
@@ -61,6 +67,13 @@ public:
     void ShowTutUI(bool isShowHighlight, bool isShowPointer, engine::Entity* UIObj);
     void ShowNextStep();
     void HideTutMenu();
+
+    // The overlay every tutorial shares, as the child "TutMenu" of a stretched node `name` under
+    // `parent`: a dimming tap area that acts only on the highlighted element, the highlight frame and the pointing arrow
+    // (pivoted at `pointerPivot`, the arrow's tip, turned by `pointerDegrees`). The caller adds its
+    // text panel and elements. Inside an engine build scope.
+    static TutMng* BuildOverlay(engine::Engine& e, engine::Transform* parent, const std::string& name, eTutorialType type, float dim,
+                                glm::vec2 pointerPivot, float pointerDegrees);
 
     static std::string_view PrefKey(eTutorialType type);
     static std::string_view EventName(eTutorialType type);

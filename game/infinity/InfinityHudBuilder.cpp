@@ -262,31 +262,11 @@ void BuildPause(engine::Engine& eng, engine::Transform* root, InfinityHud& h) {
 // The first Infinity battle's tutorial: its tap presses the first base troop, the roll and the
 // battle button in turn, then tells the player to tap the screen for speed.
 void BuildTutorial(engine::Engine& eng, engine::Transform* root, InfinityHud& h) {
-    engine::Entity* obj = ui::make_node(eng, "InfinityTutorial", root, ui::NodeSpec::stretch());
-    auto* tut = h.tutorial = obj->add_component<TutMng>();
-    tut->mType = TUT_INFINITY_BATTLE;
-    engine::Entity* menu = ui::make_node(eng, "TutMenu", &obj->transform(), ui::NodeSpec::stretch());
-    menu->add_component<ui::Image>()->color = {0.f, 0.f, 0.f, 0.25f};
-    auto* tap = menu->add_component<ui::Button>();
-    engine::Ref<TutMng> ref = tut;
-    tap->on_click.add([ref] {
-        if (ref) ref->OnUserClick();
-    });
-    tut->mTutMenu = menu;
-    tut->mTapArea = tap;
-    tut->mListUIObjStep = {h.baseTroopBtns.front(), h.rollBtn, h.battleBtn};
-    engine::Entity* hl = ui::make_node(eng, "HighLight", &menu->transform());
-    auto* hlImg = hl->add_component<ui::Image>("Sprites/UI/portrait_frame");
-    hlImg->color = {1.f, 0.85f, 0.2f, 1.f};
-    hlImg->raycast_target = false;
-    tut->mHighLighUI = hl;
-    engine::Entity* hand =
-        ui::make_node(eng, "Pointer", &menu->transform(), {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.5f}, {110.f, 110.f}, {0.f, 0.f}});
-    auto* handImg = hand->add_component<ui::Image>("Sprites/UI/icon_back");
-    handImg->raycast_target = false;
     // The arrow's tip on the element's upper-left corner, the arrow over the element: the first
     // element is the leftmost base troop, so an arrow left of it would stand off the screen.
-    tut->mPointerUI = hand;
+    TutMng* tut = h.tutorial = TutMng::BuildOverlay(eng, root, "InfinityTutorial", TUT_INFINITY_BATTLE, 0.25f, {0.f, 0.5f}, 0.f);
+    engine::Entity* menu = tut->mTutMenu.get();
+    tut->mListUIObjStep = {h.baseTroopBtns.front(), h.rollBtn, h.battleBtn};
     // Anchored at the centre, so that the closing words, set to (0, 0), stand in the middle.
     engine::Entity* panel =
         Panel(eng, "TextPanel", &menu->transform(), "Sprites/UI/panel_cream", At({0.5f, 0.5f}, {1000.f, 200.f}, {0.f, 520.f}));

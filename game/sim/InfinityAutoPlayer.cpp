@@ -113,7 +113,8 @@ void InfinityAutoPlayer::Think() {
     // base troop, the roll and the battle button itself.
     if (engine::Entity* tutObj = e.find("InfinityTutorial"))
         if (auto* tut = tutObj->get_component<TutMng>(); tut && Shown(tut->mTutMenu.get())) {
-            if (tut->mTapArea && tut->mTapArea->is_interactable()) Tap(&tut->mTapArea->entity());
+            if (tut->mTapArea && tut->mTapArea->is_interactable())
+                if (const auto target = tut->TargetScreenRect()) TapAt(target->center());
             mBaseChosen = true;
             if (g->GetPhase() != InfinityGameMng::Phase::Fighting) return;
         }

@@ -23,7 +23,12 @@ TEST_F(FirstOpen, ANewPlayerIsLedThroughPlayAndFightOnceOnly) {
     EXPECT_EQ(tut->mText->text, "My Commander, fight your first battle");
     EXPECT_TRUE(tut->mText->entity().parent()->active_self());
 
-    tut->OnUserClick();
+    // A tap beside the highlighted button does nothing; one on it presses it.
+    const auto target = tut->TargetScreenRect();
+    ASSERT_TRUE(target);
+    EXPECT_FALSE(tut->OnUserTap(target->center() + glm::vec2(0.f, -4.f * target->size.y)));
+    EXPECT_FALSE(main->mInfoPopup->entity().active_in_hierarchy());
+    EXPECT_TRUE(tut->OnUserTap(target->center()));
     Frames(40);
     ASSERT_TRUE(main->mInfoPopup->entity().active_in_hierarchy()) << "PLAY opened the stage popup";
     EXPECT_EQ(main->mInfoPopup->GetLevelId(), 1);
