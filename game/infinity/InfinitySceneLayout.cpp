@@ -2,25 +2,13 @@
 
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
+#include "game/data/LayoutJson.h"
 
 namespace {
 using engine::json::Value;
-
-Value Required(const Value& parent, std::string_view key) {
-    Value v = parent[key];
-    if (!v.present()) v.fault("missing");
-    return v;
-}
-
-glm::vec2 Vec2(const Value& v) {
-    if (!v.is_array() || v.size() != 2) v.fault("expected [x, z]");
-    return {v.at(0).as_float(), v.at(1).as_float()};
-}
-
-glm::vec3 Vec3(const Value& v) {
-    if (!v.is_array() || v.size() != 3) v.fault("expected [x, y, z]");
-    return {v.at(0).as_float(), v.at(1).as_float(), v.at(2).as_float()};
-}
+using LayoutJson::Required;
+using LayoutJson::Vec2;
+using LayoutJson::Vec3;
 
 InfinitySceneLayout::Spawn SpawnOf(const Value& v) { return {Vec2(Required(v, "pos")), v.get_float("yaw", 0.f)}; }
 }  // namespace
