@@ -67,9 +67,13 @@ SettingMenu::ShellLinks SettingsShell() {
 
 // A preview: the main map, and `open` run on its first frame. The first opening's tutorial is
 // left out (not marked done): a preview looks at a panel, not at the tutorial over it.
+void LeaveOutFirstOpenTutorial(engine::Engine& e) {
+    if (engine::Entity* tut = e.find_any(FirstOpenTutorial::OBJECT_NAME)) tut->set_active(false);
+}
+
 void PreviewOf(engine::Engine& e, std::function<void(MainMenu&)> open) {
     MainMenu* main = MainGameSceneBuilder::Build(e);
-    if (engine::Entity* tut = e.find_any(FirstOpenTutorial::OBJECT_NAME)) tut->set_active(false);
+    LeaveOutFirstOpenTutorial(e);
     e.build([&] {
         engine::Entity* opener = e.create("PanelPreview");
         opener->add_component<OpenOnStart>()->open = [main, open = std::move(open)] {
@@ -215,6 +219,7 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         SCENE, [](engine::Engine& e) { Build(e); }, "the main map: stages, counters, reward path, the 3D scenery");
     const auto preview = [](engine::Engine& e, bool bossStage) {
         MainMenu* main = Build(e);
+        LeaveOutFirstOpenTutorial(e);
         e.build([&] {
             engine::Entity* opener = e.create("PanelPreview");
             opener->add_component<OpenOnStart>()->open = [main, bossStage] {
@@ -242,6 +247,7 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         INFINITY_PREVIEW,
         [](engine::Engine& e) {
             MainMenu* main = Build(e);
+            LeaveOutFirstOpenTutorial(e);
             e.build([&] {
                 e.create("PanelPreview")->add_component<OpenOnStart>()->open = [main] {
                     if (main) main->OnOpenInfinityBattlepopup();
@@ -251,6 +257,7 @@ void MainGameSceneBuilder::Add(engine::SceneCatalogue& scenes) {
         "the main map with the Infinity popup open (for its look)");
     const auto opened = [](engine::Engine& e, bool chest) {
         Build(e);
+        LeaveOutFirstOpenTutorial(e);
         e.build([&] {
             engine::Entity* opener = e.create("PanelPreview");
             opener->add_component<OpenOnStart>()->open = [&e, chest] {

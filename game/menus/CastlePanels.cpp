@@ -22,15 +22,9 @@ using MenuWidgets::kGold;
 
 constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 0.78f};
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& place,
-                float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    return MenuWidgets::Label(e, name, parent, text, place, size, align, Hit::Passes);
-}
+using MenuWidgets::Passive::Label;
 
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& place, bool sliced = false) {
-    return MenuWidgets::Picture(e, name, parent, sprite, place, sliced, Hit::Passes);
-}
+using MenuWidgets::Passive::Picture;
 
 // A plate with a label: the look of every button of the mode.
 ui::Button* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& plate, const std::string& text,

@@ -20,10 +20,7 @@ using MenuWidgets::At;
 using MenuWidgets::kGold;
 
 // The panel's texts and pictures never take the pointer: only its claim button does.
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                const ui::NodeSpec& nodeSpec, float size) {
-    return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, ui::TextAnchor::MiddleCenter, MenuWidgets::Hit::Passes);
-}
+using MenuWidgets::Passive::Label;
 ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
                    const ui::NodeSpec& nodeSpec) {
     return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, false, MenuWidgets::Hit::Passes);

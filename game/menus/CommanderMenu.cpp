@@ -183,14 +183,8 @@ using MenuWidgets::Hit;
 using MenuWidgets::kGold;
 using MenuWidgets::kSlice;
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text, const ui::NodeSpec& place,
-                float size) {
-    return MenuWidgets::Label(e, name, parent, text, place, size, ui::TextAnchor::MiddleCenter, Hit::Passes);
-}
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& place, bool sliced = false) {
-    return MenuWidgets::Picture(e, name, parent, sprite, place, sliced, Hit::Passes);
-}
+using MenuWidgets::Passive::Label;
+using MenuWidgets::Passive::Picture;
 ui::Button* Button(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
                    const ui::NodeSpec& place) {
     ui::Image* img = MenuWidgets::Picture(e, name, parent, sprite, place, true, Hit::Takes);

@@ -30,4 +30,18 @@ engine::ui::Text* Label(engine::Engine& e, const std::string& name, engine::Tran
 engine::ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
                            const engine::ui::NodeSpec& nodeSpec, bool sliced = false, Hit hit = Hit::Takes);
 
+// The same for the parts of a page that never take the pointer (labels and icons over buttons and
+// panels): a tap goes through them to what is under.
+namespace Passive {
+inline engine::ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
+                               const engine::ui::NodeSpec& nodeSpec, float size,
+                               engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter) {
+    return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, align, Hit::Passes);
+}
+inline engine::ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
+                                  const engine::ui::NodeSpec& nodeSpec, bool sliced = false) {
+    return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, Hit::Passes);
+}
+}  // namespace Passive
+
 }  // namespace MenuWidgets

@@ -63,14 +63,8 @@ using MenuWidgets::kGold;
 using MenuWidgets::kSlice;
 
 // Nothing on the page but its buttons takes the pointer.
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, align, MenuWidgets::Hit::Passes);
-}
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& nodeSpec, bool sliced = false) {
-    return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, MenuWidgets::Hit::Passes);
-}
+using MenuWidgets::Passive::Label;
+using MenuWidgets::Passive::Picture;
 
 using MenuWidgets::Grouped;
 

@@ -248,14 +248,8 @@ using MenuWidgets::At;
 using MenuWidgets::kGold;
 using MenuWidgets::kSlice;
 
-ui::Text* Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                const ui::NodeSpec& nodeSpec, float size, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    return MenuWidgets::Label(e, name, parent, text, nodeSpec, size, align, MenuWidgets::Hit::Passes);
-}
-ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
-                   const ui::NodeSpec& nodeSpec, bool sliced = false) {
-    return MenuWidgets::Picture(e, name, parent, sprite, nodeSpec, sliced, MenuWidgets::Hit::Passes);
-}
+using MenuWidgets::Passive::Label;
+using MenuWidgets::Passive::Picture;
 ui::Button* PlateButton(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
                         const ui::NodeSpec& place) {
     engine::Entity* n = ui::make_node(e, name, parent, place);
