@@ -17,7 +17,9 @@
 
 namespace engine::render {
 
-// The portrait canvas: 1080 units wide, the height follows the screen (1920 on a 9:16 phone).
+// The portrait canvas: 1080 units wide, the height follows the screen (1920 on a 9:16 phone). A
+// screen wider than 9:16 is scaled by its height (1920 units) and the canvas stands centred on it,
+// `left` pixels from the screen's edge (the same rule as engine::ui::Canvas).
 // Canvas coordinates start at the top-left corner with y growing downwards.
 inline constexpr float kCanvasWidth = 1080.f;
 inline constexpr float kCanvasReferenceHeight = 1920.f;
@@ -25,16 +27,19 @@ inline constexpr float kCanvasReferenceHeight = 1920.f;
 struct CanvasMetrics {
     float scale = 1.f;                      // pixels per canvas unit (screen width / 1080)
     float height = kCanvasReferenceHeight;  // canvas height in canvas units
+    float left = 0.f;                       // pixels from the screen's left edge to the canvas's
 
     static CanvasMetrics for_screen(glm::vec2 pixels) {
         CanvasMetrics m;
         m.scale = pixels.x > 0.f ? pixels.x / kCanvasWidth : 1.f;
+        if (pixels.x > 0.f && pixels.y > 0.f) m.scale = std::min(m.scale, pixels.y / kCanvasReferenceHeight);
         m.height = pixels.y / m.scale;
+        m.left = std::max(0.f, 0.5f * (pixels.x - kCanvasWidth * m.scale));
         return m;
     }
-    glm::vec2 to_pixels(glm::vec2 canvas) const { return canvas * scale; }
+    glm::vec2 to_pixels(glm::vec2 canvas) const { return canvas * scale + glm::vec2(left, 0.f); }
     // From a screen point in top-left pixels (what Camera::world_to_screen gives).
-    glm::vec2 from_screen(glm::vec2 pixels) const { return pixels / scale; }
+    glm::vec2 from_screen(glm::vec2 pixels) const { return (pixels - glm::vec2(left, 0.f)) / scale; }
 };
 
 enum class UiKind : std::uint8_t { Quad, NineSlice, Text, Fill, PushClip, PopClip };

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +25,18 @@ int Canvas::effective_sort_order() const {
     return sort_order;
 }
 
-float Canvas::scale_factor_for(glm::ivec2 screen) { return screen.x > 0 ? static_cast<float>(screen.x) / kReferenceWidth : 1.f; }
+float Canvas::scale_factor_for(glm::ivec2 screen) {
+    if (screen.x <= 0) return 1.f;
+    const float byWidth = static_cast<float>(screen.x) / kReferenceWidth;
+    // A screen wider than the phone (a desktop window, a tablet on its side) would squash the
+    // portrait layout into a strip; its height decides instead and the layout stands in a centred
+    // column, the world filling the screen around it.
+    return screen.y > 0 ? std::min(byWidth, static_cast<float>(screen.y) / kReferenceHeight) : byWidth;
+}
+
+float Canvas::left_for(glm::ivec2 screen) {
+    return std::max(0.f, 0.5f * (static_cast<float>(screen.x) - kReferenceWidth * scale_factor_for(screen)));
+}
 
 glm::vec2 Canvas::canvas_size_for(glm::ivec2 screen) {
     float s = scale_factor_for(screen);
@@ -44,13 +57,13 @@ glm::vec2 Canvas::canvas_size() const {
 glm::vec2 Canvas::screen_to_canvas(glm::vec2 px) const {
     float s = scale_factor();
     float h = static_cast<float>(engine().screen_size().y);
-    return {px.x / s, (h - px.y) / s};
+    return {(px.x - left_for(engine().screen_size())) / s, (h - px.y) / s};
 }
 
 glm::vec2 Canvas::canvas_to_screen(glm::vec2 c) const {
     float s = scale_factor();
     float h = static_cast<float>(engine().screen_size().y);
-    return {c.x * s, h - c.y * s};
+    return {c.x * s + left_for(engine().screen_size()), h - c.y * s};
 }
 
 std::optional<glm::vec2> Canvas::world_to_canvas(const glm::vec3& world, const Camera* cam) const {

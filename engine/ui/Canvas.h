@@ -1,7 +1,8 @@
 #pragma once
 // A canvas: the root of a widget tree. Screen canvases lie over the whole screen in a portrait
 // layout 1080 units wide; the phone's width decides the scale (pixels per canvas unit =
-// screen width / 1080), so a taller phone simply shows more canvas vertically. World canvases hang in
+// screen width / 1080), so a taller phone simply shows more canvas vertically. A screen wider than
+// 9:16 is scaled by its height instead (1920 units tall) and the canvas stands centred on it. World canvases hang in
 // the 3D scene (a troop's health bar, a spawner's own panel): their root node's size is in canvas
 // units and the root's transform (usually a small scale) places them in the world.
 //
@@ -39,7 +40,8 @@ public:
     bool is_batch_root() const { return is_root() || override_sorting; }
     int effective_sort_order() const;
 
-    // Pixels per canvas unit of the screen canvases: screen width / 1080.
+    // Pixels per canvas unit of the screen canvases: screen width / 1080, or screen height / 1920
+    // on a screen wider than 9:16.
     float scale_factor() const;
     float canvas_scale() const { return scale_factor(); }
     // Screen canvases: (1080, screen height / scale). World canvases: the root node's size.
@@ -63,6 +65,8 @@ public:
     // Static helpers for code without a canvas at hand (same scale rule).
     static float scale_factor_for(glm::ivec2 screen);
     static glm::vec2 canvas_size_for(glm::ivec2 screen);
+    // Pixels from the screen's left edge to the canvas's (0 unless the screen is wider than 9:16).
+    static float left_for(glm::ivec2 screen);
 
 protected:
     void on_create() override;

@@ -182,7 +182,8 @@ UiRect RectTransform::screen_rect() const {
     Canvas* root = root_canvas();
     float s = root ? root->scale_factor() : 1.f;
     float screenH = static_cast<float>(engine().screen_size().y);
-    return {{c.min.x * s, screenH - c.max().y * s}, c.size * s};
+    const float left = root && !root->is_world_space() ? Canvas::left_for(engine().screen_size()) : 0.f;
+    return {{c.min.x * s + left, screenH - c.max().y * s}, c.size * s};
 }
 
 }  // namespace engine::ui

@@ -56,7 +56,8 @@ void collect_draw_items(Engine& engine, UiDrawList& out, const CollectOptions& o
         const float left = rootRect.min.x;
         const glm::mat4 rootWorld = world ? root->transform().local_to_world() : glm::mat4(1.f);
         auto flip = [&](const UiRect& r) { return UiRect{{r.min.x - left, top - r.max().y}, r.size}; };
-        auto pixels = [&](const UiRect& r) { return UiRect{r.min * scale, r.size * scale}; };
+        const float screenLeft = Canvas::left_for(screen);
+        auto pixels = [&](const UiRect& r) { return UiRect{r.min * scale + glm::vec2(screenLeft, 0.f), r.size * scale}; };
 
         detail::walk_batch(*batch, [&](Graphic& g, const detail::WalkState& st) {
             const RectTransform* rt = g.rect_transform();

@@ -23,9 +23,8 @@ void CamMoveCtrl::tick() {
     if (mActiveControl && !mActiveZoomCtrl) {
         const glm::vec2 cur = in.pointer_position();
         if (glm::distance(cur, mTouchPos) >= DEAD_ZONE_PIXELS) {
-            const float screenWidth = static_cast<float>(engine().screen_size().x);
-            const float perPixel =
-                mSpeedPerCanvasUnit && screenWidth > 0.f ? mMoveSpeed * engine::ui::Canvas::kReferenceWidth / screenWidth : mMoveSpeed;
+            const float scale = engine::ui::Canvas::scale_factor_for(engine().screen_size());
+            const float perPixel = mSpeedPerCanvasUnit && scale > 0.f ? mMoveSpeed / scale : mMoveSpeed;
             glm::vec3 p = transform().position();
             p.x = std::clamp(p.x + (mTouchPos.x - cur.x) * perPixel, mMinX, mMaxX);
             transform().set_position(p);

@@ -151,7 +151,8 @@ void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawne
         canvases.push_back(&c);
         boxes.push_back(b);
     }
-    const std::vector<glm::vec2> offsets = Arrange(boxes, engine::ui::Canvas::kReferenceWidth);
+    // Boxes are screen pixels over the canvas scale: the screen spans its width over that scale.
+    const std::vector<glm::vec2> offsets = Arrange(boxes, static_cast<float>(engine().screen_size().x) / scale);
     const glm::vec3 right = cam->transform().right();
     const glm::vec3 up{0.f, 1.f, 0.f};
     for (std::size_t i = 0; i < canvases.size(); ++i) {

@@ -586,7 +586,13 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
             bound = tex;
         }
     };
-    // Items are laid out in canvas units; geometry is scaled to pixels here.
+    // Items are laid out in canvas units; geometry is scaled to pixels here. What hangs from the
+    // world was placed by its own screen pixels (no shift); the screen's UI and the floating numbers
+    // stand on the canvas, which a screen wider than 9:16 shows in a centred column.
+    float shift = 0.f;
+    auto to_pixels = [&](size_t start) {
+        for (size_t i = start; i < g.ui.size(); ++i) g.ui[i].position = g.ui[i].position * cm.scale + glm::vec2(shift, 0.f);
+    };
     auto emit = [&](UiItem it) {
         GLuint tex = texture(it.texture);
         if (it.texture.rfind("view:", 0) == 0) {  // render targets are stored bottom row first
@@ -596,7 +602,7 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
         use(tex);
         size_t start = g.ui.size();
         append_ui_geometry(it, g.ui);
-        for (size_t i = start; i < g.ui.size(); ++i) g.ui[i].position *= cm.scale;
+        to_pixels(start);
     };
     // `maxWidthPx` > 0: the line's box. Layout measured the line at the canvas's own scale; hinted
     // at a smaller pixel size it can come out a little wider, and is then narrowed to its box
@@ -616,7 +622,7 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
             q.color = c;
             size_t start = g.ui.size();
             append_ui_geometry(q, g.ui);
-            for (size_t i = start; i < g.ui.size(); ++i) g.ui[i].position *= cm.scale;
+            to_pixels(start);
         };
         // A dark rim keeps numbers readable over a bright battlefield.
         if (outline.a > 0.f) {
@@ -697,7 +703,7 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
                 q.color = c;
                 const size_t start = g.ui.size();
                 append_ui_geometry(q, g.ui);
-                for (size_t i = start; i < g.ui.size(); ++i) g.ui[i].position *= cm.scale;
+                to_pixels(start);
                 x += w;
             }
         };
@@ -756,6 +762,7 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
         }
     }
     // Floating numbers over the world and under the screen's own UI.
+    shift = cm.left;
     for (const ScreenNumber& n : list.numbers)
         atlas_text(n.text.data(), n.position * cm.scale, n.size * cm.scale, n.color, n.outline, TextAlign::Center);
 
@@ -769,7 +776,7 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
         const Rect& r = clips.back();
         glEnable(GL_SCISSOR_TEST);
         // Scissor boxes count from the bottom-left pixel.
-        glScissor(static_cast<GLint>(r.x * cm.scale), static_cast<GLint>(screen.y - (r.y + r.h) * cm.scale),
+        glScissor(static_cast<GLint>(r.x * cm.scale + shift), static_cast<GLint>(screen.y - (r.y + r.h) * cm.scale),
                   static_cast<GLsizei>(r.w * cm.scale + 0.5f), static_cast<GLsizei>(r.h * cm.scale + 0.5f));
     };
     for (const UiItem& it : list.ui.items) {
@@ -789,6 +796,20 @@ void GlRenderer::draw_ui(const RenderList& list, const World* bb, glm::ivec2 siz
                      r.w * cm.scale);
                 break;
             }
+            case UiKind::Quad:
+                // A plain colour over the whole canvas is a backdrop (a page's ground, a popup's
+                // dimming): on a screen wider than the canvas it goes on to the screen's edges, so
+                // the world does not show undimmed at the sides of a popup.
+                if (cm.left > 0.f && it.texture.empty() && it.rect.x <= 0.5f && it.rect.x + it.rect.w >= kCanvasWidth - 0.5f &&
+                    it.rect.y <= 0.5f && it.rect.y + it.rect.h >= cm.height - 0.5f) {
+                    UiItem wide = it;
+                    wide.rect.x -= cm.left / cm.scale;
+                    wide.rect.w += 2.f * cm.left / cm.scale;
+                    emit(wide);
+                } else {
+                    emit(it);
+                }
+                break;
             default:
                 emit(it);
                 break;

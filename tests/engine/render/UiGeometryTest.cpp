@@ -86,4 +86,10 @@ TEST(CanvasMetrics, PortraitCanvasFollowsTheScreenWidth) {
     auto tall = CanvasMetrics::for_screen({1080.f, 2340.f});
     EXPECT_FLOAT_EQ(tall.height, 2340.f);
     EXPECT_EQ(m.from_screen({270.f, 480.f}), glm::vec2(540.f, 960.f));
+    // Wider than 9:16: the height decides and the canvas stands centred, as the UI's own rule says.
+    auto wide = CanvasMetrics::for_screen({1920.f, 1080.f});
+    EXPECT_FLOAT_EQ(wide.scale, 1080.f / 1920.f);
+    EXPECT_FLOAT_EQ(wide.left, 0.5f * (1920.f - 1080.f * 1080.f / 1920.f));
+    EXPECT_FLOAT_EQ(wide.height, 1920.f);
+    EXPECT_EQ(wide.from_screen(wide.to_pixels({540.f, 100.f})), glm::vec2(540.f, 100.f));
 }

@@ -30,6 +30,7 @@ TEST_P(RectOnScreen, AnchorsPivotsAndSizesGiveTheCanvasRect) {
     UiFixture f(screen.x, screen.y);
     const float H = Canvas::canvas_size_for(screen).y;
     const float scale = Canvas::scale_factor_for(screen);
+    const float left = Canvas::left_for(screen);
     for (const RectCase& c : kRects) {
         SCOPED_TRACE(c.what);
         Entity* e = f.node(c.what, f.root(), c.nodeSpec);
@@ -39,9 +40,10 @@ TEST_P(RectOnScreen, AnchorsPivotsAndSizesGiveTheCanvasRect) {
         EXPECT_NEAR(r.min.y, c.minYConst + c.minYPerH * H, 1e-3f);
         EXPECT_NEAR(r.size.x, c.w, 1e-3f);
         EXPECT_NEAR(r.size.y, h, 1e-3f);
-        // Pixels: the same rect scaled, measured down from the top of the screen.
+        // Pixels: the same rect scaled, measured down from the top of the screen (and across from
+        // the canvas's own left edge on a wide screen).
         UiRect px = RectTransform::of(*e)->screen_rect();
-        EXPECT_NEAR(px.min.x, r.min.x * scale, 1e-2f);
+        EXPECT_NEAR(px.min.x, left + r.min.x * scale, 1e-2f);
         EXPECT_NEAR(px.min.y, static_cast<float>(screen.y) - r.max().y * scale, 1e-2f);
         EXPECT_NEAR(px.size.y, r.size.y * scale, 1e-2f);
         // The anchored position reads back as set.
@@ -50,7 +52,7 @@ TEST_P(RectOnScreen, AnchorsPivotsAndSizesGiveTheCanvasRect) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, RectOnScreen, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2340)));
+INSTANTIATE_TEST_SUITE_P(Phones, RectOnScreen, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2340), glm::ivec2(1920, 1080)));
 
 TEST(CanvasScale, FollowsTheScreenWidthAndShowsMoreCanvasOnTallerPhones) {
     struct Case {
@@ -63,6 +65,28 @@ TEST(CanvasScale, FollowsTheScreenWidthAndShowsMoreCanvasOnTallerPhones) {
         EXPECT_NEAR(f.canvas->canvas_scale(), c.scale, 1e-5f);
         EXPECT_NEAR(f.canvas->canvas_size().x, 1080.f, 1e-3f);
         EXPECT_NEAR(f.canvas->canvas_size().y, c.height, 1e-2f);
+    }
+}
+
+TEST(CanvasScale, AScreenWiderThanAPhoneShowsTheWholeLayoutInACentredColumn) {
+    // A desktop window on its side and a tablet: the height decides, so the 1920-unit layout is
+    // never squashed; the canvas stands centred and taps reach it through the same offset.
+    struct Case {
+        glm::ivec2 screen;
+        float scale, left;
+    } cases[] = {
+        {{1920, 1080}, 0.5625f, 656.25f}, {{1536, 2048}, 2048.f / 1920.f, 192.f}, {{540, 960}, 0.5f, 0.f}, {{1080, 2340}, 1.f, 0.f}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        UiFixture f(c.screen.x, c.screen.y);
+        EXPECT_NEAR(f.canvas->canvas_scale(), c.scale, 1e-5f);
+        EXPECT_NEAR(Canvas::left_for(c.screen), c.left, 1e-2f);
+        EXPECT_NEAR(f.canvas->canvas_size().x, 1080.f, 1e-3f);
+        EXPECT_GE(f.canvas->canvas_size().y, 1920.f - 1e-2f);
+        const glm::vec2 centre = f.canvas->canvas_to_screen(f.canvas->canvas_size() * 0.5f);
+        EXPECT_NEAR(centre.x, 0.5f * static_cast<float>(c.screen.x), 1e-2f);
+        const glm::vec2 back = f.canvas->screen_to_canvas({c.left + 10.f, 20.f});
+        EXPECT_NEAR(back.x, 10.f / c.scale, 1e-2f);
     }
 }
 

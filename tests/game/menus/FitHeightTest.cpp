@@ -1,5 +1,5 @@
-// A page's content shrinks to a canvas shorter than it was laid out for (a wide window), never
-// grows on a tall phone, and follows the window when it changes shape.
+// A page's content shrinks to a canvas shorter than it was laid out for, never grows on a tall
+// phone, and follows the window when it changes shape.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -23,12 +23,14 @@ struct FitCase {
     float scale;
 };
 
-// A 1920x1080 window gives a canvas 1080 x 607.5 units.
+// A canvas is never shorter than 1920 units: a window wider than a phone is scaled by its height
+// and shows the layout in a centred column.
 const FitCase kCases[] = {
     {"phone: the design fits", {540, 960}, 1820.f, 0.f, 1.f},
     {"tall phone: never grown", {1080, 2340}, 1820.f, 0.f, 1.f},
-    {"wide window: shrunk to the canvas", {1920, 1080}, 1820.f, 0.f, 607.5f / 1820.f},
-    {"wide window: the margins kept free too", {1920, 1080}, 980.f, 20.f, 607.5f / 1020.f},
+    {"wide window: the column is as tall as a phone's", {1920, 1080}, 1820.f, 0.f, 1.f},
+    {"wide window: the margins kept free too", {1920, 1080}, 1900.f, 20.f, 1920.f / 1940.f},
+    {"phone: taller than the canvas, shrunk to it", {540, 960}, 2400.f, 0.f, 1920.f / 2400.f},
     {"phone: the margins taken into account", {540, 960}, 1900.f, 20.f, 1920.f / 1940.f},
     {"no design height: left alone", {1920, 1080}, 0.f, 0.f, 1.f},
 };
@@ -57,18 +59,18 @@ TEST(FitHeight, ScalesTheNodeToTheCanvasHeight) {
 }
 
 TEST(FitHeight, FollowsTheWindowWhenItChangesShape) {
-    engine::Engine e(Screen(540, 960));
+    engine::Engine e(Screen(540, 1170));
     engine::headless::Runner runner(e);
     engine::Entity* canvas = engine::ui::make_canvas(e, "MainCanVas");
     engine::Entity* page =
-        engine::ui::make_node(e, "Content", &canvas->transform(), {{0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {1080.f, 1680.f}, {0.f, 0.f}});
-    page->add_component<FitHeight>()->mDesignHeight = 1680.f;
+        engine::ui::make_node(e, "Content", &canvas->transform(), {{0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {1080.f, 2200.f}, {0.f, 0.f}});
+    page->add_component<FitHeight>()->mDesignHeight = 2200.f;
     runner.run_frames(1);
     EXPECT_FLOAT_EQ(page->transform().local_scale().y, 1.f);
     e.set_screen_size(1920, 1080);
     runner.run_frames(1);
-    EXPECT_NEAR(page->transform().local_scale().y, 607.5f / 1680.f, 1e-5f);
-    e.set_screen_size(540, 960);
+    EXPECT_NEAR(page->transform().local_scale().y, 1920.f / 2200.f, 1e-5f);
+    e.set_screen_size(540, 1170);
     runner.run_frames(1);
     EXPECT_FLOAT_EQ(page->transform().local_scale().y, 1.f);
 }
