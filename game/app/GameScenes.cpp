@@ -33,6 +33,9 @@ protected:
 private:
     engine::Routine Play() {
         co_await engine::next_frame();
+        // A preview looks at the battle, not at the first battle's lessons over it: the tutorial is
+        // left out (not marked done), as the main map's previews leave out theirs.
+        if (engine::Entity* tut = engine().find_any("FistBattleTutorial")) tut->set_active(false);
         engine::Entity* bs = engine().find_any("BoosterSystem");
         auto* sys = bs ? bs->get_component<BoosterSystemCtrl>() : nullptr;
         const auto offered = sys ? sys->OfferedItems() : std::vector<BoosterItemCtrl*>{};

@@ -107,9 +107,12 @@ int run_play(const PlayOptions& p) {
         autoplay = AutoPlayer::PlayEveryBattle(e, false, o.on_pointer);
         infinityAutoplay = InfinityAutoPlayer::PlayEveryRun(e);
     };
-    o.on_engine = [&, stage = p.stage](engine::Engine& e) {
+    // A battle's preview opens the battle scene without --stage: it needs the stage prepared too
+    // (the profile read, the battlefield made), or the field comes up without its portals.
+    const bool battleScene = p.scene.rfind(GamePlaySceneBuilder::SCENE, 0) == 0;
+    o.on_engine = [&, stage = p.stage, battleScene](engine::Engine& e) {
         startAutoplay(e);
-        if (stage > 0) GameScenes::PrepareStage(e);
+        if (stage > 0 || battleScene) GameScenes::PrepareStage(e);
         if (infinity) InfinityBattleScene::Prepare(e);
     };
     std::shared_ptr<ReplayRecorder> recorder;
