@@ -115,9 +115,12 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
     // rounded distance either (the margin is far wider than a float's rounding), so most of the
     // losers are turned away without a square root.
     float clearlyFarther = std::numeric_limits<float>::infinity();
-    auto visit = [&](int ix, int iz) {
-        const std::size_t c = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(ix);
-        for (std::uint32_t i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i) {
+    // Cells of one row lie side by side in the packed arrays, so a row's run of cells is one run
+    // of entries: the ring's top and bottom rows cost one loop each, not one per cell.
+    auto visitRun = [&](int ix0, int ix1, int iz) {
+        const std::size_t row = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx);
+        const std::uint32_t end = g.cellStart[row + static_cast<std::size_t>(ix1) + 1];
+        for (std::uint32_t i = g.cellStart[row + static_cast<std::size_t>(ix0)]; i < end; ++i) {
             // The distance first: only a neighbour that would win is checked for being a candidate,
             // and most neighbours in a melee lose on distance alone. Slot order is tag order.
             const glm::vec3 v = g.pos[i] - from;
@@ -141,16 +144,14 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
         const int cx0 = std::max(x0, 0), cx1 = std::min(x1, g.nx - 1);
         const int cz0 = std::max(z0 + 1, 0), cz1 = std::min(z1 - 1, g.nz - 1);
         if (r == 0) {
-            visit(qx, qz);
-        } else {
-            if (z0 >= 0 && z0 < g.nz)
-                for (int ix = cx0; ix <= cx1; ++ix) visit(ix, z0);
-            if (z1 >= 0 && z1 < g.nz)
-                for (int ix = cx0; ix <= cx1; ++ix) visit(ix, z1);
+            visitRun(qx, qx, qz);
+        } else if (cx0 <= cx1) {
+            if (z0 >= 0 && z0 < g.nz) visitRun(cx0, cx1, z0);
+            if (z1 >= 0 && z1 < g.nz) visitRun(cx0, cx1, z1);
             if (x0 >= 0 && x0 < g.nx)
-                for (int iz = cz0; iz <= cz1; ++iz) visit(x0, iz);
+                for (int iz = cz0; iz <= cz1; ++iz) visitRun(x0, x0, iz);
             if (x1 >= 0 && x1 < g.nx)
-                for (int iz = cz0; iz <= cz1; ++iz) visit(x1, iz);
+                for (int iz = cz0; iz <= cz1; ++iz) visitRun(x1, x1, iz);
         }
         if (x0 <= 0 && x1 >= g.nx - 1 && z0 <= 0 && z1 >= g.nz - 1) break;  // the whole grid is seen
     }
