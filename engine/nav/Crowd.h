@@ -260,6 +260,14 @@ private:
     std::vector<std::uint8_t> m_nneis;
     std::vector<float> m_disp;      // collision displacement, x and z per agent
     std::vector<float> m_mobility;  // how readily each agent gives way in a push
+    // What the push-apart passes read of each agent, packed: a Detour agent is several cache
+    // lines, and each pass reads every agent's neighbours again.
+    struct PushState {
+        float x = 0.0f, z = 0.0f;  // position, updated after each pass
+        float radius = 0.0f;
+        float vx = 0.0f, vz = 0.0f;  // the wish to move (dvel)
+    };
+    std::vector<PushState> m_push;
     float m_cell = 1.0f;
     int m_grid_w = 0, m_grid_h = 0;
 };
