@@ -118,16 +118,18 @@ float StateMachine::current_speed() const {
 
 bool StateMachine::condition_holds(const Condition& c) const {
     const Value& v = mValues[static_cast<std::size_t>(c.param)];
-    const ParamType type = mController->parameters[static_cast<std::size_t>(c.param)].type;
+    // The parameter's type only for the comparisons that need it: a troop's machine asks a dozen
+    // trigger conditions a frame, and the parameter table is a cache line apart from its values.
+    const auto isFloat = [&] { return mController->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Float; };
     switch (c.mode) {
         case ConditionMode::If:
             return v.b;
         case ConditionMode::IfNot:
             return !v.b;
         case ConditionMode::Greater:
-            return type == ParamType::Float ? v.f > c.threshold : v.i > c.int_threshold;
+            return isFloat() ? v.f > c.threshold : v.i > c.int_threshold;
         case ConditionMode::Less:
-            return type == ParamType::Float ? v.f < c.threshold : v.i < c.int_threshold;
+            return isFloat() ? v.f < c.threshold : v.i < c.int_threshold;
         case ConditionMode::Equals:
             return v.i == c.int_threshold;
         case ConditionMode::NotEquals:
