@@ -28,6 +28,7 @@ TEST(FloatingTexts, NumbersOnOneSpotStandApartUpToTheStackHeight) {
         engine::Engine engine;
         auto& pool = FloatingTexts::Of(engine);
         std::vector<FloatingTexts::Handle> shown;
+        shown.reserve(static_cast<std::size_t>(c.count));
         for (int i = 0; i < c.count; ++i)
             shown.push_back(
                 pool.Show("-" + std::to_string(10 + i), 30.f, glm::vec4(1.f), glm::vec2(300.f, 500.f) + c.step * static_cast<float>(i)));
