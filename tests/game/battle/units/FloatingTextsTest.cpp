@@ -31,7 +31,7 @@ TEST(FloatingTexts, NumbersOnOneSpotStandApartUpToTheStackHeight) {
         shown.reserve(static_cast<std::size_t>(c.count));
         for (int i = 0; i < c.count; ++i)
             shown.push_back(
-                pool.Show("-" + std::to_string(10 + i), 30.f, glm::vec4(1.f), glm::vec2(300.f, 500.f) + c.step * static_cast<float>(i)));
+                pool.Show(std::to_string(-(10 + i)), 30.f, glm::vec4(1.f), glm::vec2(300.f, 500.f) + c.step * static_cast<float>(i)));
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 ASSERT_TRUE(pool.Find(shown[i]) && pool.Find(shown[j]));
