@@ -23,7 +23,16 @@ namespace {
 
 using json::Value;
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) {
+    // Built by appending rather than by adding to a one-letter literal: GCC 12 warns falsely
+    // (-Wrestrict) on the latter in a release build.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out.append(s);
+    out += '"';
+    return out;
+}
 
 // A name the file must give: missing or empty is a fault at that key.
 std::string required_name(const Value& v) {

@@ -68,17 +68,17 @@ int StateMachine::param_index(std::string_view name, ParamType type) const {
 }
 
 void StateMachine::set_trigger(std::string_view name) {
-    if (const int i = param_index(name, ParamType::Trigger); i >= 0) mValues[static_cast<std::size_t>(i)].b = true;
+    if (const int i = param_index(name, ParamType::Trigger); i >= 0) write([&](Value& v) { v.b = true; }, i);
 }
 void StateMachine::reset_trigger(std::string_view name) {
-    if (const int i = param_index(name, ParamType::Trigger); i >= 0) mValues[static_cast<std::size_t>(i)].b = false;
+    if (const int i = param_index(name, ParamType::Trigger); i >= 0) write([&](Value& v) { v.b = false; }, i);
 }
 bool StateMachine::get_trigger(std::string_view name) const {
     const int i = param_index(name, ParamType::Trigger);
     return i >= 0 && mValues[static_cast<std::size_t>(i)].b;
 }
 void StateMachine::set_bool(std::string_view name, bool value) {
-    if (const int i = param_index(name, ParamType::Bool); i >= 0) mValues[static_cast<std::size_t>(i)].b = value;
+    if (const int i = param_index(name, ParamType::Bool); i >= 0) write([&](Value& v) { v.b = value; }, i);
 }
 bool StateMachine::get_bool(std::string_view name) const {
     const int i = param_index(name, ParamType::Bool);
@@ -92,14 +92,14 @@ void StateMachine::set_float(std::string_view name, float value) {
         log::warn("animator ", mController->file, ": ignored non-finite value for float \"", name, "\"");
         return;
     }
-    mValues[static_cast<std::size_t>(i)].f = value;
+    write([&](Value& v) { v.f = value; }, i);
 }
 float StateMachine::get_float(std::string_view name) const {
     const int i = param_index(name, ParamType::Float);
     return i >= 0 ? mValues[static_cast<std::size_t>(i)].f : 0.f;
 }
 void StateMachine::set_integer(std::string_view name, int value) {
-    if (const int i = param_index(name, ParamType::Int); i >= 0) mValues[static_cast<std::size_t>(i)].i = value;
+    if (const int i = param_index(name, ParamType::Int); i >= 0) write([&](Value& v) { v.i = value; }, i);
 }
 int StateMachine::get_integer(std::string_view name) const {
     const int i = param_index(name, ParamType::Int);
@@ -118,16 +118,18 @@ float StateMachine::current_speed() const {
 
 bool StateMachine::condition_holds(const Condition& c) const {
     const Value& v = mValues[static_cast<std::size_t>(c.param)];
-    const ParamType type = mController->parameters[static_cast<std::size_t>(c.param)].type;
+    // The parameter's type only for the comparisons that need it: a troop's machine asks a dozen
+    // trigger conditions a frame, and the parameter table is a cache line apart from its values.
+    const auto isFloat = [&] { return mController->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Float; };
     switch (c.mode) {
         case ConditionMode::If:
             return v.b;
         case ConditionMode::IfNot:
             return !v.b;
         case ConditionMode::Greater:
-            return type == ParamType::Float ? v.f > c.threshold : v.i > c.int_threshold;
+            return isFloat() ? v.f > c.threshold : v.i > c.int_threshold;
         case ConditionMode::Less:
-            return type == ParamType::Float ? v.f < c.threshold : v.i < c.int_threshold;
+            return isFloat() ? v.f < c.threshold : v.i < c.int_threshold;
         case ConditionMode::Equals:
             return v.i == c.int_threshold;
         case ConditionMode::NotEquals:
@@ -143,8 +145,14 @@ bool StateMachine::conditions_hold(const Transition& t) const {
 }
 
 int StateMachine::due_transition() const {
+    // Nothing can have become due in a state without exit times while no parameter changed since
+    // it last answered "none": the second look of every frame's update, and the frames a troop
+    // just walks or stands, cost a comparison.
+    if (quiet()) return -1;
+    bool timed = false;
     const auto due = [&](int index) {
         const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
+        timed = timed || t.exit_time.has_value();
         if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return false;
         if (t.exit_time && mTime + kEps < *t.exit_time) return false;
         return conditions_hold(t);
@@ -153,6 +161,10 @@ int StateMachine::due_transition() const {
         if (due(i)) return i;
     for (int i : current_state().transitions)
         if (due(i)) return i;
+    if (!timed) {
+        mQuietState = mState;
+        mQuietAt = mValueChanges;
+    }
     return -1;
 }
 
@@ -161,7 +173,7 @@ void StateMachine::take(int targetState, double startTime, const Transition* via
     if (via)
         for (const Condition& c : via->conditions)
             if (mController->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Trigger)
-                mValues[static_cast<std::size_t>(c.param)].b = false;
+                write([](Value& v) { v.b = false; }, c.param);
 
     // Copies: a hook may add or remove hooks while we walk the list.
     const auto exitHooks = mHooks[static_cast<std::size_t>(mState)];
@@ -299,7 +311,8 @@ void StateMachine::update(float dt) {
         double next = std::numeric_limits<double>::infinity();
         const StateDef& s = current_state();
         if (mNextEvent < s.events.size()) next = static_cast<double>(mEventLoop) + static_cast<double>(s.events[mNextEvent].time);
-        if (taken < kMaxTransitionsPerUpdate) {
+        // A quiet state has no exit times to play on to.
+        if (taken < kMaxTransitionsPerUpdate && !quiet()) {
             const auto consider = [&](int index) {
                 const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
                 if (!t.exit_time || static_cast<double>(*t.exit_time) <= mTime + kEps) return;

@@ -30,6 +30,7 @@
 //   between states stops there for the frame instead of hanging the game.
 #include "engine/anim/Controller.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,6 +137,15 @@ private:
     };
 
     int param_index(std::string_view name, ParamType type) const;
+    // Every write of a parameter goes through here, so the quiet answer below knows it is stale.
+    template <class F>
+    void write(F&& f, int index) {
+        f(mValues[static_cast<std::size_t>(index)]);
+        ++mValueChanges;
+    }
+    // The current state has no exit-time transition and none of its transitions was due when the
+    // parameters last stood as they do now.
+    bool quiet() const { return mQuietState == mState && mQuietAt == mValueChanges; }
     bool condition_holds(const Condition& c) const;
     bool conditions_hold(const Transition& t) const;
     // Index of the first instant (or already-due exit-time) transition to take now, or -1.
@@ -153,6 +163,9 @@ private:
 
     int mState = 0;
     double mTime = 0.0;
+    std::uint64_t mValueChanges = 1;
+    mutable int mQuietState = -1;
+    mutable std::uint64_t mQuietAt = 0;
     bool mEntered = false;  // the default state's enter hooks have run
     bool mInUpdate = false;
     int mPlayRequest = -1;  // play() from a callback

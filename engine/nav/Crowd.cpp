@@ -107,8 +107,7 @@ bool Crowd::snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const 
     // Bit for bit, not ==: the cached answer must be the one the look-up would give.
     if (!s.snap_known ||
         std::memcmp(&s.snap_for, &s.destination, sizeof s.destination) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
-        s.snap_found = snap(s.destination, m_settings.spawn_search_extents, s.snap_ref, s.snap_point) ||
-                       snap(s.destination, m_settings.destination_search_extents, s.snap_ref, s.snap_point);
+        s.snap_found = snap_destination_point(s.destination, s.snap_ref, s.snap_point);
         s.snap_for = s.destination;
         s.snap_known = true;
     }
@@ -117,6 +116,32 @@ bool Crowd::snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const 
         out = s.snap_point;
     }
     return s.snap_found;
+}
+
+bool Crowd::snap_destination_point(glm::vec3 p, std::uint32_t& ref, glm::vec3& out) const {
+    std::uint32_t bits[3];
+    std::memcpy(bits, &p, sizeof bits);
+    // Any mix of the three coordinates' bits does; equal points land on one entry.
+    std::uint32_t h = bits[0] * 0x9e3779b1u;
+    h = (h ^ (h >> 15) ^ bits[1]) * 0x85ebca6bu;
+    h = (h ^ (h >> 13) ^ bits[2]) * 0xc2b2ae35u;
+    h ^= h >> 16;
+    if (m_snap_memo.empty()) m_snap_memo.resize(kSnapMemoSize);
+    SnapMemo& m = m_snap_memo[h & (kSnapMemoSize - 1)];
+    // Bit for bit, not ==: the remembered answer must be the one the look-up would give.
+    if (!m.used || std::memcmp(&m.point, &p, sizeof p) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
+        m.point = p;
+        m.used = true;
+        m.ref = 0;
+        m.snapped = glm::vec3(0.0f);
+        m.found =
+            snap(p, m_settings.spawn_search_extents, m.ref, m.snapped) || snap(p, m_settings.destination_search_extents, m.ref, m.snapped);
+    }
+    if (m.found) {
+        ref = m.ref;
+        out = m.snapped;
+    }
+    return m.found;
 }
 
 void Crowd::push_params(const Slot& s) {

@@ -196,6 +196,9 @@ private:
     dtCrowdAgent* agent(const Slot& s) const;
     bool snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& out) const;
     bool snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const;
+    // The destination look-up (both search boxes, as snap_destination makes it) through the
+    // crowd's memo of recent points.
+    bool snap_destination_point(glm::vec3 p, std::uint32_t& ref, glm::vec3& out) const;
     int add_detour_agent(Slot& s, glm::vec3 position);
     void push_params(const Slot& s);
     void apply_destination(Slot& s);
@@ -228,6 +231,19 @@ private:
     float m_time = 0.0f;
     std::uint64_t m_stamp = 1;  // bumped on every change so cached remaining distances expire
     std::size_t m_serve_cursor = 0;
+    // Destinations snapped lately, by the point's bits. In a melee several troops chase the same
+    // enemy and ask for its very position in one frame; the mesh never changes under a crowd, so
+    // the nearest polygon of a point is the same answer whoever asks, and a direct-mapped table
+    // (a clash simply overwrites) serves the repeats without a polygon search.
+    struct SnapMemo {
+        glm::vec3 point{0.0f};
+        glm::vec3 snapped{0.0f};
+        std::uint32_t ref = 0;
+        bool found = false;
+        bool used = false;
+    };
+    static constexpr std::size_t kSnapMemoSize = 4096;  // power of two
+    mutable std::vector<SnapMemo> m_snap_memo;
 
     // Scratch of our own step, kept to avoid allocating each step. Index k is the k-th enabled
     // agent of this step, in slot order.
@@ -244,6 +260,14 @@ private:
     std::vector<std::uint8_t> m_nneis;
     std::vector<float> m_disp;      // collision displacement, x and z per agent
     std::vector<float> m_mobility;  // how readily each agent gives way in a push
+    // What the push-apart passes read of each agent, packed: a Detour agent is several cache
+    // lines, and each pass reads every agent's neighbours again.
+    struct PushState {
+        float x = 0.0f, z = 0.0f;  // position, updated after each pass
+        float radius = 0.0f;
+        float vx = 0.0f, vz = 0.0f;  // the wish to move (dvel)
+    };
+    std::vector<PushState> m_push;
     float m_cell = 1.0f;
     int m_grid_w = 0, m_grid_h = 0;
 };

@@ -320,22 +320,24 @@ void Crowd::resolve_collisions() {
     const int K = std::max(m_settings.max_neighbours, 1);
     m_disp.resize(n * 2);
     m_mobility.resize(n);
+    m_push.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const dtCrowdAgent* ag = m_agents[k];
         const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag->dvel) < 1e-6f;
         m_mobility[k] = standing ? m_settings.standing_give : 1.0f;
+        m_push[k] = {ag->npos[0], ag->npos[2], ag->params.radius, ag->dvel[0], ag->dvel[2]};
     }
     for (int iter = 0; iter < m_settings.collision_iterations; ++iter) {
         for (std::size_t k = 0; k < n; ++k) {
-            const dtCrowdAgent* ag = m_agents[k];
+            const PushState& ag = m_push[k];
             const std::uint32_t* neis = &m_neis[k * static_cast<std::size_t>(K)];
             float dx = 0.0f, dz = 0.0f, deepest = 0.0f;
             for (int i = 0; i < m_nneis[k]; ++i) {
                 const std::uint32_t j = neis[i];
-                const dtCrowdAgent* nei = m_agents[j];
-                float ex = ag->npos[0] - nei->npos[0], ez = ag->npos[2] - nei->npos[2];
+                const PushState& nei = m_push[j];
+                float ex = ag.x - nei.x, ez = ag.z - nei.z;
                 const float d2 = ex * ex + ez * ez;
-                const float reach = ag->params.radius + nei->params.radius;
+                const float reach = ag.radius + nei.radius;
                 if (d2 >= reach * reach) continue;
                 const float d = std::sqrt(d2);
                 const float both = m_mobility[k] + m_mobility[j];
@@ -343,8 +345,8 @@ void Crowd::resolve_collisions() {
                 const float depth = (reach - d) * share;
                 if (d < 0.0001f) {
                     // On top of each other: split sideways to the wish to move, opposite ways.
-                    ex = k > j ? -ag->dvel[2] : ag->dvel[2];
-                    ez = k > j ? ag->dvel[0] : -ag->dvel[0];
+                    ex = k > j ? -ag.vz : ag.vz;
+                    ez = k > j ? ag.vx : -ag.vx;
                     const float len = std::sqrt(ex * ex + ez * ez);
                     if (len < 0.0001f)
                         ex = k > j ? -1.0f : 1.0f, ez = 0.0f;
@@ -367,10 +369,15 @@ void Crowd::resolve_collisions() {
             m_disp[k * 2 + 1] = dz;
         }
         for (std::size_t k = 0; k < n; ++k) {
-            m_agents[k]->npos[0] += m_disp[k * 2];
-            m_agents[k]->npos[2] += m_disp[k * 2 + 1];
+            m_push[k].x += m_disp[k * 2];
+            m_push[k].z += m_disp[k * 2 + 1];
         }
     }
+    if (m_settings.collision_iterations > 0)
+        for (std::size_t k = 0; k < n; ++k) {
+            m_agents[k]->npos[0] = m_push[k].x;
+            m_agents[k]->npos[2] = m_push[k].z;
+        }
 }
 
 void Crowd::move_along_corridors() {

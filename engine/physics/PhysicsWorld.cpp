@@ -412,11 +412,13 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& rayIn, float maxDista
 const std::vector<TriggerEvent>& PhysicsWorld::step() {
     mEvents.clear();
     for (std::uint32_t index = 0; index < mSlots.size(); ++index) {
-        const Hot& th = mHot[index];
+        Hot& th = mHot[index];
         if ((th.flags & kAlive) == 0) continue;
+        const bool samples = (th.flags & (kTrigger | kEnabled)) == (kTrigger | kEnabled);
+        if (!samples && (th.flags & kHasContacts) == 0) continue;
         Slot& t = mSlots[index];
         mNewContacts.clear();
-        if ((th.flags & (kTrigger | kEnabled)) == (kTrigger | kEnabled)) {
+        if (samples) {
             for_candidates(mScan[index].box, t.triggerMask, QueryTriggers::Collide, [&](std::uint32_t other) {
                 if (other != index && overlaps(t.world, mSlots[other].world)) mNewContacts.push_back(mSlots[other].id);
             });
@@ -445,6 +447,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::step() {
             }
         }
         t.contacts.assign(mNewContacts.begin(), mNewContacts.end());
+        th.flags = t.contacts.empty() ? (th.flags & ~kHasContacts) : (th.flags | kHasContacts);
     }
     mRemovedUsers.clear();
     // Slots are reused, so slot order is not creation order; the events promise id order.

@@ -156,6 +156,9 @@ private:
     static constexpr std::uint32_t kAlive = 1, kEnabled = 2, kTrigger = 4;
     static constexpr std::uint32_t kLarge = 16;   // on mLarge, not in the table
     static constexpr std::uint32_t kSphere = 32;  // world shape is a sphere, copied into Hot
+    // Its contact list is not empty: the trigger step passes over every other collider without
+    // reading its slot (a battle has thousands of bodies and a few dozen triggers).
+    static constexpr std::uint32_t kHasContacts = 64;
 
     struct Slot {
         ColliderId id;

@@ -21,18 +21,24 @@ glm::vec2 FloatingTexts::Clear(glm::vec2 at, const std::string& text, float size
     // Two numbers clash when their boxes overlap: about half an em a character wide, a line high.
     const float line = size * 1.05f;
     const float halfWidth = 0.3f * size * static_cast<float>(text.size());
+    // The standing numbers that could be in the way, worked out once rather than once per lift:
+    // the pool holds every number of the last second and a half, hundreds in a big melee. A
+    // number only rises, and a lift only raises the new one, so one standing off to the side
+    // stays clear of every lift and its height need not be worked out at all.
+    mStanding.clear();
+    for (const Entry& e : mPool) {
+        if (!Alive(e, now)) continue;
+        const float w = halfWidth + 0.3f * e.text.size * static_cast<float>(e.text.text.size());
+        if (!(std::abs(e.text.start.x - at.x) < w)) continue;
+        mStanding.push_back({PositionOf(e.text), w, 0.5f * (line + e.text.size * 1.05f)});
+    }
     for (int lift = 0; lift < kMaxStack; ++lift) {
         bool clash = false;
-        for (const Entry& e : mPool) {
-            if (!Alive(e, now)) continue;
-            const glm::vec2 p = PositionOf(e.text);
-            const float w = halfWidth + 0.3f * e.text.size * static_cast<float>(e.text.text.size());
-            const float h = 0.5f * (line + e.text.size * 1.05f);
-            if (std::abs(p.x - at.x) < w && std::abs(p.y - at.y) < h) {
+        for (const Standing& o : mStanding)
+            if (std::abs(o.at.x - at.x) < o.halfWidth && std::abs(o.at.y - at.y) < o.halfHeight) {
                 clash = true;
                 break;
             }
-        }
         if (!clash) break;
         at.y += line;
     }

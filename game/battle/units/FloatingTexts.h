@@ -67,7 +67,14 @@ private:
     // Lifts a new number clear of the ones still standing near its start.
     glm::vec2 Clear(glm::vec2 at, const std::string& text, float size, double now) const;
 
+    // Clear's scratch: where each standing number is and how far it reaches against the new one.
+    struct Standing {
+        glm::vec2 at{0.f};
+        float halfWidth = 0.f, halfHeight = 0.f;
+    };
+
     engine::Engine& mEngine;
     std::vector<Entry> mPool;
+    mutable std::vector<Standing> mStanding;
     int mDrawSource = 0;
 };

@@ -115,9 +115,12 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
     // rounded distance either (the margin is far wider than a float's rounding), so most of the
     // losers are turned away without a square root.
     float clearlyFarther = std::numeric_limits<float>::infinity();
-    auto visit = [&](int ix, int iz) {
-        const std::size_t c = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(ix);
-        for (std::uint32_t i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i) {
+    // Cells of one row lie side by side in the packed arrays, so a row's run of cells is one run
+    // of entries: the ring's top and bottom rows cost one loop each, not one per cell.
+    auto visitRun = [&](int ix0, int ix1, int iz) {
+        const std::size_t row = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx);
+        const std::uint32_t end = g.cellStart[row + static_cast<std::size_t>(ix1) + 1];
+        for (std::uint32_t i = g.cellStart[row + static_cast<std::size_t>(ix0)]; i < end; ++i) {
             // The distance first: only a neighbour that would win is checked for being a candidate,
             // and most neighbours in a melee lose on distance alone. Slot order is tag order.
             const glm::vec3 v = g.pos[i] - from;
@@ -130,6 +133,35 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
             clearlyFarther = d * d * (1.f + 1e-5f) + 1e-30f;
         }
     };
+    // Cells that lie wholly beyond the best distance so far (with a margin far wider than the
+    // rounding of the cell borders) cannot hold the winner: the corners of a ring mostly, and
+    // whole rows of the last ring. The best distance only shrinks, so nothing skipped could win.
+    auto reach = [&] { return bestDist * (1.f + 1e-5f) + 1e-2f; };
+    auto gap = [&](float v, float lo) {
+        const float hi = lo + cell;
+        return v < lo ? lo - v : (v > hi ? v - hi : 0.f);
+    };
+    auto visitRow = [&](int ix0, int ix1, int iz) {
+        if (best != UnitArrays::kNoSlot) {
+            const float far = reach();
+            const float gz = gap(from.z, g.min.y + static_cast<float>(iz) * cell);
+            if (gz > far) return;
+            const float half = std::sqrt(far * far - gz * gz);
+            ix0 = std::max(ix0, cellIndex(from.x - half, g.min.x));
+            ix1 = std::min(ix1, cellIndex(from.x + half, g.min.x));
+            if (ix0 > ix1) return;
+        }
+        visitRun(ix0, ix1, iz);
+    };
+    auto visitCell = [&](int ix, int iz) {
+        if (best != UnitArrays::kNoSlot) {
+            const float far = reach();
+            const float gx = gap(from.x, g.min.x + static_cast<float>(ix) * cell);
+            const float gz = gap(from.z, g.min.y + static_cast<float>(iz) * cell);
+            if (gx * gx + gz * gz > far * far) return;
+        }
+        visitRun(ix, ix, iz);
+    };
     // Rings closer than the grid's own border hold no cell.
     const int dx = qx < 0 ? -qx : (qx >= g.nx ? qx - (g.nx - 1) : 0);
     const int dz = qz < 0 ? -qz : (qz >= g.nz ? qz - (g.nz - 1) : 0);
@@ -141,16 +173,14 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
         const int cx0 = std::max(x0, 0), cx1 = std::min(x1, g.nx - 1);
         const int cz0 = std::max(z0 + 1, 0), cz1 = std::min(z1 - 1, g.nz - 1);
         if (r == 0) {
-            visit(qx, qz);
-        } else {
-            if (z0 >= 0 && z0 < g.nz)
-                for (int ix = cx0; ix <= cx1; ++ix) visit(ix, z0);
-            if (z1 >= 0 && z1 < g.nz)
-                for (int ix = cx0; ix <= cx1; ++ix) visit(ix, z1);
+            visitRun(qx, qx, qz);
+        } else if (cx0 <= cx1) {
+            if (z0 >= 0 && z0 < g.nz) visitRow(cx0, cx1, z0);
+            if (z1 >= 0 && z1 < g.nz) visitRow(cx0, cx1, z1);
             if (x0 >= 0 && x0 < g.nx)
-                for (int iz = cz0; iz <= cz1; ++iz) visit(x0, iz);
+                for (int iz = cz0; iz <= cz1; ++iz) visitCell(x0, iz);
             if (x1 >= 0 && x1 < g.nx)
-                for (int iz = cz0; iz <= cz1; ++iz) visit(x1, iz);
+                for (int iz = cz0; iz <= cz1; ++iz) visitCell(x1, iz);
         }
         if (x0 <= 0 && x1 >= g.nx - 1 && z0 <= 0 && z1 >= g.nz - 1) break;  // the whole grid is seen
     }

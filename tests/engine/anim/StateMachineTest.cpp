@@ -451,3 +451,55 @@ TEST(StateMachineLimits, ExitTimeOnALoopCountsWholeLoopsAndCarriesTheRemainder) 
 }
 
 }  // namespace
+
+namespace {
+
+// A standing state with one way out per kind of parameter, and no exit times: after its first
+// look finds nothing due, the machine answers "nothing" without looking again until a parameter
+// is written.
+std::shared_ptr<const Controller> waiting() {
+    static const auto c = Controller::parse(R"({
+        "parameters": [{"name": "t", "type": "trigger"}, {"name": "b", "type": "bool"},
+                       {"name": "f", "type": "float", "default": 0.0}, {"name": "n", "type": "int"}],
+        "defaultState": "Wait",
+        "states": [{"name": "Wait", "length": 1.0, "loop": true}, {"name": "T", "length": 1.0, "loop": true},
+                   {"name": "B", "length": 1.0, "loop": true}, {"name": "F", "length": 1.0, "loop": true},
+                   {"name": "N", "length": 1.0, "loop": true}],
+        "transitions": [{"from": "Wait", "to": "T", "conditions": [{"parameter": "t", "mode": "if"}]},
+                        {"from": "Wait", "to": "B", "conditions": [{"parameter": "b", "mode": "if"}]},
+                        {"from": "Wait", "to": "F", "conditions": [{"parameter": "f", "mode": "greater", "value": 0.5}]},
+                        {"from": "Wait", "to": "N", "conditions": [{"parameter": "n", "mode": "equals", "value": 3}]}]
+    })",
+                                            "waiting.json");
+    return c;
+}
+
+}  // namespace
+
+TEST(QuietMachine, AWriteAfterManyQuietFramesIsSeenAtTheNextUpdate) {
+    struct Case {
+        const char* to;
+        void (*write)(StateMachine&);
+    };
+    const Case cases[] = {
+        {"T", [](StateMachine& m) { m.set_trigger("t"); }},
+        {"B", [](StateMachine& m) { m.set_bool("b", true); }},
+        {"F", [](StateMachine& m) { m.set_float("f", 0.75f); }},
+        {"N", [](StateMachine& m) { m.set_integer("n", 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        StateMachine m(waiting());
+        for (int i = 0; i < 30; ++i) m.update(kStep);
+        // Writes that leave nothing due keep it waiting.
+        m.set_float("f", 0.25f);
+        m.set_integer("n", 2);
+        m.set_bool("b", true);
+        m.set_bool("b", false);
+        for (int i = 0; i < 30; ++i) m.update(kStep);
+        ASSERT_EQ(m.current_state_name(), "Wait");
+        c.write(m);
+        m.update(kStep);
+        EXPECT_EQ(m.current_state_name(), c.to);
+    }
+}

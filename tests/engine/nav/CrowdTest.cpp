@@ -1,5 +1,7 @@
 #include "engine/nav/Crowd.h"
 
+#include "engine/core/Log.h"
+
 #include "tests/engine/nav/NavTestField.h"
 
 #include <glm/geometric.hpp>
@@ -175,6 +177,33 @@ TEST_F(CrowdTest, EachDestinationIsSnappedForItselfWhenRepeatedOrChanged) {
     ASSERT_TRUE(crowd->arrived(a)) << "never arrived at the second point";
     EXPECT_LT(glm::distance(crowd->position(a), second), 1.0f);
     EXPECT_NEAR(crowd->remaining_distance(a), glm::distance(crowd->position(a), second), 0.05f);
+}
+
+TEST_F(CrowdTest, DestinationsSharedByManyAgentsOrCrowdingTheMemoAreAnsweredForThemselves) {
+    // The crowd remembers the nearest polygon of recent points for every agent at once. Thousands
+    // of distinct points, on the mesh and off it in turn, overrun that memory, so entries are
+    // overwritten by other points: an answer must never be another point's.
+    const AgentId a = spawn({0.0f, 0.0f, 20.0f}, 0.5f);
+    engine::log::set_stderr_enabled(false);  // every step off the mesh is reported
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 6000; ++i) {
+            const bool onMesh = i % 2 == 0;
+            const glm::vec3 p{-30.0f + 0.01f * static_cast<float>(i % 6000), 0.0f, onMesh ? 40.0f : 1000.0f + static_cast<float>(i)};
+            ASSERT_EQ(crowd->set_destination(a, p), onMesh) << "point " << i << " of round " << round;
+        }
+    engine::log::set_stderr_enabled(true);
+    // Two agents chasing one point: the second is answered from the memo, and both get there
+    // (as far as the other's body lets it).
+    const glm::vec3 goal{20.0f, 0.0f, 30.0f};
+    const AgentId b = spawn({-5.0f, 0.0f, 20.0f}, 0.5f);
+    const AgentId c = spawn({5.0f, 0.0f, 20.0f}, 0.5f);
+    for (int frames = 0; frames < 900; ++frames) {
+        ASSERT_TRUE(crowd->set_destination(b, goal));
+        ASSERT_TRUE(crowd->set_destination(c, goal));
+        crowd->step(kStep);
+    }
+    EXPECT_LT(glm::distance(crowd->position(b), goal), 2.0f);
+    EXPECT_LT(glm::distance(crowd->position(c), goal), 2.0f);
 }
 
 TEST_F(CrowdTest, DisabledAgentNeverMovesAndIsNotInTheWay) {

@@ -28,9 +28,10 @@ TEST(FloatingTexts, NumbersOnOneSpotStandApartUpToTheStackHeight) {
         engine::Engine engine;
         auto& pool = FloatingTexts::Of(engine);
         std::vector<FloatingTexts::Handle> shown;
+        shown.reserve(static_cast<std::size_t>(c.count));
         for (int i = 0; i < c.count; ++i)
             shown.push_back(
-                pool.Show("-" + std::to_string(10 + i), 30.f, glm::vec4(1.f), glm::vec2(300.f, 500.f) + c.step * static_cast<float>(i)));
+                pool.Show(std::to_string(-(10 + i)), 30.f, glm::vec4(1.f), glm::vec2(300.f, 500.f) + c.step * static_cast<float>(i)));
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 ASSERT_TRUE(pool.Find(shown[i]) && pool.Find(shown[j]));
@@ -45,6 +46,28 @@ TEST(FloatingTexts, NumbersFarApartAreNotLifted) {
     pool.Show("-5", 30.f, glm::vec4(1.f), {100.f, 500.f});
     const auto far = pool.Show("-5", 30.f, glm::vec4(1.f), {600.f, 500.f});
     EXPECT_EQ(pool.Find(far)->start, glm::vec2(600.f, 500.f));
+}
+
+TEST(FloatingTexts, ANumberIsLiftedOnlyByTheOnesWithinItsReach) {
+    // Two "-5" at size 30 reach 0.3 * 30 * 2 = 18 each to the side, 36 together; a line is 31.5.
+    // A number beside the column, just out of that reach, never lifts the new one, however the
+    // column makes it climb; one just within it does.
+    struct Case {
+        float besideX;  // where a second standing number is, across from the first at x 100
+        float besideY;
+        float expectY;  // where the new number at (100, 500) starts
+    };
+    for (const Case& c :
+         {Case{136.5f, 531.5f, 531.5f}, Case{135.5f, 531.5f, 563.f}, Case{63.5f, 531.5f, 531.5f}, Case{135.5f, 600.f, 531.5f}}) {
+        SCOPED_TRACE(c.besideX);
+        engine::Engine engine;
+        auto& pool = FloatingTexts::Of(engine);
+        pool.Show("-5", 30.f, glm::vec4(1.f), {100.f, 500.f});
+        const auto beside = pool.Show("-5", 30.f, glm::vec4(1.f), {c.besideX, c.besideY});
+        ASSERT_EQ(pool.Find(beside)->start, glm::vec2(c.besideX, c.besideY));
+        const auto fresh = pool.Show("-5", 30.f, glm::vec4(1.f), {100.f, 500.f});
+        EXPECT_EQ(pool.Find(fresh)->start, glm::vec2(100.f, c.expectY));
+    }
 }
 
 TEST(FloatingTexts, RisenNumbersFreeTheirEntriesForTheNextHits) {
