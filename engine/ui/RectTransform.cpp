@@ -164,9 +164,9 @@ void RectTransform::keep_anchored_position(const UiRect& parentRect) {
 
 glm::mat4 RectTransform::canvas_matrix() const { return canvas_matrix_of(transform()); }
 
-UiRect RectTransform::canvas_rect() const {
-    glm::mat4 m = canvas_matrix();
-    UiRect r = local_rect();
+UiRect RectTransform::canvas_rect() const { return canvas_rect(canvas_matrix(), local_rect()); }
+
+UiRect RectTransform::canvas_rect(const glm::mat4& m, const UiRect& r) {
     glm::vec2 corners[4] = {r.min, {r.min.x + r.size.x, r.min.y}, r.max(), {r.min.x, r.min.y + r.size.y}};
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (auto& c : corners) {

@@ -76,6 +76,8 @@ public:
     // The node's rect in root canvas space, with scales applied; rotation ignored (axis-aligned box
     // of the four corners).
     UiRect canvas_rect() const;
+    // canvas_rect() from the node's canvas_matrix() and local_rect() already at hand.
+    static UiRect canvas_rect(const glm::mat4& canvasMatrix, const UiRect& localRect);
     // Screen pixels, origin top-left, y down (what pointer events report). Screen canvases only.
     UiRect screen_rect() const;
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <numeric>
 
 namespace {
@@ -39,11 +40,30 @@ void Grow(Box& into, bool& any, glm::vec2 min, glm::vec2 max) {
 
 // A world point of a label as the screen shows it, in screen canvas units (y down); false when it
 // is behind the camera.
-bool OnScreen(const engine::Camera& cam, float scale, glm::vec3 world, glm::vec2& out) {
+bool OnScreen(const engine::Camera::Projection& cam, float scale, glm::vec3 world, glm::vec2& out) {
     const glm::vec3 s = cam.world_to_screen(world);
     if (s.z <= 0.f) return false;
     out = glm::vec2(s) / scale;
     return true;
+}
+
+// The object's world matrix, were its local position `at`: the product Transform::local_to_world
+// forms, so that a group is measured at its home without moving it there and back every frame (each
+// move would drop every kept world matrix of the scene and lay the label's tree out again).
+glm::mat4 WorldAt(const engine::Transform& t, glm::vec3 at) {
+    const glm::mat4 m =
+        glm::translate(glm::mat4(1.f), at) * glm::mat4_cast(t.local_rotation()) * glm::scale(glm::mat4(1.f), t.local_scale());
+    return t.parent() ? t.parent()->local_to_world() * m : m;
+}
+
+// Transform::position() with the local position `at`.
+glm::vec3 PositionAt(const engine::Transform& t, glm::vec3 at) {
+    return t.parent() ? glm::vec3(t.parent()->local_to_world() * glm::vec4(at, 1.f)) : at;
+}
+
+// The local position Transform::set_position(world) would store.
+glm::vec3 LocalFor(const engine::Transform& t, glm::vec3 world) {
+    return t.parent() ? glm::vec3(t.parent()->world_to_local() * glm::vec4(world, 1.f)) : world;
 }
 
 }  // namespace
@@ -79,23 +99,38 @@ std::vector<glm::vec2> SpawnerLabelLayout::Arrange(const std::vector<Box>& boxes
     return out;
 }
 
+bool SpawnerLabelLayout::ViewOf(engine::Engine& eng, View& out) {
+    out.camera = engine::Camera::main();
+    out.scale = engine::ui::Canvas::scale_factor_for(eng.screen_size());
+    if (!out.camera || out.scale <= 0.f) return false;
+    out.projection = out.camera->projection();
+    out.measure = eng.find_service<engine::ui::TextMeasure>();
+    return true;
+}
+
 bool SpawnerLabelLayout::GroupBox(const engine::Entity& canvasObj, Box& out) {
-    const auto* canvas = canvasObj.get_component<engine::ui::Canvas>();
-    const engine::Camera* cam = engine::Camera::main();
-    if (!canvas || !cam) return false;
-    const float scale = engine::ui::Canvas::scale_factor_for(canvasObj.engine().screen_size());
-    if (scale <= 0.f) return false;
+    View view;
+    if (!ViewOf(canvasObj.engine(), view)) return false;
+    return GroupBoxAt(canvasObj, canvasObj.transform().local_to_world(), view, out);
+}
+
+bool SpawnerLabelLayout::GroupBoxAt(const engine::Entity& canvasObj, const glm::mat4& root, const View& view, Box& out) {
+    if (!canvasObj.get_component<engine::ui::Canvas>()) return false;
+    const auto& cam = view.projection;
+    const float scale = view.scale;
     // The same points the scene's renderer hangs the bars and labels from.
-    const glm::mat4 root = canvasObj.transform().local_to_world();
-    const auto world = [&](const engine::ui::RectTransform& rt, glm::vec2 local) {
-        return glm::vec3(root * rt.canvas_matrix() * glm::vec4(local, 0.f, 1.f));
+    const auto world = [&](const glm::mat4& canvasMatrix, glm::vec2 local) {
+        return glm::vec3(root * canvasMatrix * glm::vec4(local, 0.f, 1.f));
     };
     bool any = false;
     for (const engine::ui::Slider* s : canvasObj.get_components_in_children<engine::ui::Slider>()) {
         const auto* rt = engine::ui::RectTransform::of(s->entity());
+        if (!s->enabled() || !rt) continue;
+        const glm::mat4 m = rt->canvas_matrix();
+        const engine::ui::UiRect lr = rt->local_rect();
         glm::vec2 at;
-        if (!s->enabled() || !rt || !OnScreen(*cam, scale, world(*rt, rt->local_rect().center()), at)) continue;
-        const glm::vec2 half = rt->canvas_rect().size * 0.5f;
+        if (!OnScreen(cam, scale, world(m, lr.center()), at)) continue;
+        const glm::vec2 half = engine::ui::RectTransform::canvas_rect(m, lr).size * 0.5f;
         Grow(out, any, at - half, at + half);
     }
     for (const engine::ui::Text* t : canvasObj.get_components_in_children<engine::ui::Text>()) {
@@ -107,13 +142,12 @@ bool SpawnerLabelLayout::GroupBox(const engine::Entity& canvasObj, Box& out) {
         const engine::ui::UiRect lr = rt->local_rect();
         const float x = left ? lr.min.x : right ? lr.max().x : lr.center().x;
         glm::vec2 at;
-        if (!OnScreen(*cam, scale, world(*rt, {x, lr.center().y}), at)) continue;
+        if (!OnScreen(cam, scale, world(rt->canvas_matrix(), {x, lr.center().y}), at)) continue;
         // The scene's renderer draws every world label in bold, hanging from its point at its
         // own size (never shrunk into its rect): measured the same way, or a side label is let
         // run past the screen's edge by what shrinking would have saved.
-        const auto* measure = canvasObj.engine().find_service<engine::ui::TextMeasure>();
         const float drawnSize = t->layout_in(glm::vec2(0.f)).font_size;
-        const glm::vec2 size = measure ? measure->measure(t->text, drawnSize, true) : t->preferred_size();
+        const glm::vec2 size = view.measure ? view.measure->measure(t->text, drawnSize, true) : t->preferred_size();
         const float from = left ? at.x : right ? at.x - size.x : at.x - size.x * 0.5f;
         Grow(out, any, {from, at.y - size.y * 0.5f}, {from + size.x, at.y + size.y * 0.5f});
     }
@@ -131,41 +165,58 @@ void SpawnerLabelLayout::late_tick() {
     std::erase_if(mPlaced, [](const Placed& p) { return !p.canvas; });
     BattlefieldMng* mng = BattlefieldMng::Instance();
     if (!mng) return;
-    Lay(mng->GetEnemySpawners());
-    Lay(mng->GetPlayerSpawners());
+    View view;
+    if (!ViewOf(engine(), view)) return;
+    Lay(mng->GetEnemySpawners(), view);
+    Lay(mng->GetPlayerSpawners(), view);
 }
 
-void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawners) {
-    const engine::Camera* cam = engine::Camera::main();
-    const float scale = engine::ui::Canvas::scale_factor_for(engine().screen_size());
-    if (!cam || scale <= 0.f) return;
-    std::vector<engine::Entity*> canvases;
+void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view) {
+    struct Group {
+        engine::Entity* canvas;
+        glm::vec3 home;
+    };
+    std::vector<Group> groups;
     std::vector<Box> boxes;
     for (const auto& s : spawners) {
         if (!s || !s->mCanvas || !s->mCanvas->active_in_hierarchy()) continue;
         engine::Entity& c = *s->mCanvas;
         // Measured where the template put it, not where the last frame moved it.
-        c.transform().set_local_position(Home(c).home);
+        const glm::vec3 home = Home(c).home;
         Box b;
-        if (!GroupBox(c, b)) continue;
-        canvases.push_back(&c);
+        if (!GroupBoxAt(c, WorldAt(c.transform(), home), view, b)) {
+            c.transform().set_local_position(home);
+            continue;
+        }
+        groups.push_back({&c, home});
         boxes.push_back(b);
     }
     const std::vector<glm::vec2> offsets = Arrange(boxes, engine::ui::Canvas::kReferenceWidth);
-    const glm::vec3 right = cam->transform().right();
+    const auto& cam = view.projection;
+    const float scale = view.scale;
+    const glm::vec3 right = view.camera->transform().right();
     const glm::vec3 up{0.f, 1.f, 0.f};
-    for (std::size_t i = 0; i < canvases.size(); ++i) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        engine::Transform& t = groups[i].canvas->transform();
+        const glm::vec3 home = groups[i].home;
+        // Each group is written once, with where it ends: a group that stays where it stood is no
+        // move at all.
+        glm::vec3 local = home;
         const glm::vec2 off = offsets[i];
-        if (off == glm::vec2(0.f)) continue;
-        // The screen offset in the world: a step across the view and a step up, as they show here.
-        const glm::vec3 at = canvases[i]->transform().position();
-        glm::vec2 p0, pr, pu;
-        if (!OnScreen(*cam, scale, at, p0) || !OnScreen(*cam, scale, at + right, pr) || !OnScreen(*cam, scale, at + up, pu)) continue;
-        const glm::vec2 r = pr - p0, u = pu - p0;
-        const float det = r.x * u.y - u.x * r.y;
-        if (std::abs(det) < 1e-6f) continue;
-        const float a = (off.x * u.y - u.x * off.y) / det;
-        const float b = (r.x * off.y - off.x * r.y) / det;
-        canvases[i]->transform().set_position(at + a * right + b * up);
+        if (off != glm::vec2(0.f)) {
+            // The screen offset in the world: a step across the view and a step up, as they show here.
+            const glm::vec3 at = PositionAt(t, home);
+            glm::vec2 p0, pr, pu;
+            if (OnScreen(cam, scale, at, p0) && OnScreen(cam, scale, at + right, pr) && OnScreen(cam, scale, at + up, pu)) {
+                const glm::vec2 r = pr - p0, u = pu - p0;
+                const float det = r.x * u.y - u.x * r.y;
+                if (std::abs(det) >= 1e-6f) {
+                    const float a = (off.x * u.y - u.x * off.y) / det;
+                    const float b = (r.x * off.y - off.x * r.y) / det;
+                    local = LocalFor(t, at + a * right + b * up);
+                }
+            }
+        }
+        t.set_local_position(local);
     }
 }

@@ -6,12 +6,16 @@
 // inside the screen's sides and lifted clear of the groups already placed on its side of the field.
 // Only the label canvases move; the spawners and everything they decide stay where they are.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Entity.h"
 
 #include <glm/glm.hpp>
 #include <vector>
 
 class CharSpawner;
+namespace engine::ui {
+class TextMeasure;
+}
 
 class SpawnerLabelLayout : public engine::Behaviour {
 public:
@@ -34,11 +38,22 @@ protected:
     void late_tick() override;
 
 private:
+    // What every group of a frame is measured with: the main camera's projection, the canvas scale
+    // and the text measure, found once a frame instead of once a group or a label.
+    struct View {
+        const engine::Camera* camera = nullptr;
+        engine::Camera::Projection projection;
+        float scale = 0.f;
+        const engine::ui::TextMeasure* measure = nullptr;
+    };
+    static bool ViewOf(engine::Engine& eng, View& out);
+    // GroupBox with the canvas's world matrix given: where it would stand at its home.
+    static bool GroupBoxAt(const engine::Entity& canvas, const glm::mat4& root, const View& view, Box& out);
     struct Placed {
         engine::Ref<engine::Entity> canvas;
         glm::vec3 home{0.f};  // its local position as the template set it
     };
-    void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners);
+    void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view);
     Placed& Home(engine::Entity& canvas);
 
     std::vector<Placed> mPlaced;
