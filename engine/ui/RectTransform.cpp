@@ -41,6 +41,12 @@ UiRect root_canvas_rect(const Canvas& c, const RectTransform* rt) {
     return {-size * 0.5f, size};
 }
 
+// The canvas space has its origin at the bottom-left corner; the root's pivot is its centre.
+glm::mat4 root_canvas_matrix(const Canvas& c) {
+    if (c.render_mode == RenderMode::WorldSpace) return glm::mat4(1.f);
+    return glm::translate(glm::mat4(1.f), glm::vec3(c.canvas_size() * 0.5f, 0.f));
+}
+
 UiRect rect_of_transform(const Transform& t) {
     if (const Canvas* c = own_root_canvas(t)) return root_canvas_rect(*c, RectTransform::of(t.entity()));
     if (const RectTransform* rt = RectTransform::of(t.entity())) return rt->local_rect();
@@ -50,13 +56,18 @@ UiRect rect_of_transform(const Transform& t) {
 }  // namespace
 
 glm::mat4 canvas_matrix_of(const Transform& t) {
-    if (const Canvas* c = own_root_canvas(t)) {
-        if (c->render_mode == RenderMode::WorldSpace) return glm::mat4(1.f);
-        // The canvas space has its origin at the bottom-left corner; the root's pivot is its centre.
-        return glm::translate(glm::mat4(1.f), glm::vec3(c->canvas_size() * 0.5f, 0.f));
-    }
+    if (const Canvas* c = own_root_canvas(t)) return root_canvas_matrix(*c);
     if (!t.parent()) return local_matrix(t);
     return canvas_matrix_of(*t.parent()) * local_matrix(t);
+}
+
+NodeFrame node_frame(const Transform& t) { return {canvas_matrix_of(t), rect_of_transform(t)}; }
+
+NodeFrame node_frame(const Transform& child, const NodeFrame& parent) {
+    if (!child.parent()) return node_frame(child);
+    const RectTransform* rt = RectTransform::of(child.entity());
+    if (const Canvas* c = own_root_canvas(child)) return {root_canvas_matrix(*c), root_canvas_rect(*c, rt)};
+    return {parent.matrix * local_matrix(child), rt ? rt->rect_in(parent.rect) : UiRect{}};
 }
 
 RectTransform* RectTransform::of(const Entity& e) { return e.get_component<RectTransform>(); }

@@ -118,4 +118,15 @@ glm::mat4 local_matrix(const Transform& t);
 // without a node is a point at its local position). Outside any canvas: the world matrix.
 glm::mat4 canvas_matrix_of(const Transform& t);
 
+// What canvas_matrix_of(t) and, for a node with a rect transform, local_rect() answer; for a plain
+// object the rect its children are laid out in (its root canvas's, else none). For walks down a
+// tree: a child's frame comes from its parent's with the same arithmetic, where asking every node
+// climbs all its ancestors again.
+struct NodeFrame {
+    glm::mat4 matrix{1.f};
+    UiRect rect;
+};
+NodeFrame node_frame(const Transform& t);
+NodeFrame node_frame(const Transform& child, const NodeFrame& parent);
+
 }  // namespace engine::ui

@@ -114,35 +114,66 @@ bool SpawnerLabelLayout::GroupBox(const engine::Entity& canvasObj, Box& out) {
     return GroupBoxAt(canvasObj, canvasObj.transform().local_to_world(), view, out);
 }
 
+namespace {
+
+// A label of a group and where its node stands in the canvas.
+template <class T>
+struct Found {
+    const T* widget;
+    engine::ui::NodeFrame frame;
+};
+
+// The components of type T on an object, as Entity::get_components finds them.
+template <class T, class F>
+void EachOn(const engine::Entity& e, F&& f) {
+    for (const auto& c : e.components())
+        if (!c->is_destroying())
+            if (const T* t = engine::detail::component_cast<T>(c.get())) f(t);
+}
+
+// The sliders and texts of the active part of a canvas tree in the order
+// get_components_in_children lists them, each with its node's frame, carried down the walk.
+void Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, std::vector<Found<engine::ui::Slider>>& sliders,
+             std::vector<Found<engine::ui::Text>>& texts) {
+    EachOn<engine::ui::Slider>(e, [&](const engine::ui::Slider* s) { sliders.push_back({s, frame}); });
+    EachOn<engine::ui::Text>(e, [&](const engine::ui::Text* t) { texts.push_back({t, frame}); });
+    for (const engine::Transform* c : e.transform().children()) {
+        const engine::Entity& child = c->entity();
+        if (child.is_detached() || !child.active_in_hierarchy()) continue;
+        Collect(child, engine::ui::node_frame(*c, frame), sliders, texts);
+    }
+}
+
+}  // namespace
+
 bool SpawnerLabelLayout::GroupBoxAt(const engine::Entity& canvasObj, const glm::mat4& root, const View& view, Box& out) {
-    if (!canvasObj.get_component<engine::ui::Canvas>()) return false;
+    if (!canvasObj.get_component<engine::ui::Canvas>() || !canvasObj.active_in_hierarchy()) return false;
     const auto& cam = view.projection;
     const float scale = view.scale;
     // The same points the scene's renderer hangs the bars and labels from.
     const auto world = [&](const glm::mat4& canvasMatrix, glm::vec2 local) {
         return glm::vec3(root * canvasMatrix * glm::vec4(local, 0.f, 1.f));
     };
+    std::vector<Found<engine::ui::Slider>> sliders;
+    std::vector<Found<engine::ui::Text>> texts;
+    Collect(canvasObj, engine::ui::node_frame(canvasObj.transform()), sliders, texts);
     bool any = false;
-    for (const engine::ui::Slider* s : canvasObj.get_components_in_children<engine::ui::Slider>()) {
-        const auto* rt = engine::ui::RectTransform::of(s->entity());
-        if (!s->enabled() || !rt) continue;
-        const glm::mat4 m = rt->canvas_matrix();
-        const engine::ui::UiRect lr = rt->local_rect();
+    for (const auto& [s, f] : sliders) {
+        if (!s->enabled() || !engine::ui::RectTransform::of(s->entity())) continue;
         glm::vec2 at;
-        if (!OnScreen(cam, scale, world(m, lr.center()), at)) continue;
-        const glm::vec2 half = engine::ui::RectTransform::canvas_rect(m, lr).size * 0.5f;
+        if (!OnScreen(cam, scale, world(f.matrix, f.rect.center()), at)) continue;
+        const glm::vec2 half = engine::ui::RectTransform::canvas_rect(f.matrix, f.rect).size * 0.5f;
         Grow(out, any, at - half, at + half);
     }
-    for (const engine::ui::Text* t : canvasObj.get_components_in_children<engine::ui::Text>()) {
-        const engine::ui::RectTransform* rt = t->rect_transform();
-        if (!t->enabled() || t->text.empty() || !rt) continue;
+    for (const auto& [t, f] : texts) {
+        if (!t->enabled() || t->text.empty() || !t->rect_transform()) continue;
         using A = engine::ui::TextAnchor;
         const bool left = t->alignment == A::UpperLeft || t->alignment == A::MiddleLeft || t->alignment == A::LowerLeft;
         const bool right = t->alignment == A::UpperRight || t->alignment == A::MiddleRight || t->alignment == A::LowerRight;
-        const engine::ui::UiRect lr = rt->local_rect();
+        const engine::ui::UiRect& lr = f.rect;
         const float x = left ? lr.min.x : right ? lr.max().x : lr.center().x;
         glm::vec2 at;
-        if (!OnScreen(cam, scale, world(rt->canvas_matrix(), {x, lr.center().y}), at)) continue;
+        if (!OnScreen(cam, scale, world(f.matrix, {x, lr.center().y}), at)) continue;
         // The scene's renderer draws every world label in bold, hanging from its point at its
         // own size (never shrunk into its rect): measured the same way, or a side label is let
         // run past the screen's edge by what shrinking would have saved.
