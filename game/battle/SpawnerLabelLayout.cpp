@@ -111,17 +111,12 @@ bool SpawnerLabelLayout::ViewOf(engine::Engine& eng, View& out) {
 bool SpawnerLabelLayout::GroupBox(const engine::Entity& canvasObj, Box& out) {
     View view;
     if (!ViewOf(canvasObj.engine(), view)) return false;
-    return GroupBoxAt(canvasObj, canvasObj.transform().local_to_world(), view, out);
+    Labels labels;
+    if (!Gather(canvasObj, labels)) return false;
+    return GroupBoxAt(canvasObj.transform().local_to_world(), view, labels, out);
 }
 
 namespace {
-
-// A label of a group and where its node stands in the canvas.
-template <class T>
-struct Found {
-    const T* widget;
-    engine::ui::NodeFrame frame;
-};
 
 // The components of type T on an object, as Entity::get_components finds them.
 template <class T, class F>
@@ -131,41 +126,68 @@ void EachOn(const engine::Entity& e, F&& f) {
             if (const T* t = engine::detail::component_cast<T>(c.get())) f(t);
 }
 
-// The sliders and texts of the active part of a canvas tree in the order
-// get_components_in_children lists them, each with its node's frame, carried down the walk.
-void Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, std::vector<Found<engine::ui::Slider>>& sliders,
-             std::vector<Found<engine::ui::Text>>& texts) {
-    EachOn<engine::ui::Slider>(e, [&](const engine::ui::Slider* s) { sliders.push_back({s, frame}); });
-    EachOn<engine::ui::Text>(e, [&](const engine::ui::Text* t) { texts.push_back({t, frame}); });
-    for (const engine::Transform* c : e.transform().children()) {
-        const engine::Entity& child = c->entity();
-        if (child.is_detached() || !child.active_in_hierarchy()) continue;
-        Collect(child, engine::ui::node_frame(*c, frame), sliders, texts);
-    }
+// Changes below a canvas are reported to the top-most canvas above them: only a canvas that is its
+// tree's top hears of all of its own.
+bool IsTop(const engine::Entity& canvasObj) {
+    for (const engine::Transform* t = canvasObj.transform().parent(); t; t = t->parent())
+        if (t->entity().get_component<engine::ui::Canvas>()) return false;
+    return true;
 }
 
 }  // namespace
 
-bool SpawnerLabelLayout::GroupBoxAt(const engine::Entity& canvasObj, const glm::mat4& root, const View& view, Box& out) {
-    if (!canvasObj.get_component<engine::ui::Canvas>() || !canvasObj.active_in_hierarchy()) return false;
+// The sliders and texts of the active part of a canvas tree in the order
+// get_components_in_children lists them, each with its node's frame carried down the walk; a
+// node that is no UI node has its moves unreported to the canvas.
+void SpawnerLabelLayout::Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out, bool& ui) {
+    if (!e.transform().is_ui_node()) ui = false;
+    EachOn<engine::ui::Slider>(e, [&](const engine::ui::Slider* s) { out.sliders.push_back({s, frame}); });
+    EachOn<engine::ui::Text>(e, [&](const engine::ui::Text* t) { out.texts.push_back({t, frame}); });
+    for (const engine::Transform* c : e.transform().children()) {
+        const engine::Entity& child = c->entity();
+        if (child.is_detached() || !child.active_in_hierarchy()) continue;
+        Collect(child, engine::ui::node_frame(*c, frame), out, ui);
+    }
+}
+
+bool SpawnerLabelLayout::Gather(const engine::Entity& canvasObj, Labels& labels) {
+    const auto* canvas = canvasObj.get_component<engine::ui::Canvas>();
+    if (!canvas) return false;
+    const glm::ivec2 screen = canvasObj.engine().screen_size();
+    bool still =
+        labels.kept && labels.canvas == canvas && labels.changes == canvas->change_count() && labels.screen == screen && IsTop(canvasObj);
+    // A component destroyed alone is reported only when it is freed at the frame's end.
+    for (const auto& s : labels.sliders) still = still && !s.slider->is_destroying();
+    for (const auto& t : labels.texts) still = still && !t.text->is_destroying();
+    if (still) return true;
+    labels.canvas = canvas;
+    labels.changes = canvas->change_count();
+    labels.screen = screen;
+    labels.sliders.clear();
+    labels.texts.clear();
+    bool ui = true;
+    // get_components_in_children finds nothing in an inactive tree.
+    if (canvasObj.active_in_hierarchy()) Collect(canvasObj, engine::ui::node_frame(canvasObj.transform()), labels, ui);
+    labels.kept = ui;
+    return true;
+}
+
+bool SpawnerLabelLayout::GroupBoxAt(const glm::mat4& root, const View& view, const Labels& labels, Box& out) {
     const auto& cam = view.projection;
     const float scale = view.scale;
     // The same points the scene's renderer hangs the bars and labels from.
     const auto world = [&](const glm::mat4& canvasMatrix, glm::vec2 local) {
         return glm::vec3(root * canvasMatrix * glm::vec4(local, 0.f, 1.f));
     };
-    std::vector<Found<engine::ui::Slider>> sliders;
-    std::vector<Found<engine::ui::Text>> texts;
-    Collect(canvasObj, engine::ui::node_frame(canvasObj.transform()), sliders, texts);
     bool any = false;
-    for (const auto& [s, f] : sliders) {
+    for (const auto& [s, f] : labels.sliders) {
         if (!s->enabled() || !engine::ui::RectTransform::of(s->entity())) continue;
         glm::vec2 at;
         if (!OnScreen(cam, scale, world(f.matrix, f.rect.center()), at)) continue;
         const glm::vec2 half = engine::ui::RectTransform::canvas_rect(f.matrix, f.rect).size * 0.5f;
         Grow(out, any, at - half, at + half);
     }
-    for (const auto& [t, f] : texts) {
+    for (const auto& [t, f] : labels.texts) {
         if (!t->enabled() || t->text.empty() || !t->rect_transform()) continue;
         using A = engine::ui::TextAnchor;
         const bool left = t->alignment == A::UpperLeft || t->alignment == A::MiddleLeft || t->alignment == A::LowerLeft;
@@ -213,9 +235,10 @@ void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawne
         if (!s || !s->mCanvas || !s->mCanvas->active_in_hierarchy()) continue;
         engine::Entity& c = *s->mCanvas;
         // Measured where the template put it, not where the last frame moved it.
-        const glm::vec3 home = Home(c).home;
+        Placed& placed = Home(c);
+        const glm::vec3 home = placed.home;
         Box b;
-        if (!GroupBoxAt(c, WorldAt(c.transform(), home), view, b)) {
+        if (!Gather(c, placed.labels) || !GroupBoxAt(WorldAt(c.transform(), home), view, placed.labels, b)) {
             c.transform().set_local_position(home);
             continue;
         }

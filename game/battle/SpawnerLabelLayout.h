@@ -8,14 +8,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Entity.h"
+#include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
 #include <vector>
 
 class CharSpawner;
 namespace engine::ui {
+class Canvas;
+class Slider;
+class Text;
 class TextMeasure;
-}
+}  // namespace engine::ui
 
 class SpawnerLabelLayout : public engine::Behaviour {
 public:
@@ -47,11 +51,37 @@ private:
         const engine::ui::TextMeasure* measure = nullptr;
     };
     static bool ViewOf(engine::Engine& eng, View& out);
-    // GroupBox with the canvas's world matrix given: where it would stand at its home.
-    static bool GroupBoxAt(const engine::Entity& canvas, const glm::mat4& root, const View& view, Box& out);
+    // The sliders and texts of a label tree with the frames of their nodes, as one walk down the
+    // tree finds them. Kept from frame to frame while the tree reports no change (the canvas's
+    // change count): the texts' own fields, which may be written without a report, are read anew
+    // each time.
+    struct Labels {
+        struct SliderAt {
+            const engine::ui::Slider* slider;
+            engine::ui::NodeFrame frame;
+        };
+        struct TextAt {
+            const engine::ui::Text* text;
+            engine::ui::NodeFrame frame;
+        };
+        const engine::ui::Canvas* canvas = nullptr;
+        std::uint64_t changes = 0;
+        glm::ivec2 screen{0};
+        bool kept = false;  // found from a tree whose every change is reported
+        std::vector<SliderAt> sliders;
+        std::vector<TextAt> texts;
+    };
+    // Brings `labels` up to date with the canvas tree (false: the object carries no canvas).
+    static bool Gather(const engine::Entity& canvas, Labels& labels);
+    // One node of the walk Gather makes; `ui` drops to false at a node whose moves go unreported.
+    static void Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out, bool& ui);
+    // GroupBox with the canvas's world matrix given (where it would stand at its home) and its
+    // labels gathered.
+    static bool GroupBoxAt(const glm::mat4& root, const View& view, const Labels& labels, Box& out);
     struct Placed {
         engine::Ref<engine::Entity> canvas;
         glm::vec3 home{0.f};  // its local position as the template set it
+        Labels labels;
     };
     void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view);
     Placed& Home(engine::Entity& canvas);
