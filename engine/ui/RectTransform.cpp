@@ -121,8 +121,10 @@ glm::vec2 RectTransform::anchor_reference(const UiRect& pr) const {
 
 glm::vec2 RectTransform::anchored_position() const { return glm::vec2(transform().local_position()) - anchor_reference(); }
 
-void RectTransform::set_anchored_position(glm::vec2 p) {
-    glm::vec2 ref = anchor_reference();
+void RectTransform::set_anchored_position(glm::vec2 p) { set_anchored_position(p, parent_rect()); }
+
+void RectTransform::set_anchored_position(glm::vec2 p, const UiRect& parentRect) {
+    glm::vec2 ref = anchor_reference(parentRect);
     glm::vec3 lp = transform().local_position();
     transform().set_local_position({ref.x + p.x, ref.y + p.y, lp.z});
     mLastRef = ref;
@@ -133,20 +135,24 @@ void RectTransform::set_anchored_position(glm::vec2 p) {
 void RectTransform::set_anchor_min(glm::vec2 a) { set_anchors(a, mAnchorMax); }
 void RectTransform::set_anchor_max(glm::vec2 a) { set_anchors(mAnchorMin, a); }
 
+// The parent's rect is the same before and after a node's own anchors or pivot change: found once
+// for both ends (a spawn bar's fill is re-anchored every frame, and each look-up climbs the tree).
 void RectTransform::set_anchors(glm::vec2 min, glm::vec2 max) {
-    glm::vec2 keep = anchored_position();
+    const UiRect pr = parent_rect();
+    glm::vec2 keep = glm::vec2(transform().local_position()) - anchor_reference(pr);
     const bool same = Transform::same_bits(min, mAnchorMin) && Transform::same_bits(max, mAnchorMax);
     mAnchorMin = min;
     mAnchorMax = max;
-    set_anchored_position(keep);
+    set_anchored_position(keep, pr);
     if (!same) changed();
 }
 
 void RectTransform::set_pivot(glm::vec2 p) {
-    glm::vec2 keep = anchored_position();
+    const UiRect pr = parent_rect();
+    glm::vec2 keep = glm::vec2(transform().local_position()) - anchor_reference(pr);
     const bool same = Transform::same_bits(p, mPivot);
     mPivot = p;
-    set_anchored_position(keep);
+    set_anchored_position(keep, pr);
     if (!same) changed();
 }
 

@@ -101,6 +101,8 @@ private:
     void keep_anchored_position(const UiRect& parentRect);
     glm::vec2 anchor_reference() const;
     glm::vec2 anchor_reference(const UiRect& parentRect) const;
+    // set_anchored_position with the parent's rect already at hand.
+    void set_anchored_position(glm::vec2 p, const UiRect& parentRect);
 
     glm::vec2 mAnchorMin{0.5f};
     glm::vec2 mAnchorMax{0.5f};
