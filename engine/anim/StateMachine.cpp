@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine::anim {
@@ -68,17 +70,17 @@ int StateMachine::param_index(std::string_view name, ParamType type) const {
 }
 
 void StateMachine::set_trigger(std::string_view name) {
-    if (const int i = param_index(name, ParamType::Trigger); i >= 0) mValues[static_cast<std::size_t>(i)].b = true;
+    if (const int i = param_index(name, ParamType::Trigger); i >= 0) store_bool(static_cast<std::size_t>(i), true);
 }
 void StateMachine::reset_trigger(std::string_view name) {
-    if (const int i = param_index(name, ParamType::Trigger); i >= 0) mValues[static_cast<std::size_t>(i)].b = false;
+    if (const int i = param_index(name, ParamType::Trigger); i >= 0) store_bool(static_cast<std::size_t>(i), false);
 }
 bool StateMachine::get_trigger(std::string_view name) const {
     const int i = param_index(name, ParamType::Trigger);
     return i >= 0 && mValues[static_cast<std::size_t>(i)].b;
 }
 void StateMachine::set_bool(std::string_view name, bool value) {
-    if (const int i = param_index(name, ParamType::Bool); i >= 0) mValues[static_cast<std::size_t>(i)].b = value;
+    if (const int i = param_index(name, ParamType::Bool); i >= 0) store_bool(static_cast<std::size_t>(i), value);
 }
 bool StateMachine::get_bool(std::string_view name) const {
     const int i = param_index(name, ParamType::Bool);
@@ -92,14 +94,14 @@ void StateMachine::set_float(std::string_view name, float value) {
         log::warn("animator ", mController->file, ": ignored non-finite value for float \"", name, "\"");
         return;
     }
-    mValues[static_cast<std::size_t>(i)].f = value;
+    store_float(static_cast<std::size_t>(i), value);
 }
 float StateMachine::get_float(std::string_view name) const {
     const int i = param_index(name, ParamType::Float);
     return i >= 0 ? mValues[static_cast<std::size_t>(i)].f : 0.f;
 }
 void StateMachine::set_integer(std::string_view name, int value) {
-    if (const int i = param_index(name, ParamType::Int); i >= 0) mValues[static_cast<std::size_t>(i)].i = value;
+    if (const int i = param_index(name, ParamType::Int); i >= 0) store_int(static_cast<std::size_t>(i), value);
 }
 int StateMachine::get_integer(std::string_view name) const {
     const int i = param_index(name, ParamType::Int);
@@ -142,7 +144,48 @@ bool StateMachine::conditions_hold(const Transition& t) const {
     return true;
 }
 
+void StateMachine::store_bool(std::size_t i, bool v) {
+    if (mValues[i].b == v) return;
+    mValues[i].b = v;
+    ++mValuesVersion;
+}
+
+void StateMachine::store_float(std::size_t i, float v) {
+    if (std::bit_cast<std::uint32_t>(mValues[i].f) == std::bit_cast<std::uint32_t>(v)) return;
+    mValues[i].f = v;
+    ++mValuesVersion;
+}
+
+void StateMachine::store_int(std::size_t i, int v) {
+    if (mValues[i].i == v) return;
+    mValues[i].i = v;
+    ++mValuesVersion;
+}
+
+const StateMachine::DueMemo& StateMachine::due_memo() const {
+    if (mDue.state == mState && mDue.version == mValuesVersion) return mDue;
+    mDue = DueMemo{mState, mValuesVersion, false, std::numeric_limits<double>::infinity()};
+    const auto note = [&](int index) {
+        const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
+        if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return;
+        if (!conditions_hold(t)) return;
+        if (!t.exit_time)
+            mDue.instant = true;
+        else
+            mDue.min_exit = std::min(mDue.min_exit, static_cast<double>(*t.exit_time));
+    };
+    for (int i : mController->any_state_transitions) note(i);
+    for (int i : current_state().transitions) note(i);
+    return mDue;
+}
+
+bool StateMachine::quiet() const {
+    const DueMemo& m = due_memo();
+    return !m.instant && mTime + kEps < m.min_exit;
+}
+
 int StateMachine::due_transition() const {
+    if (quiet()) return -1;
     const auto due = [&](int index) {
         const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
         if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return false;
@@ -161,7 +204,7 @@ void StateMachine::take(int targetState, double startTime, const Transition* via
     if (via)
         for (const Condition& c : via->conditions)
             if (mController->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Trigger)
-                mValues[static_cast<std::size_t>(c.param)].b = false;
+                store_bool(static_cast<std::size_t>(c.param), false);
 
     // Copies: a hook may add or remove hooks while we walk the list.
     const auto exitHooks = mHooks[static_cast<std::size_t>(mState)];
@@ -299,7 +342,10 @@ void StateMachine::update(float dt) {
         double next = std::numeric_limits<double>::infinity();
         const StateDef& s = current_state();
         if (mNextEvent < s.events.size()) next = static_cast<double>(mEventLoop) + static_cast<double>(s.events[mNextEvent].time);
-        if (taken < kMaxTransitionsPerUpdate) {
+        if (taken < kMaxTransitionsPerUpdate && quiet()) {
+            // Every exit time with its conditions met lies ahead; the earliest is kept.
+            next = std::min(next, due_memo().min_exit);
+        } else if (taken < kMaxTransitionsPerUpdate) {
             const auto consider = [&](int index) {
                 const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
                 if (!t.exit_time || static_cast<double>(*t.exit_time) <= mTime + kEps) return;

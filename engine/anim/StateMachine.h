@@ -30,6 +30,7 @@
 //   between states stops there for the frame instead of hanging the game.
 #include "engine/anim/Controller.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,6 +141,22 @@ private:
     bool conditions_hold(const Transition& t) const;
     // Index of the first instant (or already-due exit-time) transition to take now, or -1.
     int due_transition() const;
+    // Parameter writes: a value written again as it was is no change (the version stays).
+    void store_bool(std::size_t i, bool v);
+    void store_float(std::size_t i, float v);
+    void store_int(std::size_t i, int v);
+    // What the transitions of a state allow while the parameters stay as they are. Most animators
+    // sit in one state for many frames with nothing set: their transitions were checked in full
+    // twice a frame (is one due, when is the next exit time) with the same answer every time.
+    struct DueMemo {
+        int state = -1;  // -1: nothing kept
+        std::uint64_t version = 0;
+        bool instant = false;   // a transition without exit time has its conditions met
+        double min_exit = 0.0;  // earliest exit time among those with their conditions met
+    };
+    const DueMemo& due_memo() const;
+    // No transition is due at the current time, known from the memo without checking them.
+    bool quiet() const;
     void take(int targetState, double startTime, const Transition* via);
     void run_enter_hooks();
     void fire_events_until(double time);
@@ -147,6 +164,8 @@ private:
 
     std::shared_ptr<const Controller> mController;
     std::vector<Value> mValues;
+    std::uint64_t mValuesVersion = 0;  // grows with every change of a value
+    mutable DueMemo mDue;
     std::vector<std::vector<std::shared_ptr<StateHook>>> mHooks;  // per state
     EventHandler mOnEvent;
     StateMachineOwner* mOwner = nullptr;
