@@ -137,38 +137,74 @@ bool IsTop(const engine::Entity& canvasObj) {
 }  // namespace
 
 // The sliders and texts of the active part of a canvas tree in the order
-// get_components_in_children lists them, each with its node's frame carried down the walk; a
-// node that is no UI node has its moves unreported to the canvas.
-void SpawnerLabelLayout::Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out, bool& ui) {
-    if (!e.transform().is_ui_node()) ui = false;
-    EachOn<engine::ui::Slider>(e, [&](const engine::ui::Slider* s) { out.sliders.push_back({s, frame}); });
-    EachOn<engine::ui::Text>(e, [&](const engine::ui::Text* t) { out.texts.push_back({t, frame}); });
-    for (const engine::Transform* c : e.transform().children()) {
+// get_components_in_children lists them, each with its node's frame carried down the walk.
+bool SpawnerLabelLayout::Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out) {
+    const std::size_t self = out.nodes.size();
+    out.nodes.push_back({&e.transform(), {}, {}, e.ui_changes(), e.component_version(), false});
+    bool carries = false;
+    EachOn<engine::ui::Slider>(e, [&](const engine::ui::Slider* s) {
+        out.sliders.push_back({s, frame});
+        carries = true;
+    });
+    EachOn<engine::ui::Text>(e, [&](const engine::ui::Text* t) {
+        out.texts.push_back({t, frame});
+        carries = true;
+    });
+    for (engine::Transform* c : e.transform().children()) {
         const engine::Entity& child = c->entity();
-        if (child.is_detached() || !child.active_in_hierarchy()) continue;
-        Collect(child, engine::ui::node_frame(*c, frame), out, ui);
+        const bool skip = child.is_detached() || !child.active_in_hierarchy();
+        out.nodes[self].children.push_back(c);
+        out.nodes[self].skipped.push_back(skip);
+        if (!skip && Collect(child, engine::ui::node_frame(*c, frame), out)) carries = true;
     }
+    out.nodes[self].carries = carries;
+    return carries;
+}
+
+bool SpawnerLabelLayout::SameShape(const engine::Transform& t, const Labels& labels, std::size_t& at) {
+    if (at >= labels.nodes.size()) return false;
+    const Labels::NodeAt& n = labels.nodes[at++];
+    const engine::Entity& e = t.entity();
+    // A node above a label: any reported change may move or resize it, or add or drop a label.
+    // Any other node only matters through what it holds and which of its children are walked.
+    if (n.node != &t || e.component_version() != n.componentVersion || (n.carries && e.ui_changes() != n.uiChanges)) return false;
+    if (t.children() != n.children) return false;
+    for (std::size_t i = 0; i < n.children.size(); ++i) {
+        const engine::Entity& child = n.children[i]->entity();
+        const bool skip = child.is_detached() || !child.active_in_hierarchy();
+        if (skip != n.skipped[i]) return false;
+        if (!skip && !SameShape(*n.children[i], labels, at)) return false;
+    }
+    return true;
 }
 
 bool SpawnerLabelLayout::Gather(const engine::Entity& canvasObj, Labels& labels) {
     const auto* canvas = canvasObj.get_component<engine::ui::Canvas>();
     if (!canvas) return false;
     const glm::ivec2 screen = canvasObj.engine().screen_size();
-    bool still =
-        labels.kept && labels.canvas == canvas && labels.changes == canvas->change_count() && labels.screen == screen && IsTop(canvasObj);
+    bool still = labels.kept && labels.canvas == canvas && labels.screen == screen && IsTop(canvasObj) && canvasObj.active_in_hierarchy();
+    if (still && labels.changes != canvas->change_count()) {
+        // The walk checks the tree from its top down, so no node it reads has been freed.
+        std::size_t at = 0;
+        still = SameShape(canvasObj.transform(), labels, at) && at == labels.nodes.size();
+    }
     // A component destroyed alone is reported only when it is freed at the frame's end.
     for (const auto& s : labels.sliders) still = still && !s.slider->is_destroying();
     for (const auto& t : labels.texts) still = still && !t.text->is_destroying();
+    labels.changes = canvas->change_count();
     if (still) return true;
     labels.canvas = canvas;
-    labels.changes = canvas->change_count();
     labels.screen = screen;
     labels.sliders.clear();
     labels.texts.clear();
-    bool ui = true;
+    labels.nodes.clear();
+    labels.kept = false;
     // get_components_in_children finds nothing in an inactive tree.
-    if (canvasObj.active_in_hierarchy()) Collect(canvasObj, engine::ui::node_frame(canvasObj.transform()), labels, ui);
-    labels.kept = ui;
+    if (!canvasObj.active_in_hierarchy()) return true;
+    Collect(canvasObj, engine::ui::node_frame(canvasObj.transform()), labels);
+    // Moves of a node that is no UI node go unreported: such a node above a label keeps nothing.
+    labels.kept =
+        std::all_of(labels.nodes.begin(), labels.nodes.end(), [](const Labels::NodeAt& n) { return !n.carries || n.node->is_ui_node(); });
     return true;
 }
 
@@ -210,8 +246,12 @@ bool SpawnerLabelLayout::GroupBoxAt(const glm::mat4& root, const View& view, con
 SpawnerLabelLayout::Placed& SpawnerLabelLayout::Home(engine::Entity& canvas) {
     for (Placed& p : mPlaced)
         if (p.canvas.get() == &canvas) return p;
-    mPlaced.push_back({engine::Ref<engine::Entity>(&canvas), canvas.transform().local_position()});
+    mPlaced.push_back({engine::Ref<engine::Entity>(&canvas), canvas.transform().local_position(), Labels{}});
     return mPlaced.back();
+}
+
+void SpawnerLabelLayout::on_disable() {
+    for (Placed& p : mPlaced) p.labels = Labels{};
 }
 
 void SpawnerLabelLayout::late_tick() {

@@ -40,6 +40,8 @@ public:
 
 protected:
     void late_tick() override;
+    // What was kept of the label trees is let go: while off, the layout sees nothing of them.
+    void on_disable() override;
 
 private:
     // What every group of a frame is measured with: the main camera's projection, the canvas scale
@@ -53,8 +55,9 @@ private:
     static bool ViewOf(engine::Engine& eng, View& out);
     // The sliders and texts of a label tree with the frames of their nodes, as one walk down the
     // tree finds them. Kept from frame to frame while the tree reports no change (the canvas's
-    // change count): the texts' own fields, which may be written without a report, are read anew
-    // each time.
+    // change count) or, when it does, while the nodes the labels hang from report none and the
+    // rest of the tree keeps its shape (a spawn bar's fill moves every frame, which bears on no
+    // label). The texts' own fields, which may be written without a report, are read anew.
     struct Labels {
         struct SliderAt {
             const engine::ui::Slider* slider;
@@ -64,17 +67,29 @@ private:
             const engine::ui::Text* text;
             engine::ui::NodeFrame frame;
         };
+        // A node the walk went into, in walk order.
+        struct NodeAt {
+            const engine::Transform* node;
+            std::vector<engine::Transform*> children;
+            std::vector<bool> skipped;  // per child: inactive or going, not walked into
+            std::uint32_t uiChanges;
+            std::uint32_t componentVersion;
+            bool carries = false;  // it or a node below it carries a label: its frame is used
+        };
         const engine::ui::Canvas* canvas = nullptr;
         std::uint64_t changes = 0;
         glm::ivec2 screen{0};
-        bool kept = false;  // found from a tree whose every change is reported
+        bool kept = false;  // found from a tree whose every change that matters is reported
         std::vector<SliderAt> sliders;
         std::vector<TextAt> texts;
+        std::vector<NodeAt> nodes;
     };
     // Brings `labels` up to date with the canvas tree (false: the object carries no canvas).
     static bool Gather(const engine::Entity& canvas, Labels& labels);
-    // One node of the walk Gather makes; `ui` drops to false at a node whose moves go unreported.
-    static void Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out, bool& ui);
+    // One node of the walk Gather makes: true when it or a node below it carries a label.
+    static bool Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out);
+    // The nodes of `labels` still stand as they were walked (from node `at` on, advanced).
+    static bool SameShape(const engine::Transform& t, const Labels& labels, std::size_t& at);
     // GroupBox with the canvas's world matrix given (where it would stand at its home) and its
     // labels gathered.
     static bool GroupBoxAt(const glm::mat4& root, const View& view, const Labels& labels, Box& out);
