@@ -49,21 +49,20 @@ bool OnScreen(const engine::Camera::Projection& cam, float scale, glm::vec3 worl
 
 // The object's world matrix, were its local position `at`: the product Transform::local_to_world
 // forms, so that a group is measured at its home without moving it there and back every frame (each
-// move would drop every kept world matrix of the scene and lay the label's tree out again).
-glm::mat4 WorldAt(const engine::Transform& t, glm::vec3 at) {
+// move would drop every kept world matrix of the scene and lay the label's tree out again). `parent`
+// is the parent's world matrix (null: no parent), found once for the three uses below.
+glm::mat4 WorldAt(const engine::Transform& t, const glm::mat4* parent, glm::vec3 at) {
     const glm::mat4 m =
         glm::translate(glm::mat4(1.f), at) * glm::mat4_cast(t.local_rotation()) * glm::scale(glm::mat4(1.f), t.local_scale());
-    return t.parent() ? t.parent()->local_to_world() * m : m;
+    return parent ? *parent * m : m;
 }
 
 // Transform::position() with the local position `at`.
-glm::vec3 PositionAt(const engine::Transform& t, glm::vec3 at) {
-    return t.parent() ? glm::vec3(t.parent()->local_to_world() * glm::vec4(at, 1.f)) : at;
-}
+glm::vec3 PositionAt(const glm::mat4* parent, glm::vec3 at) { return parent ? glm::vec3(*parent * glm::vec4(at, 1.f)) : at; }
 
 // The local position Transform::set_position(world) would store.
-glm::vec3 LocalFor(const engine::Transform& t, glm::vec3 world) {
-    return t.parent() ? glm::vec3(t.parent()->world_to_local() * glm::vec4(world, 1.f)) : world;
+glm::vec3 LocalFor(const glm::mat4* parent, glm::vec3 world) {
+    return parent ? glm::vec3(glm::inverse(*parent) * glm::vec4(world, 1.f)) : world;
 }
 
 }  // namespace
@@ -265,41 +264,38 @@ void SpawnerLabelLayout::late_tick() {
 }
 
 void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view) {
-    struct Group {
-        engine::Entity* canvas;
-        glm::vec3 home;
-    };
-    std::vector<Group> groups;
-    std::vector<Box> boxes;
+    mGroups.clear();
+    mBoxes.clear();
     for (const auto& s : spawners) {
         if (!s || !s->mCanvas || !s->mCanvas->active_in_hierarchy()) continue;
         engine::Entity& c = *s->mCanvas;
         // Measured where the template put it, not where the last frame moved it.
         Placed& placed = Home(c);
         const glm::vec3 home = placed.home;
+        const engine::Transform* parent = c.transform().parent();
+        Group g{&c, home, parent ? parent->local_to_world() : glm::mat4(1.f), parent != nullptr};
         Box b;
-        if (!Gather(c, placed.labels) || !GroupBoxAt(WorldAt(c.transform(), home), view, placed.labels, b)) {
+        if (!Gather(c, placed.labels) || !GroupBoxAt(WorldAt(c.transform(), g.parentWorldOrNull(), home), view, placed.labels, b)) {
             c.transform().set_local_position(home);
             continue;
         }
-        groups.push_back({&c, home});
-        boxes.push_back(b);
+        mGroups.push_back(g);
+        mBoxes.push_back(b);
     }
-    const std::vector<glm::vec2> offsets = Arrange(boxes, engine::ui::Canvas::kReferenceWidth);
+    const std::vector<glm::vec2> offsets = Arrange(mBoxes, engine::ui::Canvas::kReferenceWidth);
     const auto& cam = view.projection;
     const float scale = view.scale;
     const glm::vec3 right = view.camera->transform().right();
     const glm::vec3 up{0.f, 1.f, 0.f};
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        engine::Transform& t = groups[i].canvas->transform();
-        const glm::vec3 home = groups[i].home;
+    for (std::size_t i = 0; i < mGroups.size(); ++i) {
+        const Group& g = mGroups[i];
         // Each group is written once, with where it ends: a group that stays where it stood is no
         // move at all.
-        glm::vec3 local = home;
+        glm::vec3 local = g.home;
         const glm::vec2 off = offsets[i];
         if (off != glm::vec2(0.f)) {
             // The screen offset in the world: a step across the view and a step up, as they show here.
-            const glm::vec3 at = PositionAt(t, home);
+            const glm::vec3 at = PositionAt(g.parentWorldOrNull(), g.home);
             glm::vec2 p0, pr, pu;
             if (OnScreen(cam, scale, at, p0) && OnScreen(cam, scale, at + right, pr) && OnScreen(cam, scale, at + up, pu)) {
                 const glm::vec2 r = pr - p0, u = pu - p0;
@@ -307,10 +303,10 @@ void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawne
                 if (std::abs(det) >= 1e-6f) {
                     const float a = (off.x * u.y - u.x * off.y) / det;
                     const float b = (r.x * off.y - off.x * r.y) / det;
-                    local = LocalFor(t, at + a * right + b * up);
+                    local = LocalFor(g.parentWorldOrNull(), at + a * right + b * up);
                 }
             }
         }
-        t.set_local_position(local);
+        g.canvas->transform().set_local_position(local);
     }
 }

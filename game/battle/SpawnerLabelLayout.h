@@ -102,4 +102,14 @@ private:
     Placed& Home(engine::Entity& canvas);
 
     std::vector<Placed> mPlaced;
+    // One side's groups of a frame (kept to save their allocation every frame).
+    struct Group {
+        engine::Entity* canvas;
+        glm::vec3 home;
+        glm::mat4 parentWorld;  // the world matrix of the canvas's parent, the same all through Lay
+        bool hasParent;
+        const glm::mat4* parentWorldOrNull() const { return hasParent ? &parentWorld : nullptr; }
+    };
+    std::vector<Group> mGroups;
+    std::vector<Box> mBoxes;
 };
