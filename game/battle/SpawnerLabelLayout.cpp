@@ -14,6 +14,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -68,12 +69,24 @@ glm::vec3 LocalFor(const glm::mat4* parent, glm::vec3 world) {
 }  // namespace
 
 std::vector<glm::vec2> SpawnerLabelLayout::Arrange(const std::vector<Box>& boxes, float screenWidth) {
-    std::vector<std::size_t> order(boxes.size());
+    ArrangeLists lists;
+    std::vector<glm::vec2> out;
+    Arrange(boxes, screenWidth, lists, out);
+    return out;
+}
+
+void SpawnerLabelLayout::Arrange(const std::vector<Box>& boxes, float screenWidth, ArrangeLists& lists, std::vector<glm::vec2>& out) {
+    // Left to right by centre, groups with the same centre in their given order: an insertion
+    // sort, stable and without the buffer a library sort takes, for the few groups of a side.
+    const auto centre = [&](std::size_t i) { return boxes[i].min.x + boxes[i].max.x; };
+    std::vector<std::size_t>& order = lists.order;
+    order.resize(boxes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return boxes[a].min.x + boxes[a].max.x < boxes[b].min.x + boxes[b].max.x; });
-    std::vector<glm::vec2> out(boxes.size(), glm::vec2(0.f));
-    std::vector<Box> placed;
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && centre(order[j]) < centre(order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    out.assign(boxes.size(), glm::vec2(0.f));
+    std::vector<Box>& placed = lists.placed;
+    placed.clear();
     for (std::size_t i : order) {
         const Box& b = boxes[i];
         glm::vec2 off{0.f};
@@ -95,7 +108,6 @@ std::vector<glm::vec2> SpawnerLabelLayout::Arrange(const std::vector<Box>& boxes
         placed.push_back(Moved(b, off));
         out[i] = off;
     }
-    return out;
 }
 
 bool SpawnerLabelLayout::ViewOf(engine::Engine& eng, View& out) {
@@ -282,7 +294,8 @@ void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawne
         mGroups.push_back(g);
         mBoxes.push_back(b);
     }
-    const std::vector<glm::vec2> offsets = Arrange(mBoxes, engine::ui::Canvas::kReferenceWidth);
+    Arrange(mBoxes, engine::ui::Canvas::kReferenceWidth, mArrangeLists, mOffsets);
+    const std::vector<glm::vec2>& offsets = mOffsets;
     const auto& cam = view.projection;
     const float scale = view.scale;
     const glm::vec3 right = view.camera->transform().right();

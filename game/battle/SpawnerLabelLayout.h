@@ -34,6 +34,12 @@ public:
     // EDGE_MARGIN] across, then, taken from left to right, lifted above every group placed before
     // it that it would touch.
     static std::vector<glm::vec2> Arrange(const std::vector<Box>& boxes, float screenWidth);
+    // The same into `out`, with working lists kept by the caller from frame to frame.
+    struct ArrangeLists {
+        std::vector<std::size_t> order;
+        std::vector<Box> placed;
+    };
+    static void Arrange(const std::vector<Box>& boxes, float screenWidth, ArrangeLists& lists, std::vector<glm::vec2>& out);
 
     // The label group of a spawner as it is drawn now (empty when nothing of it shows).
     static bool GroupBox(const engine::Entity& canvas, Box& out);
@@ -112,4 +118,6 @@ private:
     };
     std::vector<Group> mGroups;
     std::vector<Box> mBoxes;
+    ArrangeLists mArrangeLists;
+    std::vector<glm::vec2> mOffsets;
 };
