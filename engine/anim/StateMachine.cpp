@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine::anim {
@@ -68,17 +70,17 @@ int StateMachine::param_index(std::string_view name, ParamType type) const {
 }
 
 void StateMachine::set_trigger(std::string_view name) {
-    if (const int i = param_index(name, ParamType::Trigger); i >= 0) write([&](Value& v) { v.b = true; }, i);
+    if (const int i = param_index(name, ParamType::Trigger); i >= 0) store_bool(static_cast<std::size_t>(i), true);
 }
 void StateMachine::reset_trigger(std::string_view name) {
-    if (const int i = param_index(name, ParamType::Trigger); i >= 0) write([&](Value& v) { v.b = false; }, i);
+    if (const int i = param_index(name, ParamType::Trigger); i >= 0) store_bool(static_cast<std::size_t>(i), false);
 }
 bool StateMachine::get_trigger(std::string_view name) const {
     const int i = param_index(name, ParamType::Trigger);
     return i >= 0 && mValues[static_cast<std::size_t>(i)].b;
 }
 void StateMachine::set_bool(std::string_view name, bool value) {
-    if (const int i = param_index(name, ParamType::Bool); i >= 0) write([&](Value& v) { v.b = value; }, i);
+    if (const int i = param_index(name, ParamType::Bool); i >= 0) store_bool(static_cast<std::size_t>(i), value);
 }
 bool StateMachine::get_bool(std::string_view name) const {
     const int i = param_index(name, ParamType::Bool);
@@ -92,14 +94,14 @@ void StateMachine::set_float(std::string_view name, float value) {
         log::warn("animator ", mController->file, ": ignored non-finite value for float \"", name, "\"");
         return;
     }
-    write([&](Value& v) { v.f = value; }, i);
+    store_float(static_cast<std::size_t>(i), value);
 }
 float StateMachine::get_float(std::string_view name) const {
     const int i = param_index(name, ParamType::Float);
     return i >= 0 ? mValues[static_cast<std::size_t>(i)].f : 0.f;
 }
 void StateMachine::set_integer(std::string_view name, int value) {
-    if (const int i = param_index(name, ParamType::Int); i >= 0) write([&](Value& v) { v.i = value; }, i);
+    if (const int i = param_index(name, ParamType::Int); i >= 0) store_int(static_cast<std::size_t>(i), value);
 }
 int StateMachine::get_integer(std::string_view name) const {
     const int i = param_index(name, ParamType::Int);
@@ -118,18 +120,16 @@ float StateMachine::current_speed() const {
 
 bool StateMachine::condition_holds(const Condition& c) const {
     const Value& v = mValues[static_cast<std::size_t>(c.param)];
-    // The parameter's type only for the comparisons that need it: a troop's machine asks a dozen
-    // trigger conditions a frame, and the parameter table is a cache line apart from its values.
-    const auto isFloat = [&] { return mController->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Float; };
+    const ParamType type = mController->parameters[static_cast<std::size_t>(c.param)].type;
     switch (c.mode) {
         case ConditionMode::If:
             return v.b;
         case ConditionMode::IfNot:
             return !v.b;
         case ConditionMode::Greater:
-            return isFloat() ? v.f > c.threshold : v.i > c.int_threshold;
+            return type == ParamType::Float ? v.f > c.threshold : v.i > c.int_threshold;
         case ConditionMode::Less:
-            return isFloat() ? v.f < c.threshold : v.i < c.int_threshold;
+            return type == ParamType::Float ? v.f < c.threshold : v.i < c.int_threshold;
         case ConditionMode::Equals:
             return v.i == c.int_threshold;
         case ConditionMode::NotEquals:
@@ -144,15 +144,50 @@ bool StateMachine::conditions_hold(const Transition& t) const {
     return true;
 }
 
+void StateMachine::store_bool(std::size_t i, bool v) {
+    if (mValues[i].b == v) return;
+    mValues[i].b = v;
+    ++mValuesVersion;
+}
+
+void StateMachine::store_float(std::size_t i, float v) {
+    if (std::bit_cast<std::uint32_t>(mValues[i].f) == std::bit_cast<std::uint32_t>(v)) return;
+    mValues[i].f = v;
+    ++mValuesVersion;
+}
+
+void StateMachine::store_int(std::size_t i, int v) {
+    if (mValues[i].i == v) return;
+    mValues[i].i = v;
+    ++mValuesVersion;
+}
+
+const StateMachine::DueMemo& StateMachine::due_memo() const {
+    if (mDue.state == mState && mDue.version == mValuesVersion) return mDue;
+    mDue = DueMemo{mState, mValuesVersion, false, std::numeric_limits<double>::infinity()};
+    const auto note = [&](int index) {
+        const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
+        if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return;
+        if (!conditions_hold(t)) return;
+        if (!t.exit_time)
+            mDue.instant = true;
+        else
+            mDue.min_exit = std::min(mDue.min_exit, static_cast<double>(*t.exit_time));
+    };
+    for (int i : mController->any_state_transitions) note(i);
+    for (int i : current_state().transitions) note(i);
+    return mDue;
+}
+
+bool StateMachine::quiet() const {
+    const DueMemo& m = due_memo();
+    return !m.instant && mTime + kEps < m.min_exit;
+}
+
 int StateMachine::due_transition() const {
-    // Nothing can have become due in a state without exit times while no parameter changed since
-    // it last answered "none": the second look of every frame's update, and the frames a troop
-    // just walks or stands, cost a comparison.
     if (quiet()) return -1;
-    bool timed = false;
     const auto due = [&](int index) {
         const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
-        timed = timed || t.exit_time.has_value();
         if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return false;
         if (t.exit_time && mTime + kEps < *t.exit_time) return false;
         return conditions_hold(t);
@@ -161,10 +196,6 @@ int StateMachine::due_transition() const {
         if (due(i)) return i;
     for (int i : current_state().transitions)
         if (due(i)) return i;
-    if (!timed) {
-        mQuietState = mState;
-        mQuietAt = mValueChanges;
-    }
     return -1;
 }
 
@@ -173,7 +204,7 @@ void StateMachine::take(int targetState, double startTime, const Transition* via
     if (via)
         for (const Condition& c : via->conditions)
             if (mController->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Trigger)
-                write([](Value& v) { v.b = false; }, c.param);
+                store_bool(static_cast<std::size_t>(c.param), false);
 
     // Copies: a hook may add or remove hooks while we walk the list.
     const auto exitHooks = mHooks[static_cast<std::size_t>(mState)];
@@ -311,8 +342,10 @@ void StateMachine::update(float dt) {
         double next = std::numeric_limits<double>::infinity();
         const StateDef& s = current_state();
         if (mNextEvent < s.events.size()) next = static_cast<double>(mEventLoop) + static_cast<double>(s.events[mNextEvent].time);
-        // A quiet state has no exit times to play on to.
-        if (taken < kMaxTransitionsPerUpdate && !quiet()) {
+        if (taken < kMaxTransitionsPerUpdate && quiet()) {
+            // Every exit time with its conditions met lies ahead; the earliest is kept.
+            next = std::min(next, due_memo().min_exit);
+        } else if (taken < kMaxTransitionsPerUpdate) {
             const auto consider = [&](int index) {
                 const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
                 if (!t.exit_time || static_cast<double>(*t.exit_time) <= mTime + kEps) return;

@@ -137,19 +137,26 @@ private:
     };
 
     int param_index(std::string_view name, ParamType type) const;
-    // Every write of a parameter goes through here, so the quiet answer below knows it is stale.
-    template <class F>
-    void write(F&& f, int index) {
-        f(mValues[static_cast<std::size_t>(index)]);
-        ++mValueChanges;
-    }
-    // The current state has no exit-time transition and none of its transitions was due when the
-    // parameters last stood as they do now.
-    bool quiet() const { return mQuietState == mState && mQuietAt == mValueChanges; }
     bool condition_holds(const Condition& c) const;
     bool conditions_hold(const Transition& t) const;
     // Index of the first instant (or already-due exit-time) transition to take now, or -1.
     int due_transition() const;
+    // Parameter writes: a value written again as it was is no change (the version stays).
+    void store_bool(std::size_t i, bool v);
+    void store_float(std::size_t i, float v);
+    void store_int(std::size_t i, int v);
+    // What the transitions of a state allow while the parameters stay as they are. Most animators
+    // sit in one state for many frames with nothing set: their transitions were checked in full
+    // twice a frame (is one due, when is the next exit time) with the same answer every time.
+    struct DueMemo {
+        int state = -1;  // -1: nothing kept
+        std::uint64_t version = 0;
+        bool instant = false;   // a transition without exit time has its conditions met
+        double min_exit = 0.0;  // earliest exit time among those with their conditions met
+    };
+    const DueMemo& due_memo() const;
+    // No transition is due at the current time, known from the memo without checking them.
+    bool quiet() const;
     void take(int targetState, double startTime, const Transition* via);
     void run_enter_hooks();
     void fire_events_until(double time);
@@ -157,15 +164,14 @@ private:
 
     std::shared_ptr<const Controller> mController;
     std::vector<Value> mValues;
+    std::uint64_t mValuesVersion = 0;  // grows with every change of a value
+    mutable DueMemo mDue;
     std::vector<std::vector<std::shared_ptr<StateHook>>> mHooks;  // per state
     EventHandler mOnEvent;
     StateMachineOwner* mOwner = nullptr;
 
     int mState = 0;
     double mTime = 0.0;
-    std::uint64_t mValueChanges = 1;
-    mutable int mQuietState = -1;
-    mutable std::uint64_t mQuietAt = 0;
     bool mEntered = false;  // the default state's enter hooks have run
     bool mInUpdate = false;
     int mPlayRequest = -1;  // play() from a callback

@@ -38,16 +38,19 @@ glm::mat4 Camera::projection_matrix(float a) const {
     return glm::perspectiveLH_NO(glm::radians(field_of_view), a, near_clip, far_clip);
 }
 
-glm::vec3 Camera::world_to_screen(const glm::vec3& world) const {
-    glm::ivec2 s = engine().screen_size();
-    glm::vec4 view = view_matrix() * glm::vec4(world, 1.f);
-    glm::vec4 clip = projection_matrix(aspect()) * view;
+Camera::Projection Camera::projection() const { return {view_matrix(), projection_matrix(aspect()), engine().screen_size()}; }
+
+glm::vec3 Camera::Projection::world_to_screen(const glm::vec3& world) const {
+    const glm::vec4 v = view * glm::vec4(world, 1.f);
+    const glm::vec4 clip = projection * v;
     float w = std::abs(clip.w) < 1e-8f ? 1e-8f : clip.w;
     glm::vec3 ndc = glm::vec3(clip) / w;
-    float x = (ndc.x * 0.5f + 0.5f) * static_cast<float>(s.x);
-    float y = (1.f - (ndc.y * 0.5f + 0.5f)) * static_cast<float>(s.y);
-    return {x, y, view.z};
+    float x = (ndc.x * 0.5f + 0.5f) * static_cast<float>(screen.x);
+    float y = (1.f - (ndc.y * 0.5f + 0.5f)) * static_cast<float>(screen.y);
+    return {x, y, v.z};
 }
+
+glm::vec3 Camera::world_to_screen(const glm::vec3& world) const { return projection().world_to_screen(world); }
 
 Ray Camera::screen_point_to_ray(const glm::vec2& screen) const {
     glm::ivec2 s = engine().screen_size();

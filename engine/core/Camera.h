@@ -44,6 +44,16 @@ public:
     // Screen pixels (origin top-left) and the point's depth in front of the camera (negative when
     // behind it).
     glm::vec3 world_to_screen(const glm::vec3& world) const;
+    // The view, projection and screen size of this moment, for many points in a row: its
+    // world_to_screen answers what the camera's does, bit for bit, without building the two
+    // matrices again for every point (a HUD placing its labels asks dozens of times a frame).
+    struct Projection {
+        glm::mat4 view{1.f};
+        glm::mat4 projection{1.f};
+        glm::ivec2 screen{0, 0};
+        glm::vec3 world_to_screen(const glm::vec3& world) const;
+    };
+    Projection projection() const;
     Ray screen_point_to_ray(const glm::vec2& screen) const;
     glm::vec3 screen_to_world(const glm::vec2& screen, float distance) const;
 };

@@ -117,6 +117,7 @@ public:
         mUiChangeContext = context;
     }
     void ui_changed(Entity& e) {
+        ++e.mUiChanges;
         if (mUiChange) mUiChange(mUiChangeContext, e);
     }
 

@@ -77,6 +77,9 @@ public:
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return mComponents; }
     // Grows with every component added: a lookup that found nothing stays unanswered until it moves.
     std::uint32_t component_version() const { return mComponentVersion; }
+    // Grows with every change of the object the UI's change tracking is told of (Engine::ui_changed):
+    // a reader that keeps figures worked out from one node of a widget tree knows they still hold.
+    std::uint32_t ui_changes() const { return mUiChanges; }
 
     // Deferred: the object stays usable and findable until the end of the frame.
     void destroy();
@@ -111,6 +114,7 @@ private:
     bool mKept = false;
     bool mFreed = false;
     std::uint32_t mComponentVersion = 0;
+    std::uint32_t mUiChanges = 0;
     Transform mTransform;
     std::vector<std::unique_ptr<Behaviour>> mComponents;
 };

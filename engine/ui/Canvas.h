@@ -14,6 +14,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 
@@ -60,7 +61,13 @@ public:
 
     // Something in its tree changed since the UI pass last laid it out (the pass keeps this).
     bool layout_dirty() const { return mLayoutDirty; }
-    void mark_layout_dirty() { mLayoutDirty = true; }
+    void mark_layout_dirty() {
+        mLayoutDirty = true;
+        ++mChanges;
+    }
+    // Grows with every change reported in the tree whose top-most canvas this is (what marks it
+    // for layout): figures worked out from the tree's nodes still hold while it stays the same.
+    std::uint64_t change_count() const { return mChanges; }
 
     // Static helpers for code without a canvas at hand (same scale rule).
     static float scale_factor_for(glm::ivec2 screen);
@@ -77,6 +84,7 @@ protected:
 private:
     friend class UiSystem;
     bool mLayoutDirty = true;
+    std::uint64_t mChanges = 0;
 };
 
 // Turns its object to face the camera every frame after the camera has moved: the health bars over

@@ -9,8 +9,12 @@ GroupState group_state_of(const Entity& e) {
     GroupState s;
     for (const Transform* t = &e.transform(); t; t = t->parent()) {
         const Entity& x = t->entity();
-        for (CanvasGroup* g : x.get_components<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // The components of each object in turn, as get_components finds them, without a list
+        // made for each (every button asks this for its tint every frame).
+        for (const auto& comp : x.components()) {
+            if (comp->is_destroying()) continue;
+            const CanvasGroup* g = detail::component_cast<CanvasGroup>(comp.get());
+            if (!g || !g->enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocks_raycasts = s.blocks_raycasts && g->blocks_raycasts;

@@ -41,6 +41,12 @@ UiRect root_canvas_rect(const Canvas& c, const RectTransform* rt) {
     return {-size * 0.5f, size};
 }
 
+// The canvas space has its origin at the bottom-left corner; the root's pivot is its centre.
+glm::mat4 root_canvas_matrix(const Canvas& c) {
+    if (c.render_mode == RenderMode::WorldSpace) return glm::mat4(1.f);
+    return glm::translate(glm::mat4(1.f), glm::vec3(c.canvas_size() * 0.5f, 0.f));
+}
+
 UiRect rect_of_transform(const Transform& t) {
     if (const Canvas* c = own_root_canvas(t)) return root_canvas_rect(*c, RectTransform::of(t.entity()));
     if (const RectTransform* rt = RectTransform::of(t.entity())) return rt->local_rect();
@@ -50,13 +56,18 @@ UiRect rect_of_transform(const Transform& t) {
 }  // namespace
 
 glm::mat4 canvas_matrix_of(const Transform& t) {
-    if (const Canvas* c = own_root_canvas(t)) {
-        if (c->render_mode == RenderMode::WorldSpace) return glm::mat4(1.f);
-        // The canvas space has its origin at the bottom-left corner; the root's pivot is its centre.
-        return glm::translate(glm::mat4(1.f), glm::vec3(c->canvas_size() * 0.5f, 0.f));
-    }
+    if (const Canvas* c = own_root_canvas(t)) return root_canvas_matrix(*c);
     if (!t.parent()) return local_matrix(t);
     return canvas_matrix_of(*t.parent()) * local_matrix(t);
+}
+
+NodeFrame node_frame(const Transform& t) { return {canvas_matrix_of(t), rect_of_transform(t)}; }
+
+NodeFrame node_frame(const Transform& child, const NodeFrame& parent) {
+    if (!child.parent()) return node_frame(child);
+    const RectTransform* rt = RectTransform::of(child.entity());
+    if (const Canvas* c = own_root_canvas(child)) return {root_canvas_matrix(*c), root_canvas_rect(*c, rt)};
+    return {parent.matrix * local_matrix(child), rt ? rt->rect_in(parent.rect) : UiRect{}};
 }
 
 RectTransform* RectTransform::of(const Entity& e) { return e.get_component<RectTransform>(); }
@@ -110,8 +121,10 @@ glm::vec2 RectTransform::anchor_reference(const UiRect& pr) const {
 
 glm::vec2 RectTransform::anchored_position() const { return glm::vec2(transform().local_position()) - anchor_reference(); }
 
-void RectTransform::set_anchored_position(glm::vec2 p) {
-    glm::vec2 ref = anchor_reference();
+void RectTransform::set_anchored_position(glm::vec2 p) { set_anchored_position(p, parent_rect()); }
+
+void RectTransform::set_anchored_position(glm::vec2 p, const UiRect& parentRect) {
+    glm::vec2 ref = anchor_reference(parentRect);
     glm::vec3 lp = transform().local_position();
     transform().set_local_position({ref.x + p.x, ref.y + p.y, lp.z});
     mLastRef = ref;
@@ -122,20 +135,24 @@ void RectTransform::set_anchored_position(glm::vec2 p) {
 void RectTransform::set_anchor_min(glm::vec2 a) { set_anchors(a, mAnchorMax); }
 void RectTransform::set_anchor_max(glm::vec2 a) { set_anchors(mAnchorMin, a); }
 
+// The parent's rect is the same before and after a node's own anchors or pivot change: found once
+// for both ends (a spawn bar's fill is re-anchored every frame, and each look-up climbs the tree).
 void RectTransform::set_anchors(glm::vec2 min, glm::vec2 max) {
-    glm::vec2 keep = anchored_position();
+    const UiRect pr = parent_rect();
+    glm::vec2 keep = glm::vec2(transform().local_position()) - anchor_reference(pr);
     const bool same = Transform::same_bits(min, mAnchorMin) && Transform::same_bits(max, mAnchorMax);
     mAnchorMin = min;
     mAnchorMax = max;
-    set_anchored_position(keep);
+    set_anchored_position(keep, pr);
     if (!same) changed();
 }
 
 void RectTransform::set_pivot(glm::vec2 p) {
-    glm::vec2 keep = anchored_position();
+    const UiRect pr = parent_rect();
+    glm::vec2 keep = glm::vec2(transform().local_position()) - anchor_reference(pr);
     const bool same = Transform::same_bits(p, mPivot);
     mPivot = p;
-    set_anchored_position(keep);
+    set_anchored_position(keep, pr);
     if (!same) changed();
 }
 
@@ -164,9 +181,9 @@ void RectTransform::keep_anchored_position(const UiRect& parentRect) {
 
 glm::mat4 RectTransform::canvas_matrix() const { return canvas_matrix_of(transform()); }
 
-UiRect RectTransform::canvas_rect() const {
-    glm::mat4 m = canvas_matrix();
-    UiRect r = local_rect();
+UiRect RectTransform::canvas_rect() const { return canvas_rect(canvas_matrix(), local_rect()); }
+
+UiRect RectTransform::canvas_rect(const glm::mat4& m, const UiRect& r) {
     glm::vec2 corners[4] = {r.min, {r.min.x + r.size.x, r.min.y}, r.max(), {r.min.x, r.min.y + r.size.y}};
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (auto& c : corners) {

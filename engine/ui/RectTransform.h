@@ -76,6 +76,8 @@ public:
     // The node's rect in root canvas space, with scales applied; rotation ignored (axis-aligned box
     // of the four corners).
     UiRect canvas_rect() const;
+    // canvas_rect() from the node's canvas_matrix() and local_rect() already at hand.
+    static UiRect canvas_rect(const glm::mat4& canvasMatrix, const UiRect& localRect);
     // Screen pixels, origin top-left, y down (what pointer events report). Screen canvases only.
     UiRect screen_rect() const;
 
@@ -99,6 +101,8 @@ private:
     void keep_anchored_position(const UiRect& parentRect);
     glm::vec2 anchor_reference() const;
     glm::vec2 anchor_reference(const UiRect& parentRect) const;
+    // set_anchored_position with the parent's rect already at hand.
+    void set_anchored_position(glm::vec2 p, const UiRect& parentRect);
 
     glm::vec2 mAnchorMin{0.5f};
     glm::vec2 mAnchorMax{0.5f};
@@ -115,5 +119,16 @@ glm::mat4 local_matrix(const Transform& t);
 // The same mapping as RectTransform::canvas_matrix for any transform under a canvas (a plain child
 // without a node is a point at its local position). Outside any canvas: the world matrix.
 glm::mat4 canvas_matrix_of(const Transform& t);
+
+// What canvas_matrix_of(t) and, for a node with a rect transform, local_rect() answer; for a plain
+// object the rect its children are laid out in (its root canvas's, else none). For walks down a
+// tree: a child's frame comes from its parent's with the same arithmetic, where asking every node
+// climbs all its ancestors again.
+struct NodeFrame {
+    glm::mat4 matrix{1.f};
+    UiRect rect;
+};
+NodeFrame node_frame(const Transform& t);
+NodeFrame node_frame(const Transform& child, const NodeFrame& parent);
 
 }  // namespace engine::ui

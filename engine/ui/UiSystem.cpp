@@ -390,7 +390,7 @@ void UiSystem::on_change(void* self, Entity& changed) {
     Canvas* top = nullptr;
     for (Transform* t = &changed.transform(); t; t = t->parent())
         if (Canvas* c = t->entity().get_component<Canvas>()) top = c;
-    if (top) top->mLayoutDirty = true;
+    if (top) top->mark_layout_dirty();
 }
 
 void UiSystem::update_layout() {

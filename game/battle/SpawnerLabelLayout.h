@@ -6,12 +6,20 @@
 // inside the screen's sides and lifted clear of the groups already placed on its side of the field.
 // Only the label canvases move; the spawners and everything they decide stay where they are.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Entity.h"
+#include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
 #include <vector>
 
 class CharSpawner;
+namespace engine::ui {
+class Canvas;
+class Slider;
+class Text;
+class TextMeasure;
+}  // namespace engine::ui
 
 class SpawnerLabelLayout : public engine::Behaviour {
 public:
@@ -26,20 +34,90 @@ public:
     // EDGE_MARGIN] across, then, taken from left to right, lifted above every group placed before
     // it that it would touch.
     static std::vector<glm::vec2> Arrange(const std::vector<Box>& boxes, float screenWidth);
+    // The same into `out`, with working lists kept by the caller from frame to frame.
+    struct ArrangeLists {
+        std::vector<std::size_t> order;
+        std::vector<Box> placed;
+    };
+    static void Arrange(const std::vector<Box>& boxes, float screenWidth, ArrangeLists& lists, std::vector<glm::vec2>& out);
 
     // The label group of a spawner as it is drawn now (empty when nothing of it shows).
     static bool GroupBox(const engine::Entity& canvas, Box& out);
 
 protected:
     void late_tick() override;
+    // What was kept of the label trees is let go: while off, the layout sees nothing of them.
+    void on_disable() override;
 
 private:
+    // What every group of a frame is measured with: the main camera's projection, the canvas scale
+    // and the text measure, found once a frame instead of once a group or a label.
+    struct View {
+        const engine::Camera* camera = nullptr;
+        engine::Camera::Projection projection;
+        float scale = 0.f;
+        const engine::ui::TextMeasure* measure = nullptr;
+    };
+    static bool ViewOf(engine::Engine& eng, View& out);
+    // The sliders and texts of a label tree with the frames of their nodes, as one walk down the
+    // tree finds them. Kept from frame to frame while the tree reports no change (the canvas's
+    // change count) or, when it does, while the nodes the labels hang from report none and the
+    // rest of the tree keeps its shape (a spawn bar's fill moves every frame, which bears on no
+    // label). The texts' own fields, which may be written without a report, are read anew.
+    struct Labels {
+        struct SliderAt {
+            const engine::ui::Slider* slider;
+            engine::ui::NodeFrame frame;
+        };
+        struct TextAt {
+            const engine::ui::Text* text;
+            engine::ui::NodeFrame frame;
+        };
+        // A node the walk went into, in walk order.
+        struct NodeAt {
+            const engine::Transform* node;
+            std::vector<engine::Transform*> children;
+            std::vector<bool> skipped;  // per child: inactive or going, not walked into
+            std::uint32_t uiChanges;
+            std::uint32_t componentVersion;
+            bool carries = false;  // it or a node below it carries a label: its frame is used
+        };
+        const engine::ui::Canvas* canvas = nullptr;
+        std::uint64_t changes = 0;
+        glm::ivec2 screen{0};
+        bool kept = false;  // found from a tree whose every change that matters is reported
+        std::vector<SliderAt> sliders;
+        std::vector<TextAt> texts;
+        std::vector<NodeAt> nodes;
+    };
+    // Brings `labels` up to date with the canvas tree (false: the object carries no canvas).
+    static bool Gather(const engine::Entity& canvas, Labels& labels);
+    // One node of the walk Gather makes: true when it or a node below it carries a label.
+    static bool Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out);
+    // The nodes of `labels` still stand as they were walked (from node `at` on, advanced).
+    static bool SameShape(const engine::Transform& t, const Labels& labels, std::size_t& at);
+    // GroupBox with the canvas's world matrix given (where it would stand at its home) and its
+    // labels gathered.
+    static bool GroupBoxAt(const glm::mat4& root, const View& view, const Labels& labels, Box& out);
     struct Placed {
         engine::Ref<engine::Entity> canvas;
         glm::vec3 home{0.f};  // its local position as the template set it
+        Labels labels;
     };
-    void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners);
+    void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view);
     Placed& Home(engine::Entity& canvas);
 
     std::vector<Placed> mPlaced;
+    // One side's groups of a frame (kept to save their allocation every frame).
+    struct Group {
+        engine::Entity* canvas;
+        glm::vec3 home;
+        glm::mat4 parentWorld;  // the world matrix of the canvas's parent, the same all through Lay
+        bool hasParent;
+        const glm::mat4* parentWorldOrNull() const { return hasParent ? &parentWorld : nullptr; }
+    };
+    std::vector<Group> mGroups;
+    std::vector<Box> mBoxes;
+    ArrangeLists mArrangeLists;
+    std::vector<glm::vec2> mOffsets;
 };

@@ -503,3 +503,46 @@ TEST(QuietMachine, AWriteAfterManyQuietFramesIsSeenAtTheNextUpdate) {
         EXPECT_EQ(m.current_state_name(), c.to);
     }
 }
+
+// An animator that sat in a state for many frames with nothing due keeps what its transitions
+// allow until a value changes: a condition met later, or an exit time reached later, must still
+// be taken on its own frame.
+TEST(StateMachineQuietFrames, ConditionsMetLaterAndExitTimesReachedLaterAreTakenOnTheirFrame) {
+    const auto controller = Controller::parse(R"({
+      "parameters": [ { "name": "f", "type": "float" }, { "name": "b", "type": "bool" } ],
+      "states": [ { "name": "A", "length": 1 }, { "name": "B", "length": 1 }, { "name": "C", "length": 1 } ],
+      "transitions": [ { "from": "A", "to": "B", "conditions": [ { "parameter": "f", "mode": "greater", "value": 0.5 } ] },
+                       { "from": "A", "to": "C", "exitTime": 0.75, "conditions": [ { "parameter": "b", "mode": "if" } ] } ] })",
+                                              "inline");
+    // A condition met after quiet frames, with writes of unchanged and of still-failing values between.
+    StateMachine instant(controller);
+    for (int i = 0; i < 10; ++i) instant.update(kStep);
+    instant.set_float("f", 0.25f);
+    instant.update(kStep);
+    instant.set_float("f", 0.25f);
+    instant.update(kStep);
+    EXPECT_TRUE(instant.is_name("A"));
+    instant.set_float("f", 0.6f);
+    instant.update(kStep);
+    EXPECT_TRUE(instant.is_name("B"));
+
+    // An exit time whose condition came true while its time was still ahead: taken on frame 45.
+    StateMachine timed(controller);
+    int frame = 0;
+    for (; frame < 12; ++frame) timed.update(kStep);
+    timed.set_bool("b", true);
+    while (timed.is_name("A") && frame < 120) {
+        timed.update(kStep);
+        ++frame;
+    }
+    EXPECT_TRUE(timed.is_name("C"));
+    EXPECT_EQ(frame, 45);
+
+    // A condition true from the start stops holding before the exit time: no transition.
+    StateMachine dropped(controller);
+    dropped.set_bool("b", true);
+    for (int i = 0; i < 30; ++i) dropped.update(kStep);
+    dropped.set_bool("b", false);
+    for (int i = 0; i < 60; ++i) dropped.update(kStep);
+    EXPECT_TRUE(dropped.is_name("A"));
+}

@@ -1,6 +1,9 @@
 // Rects of anchored nodes on the two phone shapes we lay out for, and the canvas scale rule.
 #include "UiFixture.h"
 
+#include <bit>
+#include <cstdint>
+
 using namespace uitest;
 
 namespace {
@@ -157,4 +160,51 @@ TEST(RectTransform, FillTweenRunsWhilePausedWhenUnscaled) {
     EXPECT_NEAR(img->fill_amount(), 0.5f, 1e-4f);
     img->set_fill_amount(7.f);
     EXPECT_EQ(img->fill_amount(), 1.f);
+}
+
+namespace {
+
+// Walks a tree from its top, each frame from its parent's, and checks every node against what it
+// answers when asked alone: the same bits, or a walk would place labels off by a rounding.
+void ExpectWalkMatches(const Transform& t, const NodeFrame& frame, int& nodes) {
+    ++nodes;
+    const glm::mat4 asked = canvas_matrix_of(t);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_TRUE(std::bit_cast<std::uint32_t>(frame.matrix[c][r]) == std::bit_cast<std::uint32_t>(asked[c][r])) << t.entity().name();
+    if (const RectTransform* rt = RectTransform::of(t.entity())) {
+        const UiRect lr = rt->local_rect();
+        EXPECT_TRUE(Transform::same_bits(frame.rect.min, lr.min) && Transform::same_bits(frame.rect.size, lr.size)) << t.entity().name();
+    }
+    for (const Transform* c : t.children()) ExpectWalkMatches(*c, node_frame(*c, frame), nodes);
+}
+
+}  // namespace
+
+TEST(RectTransform, FramesCarriedDownAWalkAreWhatEachNodeAnswers) {
+    UiFixture f(1080, 1920);
+    // A screen tree with a plain object between nodes, and a world canvas on a moved object.
+    Entity* panel = f.node("Panel", f.root(), {{0.2f, 0.3f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {-40, 25}, {17, -9}});
+    panel->transform().set_local_scale({0.7f, 1.3f, 1.f});
+    panel->transform().set_local_euler_angles({0.f, 0.f, 12.f});
+    Entity* plain = f.engine.create("Plain");
+    plain->transform().set_parent(&panel->transform(), false);
+    plain->transform().set_local_position({3.5f, -7.25f, 0.f});
+    f.node("UnderPlain", &plain->transform(), {{0.1f, 0.1f}, {0.6f, 0.4f}, {0.5f, 0.5f}, {11, 13}, {1, 2}});
+    f.node("Leaf", &panel->transform(), NodeSpec::stretch(7));
+
+    Entity* holder = f.engine.create("Spawner");
+    holder->transform().set_position({4.f, 1.5f, -2.f});
+    Entity* world = make_canvas(f.engine, "WorldCanvas");
+    world->get_component<Canvas>()->render_mode = RenderMode::WorldSpace;
+    world->transform().set_parent(&holder->transform(), false);
+    world->transform().set_local_scale(glm::vec3(0.01f));
+    Entity* bar = f.node("Bar", &world->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.f}, {120, 16}, {0, 40}});
+    f.node("Fill", &bar->transform(), {{0.f, 0.f}, {0.35f, 1.f}, {0.f, 0.5f}, {0, 0}, {0, 0}});
+    f.runner.step();
+
+    int nodes = 0;
+    ExpectWalkMatches(f.canvasEntity->transform(), node_frame(f.canvasEntity->transform()), nodes);
+    ExpectWalkMatches(world->transform(), node_frame(world->transform()), nodes);
+    EXPECT_EQ(nodes, 8);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/SpawnerLabelLayout.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -109,6 +110,44 @@ TEST_P(BattleLabelLayoutTest, StartButtonLeavesThePortalsFree) {
             EXPECT_FALSE(button.overlaps({b.min * k, (b.max - b.min) * k})) << p->mPortalId;
         }
     }
+}
+
+// The layout keeps what it found in each label tree from frame to frame (a portal's bar moves every
+// frame and bears on no label). A label node moved after that must be followed at once: the groups
+// stand exactly where the layout puts them when it has kept nothing.
+TEST_P(BattleLabelLayoutTest, KeptLabelsFollowANodeMovedLater) {
+    OpenOn(60);
+    gp->StartBattle();
+    Step(30);
+    eng->clock().set_time_scale(0.f);  // nothing of the battle moves from here on
+    Step(2);
+    // Every text of the towers' and portals' labels 37 canvas units to the right.
+    for (const auto* side : {&mng->GetEnemySpawners(), &mng->GetPlayerSpawners()})
+        for (const auto& s : *side)
+            if (s && s->mCanvas)
+                for (engine::ui::Text* t : s->mCanvas->get_components_in_children<engine::ui::Text>())
+                    if (auto* rt = t->rect_transform()) rt->set_anchored_position(rt->anchored_position() + glm::vec2(37.f, 0.f));
+    Step(3);  // the UI pass settles what the move set off (labels in rows are laid out again)
+    std::vector<glm::vec3> kept;
+    for (const auto* side : {&mng->GetEnemySpawners(), &mng->GetPlayerSpawners()})
+        for (const auto& s : *side)
+            if (s && s->mCanvas) kept.push_back(s->mCanvas->transform().local_position());
+    // Switched off and on, the layout has kept nothing and walks every tree afresh.
+    auto* layout = gp->entity().get_component<SpawnerLabelLayout>();
+    ASSERT_NE(layout, nullptr);
+    layout->set_enabled(false);
+    layout->set_enabled(true);
+    Step(1);
+    std::size_t i = 0;
+    for (const auto* side : {&mng->GetEnemySpawners(), &mng->GetPlayerSpawners()})
+        for (const auto& s : *side)
+            if (s && s->mCanvas) {
+                const glm::vec3 fresh = s->mCanvas->transform().local_position();
+                EXPECT_TRUE(engine::Transform::same_bits(fresh, kept[i]))
+                    << i << ": kept " << kept[i].x << "," << kept[i].y << " fresh " << fresh.x << "," << fresh.y;
+                ++i;
+            }
+    EXPECT_GT(i, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BattleLabelLayoutTest, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
