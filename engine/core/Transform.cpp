@@ -23,10 +23,7 @@ glm::mat4 Transform::local_to_world() const {
 
 glm::mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
 
-glm::vec3 Transform::position() const {
-    if (!mParent) return mLocalPos;
-    return glm::vec3(mParent->local_to_world() * glm::vec4(mLocalPos, 1.f));
-}
+glm::vec3 Transform::parented_position() const { return glm::vec3(mParent->local_to_world() * glm::vec4(mLocalPos, 1.f)); }
 
 void Transform::set_position(const glm::vec3& p) {
     if (!mParent) {
@@ -36,14 +33,14 @@ void Transform::set_position(const glm::vec3& p) {
     set_local_position(glm::vec3(mParent->world_to_local() * glm::vec4(p, 1.f)));
 }
 
-glm::quat Transform::rotation() const { return mParent ? mParent->rotation() * mLocalRot : mLocalRot; }
+glm::quat Transform::parented_rotation() const { return mParent->rotation() * mLocalRot; }
 
 void Transform::set_rotation(const glm::quat& q) { set_local_rotation(mParent ? glm::inverse(mParent->rotation()) * q : q); }
 
 glm::vec3 Transform::euler_angles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 void Transform::set_euler_angles(const glm::vec3& d) { set_rotation(glm::quat(glm::radians(d))); }
 
-glm::vec3 Transform::lossy_scale() const { return mParent ? mParent->lossy_scale() * mLocalScale : mLocalScale; }
+glm::vec3 Transform::parented_lossy_scale() const { return mParent->lossy_scale() * mLocalScale; }
 
 glm::vec3 Transform::transform_point(const glm::vec3& l) const { return glm::vec3(local_to_world() * glm::vec4(l, 1.f)); }
 glm::vec3 Transform::inverse_transform_point(const glm::vec3& w) const { return glm::vec3(world_to_local() * glm::vec4(w, 1.f)); }

@@ -43,13 +43,16 @@ public:
     void set_local_euler_angles(const glm::vec3& degrees);
 
     // World.
-    glm::vec3 position() const;
+    // A root's world pose is its local one: answered here, without a call, because a battle asks
+    // for thousands of them a frame (towers, physics bodies, target search); a child's is worked
+    // out in Transform.cpp.
+    glm::vec3 position() const { return mParent ? parented_position() : mLocalPos; }
     void set_position(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return mParent ? parented_rotation() : mLocalRot; }
     void set_rotation(const glm::quat& q);
     glm::vec3 euler_angles() const;  // degrees
     void set_euler_angles(const glm::vec3& degrees);
-    glm::vec3 lossy_scale() const;
+    glm::vec3 lossy_scale() const { return mParent ? parented_lossy_scale() : mLocalScale; }
     glm::mat4 local_to_world() const;
     glm::mat4 world_to_local() const;
     glm::vec3 transform_point(const glm::vec3& local) const;
@@ -115,6 +118,9 @@ private:
     friend class Entity;
     friend class Engine;
     void detach_from_parent();
+    glm::vec3 parented_position() const;
+    glm::quat parented_rotation() const;
+    glm::vec3 parented_lossy_scale() const;
     // World matrices are kept until any transform anywhere moves or changes parent: a battle asks
     // for the world positions of thousands of objects under a few parents between moves, and each
     // answer climbed and multiplied the whole chain. One counter for all transforms keeps the
