@@ -14,7 +14,6 @@
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/PreviewStage.h"
-#include "game/menus/UpdateInventory.h"
 #include "game/services/AnalyticsMng.h"
 #include "game/services/Popups.h"
 
@@ -235,24 +234,14 @@ CommanderMenu* CommanderMenu::Create(engine::Engine& e, engine::Transform* canva
         menu->m3DViewer = stage.root;
         menu->mSelectedSprite = "Sprites/UI/button_orange";
         menu->mUnselectedSprite = "Sprites/UI/button_green";
-        // Everything on a column the page's height, shrunk to fit a short (wide-window) canvas.
+        // Everything on a column the page's height, shrunk to fit a canvas shorter than that.
         engine::Entity* content =
             ui::make_node(e, "Content", &root->transform(), At({0.5f, 1.f}, {1080.f, 1680.f}, {0.f, 0.f}, {0.5f, 1.f}));
         content->add_component<FitHeight>()->mDesignHeight = 1680.f;
         engine::Transform* r = &content->transform();
 
         // Top: back, title, counters.
-        ui::Button* back = Button(e, "Back", r, "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -80.f}));
-        Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f));
-        back->on_click.add([] {
-            if (MenuMng* menus = MenuMng::Instance()) menus->OnBackToMain();
-        });
-        engine::Entity* bar = ui::make_node(e, "PlayerInventory", r, At({1.f, 1.f}, {330.f, 96.f}, {-200.f, -80.f}));
-        bar->set_tag(std::string(UpdateInventory::TAG));
-        auto* inv = bar->add_component<UpdateInventory>();
-        Picture(e, "Plate", &bar->transform(), "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
-        Picture(e, "Icon", &bar->transform(), GlobalDefine::GetIconPathByID(ITEM_CASH), At({0.f, 0.5f}, {104.f, 104.f}, {20.f, 4.f}));
-        inv->TxGem = Label(e, "Value", &bar->transform(), "0", At({0.5f, 0.5f}, {220.f, 80.f}, {40.f, 0.f}), 50.f);
+        MenuWidgets::BackAndCash(e, r);
         Label(e, "Title", r, "HEROES", At({0.5f, 1.f}, {500.f, 90.f}, {0.f, -210.f}), 70.f)->color = kGold;
 
         // The viewer fills the upper middle; the name over it, the lock on it.

@@ -21,7 +21,6 @@
 #include "game/menus/MenuUIComponent.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/PreviewStage.h"
-#include "game/menus/UpdateInventory.h"
 #include "game/services/AnalyticsMng.h"
 #include "game/services/SoundMng.h"
 
@@ -343,23 +342,13 @@ Forms_Menu* Forms_Menu::Create(engine::Engine& e, engine::Transform* canvas) {
         menu->m3DViewer = stage;
         menu->m3dTexture = std::string(FormPreviewCtrl::TEXTURE);
         menu->mLockTexture.clear();  // a plain plate in LOCKED_VIEW_COLOR under the lock
-        // Everything on a column the page's height, shrunk to fit a short (wide-window) canvas.
+        // Everything on a column the page's height, shrunk to fit a canvas shorter than that.
         engine::Entity* content =
             ui::make_node(e, "Content", &root->transform(), At({0.5f, 1.f}, {1080.f, 1740.f}, {0.f, 0.f}, {0.5f, 1.f}));
         content->add_component<FitHeight>()->mDesignHeight = 1740.f;
         engine::Transform* r = &content->transform();
 
-        ui::Button* back = Button(e, "Back", r, "Sprites/UI/button_orange", At({0.f, 1.f}, {130.f, 130.f}, {100.f, -80.f}));
-        Picture(e, "Icon", &back->transform(), "Sprites/UI/icon_back", ui::NodeSpec::stretch(20.f));
-        back->on_click.add([] {
-            if (MenuMng* menus = MenuMng::Instance()) menus->OnBackToMain();
-        });
-        engine::Entity* bar = ui::make_node(e, "PlayerInventory", r, At({1.f, 1.f}, {330.f, 96.f}, {-200.f, -80.f}));
-        bar->set_tag(std::string(UpdateInventory::TAG));
-        auto* inv = bar->add_component<UpdateInventory>();
-        Picture(e, "Plate", &bar->transform(), "Sprites/UI/panel_dark", ui::NodeSpec::stretch(), true);
-        Picture(e, "Icon", &bar->transform(), GlobalDefine::GetIconPathByID(ITEM_CASH), At({0.f, 0.5f}, {104.f, 104.f}, {20.f, 4.f}));
-        inv->TxGem = Label(e, "Value", &bar->transform(), "0", At({0.5f, 0.5f}, {220.f, 80.f}, {40.f, 0.f}), 50.f);
+        MenuWidgets::BackAndCash(e, r);
         Label(e, "Title", r, "FORMATIONS", At({0.5f, 1.f}, {560.f, 90.f}, {-60.f, -210.f}), 64.f)->color = kGold;
 
         // The viewer, with the lock's glow and burst over it.

@@ -30,6 +30,10 @@ engine::ui::Text* Label(engine::Engine& e, const std::string& name, engine::Tran
 engine::ui::Image* Picture(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& sprite,
                            const engine::ui::NodeSpec& nodeSpec, bool sliced = false, Hit hit = Hit::Takes);
 
+// The top corners of a page that spends cash: the back button (to the main map) on the left, the
+// cash counter on the right, kept up to date by the inventory's updates.
+void BackAndCash(engine::Engine& e, engine::Transform* page);
+
 // The same for the parts of a page that never take the pointer (labels and icons over buttons and
 // panels): a tap goes through them to what is under.
 namespace Passive {
