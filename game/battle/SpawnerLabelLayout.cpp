@@ -11,6 +11,7 @@
 #include "game/battle/units/CharSpawner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numeric>
@@ -210,6 +211,7 @@ bool SpawnerLabelLayout::Gather(const engine::Entity& canvasObj, Labels& labels)
     labels.texts.clear();
     labels.nodes.clear();
     labels.kept = false;
+    labels.measured.valid = false;
     // get_components_in_children finds nothing in an inactive tree.
     if (!canvasObj.active_in_hierarchy()) return true;
     Collect(canvasObj, engine::ui::node_frame(canvasObj.transform()), labels);
@@ -254,6 +256,89 @@ bool SpawnerLabelLayout::GroupBoxAt(const glm::mat4& root, const View& view, con
     return any;
 }
 
+namespace {
+
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+    for (glm::mat4::length_type i = 0; i < 4; ++i)
+        if (!engine::Transform::same_bits(a[i], b[i])) return false;
+    return true;
+}
+
+bool SameProjection(const engine::Camera::Projection& a, const engine::Camera::Projection& b) {
+    return a.screen == b.screen && SameMatrix(a.view, b.view) && SameMatrix(a.projection, b.projection);
+}
+
+bool SameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// What GroupBoxAt reads of a text besides its node's frame.
+bool Shown(const engine::ui::Text& t) { return t.enabled() && !t.text.empty() && t.rect_transform(); }
+float DrawnSize(const engine::ui::Text& t) { return t.layout_in(glm::vec2(0.f)).font_size; }
+
+}  // namespace
+
+bool SpawnerLabelLayout::Unchanged(const engine::Entity& canvasObj, const View& view, const Labels& labels) {
+    const Labels::Measured& m = labels.measured;
+    // Without a measure a text's size comes from its own fields, which are not compared here.
+    if (!m.valid || !view.measure || m.measure != view.measure || m.generation != view.measure->generation()) return false;
+    if (!SameFloat(m.scale, view.scale) || !SameProjection(m.projection, view.projection)) return false;
+    // The canvas's world matrix at its home: its own rotation and scale and every pose above it.
+    const engine::Transform& t = canvasObj.transform();
+    if (!engine::Transform::same_bits(t.local_rotation(), m.rotation) || !engine::Transform::same_bits(t.local_scale(), m.localScale))
+        return false;
+    const engine::Transform* up = t.parent();
+    for (const Labels::Link& l : m.chain) {
+        if (up != l.parent || !up) return false;
+        if (!engine::Transform::same_bits(up->local_position(), l.position) ||
+            !engine::Transform::same_bits(up->local_rotation(), l.rotation) || !engine::Transform::same_bits(up->local_scale(), l.scale))
+            return false;
+        up = up->parent();
+    }
+    if (up) return false;
+    if (m.sliders.size() != labels.sliders.size() || m.texts.size() != labels.texts.size()) return false;
+    for (std::size_t i = 0; i < labels.sliders.size(); ++i) {
+        const engine::ui::Slider* s = labels.sliders[i].slider;
+        if ((s->enabled() && engine::ui::RectTransform::of(s->entity())) != m.sliders[i]) return false;
+    }
+    for (std::size_t i = 0; i < labels.texts.size(); ++i) {
+        const engine::ui::Text& tx = *labels.texts[i].text;
+        const Labels::TextSeen& seen = m.texts[i];
+        const bool shown = Shown(tx);
+        if (shown != seen.shown) return false;
+        if (shown && (tx.alignment != seen.alignment || tx.text != seen.text || !SameFloat(DrawnSize(tx), seen.size))) return false;
+    }
+    return true;
+}
+
+void SpawnerLabelLayout::Remember(const engine::Entity& canvasObj, const View& view, const glm::mat4& parentWorld, bool any, const Box& box,
+                                  Labels& labels) {
+    Labels::Measured& m = labels.measured;
+    m.valid = view.measure != nullptr;
+    m.projection = view.projection;
+    m.scale = view.scale;
+    m.measure = view.measure;
+    m.generation = view.measure ? view.measure->generation() : 0;
+    const engine::Transform& t = canvasObj.transform();
+    m.rotation = t.local_rotation();
+    m.localScale = t.local_scale();
+    m.chain.clear();
+    for (const engine::Transform* up = t.parent(); up; up = up->parent())
+        m.chain.push_back({up, up->local_position(), up->local_rotation(), up->local_scale()});
+    m.sliders.clear();
+    for (const auto& s : labels.sliders) m.sliders.push_back(s.slider->enabled() && engine::ui::RectTransform::of(s.slider->entity()));
+    m.texts.resize(labels.texts.size());
+    for (std::size_t i = 0; i < labels.texts.size(); ++i) {
+        const engine::ui::Text& tx = *labels.texts[i].text;
+        Labels::TextSeen& seen = m.texts[i];
+        seen.shown = Shown(tx);
+        seen.alignment = tx.alignment;
+        seen.text = tx.text;
+        seen.size = seen.shown ? DrawnSize(tx) : 0.f;
+    }
+    m.parentWorld = parentWorld;
+    m.any = any;
+    m.box = box;
+}
+
 SpawnerLabelLayout::Placed& SpawnerLabelLayout::Home(engine::Entity& canvas) {
     for (Placed& p : mPlaced)
         if (p.canvas.get() == &canvas) return p;
@@ -263,6 +348,8 @@ SpawnerLabelLayout::Placed& SpawnerLabelLayout::Home(engine::Entity& canvas) {
 
 void SpawnerLabelLayout::on_disable() {
     for (Placed& p : mPlaced) p.labels = Labels{};
+    mLastEnemy = LastLay{};
+    mLastPlayer = LastLay{};
 }
 
 void SpawnerLabelLayout::late_tick() {
@@ -271,13 +358,15 @@ void SpawnerLabelLayout::late_tick() {
     if (!mng) return;
     View view;
     if (!ViewOf(engine(), view)) return;
-    Lay(mng->GetEnemySpawners(), view);
-    Lay(mng->GetPlayerSpawners(), view);
+    Lay(mng->GetEnemySpawners(), view, mLastEnemy);
+    Lay(mng->GetPlayerSpawners(), view, mLastPlayer);
 }
 
-void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view) {
+void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view, LastLay& last) {
     mGroups.clear();
     mBoxes.clear();
+    // Every group measured from what it was measured from the frame before, in the same order.
+    bool same = last.valid;
     for (const auto& s : spawners) {
         if (!s || !s->mCanvas || !s->mCanvas->active_in_hierarchy()) continue;
         engine::Entity& c = *s->mCanvas;
@@ -285,22 +374,50 @@ void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawne
         Placed& placed = Home(c);
         const glm::vec3 home = placed.home;
         const engine::Transform* parent = c.transform().parent();
-        Group g{&c, home, parent ? parent->local_to_world() : glm::mat4(1.f), parent != nullptr};
-        Box b;
-        if (!Gather(c, placed.labels) || !GroupBoxAt(WorldAt(c.transform(), g.parentWorldOrNull(), home), view, placed.labels, b)) {
+        if (!Gather(c, placed.labels)) {
             c.transform().set_local_position(home);
             continue;
         }
+        Group g{&c, home, glm::mat4(1.f), parent != nullptr};
+        Box b;
+        bool any = false;
+        if (Unchanged(c, view, placed.labels)) {
+            g.parentWorld = placed.labels.measured.parentWorld;
+            b = placed.labels.measured.box;
+            any = placed.labels.measured.any;
+        } else {
+            if (parent) g.parentWorld = parent->local_to_world();
+            any = GroupBoxAt(WorldAt(c.transform(), g.parentWorldOrNull(), home), view, placed.labels, b);
+            Remember(c, view, g.parentWorld, any, b, placed.labels);
+            same = false;
+        }
+        if (!any) {
+            c.transform().set_local_position(home);
+            continue;
+        }
+        same = same && mGroups.size() < last.canvases.size() && last.canvases[mGroups.size()] == &c;
         mGroups.push_back(g);
         mBoxes.push_back(b);
+    }
+    const float width = static_cast<float>(engine().screen_size().x) / view.scale;
+    const glm::vec3 right = view.camera->transform().right();
+    if (same && mGroups.size() == last.canvases.size() && SameFloat(width, last.width) && engine::Transform::same_bits(right, last.right)) {
+        // The same boxes arranged on the same screen: the same offsets, the same places.
+        for (std::size_t i = 0; i < mGroups.size(); ++i) mGroups[i].canvas->transform().set_local_position(last.locals[i]);
+        ++mKeptLays;
+        return;
     }
     const auto& cam = view.projection;
     const float scale = view.scale;
     // Boxes are screen pixels over the canvas scale: the screen spans its width over that scale.
-    Arrange(mBoxes, static_cast<float>(engine().screen_size().x) / scale, mArrangeLists, mOffsets);
+    Arrange(mBoxes, width, mArrangeLists, mOffsets);
     const std::vector<glm::vec2>& offsets = mOffsets;
-    const glm::vec3 right = view.camera->transform().right();
     const glm::vec3 up{0.f, 1.f, 0.f};
+    last.valid = true;
+    last.canvases.clear();
+    last.locals.clear();
+    last.width = width;
+    last.right = right;
     for (std::size_t i = 0; i < mGroups.size(); ++i) {
         const Group& g = mGroups[i];
         // Each group is written once, with where it ends: a group that stays where it stood is no
@@ -322,5 +439,7 @@ void SpawnerLabelLayout::Lay(const std::vector<engine::Ref<CharSpawner>>& spawne
             }
         }
         g.canvas->transform().set_local_position(local);
+        last.canvases.push_back(g.canvas);
+        last.locals.push_back(local);
     }
 }

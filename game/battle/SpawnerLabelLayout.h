@@ -8,9 +8,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Entity.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class CharSpawner;
@@ -43,6 +48,10 @@ public:
 
     // The label group of a spawner as it is drawn now (empty when nothing of it shows).
     static bool GroupBox(const engine::Entity& canvas, Box& out);
+
+    // How many times one side's groups were found exactly as the frame before (the camera, every
+    // label and every group's place) and left where they stood, unmeasured.
+    std::uint64_t KeptLays() const { return mKeptLays; }
 
 protected:
     void late_tick() override;
@@ -89,6 +98,35 @@ private:
         std::vector<SliderAt> sliders;
         std::vector<TextAt> texts;
         std::vector<NodeAt> nodes;
+        // What the group's box was last worked out from, and the box: while all of it reads the
+        // same, the box is the same. Dropped whenever the tree is walked again.
+        struct Link {
+            const engine::Transform* parent;
+            glm::vec3 position;
+            glm::quat rotation;
+            glm::vec3 scale;
+        };
+        struct TextSeen {
+            bool shown;
+            std::string text;
+            engine::ui::TextAnchor alignment;
+            float size;
+        };
+        struct Measured {
+            bool valid = false;
+            engine::Camera::Projection projection;
+            float scale = 0.f;
+            const engine::ui::TextMeasure* measure = nullptr;
+            unsigned generation = 0;
+            glm::quat rotation{1.f, 0.f, 0.f, 0.f};  // the canvas's own; its position is the layout's
+            glm::vec3 localScale{1.f};
+            std::vector<Link> chain;  // the canvas's parent and up, each with its parent and pose
+            std::vector<bool> sliders;
+            std::vector<TextSeen> texts;
+            glm::mat4 parentWorld{1.f};
+            bool any = false;
+            Box box;
+        } measured;
     };
     // Brings `labels` up to date with the canvas tree (false: the object carries no canvas).
     static bool Gather(const engine::Entity& canvas, Labels& labels);
@@ -96,6 +134,10 @@ private:
     static bool Collect(const engine::Entity& e, const engine::ui::NodeFrame& frame, Labels& out);
     // The nodes of `labels` still stand as they were walked (from node `at` on, advanced).
     static bool SameShape(const engine::Transform& t, const Labels& labels, std::size_t& at);
+    // The group's box as `labels.measured` holds it, when nothing it was worked out from changed.
+    static bool Unchanged(const engine::Entity& canvas, const View& view, const Labels& labels);
+    static void Remember(const engine::Entity& canvas, const View& view, const glm::mat4& parentWorld, bool any, const Box& box,
+                         Labels& labels);
     // GroupBox with the canvas's world matrix given (where it would stand at its home) and its
     // labels gathered.
     static bool GroupBoxAt(const glm::mat4& root, const View& view, const Labels& labels, Box& out);
@@ -104,7 +146,16 @@ private:
         glm::vec3 home{0.f};  // its local position as the template set it
         Labels labels;
     };
-    void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view);
+    // One side's groups as the last frame laid them: while the same groups come with the same boxes
+    // under the same camera, they go where they went.
+    struct LastLay {
+        bool valid = false;
+        std::vector<const engine::Entity*> canvases;
+        std::vector<glm::vec3> locals;
+        float width = 0.f;
+        glm::vec3 right{0.f};
+    };
+    void Lay(const std::vector<engine::Ref<CharSpawner>>& spawners, const View& view, LastLay& last);
     Placed& Home(engine::Entity& canvas);
 
     std::vector<Placed> mPlaced;
@@ -120,4 +171,6 @@ private:
     std::vector<Box> mBoxes;
     ArrangeLists mArrangeLists;
     std::vector<glm::vec2> mOffsets;
+    LastLay mLastEnemy, mLastPlayer;
+    std::uint64_t mKeptLays = 0;
 };

@@ -10,6 +10,9 @@
 #include "game/battle/SpawnerLabelLayout.h"
 #include "platform/headless/HeadlessRunner.h"
 
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -148,6 +151,88 @@ TEST_P(BattleLabelLayoutTest, KeptLabelsFollowANodeMovedLater) {
                 ++i;
             }
     EXPECT_GT(i, 3u);
+}
+
+// While the camera, every label and every group's place read as the frame before, a side's groups
+// are left where the last layout put them, unmeasured. After each change below, what was left in
+// place must be exactly where a layout that has kept nothing puts the groups.
+TEST_P(BattleLabelLayoutTest, GroupsLeftInPlaceStandWhereAFreshLayoutPutsThem) {
+    using Change = std::function<void()>;
+    const auto firstText = [&]() -> engine::ui::Text& {
+        for (const auto& s : mng->GetEnemySpawners())
+            if (s && s->mCanvas)
+                for (engine::ui::Text* t : s->mCanvas->get_components_in_children<engine::ui::Text>())
+                    if (!t->text.empty()) return *t;
+        throw std::runtime_error("no tower label");
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        bool moves;  // the change must move some group, or the comparison could not tell
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false},
+        {"camera across",
+         [&] {
+             engine::Camera::main()->transform().translate({-6.f, 0.f, 0.f});
+         },
+         true},
+        {"camera turned",
+         [&] {
+             engine::Camera::main()->transform().rotate({0.f, 8.f, 0.f});
+         },
+         true},
+        {"text written unreported", [&] { firstText().text = "8888888888888888"; }, true},
+        {"size written unreported", [&] { firstText().font_size *= 8.f; }, true},
+        {"text hidden", [&] { firstText().set_enabled(false); }, false},
+        {"spawner moved onto another",
+         [&] {
+             std::vector<CharSpawner*> shown;
+             for (const auto& s : mng->GetEnemySpawners())
+                 if (s && s->mCanvas && s->mCanvas->active_in_hierarchy()) shown.push_back(s.get());
+             ASSERT_GE(shown.size(), 2u);
+             shown[1]->transform().set_position(shown[0]->transform().position());
+         },
+         true},
+        {"screen narrower", [&] { eng->set_screen_size(GetParam().x * 3 / 4, GetParam().y); }, true},
+    };
+    const auto places = [&] {
+        std::vector<glm::vec3> out;
+        for (const auto* side : {&mng->GetEnemySpawners(), &mng->GetPlayerSpawners()})
+            for (const auto& s : *side)
+                if (s && s->mCanvas) out.push_back(s->mCanvas->transform().local_position());
+        return out;
+    };
+    const auto same = [](const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!engine::Transform::same_bits(a[i], b[i])) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        OpenOn(60);
+        gp->StartBattle();
+        Step(30);
+        eng->clock().set_time_scale(0.f);  // nothing of the battle moves from here on
+        Step(3);
+        auto* layout = gp->entity().get_component<SpawnerLabelLayout>();
+        ASSERT_NE(layout, nullptr);
+        const std::uint64_t keptBefore = layout->KeptLays();
+        Step(2);
+        EXPECT_EQ(layout->KeptLays(), keptBefore + 4) << "both sides left in place on both still frames";
+        const std::vector<glm::vec3> before = places();
+        c.change();
+        Step(3);  // the UI pass settles what the change set off
+        const std::vector<glm::vec3> left = places();
+        if (c.moves) EXPECT_FALSE(same(left, before)) << "the change bears on no group";
+        layout->set_enabled(false);
+        layout->set_enabled(true);
+        Step(1);
+        EXPECT_TRUE(same(places(), left));
+        EXPECT_GT(left.size(), 3u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BattleLabelLayoutTest, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
