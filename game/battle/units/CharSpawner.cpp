@@ -135,7 +135,9 @@ void CharSpawner::tick() {
     if (mSpawnType == CELL && mMyCommander) {
         // The portals themselves carry the player's tag; they are not troops.
         const int portals = static_cast<int>(PlayerProfile::Instance().GetArmyProfile().GetListPortal().size());
-        const int troops = static_cast<int>(engine().find_all_with_tag(CELL_TAG).size()) - portals;
+        // Counted where they stand, without a list of them every frame.
+        int troops = -portals;
+        engine().for_each_with_tag(CELL_TAG, [&](engine::Entity*) { ++troops; });
         if (troops >= mMyCommander->LIMITTROOPS) return;
     }
     if (mTimer >= mAttribute.mSpeedSpawn) {
