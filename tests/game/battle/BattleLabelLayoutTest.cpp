@@ -226,7 +226,9 @@ TEST_P(BattleLabelLayoutTest, GroupsLeftInPlaceStandWhereAFreshLayoutPutsThem) {
         c.change();
         Step(3);  // the UI pass settles what the change set off
         const std::vector<glm::vec3> left = places();
-        if (c.moves) EXPECT_FALSE(same(left, before)) << "the change bears on no group";
+        if (c.moves) {
+            EXPECT_FALSE(same(left, before)) << "the change bears on no group";
+        }
         layout->set_enabled(false);
         layout->set_enabled(true);
         Step(1);
