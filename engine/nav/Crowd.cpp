@@ -72,6 +72,7 @@ Crowd::Crowd(const NavMesh& mesh, const CrowdSettings& settings) : m_mesh(mesh),
     m_settings.max_neighbours = std::clamp(m_settings.max_neighbours, 0, 8);
     m_settings.corner_refresh_steps = std::max(1, m_settings.corner_refresh_steps);
     m_dt_to_slot.assign(static_cast<std::size_t>(m_settings.max_agents), 0xffffffffu);
+    m_corners.resize(static_cast<std::size_t>(m_settings.max_agents));
     m_path_buffer.resize(kMaxCorridor * 2);
 }
 
@@ -187,6 +188,13 @@ int Crowd::add_detour_agent(Slot& s, glm::vec3 position) {
     }
     s.dt_index = idx;
     s.position = snapped;
+    // Our own step keeps the corners out of the record; start from whatever the record holds.
+    const dtCrowdAgent* ag = m_crowd->getAgent(idx);
+    Corners& c = m_corners[static_cast<std::size_t>(idx)];
+    std::copy(ag->cornerVerts, ag->cornerVerts + 3 * DT_CROWDAGENT_MAX_CORNERS, c.verts);
+    std::copy(ag->cornerFlags, ag->cornerFlags + DT_CROWDAGENT_MAX_CORNERS, c.flags);
+    std::copy(ag->cornerPolys, ag->cornerPolys + DT_CROWDAGENT_MAX_CORNERS, c.polys);
+    c.n = ag->ncorners;
     push_params(s);
     return idx;
 }
@@ -508,7 +516,7 @@ void Crowd::serve_path_requests() {
     }
 }
 
-void Crowd::check_arrival(Slot& s) {
+void Crowd::check_arrival(Slot& s, const float* corner_verts, const unsigned char* corner_flags, int ncorners) {
     dtCrowdAgent* ag = agent(s);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || s.dirty) return;
     const float stop = arrive_distance(s.params);
@@ -516,14 +524,14 @@ void Crowd::check_arrival(Slot& s) {
     // Cheap bound from the corners the crowd found this step; the full corridor only when close.
     float bound = 0.0f;
     glm::vec3 prev = pos;
-    bool endSeen = ag->ncorners == 0;
-    for (int i = 0; i < ag->ncorners; ++i) {
-        const glm::vec3 c = v3(&ag->cornerVerts[i * 3]);
+    bool endSeen = ncorners == 0;
+    for (int i = 0; i < ncorners; ++i) {
+        const glm::vec3 c = v3(&corner_verts[i * 3]);
         bound += glm::distance(prev, c);
         prev = c;
-        if (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) endSeen = true;
+        if (corner_flags[i] & DT_STRAIGHTPATH_END) endSeen = true;
     }
-    if (ag->ncorners == 0) bound = glm::distance(pos, v3(ag->corridor.getTarget()));
+    if (ncorners == 0) bound = glm::distance(pos, v3(ag->corridor.getTarget()));
     if (bound > stop) return;
     const float remaining = endSeen ? bound : corridor_length(s);
     if (remaining <= stop) {
@@ -551,16 +559,18 @@ void Crowd::step(float dt) {
         }
     }
 
-    if (m_settings.detour_update) {
-        serve_path_requests();
-        m_crowd->update(dt, nullptr);
-    } else {
-        own_step(dt);
+    if (!m_settings.detour_update) {
+        own_step(dt);  // checks arrivals in its last pass
+        return;
     }
-
+    serve_path_requests();
+    m_crowd->update(dt, nullptr);
     for (Slot& s : m_slots) {
         if (!s.live || s.dt_index < 0) continue;
-        if (s.has_destination && !s.arrived && !s.unreachable) check_arrival(s);
+        if (s.has_destination && !s.arrived && !s.unreachable) {
+            const dtCrowdAgent* ag = agent(s);
+            check_arrival(s, ag->cornerVerts, ag->cornerFlags, ag->ncorners);
+        }
         s.position = v3(agent(s)->npos);
     }
 }
@@ -618,6 +628,7 @@ bool Crowd::warp(AgentId id, glm::vec3 position) {
     ag->desiredSpeed = 0.0f;
     ag->nneis = 0;
     ag->ncorners = 0;
+    m_corners[static_cast<std::size_t>(s->dt_index)].n = 0;
     ag->topologyOptTime = 0.0f;
     ag->partial = false;
     ag->state = DT_CROWDAGENT_STATE_WALKING;

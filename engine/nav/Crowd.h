@@ -166,7 +166,8 @@ private:
     struct Slot {
         std::uint32_t generation = 1;
         bool live = false;
-        int dt_index = -1;  // -1 while disabled
+        bool corners_stale = true;  // the corridor changed since the corners were found
+        int dt_index = -1;          // -1 while disabled
         AgentParams params;
         glm::vec3 position{0.0f};  // kept while disabled
         bool stopped = false;
@@ -179,7 +180,6 @@ private:
         glm::vec3 requested{0.0f};    // the caller's point when it was last applied
         glm::vec3 target{0.0f};       // that point snapped onto the mesh
         float last_request_time = -1e9f;
-        bool corners_stale = true;  // the corridor changed since the corners were found
         mutable std::uint64_t cache_stamp = 0;
         mutable float cached_remaining = 0.0f;
         // The last destination's nearest polygon: a troop chasing a standing enemy asks for the same
@@ -206,13 +206,15 @@ private:
     bool slide_target(Slot& s, glm::vec3 snapped, float limit);
     bool walk_from_here(Slot& s, glm::vec3 snapped);
     void serve_path_requests();
-    void check_arrival(Slot& s);
+    // corner_verts / corner_flags / ncorners: the corners found for the agent this step.
+    void check_arrival(Slot& s, const float* corner_verts, const unsigned char* corner_flags, int ncorners);
     float corridor_length(const Slot& s) const;
     void stand(Slot& s);
     // Our own step (see CrowdSettings::detour_update), in CrowdStep.cpp.
     void own_step(float dt);
     void plan_requested_paths();
     void optimize_one_topology(float dt);
+    void gather_agents(float dt);
     void find_neighbours();
     void find_corners();
     void steer(float dt);
@@ -252,6 +254,7 @@ private:
     std::size_t m_topology_cursor = 0;
     std::vector<std::uint32_t> m_active;        // slot indices
     std::vector<dtCrowdAgent*> m_agents;        // parallel to m_active
+    std::vector<std::uint32_t> m_dt_of;         // parallel to m_active: the Detour agent index
     std::vector<float> m_px, m_pz, m_py, m_ph;  // packed positions and half heights for the neighbour search
     std::vector<std::uint32_t> m_cell_start;    // flat grid over the mesh bounds, counting-sorted
     std::vector<std::uint32_t> m_cell_items;
@@ -268,6 +271,36 @@ private:
         float vx = 0.0f, vz = 0.0f;  // the wish to move (dvel)
     };
     std::vector<PushState> m_push;
+    // What steering and the corner search read and write of each agent, gathered from its Detour
+    // record once a step (the record is some ten cache lines, and the passes used to read it
+    // three or four times each) and written back once, with what Detour and our own calls read
+    // later: position, velocity, desired velocity and speed. Index k as m_active.
+    struct AgentState {
+        float pos[3];
+        float vel[3];
+        float dvel[3];
+        float desired_speed;
+        float radius;
+        float max_speed;
+        float max_acceleration;
+        float range;  // collision query range
+        float separation_weight;
+        unsigned char target_state;
+        unsigned char update_flags;
+        bool has_corridor;
+        bool stale;  // the slot's corners_stale
+    };
+    std::vector<AgentState> m_state;
+    std::vector<float> m_goal;  // the corridor's end, x y z per agent, where its last corner slides
+    // The corners our own step found, by Detour agent index: ours alone read them (Detour's
+    // update, when it steps instead, keeps its own in the record), so they stay out of the record.
+    struct Corners {
+        float verts[12];
+        unsigned char flags[4];
+        std::uint32_t polys[4];
+        int n = 0;
+    };
+    std::vector<Corners> m_corners;
     float m_cell = 1.0f;
     int m_grid_w = 0, m_grid_h = 0;
 };

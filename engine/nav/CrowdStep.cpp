@@ -39,14 +39,17 @@ void Crowd::own_step(float dt) {
     ++m_steps;
     m_active.clear();
     m_agents.clear();
+    m_dt_of.clear();
     for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
         const Slot& s = m_slots[i];
         if (!s.live || s.dt_index < 0) continue;
         m_active.push_back(i);
         m_agents.push_back(agent(s));
+        m_dt_of.push_back(static_cast<std::uint32_t>(s.dt_index));
     }
     if (m_active.empty()) return;
     plan_requested_paths();
+    gather_agents(dt);
     optimize_one_topology(dt);
     find_neighbours();
     find_corners();
@@ -97,8 +100,8 @@ void Crowd::plan_requested_paths() {
 void Crowd::optimize_one_topology(float dt) {
     // Pushes and slides leave a corridor with detours in it; tidy one agent's per step, the
     // longest-waiting walker from a rotating start, as Detour does.
+    (void)dt;  // the waits grew in gather_agents
     const std::size_t n = m_active.size();
-    for (dtCrowdAgent* ag : m_agents) ag->topologyOptTime += dt;
     if (!m_settings.optimize_topology) return;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (m_topology_cursor + k) % n;
@@ -107,8 +110,38 @@ void Crowd::optimize_one_topology(float dt) {
         ag->corridor.optimizePathTopology(m_query, &m_mesh.default_filter());
         ag->topologyOptTime = 0.0f;
         m_slots[m_active[i]].corners_stale = true;
+        m_state[i].stale = true;
         m_topology_cursor = i + 1;
         break;
+    }
+}
+
+void Crowd::gather_agents(float dt) {
+    // The one read of every agent's record before the passes; the topology waits grow here too,
+    // as that is the only other field of the record a step touches for every agent.
+    const std::size_t n = m_active.size();
+    m_state.resize(n);
+    m_goal.resize(n * 3);
+    m_ph.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        dtCrowdAgent* ag = m_agents[k];
+        ag->topologyOptTime += dt;
+        AgentState& st = m_state[k];
+        dtVcopy(st.pos, ag->npos);
+        dtVcopy(st.vel, ag->vel);
+        dtVcopy(st.dvel, ag->dvel);
+        st.desired_speed = ag->desiredSpeed;
+        st.radius = ag->params.radius;
+        st.max_speed = ag->params.maxSpeed;
+        st.max_acceleration = ag->params.maxAcceleration;
+        st.range = ag->params.collisionQueryRange;
+        st.separation_weight = ag->params.separationWeight;
+        st.target_state = ag->targetState;
+        st.update_flags = ag->params.updateFlags;
+        st.has_corridor = ag->corridor.getPathCount() > 0;
+        st.stale = m_slots[m_active[k]].corners_stale;
+        dtVcopy(&m_goal[k * 3], ag->corridor.getTarget());
+        m_ph[k] = ag->params.height * 0.5f;
     }
 }
 
@@ -124,18 +157,16 @@ void Crowd::find_neighbours() {
     m_px.resize(n);
     m_pz.resize(n);
     m_py.resize(n);
-    m_ph.resize(n);
     m_cell_of.resize(n);
     m_cell_start.assign(cells + 1, 0);
     m_cell_items.resize(n);
     auto cx_of = [&](float x) { return std::clamp(static_cast<int>((x - bmin.x) / m_cell), 0, m_grid_w - 1); };
     auto cz_of = [&](float z) { return std::clamp(static_cast<int>((z - bmin.z) / m_cell), 0, m_grid_h - 1); };
     for (std::size_t k = 0; k < n; ++k) {
-        const dtCrowdAgent* ag = m_agents[k];
-        m_px[k] = ag->npos[0];
-        m_pz[k] = ag->npos[2];
-        m_py[k] = ag->npos[1];
-        m_ph[k] = ag->params.height * 0.5f;
+        const float* pos = m_state[k].pos;
+        m_px[k] = pos[0];
+        m_pz[k] = pos[2];
+        m_py[k] = pos[1];
         const std::uint32_t c = static_cast<std::uint32_t>(cz_of(m_pz[k]) * m_grid_w + cx_of(m_px[k]));
         m_cell_of[k] = c;
         ++m_cell_start[c + 1];
@@ -151,8 +182,7 @@ void Crowd::find_neighbours() {
     m_nneis.assign(n, 0);
     if (K == 0) return;
     for (std::size_t k = 0; k < n; ++k) {
-        const dtCrowdAgent* ag = m_agents[k];
-        const float range = ag->params.collisionQueryRange;
+        const float range = m_state[k].range;
         const float r2 = range * range;
         const float x = m_px[k], z = m_pz[k];
         const int x0 = cx_of(x - range), x1 = cx_of(x + range);
@@ -195,25 +225,24 @@ void Crowd::find_corners() {
     const std::uint64_t every = static_cast<std::uint64_t>(m_settings.corner_refresh_steps);
     const dtQueryFilter* filter = &m_mesh.default_filter();
     for (std::size_t k = 0; k < n; ++k) {
-        dtCrowdAgent* ag = m_agents[k];
-        Slot& s = m_slots[m_active[k]];
-        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
-            ag->corridor.getPathCount() == 0) {
-            continue;
-        }
-        bool refresh = s.corners_stale || ag->ncorners == 0 || (m_steps + m_active[k]) % every == 0;
-        if (!refresh && !(ag->cornerFlags[0] & DT_STRAIGHTPATH_END)) refresh = dtVdist2DSqr(ag->npos, ag->cornerVerts) < near2;
+        AgentState& st = m_state[k];
+        if (st.target_state == DT_CROWDAGENT_TARGET_NONE || st.target_state == DT_CROWDAGENT_TARGET_VELOCITY || !st.has_corridor) continue;
+        Corners& c = m_corners[m_dt_of[k]];
+        bool refresh = st.stale || c.n == 0 || (m_steps + m_active[k]) % every == 0;
+        if (!refresh && !(c.flags[0] & DT_STRAIGHTPATH_END)) refresh = dtVdist2DSqr(st.pos, c.verts) < near2;
         if (refresh) {
-            ag->ncorners =
-                ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS, m_query, filter);
-            if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
-                const float* next = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+            dtCrowdAgent* ag = m_agents[k];
+            c.n = ag->corridor.findCorners(c.verts, c.flags, reinterpret_cast<dtPolyRef*>(c.polys), DT_CROWDAGENT_MAX_CORNERS, m_query,
+                                           filter);
+            if ((st.update_flags & DT_CROWD_OPTIMIZE_VIS) && c.n > 0) {
+                const float* next = &c.verts[dtMin(1, c.n - 1) * 3];
                 ag->corridor.optimizePathVisibility(next, ag->params.pathOptimizationRange, m_query, filter);
             }
-            s.corners_stale = false;
-        } else if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) {
+            m_slots[m_active[k]].corners_stale = false;
+            st.stale = false;
+        } else if (c.flags[c.n - 1] & DT_STRAIGHTPATH_END) {
             // The target slides a little each step as troops chase their enemy.
-            dtVcopy(&ag->cornerVerts[(ag->ncorners - 1) * 3], ag->corridor.getTarget());
+            dtVcopy(&c.verts[(c.n - 1) * 3], &m_goal[k * 3]);
         }
     }
 }
@@ -222,20 +251,20 @@ void Crowd::steer(float dt) {
     const std::size_t n = m_active.size();
     const int K = m_settings.max_neighbours;
     for (std::size_t k = 0; k < n; ++k) {
-        dtCrowdAgent* ag = m_agents[k];
-        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+        AgentState& ag = m_state[k];
+        if (ag.target_state == DT_CROWDAGENT_TARGET_NONE) {
             // Standing: a stand zeroed the wish to move; keep whatever is left of it.
-        } else if (ag->ncorners == 0) {
-            dtVset(ag->dvel, 0, 0, 0);
-            ag->desiredSpeed = 0.0f;
+        } else if (const Corners& c = m_corners[m_dt_of[k]]; c.n == 0) {
+            dtVset(ag.dvel, 0, 0, 0);
+            ag.desired_speed = 0.0f;
         } else {
             // Detour's smooth steer: aim between the next corner and the one after, so the
             // agent rounds a turn instead of touching its vertex.
-            const float* p0 = ag->cornerVerts;
-            const float* p1 = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+            const float* p0 = c.verts;
+            const float* p1 = &c.verts[dtMin(1, c.n - 1) * 3];
             float dir0[3], dir1[3], dir[3];
-            dtVsub(dir0, p0, ag->npos);
-            dtVsub(dir1, p1, ag->npos);
+            dtVsub(dir0, p0, ag.pos);
+            dtVsub(dir1, p1, ag.pos);
             dir0[1] = dir1[1] = 0.0f;
             const float len0 = dtVlen(dir0), len1 = dtVlen(dir1);
             if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
@@ -243,70 +272,70 @@ void Crowd::steer(float dt) {
             dir[1] = 0.0f;
             dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
             dtVnormalize(dir);
-            const float slow = ag->params.radius * 2.0f;
+            const float slow = ag.radius * 2.0f;
             float toGoal = slow;
-            if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)
-                toGoal = dtMin(dtVdist2D(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]), slow);
-            ag->desiredSpeed = ag->params.maxSpeed;
-            dtVscale(ag->dvel, dir, ag->desiredSpeed * (slow > 0.0f ? toGoal / slow : 1.0f));
+            if (c.flags[c.n - 1] & DT_STRAIGHTPATH_END) toGoal = dtMin(dtVdist2D(ag.pos, &c.verts[(c.n - 1) * 3]), slow);
+            ag.desired_speed = ag.max_speed;
+            dtVscale(ag.dvel, dir, ag.desired_speed * (slow > 0.0f ? toGoal / slow : 1.0f));
         }
         const std::uint32_t* neis = &m_neis[k * static_cast<std::size_t>(std::max(K, 1))];
         const int nn = m_nneis[k];
-        if ((ag->params.updateFlags & DT_CROWD_SEPARATION) && nn > 0) {
-            const float sepDist = ag->params.collisionQueryRange;
+        if ((ag.update_flags & DT_CROWD_SEPARATION) && nn > 0) {
+            const float sepDist = ag.range;
             const float invSep = 1.0f / sepDist;
             float disp[3] = {0, 0, 0};
             float w = 0.0f;
             for (int i = 0; i < nn; ++i) {
-                const dtCrowdAgent* nei = m_agents[neis[i]];
+                const AgentState& nei = m_state[neis[i]];
                 float diff[3];
-                dtVsub(diff, ag->npos, nei->npos);
+                dtVsub(diff, ag.pos, nei.pos);
                 diff[1] = 0.0f;
                 const float d2 = dtVlenSqr(diff);
                 if (d2 < 0.00001f || d2 > sepDist * sepDist) continue;
                 const float d = std::sqrt(d2);
-                const float weight = ag->params.separationWeight * (1.0f - dtSqr(d * invSep));
+                const float weight = ag.separation_weight * (1.0f - dtSqr(d * invSep));
                 dtVmad(disp, disp, diff, weight / d);
                 w += 1.0f;
             }
             if (w > 0.0001f) {
-                dtVmad(ag->dvel, ag->dvel, disp, 1.0f / w);
-                const float speed2 = dtVlenSqr(ag->dvel), desired2 = dtSqr(ag->desiredSpeed);
-                if (speed2 > desired2) dtVscale(ag->dvel, ag->dvel, desired2 / speed2);
+                dtVmad(ag.dvel, ag.dvel, disp, 1.0f / w);
+                const float speed2 = dtVlenSqr(ag.dvel), desired2 = dtSqr(ag.desired_speed);
+                if (speed2 > desired2) dtVscale(ag.dvel, ag.dvel, desired2 / speed2);
             }
         }
-        if ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && m_avoid) {
+        float nvel[3];
+        if ((ag.update_flags & DT_CROWD_OBSTACLE_AVOIDANCE) && m_avoid) {
             // Walls near the agent, refreshed once it has moved a quarter of its range.
-            const float updateThr = ag->params.collisionQueryRange * 0.25f;
-            if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) || ag->boundary.getSegmentCount() == 0)
-                ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, m_query,
-                                    &m_mesh.default_filter());
+            dtCrowdAgent* rec = m_agents[k];
+            const float updateThr = ag.range * 0.25f;
+            if (dtVdist2DSqr(ag.pos, rec->boundary.getCenter()) > dtSqr(updateThr) || rec->boundary.getSegmentCount() == 0)
+                rec->boundary.update(rec->corridor.getFirstPoly(), ag.pos, ag.range, m_query, &m_mesh.default_filter());
             m_avoid->reset();
             for (int i = 0; i < nn; ++i) {
-                const dtCrowdAgent* nei = m_agents[neis[i]];
-                m_avoid->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+                const AgentState& nei = m_state[neis[i]];
+                m_avoid->addCircle(nei.pos, nei.radius, nei.vel, nei.dvel);
             }
-            for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
-                const float* seg = ag->boundary.getSegment(j);
-                if (dtTriArea2D(ag->npos, seg, seg + 3) < 0.0f) continue;
+            for (int j = 0; j < rec->boundary.getSegmentCount(); ++j) {
+                const float* seg = rec->boundary.getSegment(j);
+                if (dtTriArea2D(ag.pos, seg, seg + 3) < 0.0f) continue;
                 m_avoid->addSegment(seg, seg + 3);
             }
-            const dtObstacleAvoidanceParams* params = m_crowd->getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType);
-            m_avoid->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel, params, nullptr);
+            const dtObstacleAvoidanceParams* params = m_crowd->getObstacleAvoidanceParams(rec->params.obstacleAvoidanceType);
+            m_avoid->sampleVelocityAdaptive(ag.pos, ag.radius, ag.desired_speed, ag.vel, ag.dvel, nvel, params, nullptr);
         } else {
-            dtVcopy(ag->nvel, ag->dvel);
+            dtVcopy(nvel, ag.dvel);
         }
         // Acceleration limit, then move.
-        const float maxDelta = ag->params.maxAcceleration * dt;
+        const float maxDelta = ag.max_acceleration * dt;
         float dv[3];
-        dtVsub(dv, ag->nvel, ag->vel);
+        dtVsub(dv, nvel, ag.vel);
         const float ds = dtVlen(dv);
         if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
-        dtVadd(ag->vel, ag->vel, dv);
-        if (dtVlen(ag->vel) > 0.0001f)
-            dtVmad(ag->npos, ag->npos, ag->vel, dt);
+        dtVadd(ag.vel, ag.vel, dv);
+        if (dtVlen(ag.vel) > 0.0001f)
+            dtVmad(ag.pos, ag.pos, ag.vel, dt);
         else
-            dtVset(ag->vel, 0, 0, 0);
+            dtVset(ag.vel, 0, 0, 0);
     }
 }
 
@@ -322,10 +351,10 @@ void Crowd::resolve_collisions() {
     m_mobility.resize(n);
     m_push.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const dtCrowdAgent* ag = m_agents[k];
-        const bool standing = ag->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag->dvel) < 1e-6f;
+        const AgentState& ag = m_state[k];
+        const bool standing = ag.target_state == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag.dvel) < 1e-6f;
         m_mobility[k] = standing ? m_settings.standing_give : 1.0f;
-        m_push[k] = {ag->npos[0], ag->npos[2], ag->params.radius, ag->dvel[0], ag->dvel[2]};
+        m_push[k] = {ag.pos[0], ag.pos[2], ag.radius, ag.dvel[0], ag.dvel[2]};
     }
     for (int iter = 0; iter < m_settings.collision_iterations; ++iter) {
         for (std::size_t k = 0; k < n; ++k) {
@@ -375,22 +404,36 @@ void Crowd::resolve_collisions() {
     }
     if (m_settings.collision_iterations > 0)
         for (std::size_t k = 0; k < n; ++k) {
-            m_agents[k]->npos[0] = m_push[k].x;
-            m_agents[k]->npos[2] = m_push[k].z;
+            m_state[k].pos[0] = m_push[k].x;
+            m_state[k].pos[2] = m_push[k].z;
         }
 }
 
 void Crowd::move_along_corridors() {
+    // The last pass: the corridor follows the agent, the record gets back what the rest of the
+    // crowd reads of it, and arrival is checked, agent by agent (none of it reads another agent).
     const dtQueryFilter* filter = &m_mesh.default_filter();
-    for (dtCrowdAgent* ag : m_agents) {
+    const std::size_t n = m_active.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        dtCrowdAgent* ag = m_agents[k];
+        const AgentState& st = m_state[k];
         const float* at = ag->corridor.getPos();
         // Standing still and not pushed: the corridor is already where the agent is.
-        if (dtVdist2DSqr(ag->npos, at) > 1e-12f) ag->corridor.movePosition(ag->npos, m_query, filter);
+        if (dtVdist2DSqr(st.pos, at) > 1e-12f) ag->corridor.movePosition(st.pos, m_query, filter);
         dtVcopy(ag->npos, ag->corridor.getPos());
-        if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        if (st.target_state == DT_CROWDAGENT_TARGET_NONE || st.target_state == DT_CROWDAGENT_TARGET_VELOCITY) {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
             ag->partial = false;
         }
+        dtVcopy(ag->vel, st.vel);
+        dtVcopy(ag->dvel, st.dvel);
+        ag->desiredSpeed = st.desired_speed;
+        Slot& s = m_slots[m_active[k]];
+        if (s.has_destination && !s.arrived && !s.unreachable) {
+            const Corners& c = m_corners[m_dt_of[k]];
+            check_arrival(s, c.verts, c.flags, c.n);
+        }
+        s.position = {ag->npos[0], ag->npos[1], ag->npos[2]};
     }
 }
 
