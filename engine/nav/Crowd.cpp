@@ -168,6 +168,30 @@ void Crowd::push_params(const Slot& s) {
     }
     p.queryFilterType = 0;
     m_crowd->updateAgentParameters(s.dt_index, &p);
+    pull_params(s);
+}
+
+void Crowd::pull_params(const Slot& s) {
+    const dtCrowdAgentParams& p = agent(s)->params;
+    Motion& m = motion(s);
+    m.radius = p.radius;
+    m.max_speed = p.maxSpeed;
+    m.max_acceleration = p.maxAcceleration;
+    m.range = p.collisionQueryRange;
+    m.half_height = p.height * 0.5f;
+    m.update_flags = p.updateFlags;
+}
+
+void Crowd::pull_target(const Slot& s) { m_target_state[index_of(s)] = agent(s)->targetState; }
+
+void Crowd::pull_motion(const Slot& s) {
+    const dtCrowdAgent* ag = agent(s);
+    Motion& m = motion(s);
+    dtVcopy(m.pos, ag->npos);
+    dtVcopy(m.vel, ag->vel);
+    dtVcopy(m.dvel, ag->dvel);
+    m.desired_speed = ag->desiredSpeed;
+    pull_target(s);
 }
 
 int Crowd::add_detour_agent(Slot& s, glm::vec3 position) {
@@ -187,14 +211,13 @@ int Crowd::add_detour_agent(Slot& s, glm::vec3 position) {
         return -1;
     }
     s.dt_index = idx;
-    s.position = snapped;
-    // Our own step keeps the corners out of the record; start from whatever the record holds.
+    // Detour snaps the point once more; the record is where the agent stands.
     const dtCrowdAgent* ag = m_crowd->getAgent(idx);
-    Corners& c = m_corners[static_cast<std::size_t>(idx)];
-    std::copy(ag->cornerVerts, ag->cornerVerts + 3 * DT_CROWDAGENT_MAX_CORNERS, c.verts);
-    std::copy(ag->cornerFlags, ag->cornerFlags + DT_CROWDAGENT_MAX_CORNERS, c.flags);
-    std::copy(ag->cornerPolys, ag->cornerPolys + DT_CROWDAGENT_MAX_CORNERS, c.polys);
-    c.n = ag->ncorners;
+    s.position = v3(ag->npos);
+    // Our own step keeps the topology wait out of the record. (Its corners stay by Detour's index:
+    // a re-used record keeps its last agent's, and so do they.)
+    m_topology_wait[index_of(s)] = ag->topologyOptTime;
+    pull_motion(s);
     push_params(s);
     return idx;
 }
@@ -208,10 +231,14 @@ AgentId Crowd::add(glm::vec3 position, const AgentParams& params) {
     } else {
         index = static_cast<std::uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        m_motion.emplace_back();
+        m_topology_wait.push_back(0.0f);
+        m_target_state.push_back(0);
     }
     Slot& s = m_slots[index];
     const std::uint32_t gen = s.generation;
     s = Slot{};
+    m_motion[index] = Motion{};
     s.generation = gen;
     s.params = params;
     if (params.radius > m_settings.max_agent_radius)
@@ -236,6 +263,7 @@ bool Crowd::remove(AgentId id) {
     }
     s->live = false;
     s->dt_index = -1;
+    m_target_state[id.index] = DT_CROWDAGENT_TARGET_NONE;
     ++s->generation;  // every handle to this use of the slot now reads invalid
     m_free.push_back(id.index);
     --m_live;
@@ -254,10 +282,16 @@ void Crowd::stand(Slot& s) {
     dtVset(ag->nvel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
     ag->desiredSpeed = 0.0f;
+    Motion& m = motion(s);
+    dtVset(m.vel, 0, 0, 0);
+    dtVset(m.dvel, 0, 0, 0);
+    m.desired_speed = 0.0f;
+    pull_target(s);
 }
 
 void Crowd::request(Slot& s, std::uint32_t ref, glm::vec3 snapped) {
     m_crowd->requestMoveTarget(s.dt_index, ref, &snapped.x);
+    pull_target(s);
     s.target = snapped;
     s.requested = s.destination;
     s.arrived = false;
@@ -293,6 +327,7 @@ bool Crowd::slide_target(Slot& s, glm::vec3 snapped, float limit) {
     dtVcopy(ag->targetPos, result);
     ag->targetRef = path[merged - 1];
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    pull_target(s);
     ag->targetReplan = false;
     ag->targetPathqRef = DT_PATHQ_INVALID;
     s.target = v3(result);
@@ -308,10 +343,13 @@ bool Crowd::walk_from_here(Slot& s, glm::vec3 snapped) {
     // path search, which is what a troop next to a slowly moving enemy needs many times a second.
     dtCrowdAgent* ag = agent(s);
     if (ag->targetState != DT_CROWDAGENT_TARGET_NONE || ag->corridor.getPathCount() == 0) return false;
-    ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
-    s.corners_stale = true;
+    Motion& m = motion(s);
+    ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
+    m.stale = true;
     if (slide_target(s, snapped, m_settings.replan_distance + arrive_distance(s.params))) return true;
-    m_crowd->resetMoveTarget(s.dt_index);
+    m_crowd->resetMoveTarget(s.dt_index);  // which also zeroes the wish to move
+    dtVset(m.dvel, 0, 0, 0);
+    pull_target(s);
     return false;
 }
 
@@ -340,7 +378,8 @@ void Crowd::apply_destination(Slot& s) {
         return;
     }
     s.unreachable = false;
-    const glm::vec3 pos = v3(ag->npos);
+    const float* at = motion(s).pos;
+    const glm::vec3 pos = v3(at);
 
     if (s.arrived) {
         // Still in reach of the new point and nothing in between: keep standing. Otherwise a
@@ -350,8 +389,8 @@ void Crowd::apply_destination(Slot& s) {
         int nvisited = 0;
         const bool inReach = glm::distance(pos, snapped) <= arrive_distance(s.params);
         if (inReach &&
-            dtStatusSucceed(m_query->raycast(ag->corridor.getFirstPoly(), ag->npos, &snapped.x, &m_mesh.default_filter(), &t, hitNormal,
-                                             visited, &nvisited, 16)) &&
+            dtStatusSucceed(m_query->raycast(ag->corridor.getFirstPoly(), at, &snapped.x, &m_mesh.default_filter(), &t, hitNormal, visited,
+                                             &nvisited, 16)) &&
             t > 1.0f) {
             s.target = snapped;
             s.requested = s.destination;
@@ -425,17 +464,17 @@ bool Crowd::arrived(AgentId id) const {
 }
 
 float Crowd::corridor_length(const Slot& s) const {
-    dtCrowdAgent* ag = agent(s);
-    const dtPathCorridor& c = ag->corridor;
+    const dtPathCorridor& c = agent(s)->corridor;
+    const float* at = motion(s).pos;
     constexpr int kMaxPoints = 128;
     float pts[kMaxPoints * 3];
     int npts = 0;
     if (c.getPathCount() == 0 ||
         dtStatusFailed(
-            m_query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr, nullptr, &npts, kMaxPoints)) ||
+            m_query->findStraightPath(at, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr, nullptr, &npts, kMaxPoints)) ||
         npts == 0)
-        return glm::distance(v3(ag->npos), v3(c.getTarget()));
-    float sum = glm::distance(v3(ag->npos), v3(pts));
+        return glm::distance(v3(at), v3(c.getTarget()));
+    float sum = glm::distance(v3(at), v3(pts));
     for (int i = 1; i < npts; ++i) sum += glm::distance(v3(&pts[(i - 1) * 3]), v3(&pts[i * 3]));
     return sum;
 }
@@ -443,11 +482,10 @@ float Crowd::corridor_length(const Slot& s) const {
 float Crowd::remaining_distance(AgentId id) const {
     const Slot* s = slot(id);
     if (!s || !s->has_destination || s->dt_index < 0) return 0.0f;
-    dtCrowdAgent* ag = agent(*s);
-    const glm::vec3 pos = v3(ag->npos);
+    const glm::vec3 pos = v3(motion(*s).pos);
     // While no path stands for the current destination, the straight line is the honest figure.
     if (s->dirty || s->unreachable) return glm::distance(pos, s->destination);
-    if (s->arrived || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(pos, s->target);
+    if (s->arrived || agent(*s)->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(pos, s->target);
     if (s->cache_stamp != m_stamp) {
         s->cached_remaining = corridor_length(*s);
         s->cache_stamp = m_stamp;
@@ -509,7 +547,7 @@ void Crowd::serve_path_requests() {
             continue;
         }
         ag->corridor.setCorridor(target, res, n_out);
-        s.corners_stale = true;
+        motion(s).stale = true;
         ag->boundary.reset();
         ag->partial = partial;
         ag->targetState = DT_CROWDAGENT_TARGET_VALID;
@@ -517,10 +555,9 @@ void Crowd::serve_path_requests() {
 }
 
 void Crowd::check_arrival(Slot& s, const float* corner_verts, const unsigned char* corner_flags, int ncorners) {
-    dtCrowdAgent* ag = agent(s);
-    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || s.dirty) return;
+    if (m_target_state[index_of(s)] != DT_CROWDAGENT_TARGET_VALID || s.dirty) return;
     const float stop = arrive_distance(s.params);
-    const glm::vec3 pos = v3(ag->npos);
+    const glm::vec3 pos = v3(motion(s).pos);
     // Cheap bound from the corners the crowd found this step; the full corridor only when close.
     float bound = 0.0f;
     glm::vec3 prev = pos;
@@ -531,7 +568,7 @@ void Crowd::check_arrival(Slot& s, const float* corner_verts, const unsigned cha
         prev = c;
         if (corner_flags[i] & DT_STRAIGHTPATH_END) endSeen = true;
     }
-    if (ncorners == 0) bound = glm::distance(pos, v3(ag->corridor.getTarget()));
+    if (ncorners == 0) bound = glm::distance(pos, v3(agent(s)->corridor.getTarget()));
     if (bound > stop) return;
     const float remaining = endSeen ? bound : corridor_length(s);
     if (remaining <= stop) {
@@ -545,13 +582,21 @@ void Crowd::step(float dt) {
     m_time += dt;
     ++m_stamp;
 
-    for (Slot& s : m_slots) {
-        if (!s.live || s.dt_index < 0 || !s.has_destination) continue;
+    // Our own step's list of enabled agents is gathered here, with the one look at every slot.
+    m_active.clear();
+    m_agents.clear();
+    m_dt_of.clear();
+    for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
+        Slot& s = m_slots[i];
+        if (!s.live || s.dt_index < 0) continue;
+        m_active.push_back(i);
+        m_agents.push_back(agent(s));
+        m_dt_of.push_back(static_cast<std::uint32_t>(s.dt_index));
+        if (!s.has_destination) continue;
         if (s.dirty || (s.unreachable && m_time - s.last_request_time >= m_settings.replan_cooldown)) {
             apply_destination(s);
         } else if (s.arrived) {
-            const dtCrowdAgent* ag = agent(s);
-            if (glm::distance(v3(ag->npos), s.target) > arrive_distance(s.params) + m_settings.resume_margin) {
+            if (glm::distance(v3(m_motion[i].pos), s.target) > arrive_distance(s.params) + m_settings.resume_margin) {
                 std::uint32_t ref = 0;
                 glm::vec3 snapped;
                 if (!walk_from_here(s, s.target) && snap(s.target, m_settings.spawn_search_extents, ref, snapped)) request(s, ref, snapped);
@@ -567,11 +612,12 @@ void Crowd::step(float dt) {
     m_crowd->update(dt, nullptr);
     for (Slot& s : m_slots) {
         if (!s.live || s.dt_index < 0) continue;
+        pull_motion(s);
         if (s.has_destination && !s.arrived && !s.unreachable) {
             const dtCrowdAgent* ag = agent(s);
             check_arrival(s, ag->cornerVerts, ag->cornerFlags, ag->ncorners);
         }
-        s.position = v3(agent(s)->npos);
+        s.position = v3(motion(s).pos);
     }
 }
 
@@ -581,10 +627,11 @@ void Crowd::step(float dt) {
 void Crowd::disable(AgentId id) {
     Slot* s = slot(id);
     if (!s || s->dt_index < 0) return;
-    s->position = v3(agent(*s)->npos);
+    s->position = v3(motion(*s).pos);
     m_crowd->removeAgent(s->dt_index);
     m_dt_to_slot[static_cast<std::size_t>(s->dt_index)] = 0xffffffffu;
     s->dt_index = -1;
+    m_target_state[id.index] = DT_CROWDAGENT_TARGET_NONE;
     s->has_destination = false;
     s->arrived = false;
     s->dirty = false;
@@ -619,7 +666,6 @@ bool Crowd::warp(AgentId id, glm::vec3 position) {
     }
     dtCrowdAgent* ag = agent(*s);
     ag->corridor.reset(ref, &snapped.x);
-    s->corners_stale = true;
     ag->boundary.reset();
     dtVcopy(ag->npos, &snapped.x);
     dtVset(ag->vel, 0, 0, 0);
@@ -628,14 +674,23 @@ bool Crowd::warp(AgentId id, glm::vec3 position) {
     ag->desiredSpeed = 0.0f;
     ag->nneis = 0;
     ag->ncorners = 0;
-    m_corners[static_cast<std::size_t>(s->dt_index)].n = 0;
     ag->topologyOptTime = 0.0f;
     ag->partial = false;
     ag->state = DT_CROWDAGENT_STATE_WALKING;
+    const std::size_t i = index_of(*s);
+    Motion& m = m_motion[i];
+    dtVcopy(m.pos, &snapped.x);
+    dtVset(m.vel, 0, 0, 0);
+    dtVset(m.dvel, 0, 0, 0);
+    m.desired_speed = 0.0f;
+    m.stale = true;
+    m_corners[static_cast<std::size_t>(s->dt_index)].n = 0;
+    m_topology_wait[i] = 0.0f;
     s->position = snapped;
     if (s->has_destination && !s->unreachable) {
         if (s->arrived && glm::distance(snapped, s->target) <= arrive_distance(s->params)) {
             m_crowd->resetMoveTarget(s->dt_index);
+            pull_target(*s);
         } else {
             std::uint32_t tref = 0;
             glm::vec3 tsnap;
@@ -643,6 +698,7 @@ bool Crowd::warp(AgentId id, glm::vec3 position) {
         }
     } else {
         m_crowd->resetMoveTarget(s->dt_index);
+        pull_target(*s);
     }
     ++m_stamp;
     return true;
@@ -657,16 +713,18 @@ bool Crowd::move_along(AgentId id, glm::vec3 position) {
     }
     dtCrowdAgent* ag = agent(*s);
     // The corridor walks only a few polygons per move, so a long push goes in short legs.
-    const glm::vec3 from = v3(ag->npos);
+    Motion& m = motion(*s);
+    const glm::vec3 from = v3(m.pos);
     const float dist = glm::distance(from, position);
     const int legs = std::clamp(static_cast<int>(std::ceil(dist / 0.5f)), 1, 64);
     for (int i = 1; i <= legs; ++i) {
         const glm::vec3 p = glm::mix(from, position, static_cast<float>(i) / static_cast<float>(legs));
         if (!ag->corridor.movePosition(&p.x, m_query, &m_mesh.default_filter())) return false;
         dtVcopy(ag->npos, ag->corridor.getPos());
+        dtVcopy(m.pos, ag->npos);
     }
-    s->position = v3(ag->npos);
-    s->corners_stale = true;
+    s->position = v3(m.pos);
+    m.stale = true;
     ++m_stamp;
     return true;
 }
@@ -677,17 +735,17 @@ bool Crowd::move_along(AgentId id, glm::vec3 position) {
 glm::vec3 Crowd::position(AgentId id) const {
     const Slot* s = slot(id);
     if (!s) return glm::vec3(0.0f);
-    return s->dt_index >= 0 ? v3(agent(*s)->npos) : s->position;
+    return s->dt_index >= 0 ? v3(motion(*s).pos) : s->position;
 }
 
 glm::vec3 Crowd::velocity(AgentId id) const {
     const Slot* s = slot(id);
-    return s && s->dt_index >= 0 ? v3(agent(*s)->vel) : glm::vec3(0.0f);
+    return s && s->dt_index >= 0 ? v3(motion(*s).vel) : glm::vec3(0.0f);
 }
 
 glm::vec3 Crowd::desired_velocity(AgentId id) const {
     const Slot* s = slot(id);
-    return s && s->dt_index >= 0 ? v3(agent(*s)->dvel) : glm::vec3(0.0f);
+    return s && s->dt_index >= 0 ? v3(motion(*s).dvel) : glm::vec3(0.0f);
 }
 
 void Crowd::set_stopped(AgentId id, bool stopped) {
@@ -705,7 +763,7 @@ bool Crowd::is_stopped(AgentId id) const {
 void Crowd::set_speed(AgentId id, float v) {
     if (Slot* s = slot(id); s && std::isfinite(v)) {
         s->params.speed = v;
-        if (dtCrowdAgent* ag = agent(*s)) ag->params.maxSpeed = s->stopped ? 0.0f : std::max(v, 0.0f);
+        if (dtCrowdAgent* ag = agent(*s)) motion(*s).max_speed = ag->params.maxSpeed = s->stopped ? 0.0f : std::max(v, 0.0f);
     }
 }
 
@@ -717,7 +775,7 @@ float Crowd::speed(AgentId id) const {
 void Crowd::set_acceleration(AgentId id, float a) {
     if (Slot* s = slot(id); s && std::isfinite(a)) {
         s->params.acceleration = a;
-        if (dtCrowdAgent* ag = agent(*s)) ag->params.maxAcceleration = std::max(a, 0.0f);
+        if (dtCrowdAgent* ag = agent(*s)) motion(*s).max_acceleration = ag->params.maxAcceleration = std::max(a, 0.0f);
     }
 }
 

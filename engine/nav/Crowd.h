@@ -164,21 +164,21 @@ public:
 
 private:
     struct Slot {
+        // What every step reads of every slot first, to share a cache line.
         std::uint32_t generation = 1;
         bool live = false;
-        bool corners_stale = true;  // the corridor changed since the corners were found
-        int dt_index = -1;          // -1 while disabled
-        AgentParams params;
-        glm::vec3 position{0.0f};  // kept while disabled
-        bool stopped = false;
-        // Destination bookkeeping.
         bool has_destination = false;
         bool arrived = false;
-        bool dirty = false;           // destination changed, not applied yet
-        bool unreachable = false;     // no polygon near the destination
+        bool dirty = false;        // destination changed, not applied yet
+        bool unreachable = false;  // no polygon near the destination
+        bool stopped = false;
+        int dt_index = -1;         // -1 while disabled
+        glm::vec3 position{0.0f};  // the agent's position after each step and move; kept while disabled
+        glm::vec3 target{0.0f};    // the requested point snapped onto the mesh
+        AgentParams params;
+        // Destination bookkeeping.
         glm::vec3 destination{0.0f};  // as the caller gave it
         glm::vec3 requested{0.0f};    // the caller's point when it was last applied
-        glm::vec3 target{0.0f};       // that point snapped onto the mesh
         float last_request_time = -1e9f;
         mutable std::uint64_t cache_stamp = 0;
         mutable float cached_remaining = 0.0f;
@@ -191,9 +191,42 @@ private:
         glm::vec3 snap_point{0.0f};
     };
 
+    // What the step's passes read and write of an enabled agent, by slot, in one cache line: the
+    // truth for position, velocity and desired velocity and speed (Detour's record, some ten cache
+    // lines, keeps them only for Detour's own update, and is written by every call but the step),
+    // and copies of the parameters the passes read.
+    struct alignas(64) Motion {
+        float pos[3] = {0.0f, 0.0f, 0.0f};
+        float vel[3] = {0.0f, 0.0f, 0.0f};
+        float dvel[3] = {0.0f, 0.0f, 0.0f};
+        float desired_speed = 0.0f;
+        float radius = 0.0f;
+        float max_speed = 0.0f;
+        float max_acceleration = 0.0f;
+        float range = 0.0f;        // collision query range
+        float half_height = 0.0f;  // of the agent's cylinder
+        unsigned char update_flags = 0;
+        bool stale = true;  // the corridor changed since the corners were found
+    };
+    // The corners our own step found for an agent, by Detour agent index; only our step and
+    // arrival read them (Detour's update, when it steps instead, keeps its own in the record).
+    struct alignas(64) Corners {
+        float verts[12] = {};
+        unsigned char flags[4] = {};
+        int n = 0;
+    };
+
     Slot* slot(AgentId id);
     const Slot* slot(AgentId id) const;
     dtCrowdAgent* agent(const Slot& s) const;
+    std::size_t index_of(const Slot& s) const { return static_cast<std::size_t>(&s - m_slots.data()); }
+    Motion& motion(const Slot& s) { return m_motion[index_of(s)]; }
+    const Motion& motion(const Slot& s) const { return m_motion[index_of(s)]; }
+    // Copies of the record after Detour's calls change it: the parameters, the target state.
+    void pull_params(const Slot& s);
+    void pull_target(const Slot& s);
+    // After Detour's update has stepped the records: everything the passes keep.
+    void pull_motion(const Slot& s);
     bool snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& out) const;
     bool snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const;
     // The destination look-up (both search boxes, as snap_destination makes it) through the
@@ -214,7 +247,6 @@ private:
     void own_step(float dt);
     void plan_requested_paths();
     void optimize_one_topology(float dt);
-    void gather_agents(float dt);
     void find_neighbours();
     void find_corners();
     void steer(float dt);
@@ -226,6 +258,10 @@ private:
     dtCrowd* m_crowd = nullptr;
     dtNavMeshQuery* m_query = nullptr;  // our own planning query, separate from the crowd's
     std::vector<Slot> m_slots;
+    std::vector<Motion> m_motion;               // by slot
+    std::vector<Corners> m_corners;             // by Detour agent index
+    std::vector<float> m_topology_wait;         // by slot: seconds walked since the corridor was tidied
+    std::vector<unsigned char> m_target_state;  // by slot: the record's targetState
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_dt_to_slot;
     std::vector<std::uint32_t> m_path_buffer;  // dtPolyRef is 32-bit in this build (checked in the .cpp)
@@ -248,7 +284,7 @@ private:
     mutable std::vector<SnapMemo> m_snap_memo;
 
     // Scratch of our own step, kept to avoid allocating each step. Index k is the k-th enabled
-    // agent of this step, in slot order.
+    // agent of this step, in slot order (m_active is gathered with the step's look at the slots).
     dtObstacleAvoidanceQuery* m_avoid = nullptr;
     std::uint64_t m_steps = 0;
     std::size_t m_topology_cursor = 0;
@@ -256,6 +292,7 @@ private:
     std::vector<dtCrowdAgent*> m_agents;        // parallel to m_active
     std::vector<std::uint32_t> m_dt_of;         // parallel to m_active: the Detour agent index
     std::vector<float> m_px, m_pz, m_py, m_ph;  // packed positions and half heights for the neighbour search
+    std::vector<float> m_range;                 // and each agent's query range
     std::vector<std::uint32_t> m_cell_start;    // flat grid over the mesh bounds, counting-sorted
     std::vector<std::uint32_t> m_cell_items;
     std::vector<std::uint32_t> m_cell_of;
@@ -271,36 +308,6 @@ private:
         float vx = 0.0f, vz = 0.0f;  // the wish to move (dvel)
     };
     std::vector<PushState> m_push;
-    // What steering and the corner search read and write of each agent, gathered from its Detour
-    // record once a step (the record is some ten cache lines, and the passes used to read it
-    // three or four times each) and written back once, with what Detour and our own calls read
-    // later: position, velocity, desired velocity and speed. Index k as m_active.
-    struct AgentState {
-        float pos[3];
-        float vel[3];
-        float dvel[3];
-        float desired_speed;
-        float radius;
-        float max_speed;
-        float max_acceleration;
-        float range;  // collision query range
-        float separation_weight;
-        unsigned char target_state;
-        unsigned char update_flags;
-        bool has_corridor;
-        bool stale;  // the slot's corners_stale
-    };
-    std::vector<AgentState> m_state;
-    std::vector<float> m_goal;  // the corridor's end, x y z per agent, where its last corner slides
-    // The corners our own step found, by Detour agent index: ours alone read them (Detour's
-    // update, when it steps instead, keeps its own in the record), so they stay out of the record.
-    struct Corners {
-        float verts[12];
-        unsigned char flags[4];
-        std::uint32_t polys[4];
-        int n = 0;
-    };
-    std::vector<Corners> m_corners;
     float m_cell = 1.0f;
     int m_grid_w = 0, m_grid_h = 0;
 };

@@ -33,23 +33,17 @@ constexpr int kMaxCorridor = 256;
 constexpr float kTopologyInterval = 0.5f;  // seconds an agent walks before its corridor is tidied
 constexpr float kCollisionResolveFactor = 0.7f;
 
+bool pending_state(unsigned char s) {
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
 }  // namespace
 
 void Crowd::own_step(float dt) {
     ++m_steps;
-    m_active.clear();
-    m_agents.clear();
-    m_dt_of.clear();
-    for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
-        const Slot& s = m_slots[i];
-        if (!s.live || s.dt_index < 0) continue;
-        m_active.push_back(i);
-        m_agents.push_back(agent(s));
-        m_dt_of.push_back(static_cast<std::uint32_t>(s.dt_index));
-    }
     if (m_active.empty()) return;
     plan_requested_paths();
-    gather_agents(dt);
     optimize_one_topology(dt);
     find_neighbours();
     find_corners();
@@ -59,89 +53,59 @@ void Crowd::own_step(float dt) {
 }
 
 void Crowd::plan_requested_paths() {
+    // Waiting agents are told by the packed target states (a removed or disabled slot's reads
+    // none), so the turn round the slots reads no slot and no record until it finds one.
     int budget = m_settings.path_budget;
     const std::size_t n = m_slots.size();
     dtPolyRef* path = reinterpret_cast<dtPolyRef*>(m_path_buffer.data());
     const dtQueryFilter* filter = &m_mesh.default_filter();
     for (std::size_t k = 0; k < n && budget > 0; ++k) {
         const std::size_t i = (m_serve_cursor + k) % n;
-        Slot& s = m_slots[i];
+        if (!pending_state(m_target_state[i])) continue;
+        const Slot& s = m_slots[i];
         if (!s.live || s.dt_index < 0) continue;
         dtCrowdAgent* ag = agent(s);
-        if (ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING && ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE &&
-            ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
-            continue;
         --budget;
         m_serve_cursor = i + 1;
         ag->targetReplanTime = 0.0f;
         ag->targetPathqRef = DT_PATHQ_INVALID;
         int npath = 0;
-        const dtStatus st =
-            m_query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, filter, path, &npath, kMaxCorridor);
+        const dtStatus st = m_query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, m_motion[i].pos, ag->targetPos, filter, path,
+                                              &npath, kMaxCorridor);
         if (dtStatusFailed(st) || npath == 0) {
-            ag->targetState = DT_CROWDAGENT_TARGET_FAILED;
+            ag->targetState = m_target_state[i] = DT_CROWDAGENT_TARGET_FAILED;
             continue;
         }
         float target[3];
         dtVcopy(target, ag->targetPos);
         const bool partial = path[npath - 1] != ag->targetRef;
         if (partial && dtStatusFailed(m_query->closestPointOnPoly(path[npath - 1], ag->targetPos, target, nullptr))) {
-            ag->targetState = DT_CROWDAGENT_TARGET_FAILED;
+            ag->targetState = m_target_state[i] = DT_CROWDAGENT_TARGET_FAILED;
             continue;
         }
         ag->corridor.setCorridor(target, path, npath);
         ag->boundary.reset();
         ag->partial = partial;
-        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-        s.corners_stale = true;
+        ag->targetState = m_target_state[i] = DT_CROWDAGENT_TARGET_VALID;
+        m_motion[i].stale = true;
     }
 }
 
 void Crowd::optimize_one_topology(float dt) {
     // Pushes and slides leave a corridor with detours in it; tidy one agent's per step, the
     // longest-waiting walker from a rotating start, as Detour does.
-    (void)dt;  // the waits grew in gather_agents
     const std::size_t n = m_active.size();
+    for (const std::uint32_t i : m_active) m_topology_wait[i] += dt;
     if (!m_settings.optimize_topology) return;
     for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = (m_topology_cursor + k) % n;
-        dtCrowdAgent* ag = m_agents[i];
-        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->topologyOptTime < kTopologyInterval) continue;
-        ag->corridor.optimizePathTopology(m_query, &m_mesh.default_filter());
-        ag->topologyOptTime = 0.0f;
-        m_slots[m_active[i]].corners_stale = true;
-        m_state[i].stale = true;
-        m_topology_cursor = i + 1;
+        const std::size_t j = (m_topology_cursor + k) % n;
+        const std::uint32_t i = m_active[j];
+        if (m_target_state[i] != DT_CROWDAGENT_TARGET_VALID || m_topology_wait[i] < kTopologyInterval) continue;
+        m_agents[j]->corridor.optimizePathTopology(m_query, &m_mesh.default_filter());
+        m_topology_wait[i] = 0.0f;
+        m_motion[i].stale = true;
+        m_topology_cursor = j + 1;
         break;
-    }
-}
-
-void Crowd::gather_agents(float dt) {
-    // The one read of every agent's record before the passes; the topology waits grow here too,
-    // as that is the only other field of the record a step touches for every agent.
-    const std::size_t n = m_active.size();
-    m_state.resize(n);
-    m_goal.resize(n * 3);
-    m_ph.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        dtCrowdAgent* ag = m_agents[k];
-        ag->topologyOptTime += dt;
-        AgentState& st = m_state[k];
-        dtVcopy(st.pos, ag->npos);
-        dtVcopy(st.vel, ag->vel);
-        dtVcopy(st.dvel, ag->dvel);
-        st.desired_speed = ag->desiredSpeed;
-        st.radius = ag->params.radius;
-        st.max_speed = ag->params.maxSpeed;
-        st.max_acceleration = ag->params.maxAcceleration;
-        st.range = ag->params.collisionQueryRange;
-        st.separation_weight = ag->params.separationWeight;
-        st.target_state = ag->targetState;
-        st.update_flags = ag->params.updateFlags;
-        st.has_corridor = ag->corridor.getPathCount() > 0;
-        st.stale = m_slots[m_active[k]].corners_stale;
-        dtVcopy(&m_goal[k * 3], ag->corridor.getTarget());
-        m_ph[k] = ag->params.height * 0.5f;
     }
 }
 
@@ -157,16 +121,20 @@ void Crowd::find_neighbours() {
     m_px.resize(n);
     m_pz.resize(n);
     m_py.resize(n);
+    m_ph.resize(n);
+    m_range.resize(n);
     m_cell_of.resize(n);
     m_cell_start.assign(cells + 1, 0);
     m_cell_items.resize(n);
     auto cx_of = [&](float x) { return std::clamp(static_cast<int>((x - bmin.x) / m_cell), 0, m_grid_w - 1); };
     auto cz_of = [&](float z) { return std::clamp(static_cast<int>((z - bmin.z) / m_cell), 0, m_grid_h - 1); };
     for (std::size_t k = 0; k < n; ++k) {
-        const float* pos = m_state[k].pos;
-        m_px[k] = pos[0];
-        m_pz[k] = pos[2];
-        m_py[k] = pos[1];
+        const Motion& m = m_motion[m_active[k]];
+        m_px[k] = m.pos[0];
+        m_pz[k] = m.pos[2];
+        m_py[k] = m.pos[1];
+        m_ph[k] = m.half_height;
+        m_range[k] = m.range;
         const std::uint32_t c = static_cast<std::uint32_t>(cz_of(m_pz[k]) * m_grid_w + cx_of(m_px[k]));
         m_cell_of[k] = c;
         ++m_cell_start[c + 1];
@@ -182,7 +150,7 @@ void Crowd::find_neighbours() {
     m_nneis.assign(n, 0);
     if (K == 0) return;
     for (std::size_t k = 0; k < n; ++k) {
-        const float range = m_state[k].range;
+        const float range = m_range[k];
         const float r2 = range * range;
         const float x = m_px[k], z = m_pz[k];
         const int x0 = cx_of(x - range), x1 = cx_of(x + range);
@@ -225,24 +193,26 @@ void Crowd::find_corners() {
     const std::uint64_t every = static_cast<std::uint64_t>(m_settings.corner_refresh_steps);
     const dtQueryFilter* filter = &m_mesh.default_filter();
     for (std::size_t k = 0; k < n; ++k) {
-        AgentState& st = m_state[k];
-        if (st.target_state == DT_CROWDAGENT_TARGET_NONE || st.target_state == DT_CROWDAGENT_TARGET_VELOCITY || !st.has_corridor) continue;
+        const std::uint32_t i = m_active[k];
+        const unsigned char state = m_target_state[i];
+        if (state == DT_CROWDAGENT_TARGET_NONE || state == DT_CROWDAGENT_TARGET_VELOCITY) continue;
+        dtCrowdAgent* ag = m_agents[k];
+        if (ag->corridor.getPathCount() == 0) continue;
+        Motion& m = m_motion[i];
         Corners& c = m_corners[m_dt_of[k]];
-        bool refresh = st.stale || c.n == 0 || (m_steps + m_active[k]) % every == 0;
-        if (!refresh && !(c.flags[0] & DT_STRAIGHTPATH_END)) refresh = dtVdist2DSqr(st.pos, c.verts) < near2;
+        bool refresh = m.stale || c.n == 0 || (m_steps + i) % every == 0;
+        if (!refresh && !(c.flags[0] & DT_STRAIGHTPATH_END)) refresh = dtVdist2DSqr(m.pos, c.verts) < near2;
         if (refresh) {
-            dtCrowdAgent* ag = m_agents[k];
-            c.n = ag->corridor.findCorners(c.verts, c.flags, reinterpret_cast<dtPolyRef*>(c.polys), DT_CROWDAGENT_MAX_CORNERS, m_query,
-                                           filter);
-            if ((st.update_flags & DT_CROWD_OPTIMIZE_VIS) && c.n > 0) {
+            dtPolyRef polys[DT_CROWDAGENT_MAX_CORNERS];  // only off-mesh links would need them; this mesh has none
+            c.n = ag->corridor.findCorners(c.verts, c.flags, polys, DT_CROWDAGENT_MAX_CORNERS, m_query, filter);
+            if ((m.update_flags & DT_CROWD_OPTIMIZE_VIS) && c.n > 0) {
                 const float* next = &c.verts[dtMin(1, c.n - 1) * 3];
                 ag->corridor.optimizePathVisibility(next, ag->params.pathOptimizationRange, m_query, filter);
             }
-            m_slots[m_active[k]].corners_stale = false;
-            st.stale = false;
+            m.stale = false;
         } else if (c.flags[c.n - 1] & DT_STRAIGHTPATH_END) {
             // The target slides a little each step as troops chase their enemy.
-            dtVcopy(&c.verts[(c.n - 1) * 3], &m_goal[k * 3]);
+            dtVcopy(&c.verts[(c.n - 1) * 3], ag->corridor.getTarget());
         }
     }
 }
@@ -251,8 +221,9 @@ void Crowd::steer(float dt) {
     const std::size_t n = m_active.size();
     const int K = m_settings.max_neighbours;
     for (std::size_t k = 0; k < n; ++k) {
-        AgentState& ag = m_state[k];
-        if (ag.target_state == DT_CROWDAGENT_TARGET_NONE) {
+        const std::uint32_t i = m_active[k];
+        Motion& ag = m_motion[i];
+        if (m_target_state[i] == DT_CROWDAGENT_TARGET_NONE) {
             // Standing: a stand zeroed the wish to move; keep whatever is left of it.
         } else if (const Corners& c = m_corners[m_dt_of[k]]; c.n == 0) {
             dtVset(ag.dvel, 0, 0, 0);
@@ -283,17 +254,18 @@ void Crowd::steer(float dt) {
         if ((ag.update_flags & DT_CROWD_SEPARATION) && nn > 0) {
             const float sepDist = ag.range;
             const float invSep = 1.0f / sepDist;
+            const float sepWeight = m_agents[k]->params.separationWeight;
             float disp[3] = {0, 0, 0};
             float w = 0.0f;
-            for (int i = 0; i < nn; ++i) {
-                const AgentState& nei = m_state[neis[i]];
+            for (int e = 0; e < nn; ++e) {
+                const Motion& nei = m_motion[m_active[neis[e]]];
                 float diff[3];
                 dtVsub(diff, ag.pos, nei.pos);
                 diff[1] = 0.0f;
                 const float d2 = dtVlenSqr(diff);
                 if (d2 < 0.00001f || d2 > sepDist * sepDist) continue;
                 const float d = std::sqrt(d2);
-                const float weight = ag.separation_weight * (1.0f - dtSqr(d * invSep));
+                const float weight = sepWeight * (1.0f - dtSqr(d * invSep));
                 dtVmad(disp, disp, diff, weight / d);
                 w += 1.0f;
             }
@@ -311,8 +283,8 @@ void Crowd::steer(float dt) {
             if (dtVdist2DSqr(ag.pos, rec->boundary.getCenter()) > dtSqr(updateThr) || rec->boundary.getSegmentCount() == 0)
                 rec->boundary.update(rec->corridor.getFirstPoly(), ag.pos, ag.range, m_query, &m_mesh.default_filter());
             m_avoid->reset();
-            for (int i = 0; i < nn; ++i) {
-                const AgentState& nei = m_state[neis[i]];
+            for (int e = 0; e < nn; ++e) {
+                const Motion& nei = m_motion[m_active[neis[e]]];
                 m_avoid->addCircle(nei.pos, nei.radius, nei.vel, nei.dvel);
             }
             for (int j = 0; j < rec->boundary.getSegmentCount(); ++j) {
@@ -351,8 +323,8 @@ void Crowd::resolve_collisions() {
     m_mobility.resize(n);
     m_push.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const AgentState& ag = m_state[k];
-        const bool standing = ag.target_state == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag.dvel) < 1e-6f;
+        const Motion& ag = m_motion[m_active[k]];
+        const bool standing = m_target_state[m_active[k]] == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag.dvel) < 1e-6f;
         m_mobility[k] = standing ? m_settings.standing_give : 1.0f;
         m_push[k] = {ag.pos[0], ag.pos[2], ag.radius, ag.dvel[0], ag.dvel[2]};
     }
@@ -404,36 +376,36 @@ void Crowd::resolve_collisions() {
     }
     if (m_settings.collision_iterations > 0)
         for (std::size_t k = 0; k < n; ++k) {
-            m_state[k].pos[0] = m_push[k].x;
-            m_state[k].pos[2] = m_push[k].z;
+            Motion& m = m_motion[m_active[k]];
+            m.pos[0] = m_push[k].x;
+            m.pos[2] = m_push[k].z;
         }
 }
 
 void Crowd::move_along_corridors() {
-    // The last pass: the corridor follows the agent, the record gets back what the rest of the
-    // crowd reads of it, and arrival is checked, agent by agent (none of it reads another agent).
+    // The last pass: the corridor follows the agent, and arrival is checked, agent by agent (none
+    // of it reads another agent).
     const dtQueryFilter* filter = &m_mesh.default_filter();
     const std::size_t n = m_active.size();
     for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t i = m_active[k];
         dtCrowdAgent* ag = m_agents[k];
-        const AgentState& st = m_state[k];
+        Motion& m = m_motion[i];
         const float* at = ag->corridor.getPos();
         // Standing still and not pushed: the corridor is already where the agent is.
-        if (dtVdist2DSqr(st.pos, at) > 1e-12f) ag->corridor.movePosition(st.pos, m_query, filter);
-        dtVcopy(ag->npos, ag->corridor.getPos());
-        if (st.target_state == DT_CROWDAGENT_TARGET_NONE || st.target_state == DT_CROWDAGENT_TARGET_VELOCITY) {
-            ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+        if (dtVdist2DSqr(m.pos, at) > 1e-12f) ag->corridor.movePosition(m.pos, m_query, filter);
+        dtVcopy(m.pos, ag->corridor.getPos());
+        const unsigned char state = m_target_state[i];
+        if (state == DT_CROWDAGENT_TARGET_NONE || state == DT_CROWDAGENT_TARGET_VELOCITY) {
+            ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
             ag->partial = false;
         }
-        dtVcopy(ag->vel, st.vel);
-        dtVcopy(ag->dvel, st.dvel);
-        ag->desiredSpeed = st.desired_speed;
-        Slot& s = m_slots[m_active[k]];
+        Slot& s = m_slots[i];
         if (s.has_destination && !s.arrived && !s.unreachable) {
             const Corners& c = m_corners[m_dt_of[k]];
             check_arrival(s, c.verts, c.flags, c.n);
         }
-        s.position = {ag->npos[0], ag->npos[1], ag->npos[2]};
+        s.position = {m.pos[0], m.pos[1], m.pos[2]};
     }
 }
 
