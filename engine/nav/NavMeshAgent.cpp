@@ -14,16 +14,15 @@ NavWorld::NavWorld(Engine& e) : mEngine(e) {
 }
 
 NavWorld::~NavWorld() {
-    for (NavMeshAgent* a : mAgents) a->mJoined = false;
-    mAgents.clear();
+    for (Link& l : mLinks) l.agent->mJoined = false;
+    mLinks.clear();
     mCrowd.reset();
     mMesh.reset();
 }
 
 std::string NavWorld::build(const nav::NavMeshInput& input, const nav::NavMeshSettings& meshSettings,
                             const nav::CrowdSettings& crowdSettings) {
-    auto agents = mAgents;
-    for (NavMeshAgent* a : agents) a->leave();
+    for (NavMeshAgent* a : agents()) a->leave();
     mCrowd.reset();
     mMesh.reset();
     auto result = nav::NavMesh::build(input, meshSettings);
@@ -38,42 +37,69 @@ std::string NavWorld::build(const nav::NavMeshInput& input, const nav::NavMeshSe
 }
 
 void NavWorld::clear() {
-    auto agents = mAgents;
-    for (NavMeshAgent* a : agents) a->leave();
+    for (NavMeshAgent* a : agents()) a->leave();
     mCrowd.reset();
     mMesh.reset();
 }
 
-void NavWorld::attach(NavMeshAgent* a) {
-    if (std::find(mAgents.begin(), mAgents.end(), a) == mAgents.end()) mAgents.push_back(a);
+std::vector<NavMeshAgent*> NavWorld::agents() const {
+    std::vector<NavMeshAgent*> out;
+    out.reserve(mLinks.size());
+    for (const Link& l : mLinks) out.push_back(l.agent);
+    return out;
 }
 
-void NavWorld::detach(NavMeshAgent* a) { mAgents.erase(std::remove(mAgents.begin(), mAgents.end(), a), mAgents.end()); }
+NavWorld::Link* NavWorld::link_of(const NavMeshAgent& a) {
+    auto it = std::find_if(mLinks.begin(), mLinks.end(), [&](const Link& l) { return l.agent == &a; });
+    return it == mLinks.end() ? nullptr : &*it;
+}
+
+void NavWorld::attach(NavMeshAgent* a) {
+    if (link_of(*a)) return;
+    Link l;
+    l.agent = a;
+    l.transform = &a->transform();
+    mLinks.push_back(l);
+    relink(*a);
+}
+
+void NavWorld::detach(NavMeshAgent* a) {
+    mLinks.erase(std::remove_if(mLinks.begin(), mLinks.end(), [&](const Link& l) { return l.agent == a; }), mLinks.end());
+}
+
+void NavWorld::relink(const NavMeshAgent& a) {
+    if (Link* l = link_of(a)) {
+        l->id = a.mId;
+        l->joined = a.mJoined;
+        l->update_position = a.mParams.update_position;
+        l->update_rotation = a.mParams.update_rotation;
+    }
+}
 
 void NavWorld::step() {
     if (!mCrowd) return;
     auto t0 = std::chrono::steady_clock::now();
     const float dt = mEngine.clock().delta_time();
     // Moves made to the objects since the last step (knock-back tweens, scripts) carry the agents.
-    for (NavMeshAgent* a : mAgents) {
-        if (!a->mJoined) continue;
-        glm::vec3 p = a->transform().position();
-        if (p != a->mWritten) {
-            mCrowd->move_along(a->mId, p);
-            a->mWritten = p;
+    for (Link& l : mLinks) {
+        if (!l.joined) continue;
+        glm::vec3 p = l.transform->position();
+        if (p != l.written) {
+            mCrowd->move_along(l.id, p);
+            l.written = p;
         }
     }
     mCrowd->step(dt);
-    for (NavMeshAgent* a : mAgents) {
-        if (!a->mJoined) continue;
-        Transform& t = a->transform();
-        if (a->mParams.update_position) {
-            glm::vec3 p = mCrowd->position(a->mId);
+    for (Link& l : mLinks) {
+        if (!l.joined) continue;
+        Transform& t = *l.transform;
+        if (l.update_position) {
+            glm::vec3 p = mCrowd->position(l.id);
             t.set_position(p);
-            a->mWritten = t.position();
+            l.written = t.position();
         }
-        if (a->mParams.update_rotation && dt > 0.f) {
-            glm::vec3 v = mCrowd->velocity(a->mId);
+        if (l.update_rotation && dt > 0.f) {
+            glm::vec3 v = mCrowd->velocity(l.id);
             v.y = 0.f;
             if (v.x * v.x + v.z * v.z > 0.01f) t.set_rotation(glm::quatLookAtLH(glm::normalize(v), glm::vec3(0, 1, 0)));
         }
@@ -95,7 +121,8 @@ void NavMeshAgent::join() {
     }
     mJoined = true;
     if (mParams.update_position) transform().set_position(w.crowd()->position(mId));
-    mWritten = transform().position();
+    w.relink(*this);
+    if (NavWorld::Link* l = w.link_of(*this)) l->written = transform().position();
     if (mHasDestination) w.crowd()->set_destination(mId, mDestination);
 }
 
@@ -140,6 +167,14 @@ void NavMeshAgent::set_radius(float r) {
     mParams.radius = r;
     if (mJoined) crowd_of(*this)->set_radius(mId, r);
 }
+void NavMeshAgent::set_update_position(bool on) {
+    mParams.update_position = on;
+    if (NavWorld* w = has_entity() ? engine().find_service<NavWorld>() : nullptr) w->relink(*this);
+}
+void NavMeshAgent::set_update_rotation(bool on) {
+    mParams.update_rotation = on;
+    if (NavWorld* w = has_entity() ? engine().find_service<NavWorld>() : nullptr) w->relink(*this);
+}
 void NavMeshAgent::set_avoidance(nav::Avoidance a, float separation) {
     mParams.avoidance = a;
     mParams.separation_weight = separation;
@@ -179,7 +214,8 @@ bool NavMeshAgent::warp(const glm::vec3& p) {
     if (!mJoined) return false;
     bool ok = crowd_of(*this)->warp(mId, p);
     if (ok && mParams.update_position) transform().set_position(crowd_of(*this)->position(mId));
-    mWritten = transform().position();
+    if (NavWorld* w = engine().find_service<NavWorld>())
+        if (NavWorld::Link* l = w->link_of(*this)) l->written = transform().position();
     return ok;
 }
 

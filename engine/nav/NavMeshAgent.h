@@ -28,7 +28,7 @@ public:
     bool ready() const { return mCrowd != nullptr; }
     nav::Crowd* crowd() { return mCrowd.get(); }
     const nav::NavMesh* mesh() const { return mMesh.get(); }
-    int agent_count() const { return static_cast<int>(mAgents.size()); }
+    int agent_count() const { return static_cast<int>(mLinks.size()); }
     // Crowd time of the last step, for the dev overlay and the benchmarks.
     double last_step_ms() const { return mLastStepMs; }
 
@@ -36,12 +36,28 @@ private:
     friend class NavMeshAgent;
     void attach(NavMeshAgent* a);
     void detach(NavMeshAgent* a);
+    // Copies the agent's handle and switches into its link.
+    void relink(const NavMeshAgent& a);
+    std::vector<NavMeshAgent*> agents() const;  // a copy: leaving detaches
     void step();
+
+    // What the per-frame exchange of poses reads of an agent, packed: the agents and their objects
+    // lie scattered in memory, and the exchange walks every one twice a frame.
+    struct Link {
+        NavMeshAgent* agent = nullptr;
+        Transform* transform = nullptr;
+        nav::AgentId id;
+        glm::vec3 written{0.f};  // where the agent last put the object
+        bool joined = false;
+        bool update_position = true;
+        bool update_rotation = true;
+    };
+    Link* link_of(const NavMeshAgent& a);
 
     Engine& mEngine;
     std::unique_ptr<nav::NavMesh> mMesh;
     std::unique_ptr<nav::Crowd> mCrowd;
-    std::vector<NavMeshAgent*> mAgents;  // in attach order, so the sync is deterministic
+    std::vector<Link> mLinks;  // in attach order, so the sync is deterministic
     int mHook = 0;
     double mLastStepMs = 0;
 };
@@ -58,9 +74,9 @@ public:
     void set_radius(float r);
     float radius() const { return mParams.radius; }
     void set_avoidance(nav::Avoidance a, float separation = 0.f);
-    void set_update_position(bool on) { mParams.update_position = on; }
+    void set_update_position(bool on);
     bool update_position() const { return mParams.update_position; }
-    void set_update_rotation(bool on) { mParams.update_rotation = on; }
+    void set_update_rotation(bool on);
     bool update_rotation() const { return mParams.update_rotation; }
 
     bool set_destination(const glm::vec3& p);
@@ -91,7 +107,6 @@ private:
     nav::AgentParams mParams;
     nav::AgentId mId;
     bool mJoined = false;
-    glm::vec3 mWritten{0.f};  // where the agent last put the object
     bool mHasDestination = false;
     glm::vec3 mDestination{0.f};
 };

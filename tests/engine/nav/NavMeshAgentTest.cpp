@@ -75,6 +75,36 @@ TEST_F(AgentTest, DisabledAgentNeverMovesAndTweensCarryTheAgent) {
     EXPECT_NEAR(a->transform().position().z, 10.f, 0.6f);
 }
 
+TEST_F(AgentTest, SwitchesAppliedWhileWalkingAndWarpsMoveAgentAndObjectTogether) {
+    NavMeshAgent* a = agent_at({-10, 0, -10});
+    a->set_destination({-10, 0, 10});
+    runner.run_frames(30);
+    // Position off: the object stays put while the agent walks on.
+    a->set_update_position(false);
+    const glm::vec3 left = a->transform().position();
+    runner.run_frames(30);
+    EXPECT_EQ(a->transform().position(), left);
+    EXPECT_GT(glm::length(a->velocity()), 1.f);
+    // Back on: the object is where the agent got to, not where it was left.
+    a->set_update_position(true);
+    runner.step();
+    EXPECT_GT(a->transform().position().z, left.z + 2.f);
+    // Rotation off: the object keeps facing the way it faced while the agent turns.
+    a->set_update_rotation(false);
+    const glm::quat facing = a->transform().rotation();
+    a->set_destination({10, 0, 0});
+    runner.run_frames(60);
+    EXPECT_EQ(a->transform().rotation(), facing);
+    // A warp takes both, and the next frames walk on from there rather than back.
+    a->set_update_rotation(true);
+    ASSERT_TRUE(a->warp({-15, 0, 15}));
+    EXPECT_NEAR(a->transform().position().x, -15.f, 0.05f);
+    runner.run_frames(20);
+    EXPECT_NEAR(a->transform().position().x, -15.f, 2.f);
+    EXPECT_GT(a->transform().position().x, -15.f);
+    EXPECT_NE(a->transform().rotation(), facing);
+}
+
 TEST_F(AgentTest, KnockBackIntoTheWallEndsOutsideIt) {
     NavMeshAgent* a = agent_at({0, 0, -3});
     a->set_speed(0.f);
