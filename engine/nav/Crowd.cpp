@@ -192,6 +192,12 @@ void Crowd::pull_motion(const Slot& s) {
     dtVcopy(m.dvel, ag->dvel);
     m.desired_speed = ag->desiredSpeed;
     pull_target(s);
+    pull_corridor(index_of(s), *ag);
+}
+
+void Crowd::pull_corridor(std::size_t slot_index, const dtCrowdAgent& ag) {
+    m_motion[slot_index].has_corridor = ag.corridor.getPathCount() > 0;
+    dtVcopy(&m_goal[slot_index * 3], ag.corridor.getTarget());
 }
 
 int Crowd::add_detour_agent(Slot& s, glm::vec3 position) {
@@ -234,6 +240,7 @@ AgentId Crowd::add(glm::vec3 position, const AgentParams& params) {
         m_motion.emplace_back();
         m_topology_wait.push_back(0.0f);
         m_target_state.push_back(0);
+        m_goal.insert(m_goal.end(), 3, 0.0f);
     }
     Slot& s = m_slots[index];
     const std::uint32_t gen = s.generation;
@@ -324,6 +331,7 @@ bool Crowd::slide_target(Slot& s, glm::vec3 snapped, float limit) {
     float h = snapped.y;
     if (dtStatusSucceed(m_query->getPolyHeight(path[merged - 1], result, &h))) result[1] = h;
     ag->corridor.setCorridor(result, path, merged);
+    pull_corridor(index_of(s), *ag);
     dtVcopy(ag->targetPos, result);
     ag->targetRef = path[merged - 1];
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
@@ -345,6 +353,7 @@ bool Crowd::walk_from_here(Slot& s, glm::vec3 snapped) {
     if (ag->targetState != DT_CROWDAGENT_TARGET_NONE || ag->corridor.getPathCount() == 0) return false;
     Motion& m = motion(s);
     ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
+    pull_corridor(index_of(s), *ag);
     m.stale = true;
     if (slide_target(s, snapped, m_settings.replan_distance + arrive_distance(s.params))) return true;
     m_crowd->resetMoveTarget(s.dt_index);  // which also zeroes the wish to move
@@ -547,6 +556,7 @@ void Crowd::serve_path_requests() {
             continue;
         }
         ag->corridor.setCorridor(target, res, n_out);
+        pull_corridor(index_of(s), *ag);
         motion(s).stale = true;
         ag->boundary.reset();
         ag->partial = partial;
@@ -666,6 +676,7 @@ bool Crowd::warp(AgentId id, glm::vec3 position) {
     }
     dtCrowdAgent* ag = agent(*s);
     ag->corridor.reset(ref, &snapped.x);
+    pull_corridor(index_of(*s), *ag);
     ag->boundary.reset();
     dtVcopy(ag->npos, &snapped.x);
     dtVset(ag->vel, 0, 0, 0);
@@ -719,12 +730,16 @@ bool Crowd::move_along(AgentId id, glm::vec3 position) {
     const int legs = std::clamp(static_cast<int>(std::ceil(dist / 0.5f)), 1, 64);
     for (int i = 1; i <= legs; ++i) {
         const glm::vec3 p = glm::mix(from, position, static_cast<float>(i) / static_cast<float>(legs));
-        if (!ag->corridor.movePosition(&p.x, m_query, &m_mesh.default_filter())) return false;
+        if (!ag->corridor.movePosition(&p.x, m_query, &m_mesh.default_filter())) {
+            pull_corridor(index_of(*s), *ag);
+            return false;
+        }
         dtVcopy(ag->npos, ag->corridor.getPos());
         dtVcopy(m.pos, ag->npos);
     }
     s->position = v3(m.pos);
     m.stale = true;
+    pull_corridor(index_of(*s), *ag);
     ++m_stamp;
     return true;
 }

@@ -206,7 +206,8 @@ private:
         float range = 0.0f;        // collision query range
         float half_height = 0.0f;  // of the agent's cylinder
         unsigned char update_flags = 0;
-        bool stale = true;  // the corridor changed since the corners were found
+        bool stale = true;          // the corridor changed since the corners were found
+        bool has_corridor = false;  // the corridor holds a polygon (its end is in m_goal)
     };
     // The corners our own step found for an agent, by Detour agent index; only our step and
     // arrival read them (Detour's update, when it steps instead, keeps its own in the record).
@@ -227,6 +228,8 @@ private:
     void pull_target(const Slot& s);
     // After Detour's update has stepped the records: everything the passes keep.
     void pull_motion(const Slot& s);
+    // After anything that changes a corridor: whether it holds a polygon, and its end.
+    void pull_corridor(std::size_t slot_index, const dtCrowdAgent& ag);
     bool snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& out) const;
     bool snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const;
     // The destination look-up (both search boxes, as snap_destination makes it) through the
@@ -262,6 +265,7 @@ private:
     std::vector<Corners> m_corners;             // by Detour agent index
     std::vector<float> m_topology_wait;         // by slot: seconds walked since the corridor was tidied
     std::vector<unsigned char> m_target_state;  // by slot: the record's targetState
+    std::vector<float> m_goal;                  // by slot: the corridor's end, x y z, where a last corner slides
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_dt_to_slot;
     std::vector<std::uint32_t> m_path_buffer;  // dtPolyRef is 32-bit in this build (checked in the .cpp)

@@ -84,6 +84,7 @@ void Crowd::plan_requested_paths() {
             continue;
         }
         ag->corridor.setCorridor(target, path, npath);
+        pull_corridor(i, *ag);
         ag->boundary.reset();
         ag->partial = partial;
         ag->targetState = m_target_state[i] = DT_CROWDAGENT_TARGET_VALID;
@@ -102,6 +103,7 @@ void Crowd::optimize_one_topology(float dt) {
         const std::uint32_t i = m_active[j];
         if (m_target_state[i] != DT_CROWDAGENT_TARGET_VALID || m_topology_wait[i] < kTopologyInterval) continue;
         m_agents[j]->corridor.optimizePathTopology(m_query, &m_mesh.default_filter());
+        pull_corridor(i, *m_agents[j]);
         m_topology_wait[i] = 0.0f;
         m_motion[i].stale = true;
         m_topology_cursor = j + 1;
@@ -196,23 +198,24 @@ void Crowd::find_corners() {
         const std::uint32_t i = m_active[k];
         const unsigned char state = m_target_state[i];
         if (state == DT_CROWDAGENT_TARGET_NONE || state == DT_CROWDAGENT_TARGET_VELOCITY) continue;
-        dtCrowdAgent* ag = m_agents[k];
-        if (ag->corridor.getPathCount() == 0) continue;
         Motion& m = m_motion[i];
+        if (!m.has_corridor) continue;
         Corners& c = m_corners[m_dt_of[k]];
         bool refresh = m.stale || c.n == 0 || (m_steps + i) % every == 0;
         if (!refresh && !(c.flags[0] & DT_STRAIGHTPATH_END)) refresh = dtVdist2DSqr(m.pos, c.verts) < near2;
         if (refresh) {
+            dtCrowdAgent* ag = m_agents[k];
             dtPolyRef polys[DT_CROWDAGENT_MAX_CORNERS];  // only off-mesh links would need them; this mesh has none
             c.n = ag->corridor.findCorners(c.verts, c.flags, polys, DT_CROWDAGENT_MAX_CORNERS, m_query, filter);
             if ((m.update_flags & DT_CROWD_OPTIMIZE_VIS) && c.n > 0) {
                 const float* next = &c.verts[dtMin(1, c.n - 1) * 3];
                 ag->corridor.optimizePathVisibility(next, ag->params.pathOptimizationRange, m_query, filter);
+                pull_corridor(i, *ag);
             }
             m.stale = false;
         } else if (c.flags[c.n - 1] & DT_STRAIGHTPATH_END) {
             // The target slides a little each step as troops chase their enemy.
-            dtVcopy(&c.verts[(c.n - 1) * 3], ag->corridor.getTarget());
+            dtVcopy(&c.verts[(c.n - 1) * 3], &m_goal[i * 3]);
         }
     }
 }
@@ -400,6 +403,7 @@ void Crowd::move_along_corridors() {
             ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
             ag->partial = false;
         }
+        pull_corridor(i, *ag);
         Slot& s = m_slots[i];
         if (s.has_destination && !s.arrived && !s.unreachable) {
             const Corners& c = m_corners[m_dt_of[k]];
