@@ -241,6 +241,7 @@ AgentId Crowd::add(glm::vec3 position, const AgentParams& params) {
         m_topology_wait.push_back(0.0f);
         m_target_state.push_back(0);
         m_goal.insert(m_goal.end(), 3, 0.0f);
+        m_enabled_generation.push_back(0);
     }
     Slot& s = m_slots[index];
     const std::uint32_t gen = s.generation;
@@ -255,6 +256,7 @@ AgentId Crowd::add(glm::vec3 position, const AgentParams& params) {
         return {};
     }
     s.live = true;
+    m_enabled_generation[index] = s.generation;
     m_dt_to_slot[static_cast<std::size_t>(s.dt_index)] = index;
     ++m_live;
     ++m_stamp;
@@ -270,6 +272,7 @@ bool Crowd::remove(AgentId id) {
     }
     s->live = false;
     s->dt_index = -1;
+    m_enabled_generation[id.index] = 0;
     m_target_state[id.index] = DT_CROWDAGENT_TARGET_NONE;
     ++s->generation;  // every handle to this use of the slot now reads invalid
     m_free.push_back(id.index);
@@ -642,6 +645,7 @@ void Crowd::disable(AgentId id) {
     m_dt_to_slot[static_cast<std::size_t>(s->dt_index)] = 0xffffffffu;
     s->dt_index = -1;
     m_target_state[id.index] = DT_CROWDAGENT_TARGET_NONE;
+    m_enabled_generation[id.index] = 0;
     s->has_destination = false;
     s->arrived = false;
     s->dirty = false;
@@ -655,6 +659,7 @@ bool Crowd::enable(AgentId id, glm::vec3 position) {
     if (s->dt_index >= 0) return warp(id, position);
     if (add_detour_agent(*s, position) < 0) return false;
     m_dt_to_slot[static_cast<std::size_t>(s->dt_index)] = id.index;
+    m_enabled_generation[id.index] = s->generation;
     ++m_stamp;
     return true;
 }
@@ -747,13 +752,20 @@ bool Crowd::move_along(AgentId id, glm::vec3 position) {
 // ---------------------------------------------------------------------------------------------
 // Reads and parameters
 
+bool Crowd::enabled_handle(AgentId id) const {
+    // A generation of 0 (one in four billion re-uses) is left to the slot.
+    return id.index < m_enabled_generation.size() && id.generation != 0 && m_enabled_generation[id.index] == id.generation;
+}
+
 glm::vec3 Crowd::position(AgentId id) const {
+    if (enabled_handle(id)) return v3(m_motion[id.index].pos);
     const Slot* s = slot(id);
     if (!s) return glm::vec3(0.0f);
     return s->dt_index >= 0 ? v3(motion(*s).pos) : s->position;
 }
 
 glm::vec3 Crowd::velocity(AgentId id) const {
+    if (enabled_handle(id)) return v3(m_motion[id.index].vel);
     const Slot* s = slot(id);
     return s && s->dt_index >= 0 ? v3(motion(*s).vel) : glm::vec3(0.0f);
 }

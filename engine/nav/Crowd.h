@@ -219,6 +219,7 @@ private:
 
     Slot* slot(AgentId id);
     const Slot* slot(AgentId id) const;
+    bool enabled_handle(AgentId id) const;  // live, enabled and of this use of the slot
     dtCrowdAgent* agent(const Slot& s) const;
     std::size_t index_of(const Slot& s) const { return static_cast<std::size_t>(&s - m_slots.data()); }
     Motion& motion(const Slot& s) { return m_motion[index_of(s)]; }
@@ -266,6 +267,10 @@ private:
     std::vector<float> m_topology_wait;         // by slot: seconds walked since the corridor was tidied
     std::vector<unsigned char> m_target_state;  // by slot: the record's targetState
     std::vector<float> m_goal;                  // by slot: the corridor's end, x y z, where a last corner slides
+    // By slot: the generation while the agent is live and enabled, else 0. The objects read every
+    // agent's position and velocity after each step; this answers whether a handle is good without
+    // the slot, which lies in another cache line.
+    std::vector<std::uint32_t> m_enabled_generation;
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_dt_to_slot;
     std::vector<std::uint32_t> m_path_buffer;  // dtPolyRef is 32-bit in this build (checked in the .cpp)

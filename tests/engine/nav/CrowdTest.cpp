@@ -319,6 +319,13 @@ TEST_F(CrowdTest, HandleOfARemovedAgentStaysInvalidAfterSlotReuse) {
     EXPECT_TRUE(crowd->enabled(b));
     EXPECT_EQ(crowd->position(a), glm::vec3(0.0f));
     EXPECT_EQ(crowd->remaining_distance(a), 0.0f);
+
+    // Nor does the old handle read the new agent's motion once it walks.
+    ASSERT_TRUE(crowd->set_destination(b, {5.0f, 0.0f, 30.0f}));
+    for (int i = 0; i < 10; ++i) crowd->step(kStep);
+    EXPECT_GT(glm::length(crowd->velocity(b)), 0.5f);
+    EXPECT_EQ(crowd->velocity(a), glm::vec3(0.0f));
+    EXPECT_EQ(crowd->position(a), glm::vec3(0.0f));
 }
 
 TEST_F(CrowdTest, SpawnsSnapOntoTheMeshOrAreRefused) {
