@@ -84,7 +84,8 @@ ColliderId PhysicsWorld::add(const ColliderDesc& desc) {
     h.id = s.id;
     h.bit = layer_bit(desc.layer);
     h.flags = kAlive | (desc.enabled ? kEnabled : 0u) | (desc.trigger ? kTrigger : 0u);
-    mSlotOf.emplace(s.id.value, index);
+    mSlotOf.push_back(index);  // at s.id.value: ids grow by one
+    ++mLive;
     refresh(index);
     return s.id;
 }
@@ -126,14 +127,14 @@ void PhysicsWorld::remove(ColliderId id) {
     s = Slot{};
     mHot[index] = Hot{};
     mScan[index].bits[0] = mScan[index].bits[1] = 0;
-    mSlotOf.erase(id.value);
+    mSlotOf[id.value] = kNoIndex;
+    --mLive;
     mFree.push_back(index);
 }
 
 std::uint32_t PhysicsWorld::index_of(ColliderId id) const {
-    auto it = mSlotOf.find(id.value);
-    if (it == mSlotOf.end()) throw std::out_of_range("physics: no collider with id " + std::to_string(id.value));
-    return it->second;
+    if (!contains(id)) throw std::out_of_range("physics: no collider with id " + std::to_string(id.value));
+    return mSlotOf[id.value];
 }
 
 void PhysicsWorld::refresh(std::uint32_t index) {
@@ -419,16 +420,25 @@ const std::vector<TriggerEvent>& PhysicsWorld::step() {
         Slot& t = mSlots[index];
         mNewContacts.clear();
         if (samples) {
-            for_candidates(mScan[index].box, t.triggerMask, QueryTriggers::Collide, [&](std::uint32_t other) {
-                if (other != index && overlaps(t.world, mSlots[other].world)) mNewContacts.push_back(mSlots[other].id);
-            });
+            if (th.flags & kSphere) {
+                // A sphere volume (every weapon of a troop) meets its candidates through their packed
+                // state, as the area queries do: in a melee the candidates are dozens of bodies, and
+                // their slots would be read only for the shape and the id the packed state holds.
+                const Sphere q{glm::vec3(th.sphere), th.sphere.w};
+                for_candidates(mScan[index].box, t.triggerMask, QueryTriggers::Collide, [&](std::uint32_t other) {
+                    if (other != index && touches(other, q)) mNewContacts.push_back(mHot[other].id);
+                });
+            } else {
+                for_candidates(mScan[index].box, t.triggerMask, QueryTriggers::Collide, [&](std::uint32_t other) {
+                    if (other != index && overlaps(t.world, mSlots[other].world)) mNewContacts.push_back(mSlots[other].id);
+                });
+            }
             std::sort(mNewContacts.begin(), mNewContacts.end());
         }
         if (mNewContacts.empty() && t.contacts.empty()) continue;
         // Merge the sorted old and new contact lists: only-new is an Enter, only-old an Exit.
         auto userOf = [&](ColliderId id) {
-            auto it = mSlotOf.find(id.value);
-            if (it != mSlotOf.end()) return mSlots[it->second].user;
+            if (contains(id)) return mSlots[mSlotOf[id.value]].user;
             auto gone = mRemovedUsers.find(id.value);
             return gone != mRemovedUsers.end() ? gone->second : std::uint64_t{0};
         };

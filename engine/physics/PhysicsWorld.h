@@ -82,8 +82,8 @@ public:
     // Removing a collider that touches a live trigger reports that trigger's Exit at the next
     // step. A removed trigger's own contacts end silently: there is nobody left to tell.
     void remove(ColliderId id);
-    bool contains(ColliderId id) const { return mSlotOf.count(id.value) != 0; }
-    std::size_t size() const { return mSlotOf.size(); }
+    bool contains(ColliderId id) const { return id.value < mSlotOf.size() && mSlotOf[id.value] != kNoIndex; }
+    std::size_t size() const { return mLive; }
 
     // The owner's world pose; the local shape is placed by it.
     void set_pose(ColliderId id, const Pose& pose);
@@ -196,8 +196,13 @@ private:
     std::vector<Hot> mHot;    // parallel to mSlots
     std::vector<Scan> mScan;  // parallel to mSlots
     std::vector<std::uint32_t> mFree;
-    std::vector<std::uint32_t> mLarge;                         // slot indices of large colliders
-    std::unordered_map<std::uint32_t, std::uint32_t> mSlotOf;  // id -> slot index
+    std::vector<std::uint32_t> mLarge;  // slot indices of large colliders
+    // Id -> slot index, kNoIndex once removed. Ids are handed out in order and never reused, so a
+    // flat table answers without hashing, and a frame's look-ups (every moved body's pose) walk
+    // it nearly in order instead of scattering over a hash table's nodes.
+    static constexpr std::uint32_t kNoIndex = 0xffffffffu;
+    std::vector<std::uint32_t> mSlotOf{kNoIndex};  // [0]: no collider has id 0
+    std::size_t mLive = 0;
     std::uint32_t mNextId = 1;
 
     mutable std::vector<std::uint32_t> mStamp;  // per slot: last ray that visited it

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 
@@ -370,4 +371,74 @@ TEST(PhysicsWorldTriggers, TwoTriggersSeeEachOtherAndEventsAreInIdOrder) {
     w.remove(t1);
     const ColliderId t3 = add_trigger_box(w, {0, 0, 0}, {1, 1, 1}, 2, kAllLayers);
     EXPECT_EQ(brief(w.step()), (std::vector<Ev>{{Kind::Enter, t2, t3}, {Kind::Enter, t3, s}, {Kind::Enter, t3, t2}}));
+}
+
+// A sphere volume (a troop's weapon) reports exactly the touches the shape test gives, right at the
+// edge of its reach: moved toward each kind of collider a float step at a time, the contact starts
+// where overlaps() starts saying so, never a step early or late. The volume comes in along the
+// diagonal, where the bounds of the two already overlap when the surfaces meet.
+TEST(PhysicsWorldTriggers, ASphereVolumeTouchesWhatTheShapeTestSaysRightAtTheEdge) {
+    const float reach = 0.75f + kContactSlop;  // the volume's radius, and the touch's slack
+    const float root2 = std::sqrt(2.f);
+    struct Case {
+        const char* name;
+        Shape other;
+        float edge;  // x = z of the volume's centre where the two meet
+    };
+    const Case cases[] = {
+        {"sphere", Sphere{{0, 0, 0}, 0.5f}, -(reach + 0.5f) / root2},
+        {"box", Box{{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 0}}, -(0.5f + reach / root2)},  // nearest its corner edge
+        {"capsule", Capsule{{0, -1, 0}, {0, 1, 0}, 0.5f}, -(reach + 0.5f) / root2},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ColliderDesc o;
+        o.shape = c.other;
+        o.layer = 3;
+        const ColliderId other = w.add(o);
+        ColliderDesc t;
+        t.shape = Sphere{{0, 0, 0}, 0.75f};
+        t.layer = 5;
+        t.trigger = true;
+        t.trigger_mask = layer_bit(3);
+        const ColliderId trigger = w.add(t);
+        int touched = 0, apart = 0;
+        float x = c.edge - 1e-4f;
+        for (int i = 0; i < 5000 && x < c.edge + 1e-4f; ++i, x = std::nextafter(x, 0.f)) {
+            w.set_pose(trigger, Pose{{x, 0, x}, {1, 0, 0, 0}, 1.f});
+            w.step();
+            const bool expected = overlaps(w.world_shape(trigger), w.world_shape(other));
+            ASSERT_EQ(w.touching(trigger, other), expected) << c.name << " at x = z = " << x;
+            (expected ? touched : apart) += 1;
+        }
+        // The sweep crossed the edge: some steps apart, some touching.
+        EXPECT_GT(touched, 0) << c.name;
+        EXPECT_GT(apart, 0) << c.name;
+    }
+}
+
+// Ids are never reused: an id answers while its collider lives and never again, also after its
+// slot went to a newcomer.
+TEST(PhysicsWorldIds, AnIdAnswersOnlyWhileItsColliderLives) {
+    PhysicsWorld w;
+    const ColliderId a = w.add_sphere({0, 0, 0}, 1.f, 1, 11);
+    const ColliderId b = w.add_sphere({5, 0, 0}, 1.f, 1, 22);
+    EXPECT_EQ(w.size(), 2u);
+    w.remove(a);
+    const ColliderId c = w.add_sphere({9, 0, 0}, 1.f, 2, 33);  // takes a's slot
+    struct Case {
+        ColliderId id;
+        bool lives;
+        std::uint64_t user;
+    };
+    const Case cases[] = {{ColliderId{}, false, 0}, {a, false, 0}, {b, true, 22}, {c, true, 33}, {ColliderId{c.value + 1}, false, 0}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(w.contains(k.id), k.lives) << k.id.value;
+        if (k.lives)
+            EXPECT_EQ(w.user(k.id), k.user) << k.id.value;
+        else
+            EXPECT_THROW(w.user(k.id), std::out_of_range) << k.id.value;
+    }
+    EXPECT_EQ(w.size(), 2u);
+    EXPECT_EQ(values(w.overlap_sphere({0, 0, 0}, 20, kAllLayers)), (std::vector<std::uint32_t>{b.value, c.value}));
 }
