@@ -21,36 +21,50 @@ void BattlePhysics::Add(Body& body, engine::Entity& entity, engine::physics::Col
     body.id = mWorld.add(desc);
     body.physics = this;
     mBodies.push_back(&body);
+    mPoses.push_back(PoseEntry{.transform = &entity.transform(), .id = body.id});
     mByUser[body.user] = &body;
-    body.pushed = false;
     mSyncedAt = 0;
 }
 
 void BattlePhysics::Remove(Body& body) {
     if (body.id) mWorld.remove(body.id);
-    mBodies.erase(std::remove(mBodies.begin(), mBodies.end(), &body), mBodies.end());
+    // Both lists keep registration order.
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < mBodies.size(); ++i) {
+        if (mBodies[i] == &body) continue;
+        mBodies[k] = mBodies[i];
+        mPoses[k] = mPoses[i];
+        ++k;
+    }
+    mBodies.resize(k);
+    mPoses.resize(k);
     mByUser.erase(body.user);
     body.physics = nullptr;
     body.id = {};
 }
 
 void BattlePhysics::PushPose(Body& body) {
-    const auto& tr = body.entity->transform();
+    for (std::size_t i = 0; i < mBodies.size(); ++i)
+        if (mBodies[i] == &body) Push(mPoses[i]);
+}
+
+void BattlePhysics::Push(PoseEntry& e) {
+    const engine::Transform& tr = *e.transform;
     const glm::vec3 p = tr.position();
     const glm::quat r = tr.rotation();
     const float s = tr.lossy_scale().x;
-    if (body.pushed && p == body.pushedPos && r == body.pushedRot && s == body.pushedScale) return;
-    body.pushedPos = p;
-    body.pushedRot = r;
-    body.pushedScale = s;
-    body.pushed = true;
-    mWorld.set_pose(body.id, engine::physics::Pose{p, r, s});
+    if (e.pushed && p == e.pos && r == e.rot && s == e.scale) return;
+    e.pos = p;
+    e.rot = r;
+    e.scale = s;
+    e.pushed = true;
+    mWorld.set_pose(e.id, engine::physics::Pose{p, r, s});
 }
 
 void BattlePhysics::SyncPoses() {
     const std::uint64_t moves = engine::Transform::move_count();
     if (moves == mSyncedAt) return;
-    for (Body* b : mBodies) PushPose(*b);
+    for (PoseEntry& e : mPoses) Push(e);
     mSyncedAt = moves;
 }
 

@@ -19,11 +19,6 @@ public:
         BattlePhysics* physics = nullptr;                                              // while added; cleared when the world goes first
         engine::physics::ColliderId id;
         std::uint64_t user = 0;
-        // The pose last pushed: a body that did not move costs the world nothing.
-        glm::vec3 pushedPos{0.f};
-        glm::quat pushedRot{1.f, 0.f, 0.f, 0.f};
-        float pushedScale = 1.f;
-        bool pushed = false;
     };
 
     explicit BattlePhysics(engine::Engine& engine);
@@ -49,11 +44,25 @@ public:
     void SyncPoses();
 
 private:
+    // What a pose push reads of a body, packed in registration order: the sync before every step
+    // and query walks all bodies, and following each one through its component and object to
+    // the transform cost several cache misses a body in an army of thousands.
+    struct PoseEntry {
+        const engine::Transform* transform = nullptr;
+        // The pose last pushed: a body that did not move costs the world nothing.
+        glm::vec3 pos{0.f};
+        glm::quat rot{1.f, 0.f, 0.f, 0.f};
+        float scale = 1.f;
+        engine::physics::ColliderId id;
+        bool pushed = false;
+    };
+    void Push(PoseEntry& p);
     void Step();
 
     engine::Engine& mEngine;
     engine::physics::PhysicsWorld mWorld;
-    std::vector<Body*> mBodies;  // registration order
+    std::vector<Body*> mBodies;     // registration order
+    std::vector<PoseEntry> mPoses;  // parallel to mBodies
     std::unordered_map<std::uint64_t, Body*> mByUser;
     std::uint64_t mNextUser = 1;
     int mHook = 0;
