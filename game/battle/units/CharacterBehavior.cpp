@@ -159,11 +159,14 @@ void CharacterBehavior::OnSkillComboDone() { mAnimState = ANIME_STATE_IDLE; }
 // ---------------------------------------------------------------- target and attack
 
 void CharacterBehavior::FindTarget() {
-    mTarget.reset();
     engine::Entity* choice = TargetSearch::Of(engine()).Nearest(transform().position(), EnemyTag(mType));
     if (choice && mNavAgent && mNavAgent->enabled()) {
-        mTarget = choice;
+        // Mostly the enemy of the last frame: its handle is kept instead of dropped and taken
+        // again, which touched the enemy's object and its lifetime count for every troop each frame.
+        if (mTarget.get() != choice) mTarget = choice;
         mNavAgent->set_destination(choice->transform().position());
+    } else {
+        mTarget.reset();
     }
 }
 

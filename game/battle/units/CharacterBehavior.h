@@ -67,19 +67,25 @@ public:
     eTroopAtkType mAtkType = TROOP_ATK_RANGE;
     CharacterAnimationState mAnimState = ANIME_STATE_IDLE;
     CharacterType mType = CELL;  // model
+    // What every frame's tick reads (the attack cycle, the target, the formation check) sits here
+    // with the fields above, on the object's first lines: an army's ticks run over thousands of
+    // these objects, and each line more that a tick reads is a cache miss more a troop.
+    float ATK_COUNTDOWN = -1.f;  // model: > 0 fixed attack interval, else animation-paced
+    float mAtkTimer = 0.f;
+    bool mIsActiveAutoAtk = true;
+    bool mIsCanMakeDamage = false;
+    bool mIsFormMode = false;
+    bool mIsArrivingFormPos = false;
+    bool mIsActiveATKSPD = false;
     // The health bar over its head, with the level badge: an entry of the battle's bar batch,
     // bound when the troop takes its slot. The model says whether it has one and where it hangs.
     bool mHasHealthBar = false;  // model
     float mBarHeight = 2.2f;     // model: above its feet
     float mBarWidth = 0.9f;      // model: world units, about its own width
     UnitBar mHPBar;
-    bool mIsFormMode = false;
     glm::vec3 mPosInForm{0.f};
     int mIndexInForm = -1;
-    bool mIsArrivingFormPos = false;
     TroopReports mReports;
-    bool mIsActiveATKSPD = false;
-    bool mIsActiveAutoAtk = true;
     engine::Ref<engine::Entity> mAtkComponent;  // model, optional: carries an AtkComponent
     TroopAttribute mDefaltAttribute;
     bool mIsAppliedFormBonus = false;
@@ -89,13 +95,10 @@ public:
     std::optional<TroopBoost> mBooster;  // the battle's booster, once applied
     bool mIsActiveIgnoreDamage = false;
     engine::Ref<engine::Entity> mIgnoreIcon;  // model
-    float ATK_COUNTDOWN = -1.f;               // model: > 0 fixed attack interval, else animation-paced
-    float mAtkTimer = 0.f;
     int mLevel = 1;
-    float mDelayMakeDamage = 0.f;  // model
-    bool mISAddForce = false;      // model
-    int mDiscardRate = 99;         // model
-    bool mIsCanMakeDamage = false;
+    float mDelayMakeDamage = 0.f;                     // model
+    bool mISAddForce = false;                         // model
+    int mDiscardRate = 99;                            // model
     engine::Ref<engine::Entity> golemDamageTar;       // model: centre of troop 7's area blow
     engine::Ref<engine::ParticleEffect> golemAtkVfx;  // model
     engine::physics::LayerMask mEnemyLayer = 0;       // model

@@ -3,6 +3,8 @@
 #include "engine/core/Random.h"
 #include "game/battle/units/TargetSearch.h"
 
+#include <functional>
+
 namespace {
 
 class TargetSearchTest : public CharFixture {
@@ -80,6 +82,44 @@ TEST_F(TargetSearchTest, TroopsTargetTheNearestEnemyWhicheverSearchIsOn) {
         for (auto* e : eng->find_all_with_tag(VIRUS_TAG)) e->destroy();
         me->entity().destroy();
         eng->step();
+    }
+}
+
+// A troop's target across frames: kept while the same enemy stays nearest, changed when another
+// comes nearer or the held one dies, dropped when no enemy is left or its agent is off.
+TEST_F(TargetSearchTest, ATroopKeepsChangesAndDropsItsTargetAsTheFieldChanges) {
+    CharacterBehavior* me = Troop(0, Stats(100, 1, 0), CELL, {0, 0, -30});
+    CharacterBehavior* a = Troop(100, Stats(100, 1, 0), VIRUS, {0, 0, -20});
+    CharacterBehavior* b = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<engine::Entity*()> expected;
+    };
+    const Step steps[] = {
+        {"first look", [] {}, [&] { return &a->entity(); }},
+        {"nothing changed", [] {}, [&] { return &a->entity(); }},
+        {"a nearer enemy",
+         [&] {
+             b = Troop(100, Stats(100, 1, 0), VIRUS, {0, 0, -27});
+         },
+         [&] { return &b->entity(); }},
+        {"the nearer one dies", [&] { b->mHP = 0; }, [&] { return &a->entity(); }},
+        {"its agent is off", [&] { me->entity().get_component<engine::NavMeshAgent>()->set_enabled(false); },
+         [] { return static_cast<engine::Entity*>(nullptr); }},
+        {"its agent is on again", [&] { me->entity().get_component<engine::NavMeshAgent>()->set_enabled(true); },
+         [&] { return &a->entity(); }},
+        {"no enemy left",
+         [&] {
+             for (auto* e : eng->find_all_with_tag(VIRUS_TAG)) e->destroy();
+             eng->step();
+         },
+         [] { return static_cast<engine::Entity*>(nullptr); }},
+    };
+    for (const Step& st : steps) {
+        st.change();
+        me->FindTarget();
+        EXPECT_EQ(me->mTarget.get(), st.expected()) << st.what;
     }
 }
 
