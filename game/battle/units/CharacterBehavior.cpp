@@ -159,7 +159,8 @@ void CharacterBehavior::OnSkillComboDone() { mAnimState = ANIME_STATE_IDLE; }
 // ---------------------------------------------------------------- target and attack
 
 void CharacterBehavior::FindTarget() {
-    engine::Entity* choice = TargetSearch::Of(engine()).Nearest(transform().position(), EnemyTag(mType));
+    const UnitArrays::Tag enemy = mType == CELL ? UnitArrays::Tag::Virus : UnitArrays::Tag::Cell;  // EnemyTag(mType)
+    engine::Entity* choice = TargetSearch::Of(engine()).Nearest(transform().position(), enemy);
     if (choice && mNavAgent && mNavAgent->enabled()) {
         // Mostly the enemy of the last frame: its handle is kept instead of dropped and taken
         // again, which touched the enemy's object and its lifetime count for every troop each frame.

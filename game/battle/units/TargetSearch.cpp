@@ -96,7 +96,14 @@ void TargetSearch::Build(Grid& g, UnitArrays::Tag tag) {
 
 engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& tag) {
     const UnitArrays::Tag which = UnitArrays::TagOf(tag.c_str());
-    if (mBruteForce || which == UnitArrays::Tag::Other) return BruteForce(mEngine, from, tag);
+    if (which == UnitArrays::Tag::Other) return BruteForce(mEngine, from, tag);
+    return Nearest(from, which);
+}
+
+engine::Entity* TargetSearch::Nearest(const glm::vec3& from, UnitArrays::Tag which) {
+    static const std::string kSideTags[2] = {CELL_TAG, VIRUS_TAG};
+    const std::string& tag = kSideTags[which == UnitArrays::Tag::Cell ? 0 : 1];
+    if (mBruteForce) return BruteForce(mEngine, from, tag);
     Grid& g = mGrids[which == UnitArrays::Tag::Cell ? 0 : 1];
     if (g.frame != mEngine.clock().frame_count() || g.version != mArrays.Version()) Build(g, which);
     if (g.pos.empty()) return nullptr;

@@ -33,6 +33,10 @@ public:
     static engine::Entity* BruteForce(const engine::Engine& engine, const glm::vec3& from, const std::string& tag);
 
     engine::Entity* Nearest(const glm::vec3& from, const std::string& tag);
+    // The same for one of the two sides' tags (Cell or Virus), named by the arrays' own tag: a
+    // troop asks every frame, and spelling the tag out to have it read back cost more than the
+    // answer's bookkeeping.
+    engine::Entity* Nearest(const glm::vec3& from, UnitArrays::Tag side);
 
     // The sim's --brute-force: every question answered by the plain search.
     void SetBruteForce(bool on) { mBruteForce = on; }

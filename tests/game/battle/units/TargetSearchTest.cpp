@@ -123,4 +123,32 @@ TEST_F(TargetSearchTest, ATroopKeepsChangesAndDropsItsTargetAsTheFieldChanges) {
     }
 }
 
+// Asked by the side's tag in the arrays, the search answers as asked by the tag's name, with the
+// grid and with the plain search, for either side.
+TEST_F(TargetSearchTest, AskingByTheArraysTagAnswersAsAskingByTheTagsName) {
+    TargetSearch& ts = TargetSearch::Of(*eng);
+    engine::Random::seed(11);
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec3 p(static_cast<float>(engine::Random::range(-20, 20)), 0.f, static_cast<float>(engine::Random::range(-20, 20)));
+        Bare(i % 2 == 0 ? CELL_TAG : VIRUS_TAG, p, engine::Random::range(0, 5) == 0 ? 0 : 10);
+    }
+    struct Side {
+        UnitArrays::Tag tag;
+        const char* name;
+    };
+    for (bool brute : {false, true}) {
+        ts.SetBruteForce(brute);
+        for (const Side side : {Side{UnitArrays::Tag::Cell, CELL_TAG}, Side{UnitArrays::Tag::Virus, VIRUS_TAG}}) {
+            for (int q = 0; q < 40; ++q) {
+                const glm::vec3 from(static_cast<float>(engine::Random::range(-30, 30)) * 0.5f, 0.f,
+                                     static_cast<float>(engine::Random::range(-30, 30)) * 0.5f);
+                engine::Entity* expected = TargetSearch::BruteForce(*eng, from, side.name);
+                ASSERT_NE(expected, nullptr);
+                EXPECT_EQ(ts.Nearest(from, side.tag), expected) << side.name << " brute " << brute << " query " << q;
+                EXPECT_EQ(ts.Nearest(from, std::string(side.name)), expected) << side.name << " brute " << brute << " query " << q;
+            }
+        }
+    }
+}
+
 }  // namespace
