@@ -74,8 +74,9 @@ TEST_F(BattlePhysicsUnitTest, ATroopsBodyIsFoundWhereItsObjectIsWhateverMovedIt)
         EXPECT_EQ(At(now), (std::vector<engine::Entity*>{&te})) << c.what;
         EXPECT_TRUE(At(was).empty()) << c.what;
         // The others stay where they were.
-        if (std::string(c.what) != "after a unit before it in slot order is gone")
+        if (std::string(c.what) != "after a unit before it in slot order is gone") {
             EXPECT_EQ(At(a->transform().position()), (std::vector<engine::Entity*>{&a->entity()})) << c.what;
+        }
         EXPECT_EQ(At(b->transform().position()), (std::vector<engine::Entity*>{&b->entity()})) << c.what;
         // Next frame, and moved once more.
         scene->Step(1);
