@@ -196,7 +196,10 @@ void Crowd::pull_motion(const Slot& s) {
 }
 
 void Crowd::pull_corridor(std::size_t slot_index, const dtCrowdAgent& ag) {
-    m_motion[slot_index].has_corridor = ag.corridor.getPathCount() > 0;
+    Motion& m = m_motion[slot_index];
+    m.has_corridor = ag.corridor.getPathCount() > 0;
+    m.at_rest = false;
+    dtVcopy(&m_start[slot_index * 3], ag.corridor.getPos());
     dtVcopy(&m_goal[slot_index * 3], ag.corridor.getTarget());
 }
 
@@ -241,6 +244,7 @@ AgentId Crowd::add(glm::vec3 position, const AgentParams& params) {
         m_topology_wait.push_back(0.0f);
         m_target_state.push_back(0);
         m_goal.insert(m_goal.end(), 3, 0.0f);
+        m_start.insert(m_start.end(), 3, 0.0f);
         m_enabled_generation.push_back(0);
     }
     Slot& s = m_slots[index];
@@ -581,7 +585,7 @@ void Crowd::check_arrival(Slot& s, const float* corner_verts, const unsigned cha
         prev = c;
         if (corner_flags[i] & DT_STRAIGHTPATH_END) endSeen = true;
     }
-    if (ncorners == 0) bound = glm::distance(pos, v3(agent(s)->corridor.getTarget()));
+    if (ncorners == 0) bound = glm::distance(pos, v3(&m_goal[index_of(s) * 3]));  // the corridor's end
     if (bound > stop) return;
     const float remaining = endSeen ? bound : corridor_length(s);
     if (remaining <= stop) {

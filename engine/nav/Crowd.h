@@ -208,7 +208,11 @@ private:
         unsigned char update_flags = 0;
         bool stale = true;          // the corridor changed since the corners were found
         bool has_corridor = false;  // the corridor holds a polygon (its end is in m_goal)
+        // The corridor is one polygon ending where it starts, as the step leaves an agent without
+        // a target: resetting it again would write the very same values.
+        bool at_rest = false;
     };
+    static_assert(sizeof(Motion) == 64, "an agent's motion fills one cache line");
     // The corners our own step found for an agent, by Detour agent index; only our step and
     // arrival read them (Detour's update, when it steps instead, keeps its own in the record).
     struct alignas(64) Corners {
@@ -229,7 +233,7 @@ private:
     void pull_target(const Slot& s);
     // After Detour's update has stepped the records: everything the passes keep.
     void pull_motion(const Slot& s);
-    // After anything that changes a corridor: whether it holds a polygon, and its end.
+    // After anything that changes a corridor: whether it holds a polygon, its start and its end.
     void pull_corridor(std::size_t slot_index, const dtCrowdAgent& ag);
     bool snap(glm::vec3 p, glm::vec3 extents, std::uint32_t& ref, glm::vec3& out) const;
     bool snap_destination(Slot& s, std::uint32_t& ref, glm::vec3& out) const;
@@ -267,6 +271,9 @@ private:
     std::vector<float> m_topology_wait;         // by slot: seconds walked since the corridor was tidied
     std::vector<unsigned char> m_target_state;  // by slot: the record's targetState
     std::vector<float> m_goal;                  // by slot: the corridor's end, x y z, where a last corner slides
+    // By slot: the corridor's start, x y z (where the agent stands on the mesh). The step's last
+    // pass compares every agent with it, and a standing one is done without Detour's record.
+    std::vector<float> m_start;
     // By slot: the generation while the agent is live and enabled, else 0. The objects read every
     // agent's position and velocity after each step; this answers whether a handle is good without
     // the slot, which lies in another cache line.

@@ -392,18 +392,25 @@ void Crowd::move_along_corridors() {
     const std::size_t n = m_active.size();
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint32_t i = m_active[k];
-        dtCrowdAgent* ag = m_agents[k];
         Motion& m = m_motion[i];
-        const float* at = ag->corridor.getPos();
-        // Standing still and not pushed: the corridor is already where the agent is.
-        if (dtVdist2DSqr(m.pos, at) > 1e-12f) ag->corridor.movePosition(m.pos, m_query, filter);
-        dtVcopy(m.pos, ag->corridor.getPos());
+        const float* at = &m_start[i * 3];
         const unsigned char state = m_target_state[i];
-        if (state == DT_CROWDAGENT_TARGET_NONE || state == DT_CROWDAGENT_TARGET_VELOCITY) {
-            ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
-            ag->partial = false;
+        const bool no_target = state == DT_CROWDAGENT_TARGET_NONE || state == DT_CROWDAGENT_TARGET_VELOCITY;
+        if (dtVdist2DSqr(m.pos, at) <= 1e-12f && (!no_target || m.at_rest)) {
+            // Standing still and not pushed, its corridor already as this pass would leave it:
+            // only the height comes back from where the corridor stands.
+            dtVcopy(m.pos, at);
+        } else {
+            dtCrowdAgent* ag = m_agents[k];
+            if (dtVdist2DSqr(m.pos, at) > 1e-12f) ag->corridor.movePosition(m.pos, m_query, filter);
+            dtVcopy(m.pos, ag->corridor.getPos());
+            if (no_target) {
+                ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
+                ag->partial = false;
+            }
+            pull_corridor(i, *ag);
+            m.at_rest = no_target;
         }
-        pull_corridor(i, *ag);
         Slot& s = m_slots[i];
         if (s.has_destination && !s.arrived && !s.unreachable) {
             const Corners& c = m_corners[m_dt_of[k]];

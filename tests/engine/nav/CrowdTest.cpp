@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace engine::nav;
 using navtest::inside;
@@ -296,6 +297,55 @@ TEST_F(CrowdTest, ZeroTimeStepMovesNothing) {
     EXPECT_EQ(crowd->position(a), p);
     for (int i = 0; i < 30; ++i) crowd->step(kStep);
     EXPECT_GT(glm::distance(crowd->position(a), p), 0.5f);
+}
+
+TEST_F(CrowdTest, StandingAgentsGoWhereverTheyArePutAndStayThere) {
+    // Agents that stand (never given a destination, or called back) are left where their
+    // corridor is; whatever moves one from outside must move its corridor with it.
+    struct Change {
+        const char* name;
+        bool (*apply)(Crowd&, AgentId, glm::vec3);
+    };
+    const Change changes[] = {
+        {"warp", [](Crowd& c, AgentId id, glm::vec3 to) { return c.warp(id, to); }},
+        {"move along", [](Crowd& c, AgentId id, glm::vec3 to) { return c.move_along(id, to); }},
+        {"disable and enable",
+         [](Crowd& c, AgentId id, glm::vec3 to) {
+             c.disable(id);
+             return c.enable(id, to);
+         }},
+        {"there and back", [](Crowd& c, AgentId id,
+                              glm::vec3 to) { return c.move_along(id, c.position(id) + glm::vec3(0.0f, 0.0f, 1.0f)) && c.warp(id, to); }},
+    };
+    for (const bool called_back : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (called_back ? ", called back" : ", never sent"));
+            crowd = std::make_unique<Crowd>(*mesh);
+            const AgentId a = spawn({-20.0f, 0.0f, 30.0f}, 0.5f);
+            const AgentId b = spawn({20.0f, 0.0f, 30.0f}, 0.5f);  // stands apart throughout
+            if (called_back) {
+                ASSERT_TRUE(crowd->set_destination(a, {-20.0f, 0.0f, 60.0f}));
+                for (int i = 0; i < 30; ++i) crowd->step(kStep);
+                ASSERT_GT(crowd->position(a).z, 30.5f);
+                crowd->reset_path(a);
+            }
+            for (int i = 0; i < 10; ++i) crowd->step(kStep);
+            const glm::vec3 b_at = crowd->position(b);
+            const glm::vec3 to = crowd->position(a) + glm::vec3(1.5f, 0.0f, -1.0f);
+            ASSERT_TRUE(change.apply(*crowd, a, to));
+            for (int i = 0; i < 10; ++i) {
+                crowd->step(kStep);
+                EXPECT_LT(glm::distance(crowd->position(a), to), 0.05f) << "step " << i;
+                EXPECT_EQ(crowd->velocity(a), glm::vec3(0.0f)) << "step " << i;
+            }
+            EXPECT_EQ(crowd->position(b), b_at);
+            EXPECT_FALSE(crowd->has_destination(a));
+            // And it still walks when sent.
+            ASSERT_TRUE(crowd->set_destination(a, to + glm::vec3(0.0f, 0.0f, 4.0f)));
+            ASSERT_GT(walk(a, 600), 0);
+            EXPECT_LT(glm::distance(crowd->position(a), to + glm::vec3(0.0f, 0.0f, 4.0f)), 0.55f);
+        }
+    }
 }
 
 TEST_F(CrowdTest, HandleOfARemovedAgentStaysInvalidAfterSlotReuse) {
