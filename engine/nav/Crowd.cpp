@@ -316,9 +316,10 @@ void Crowd::request(Slot& s, std::uint32_t ref, glm::vec3 snapped) {
 bool Crowd::slide_target(Slot& s, glm::vec3 snapped, float limit) {
     // Only short slides: the surface walk below visits a handful of polygons, and a chain cut
     // short would leave a corridor with a hole in it.
+    // Told from the packed corridor end first: most slides asked for are too long.
+    if (!motion(s).has_corridor || glm::distance(v3(&m_goal[index_of(s) * 3]), snapped) > limit) return false;
     dtCrowdAgent* ag = agent(s);
     const dtPathCorridor& c = ag->corridor;
-    if (c.getPathCount() == 0 || glm::distance(v3(c.getTarget()), snapped) > limit) return false;
     constexpr int kMaxVisited = 16;
     dtPolyRef visited[kMaxVisited];
     int nvisited = 0;
@@ -356,9 +357,9 @@ bool Crowd::walk_from_here(Slot& s, glm::vec3 snapped) {
     // An agent standing at its goal has a one-polygon corridor at its feet (the crowd trims it).
     // Starting from that corridor and sliding its end costs a short surface walk instead of a
     // path search, which is what a troop next to a slowly moving enemy needs many times a second.
-    dtCrowdAgent* ag = agent(s);
-    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE || ag->corridor.getPathCount() == 0) return false;
     Motion& m = motion(s);
+    if (m_target_state[index_of(s)] != DT_CROWDAGENT_TARGET_NONE || !m.has_corridor) return false;
+    dtCrowdAgent* ag = agent(s);
     ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
     pull_corridor(index_of(s), *ag);
     m.stale = true;
@@ -414,13 +415,13 @@ void Crowd::apply_destination(Slot& s) {
             return;
         }
         if (walk_from_here(s, snapped)) return;
-    } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    } else if (m_target_state[index_of(s)] == DT_CROWDAGENT_TARGET_VALID) {
         if (slide_target(s, snapped, m_settings.replan_distance)) return;
         if (m_time - s.last_request_time < m_settings.replan_cooldown && moved < m_settings.replan_distance) {
             s.dirty = true;
             return;
         }
-    } else if (pending_state(ag->targetState) && moved < m_settings.replan_distance) {
+    } else if (pending_state(m_target_state[index_of(s)]) && moved < m_settings.replan_distance) {
         // Let the search under way finish; the end slides to the new point once it lands.
         s.dirty = true;
         return;
@@ -465,13 +466,13 @@ bool Crowd::has_path(AgentId id) const {
     const Slot* s = slot(id);
     if (!s || !s->has_destination || s->dt_index < 0 || s->unreachable || s->dirty) return false;
     if (s->arrived) return true;
-    return agent(*s)->targetState == DT_CROWDAGENT_TARGET_VALID;
+    return m_target_state[index_of(*s)] == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool Crowd::path_pending(AgentId id) const {
     const Slot* s = slot(id);
     if (!s || !s->has_destination || s->dt_index < 0 || s->unreachable || s->arrived) return false;
-    return s->dirty || pending_state(agent(*s)->targetState);
+    return s->dirty || pending_state(m_target_state[index_of(*s)]);
 }
 
 bool Crowd::arrived(AgentId id) const {
@@ -501,7 +502,7 @@ float Crowd::remaining_distance(AgentId id) const {
     const glm::vec3 pos = v3(motion(*s).pos);
     // While no path stands for the current destination, the straight line is the honest figure.
     if (s->dirty || s->unreachable) return glm::distance(pos, s->destination);
-    if (s->arrived || agent(*s)->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(pos, s->target);
+    if (s->arrived || m_target_state[index_of(*s)] != DT_CROWDAGENT_TARGET_VALID) return glm::distance(pos, s->target);
     if (s->cache_stamp != m_stamp) {
         s->cached_remaining = corridor_length(*s);
         s->cache_stamp = m_stamp;
