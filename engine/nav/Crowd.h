@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -163,8 +164,10 @@ public:
     const NavMesh& mesh() const { return m_mesh; }
 
 private:
-    struct Slot {
-        // What every step reads of every slot first, to share a cache line.
+    // Aligned so that its head, everything up to the position, is one cache line: the step
+    // reads and writes it for every agent, and every troop sets its destination every frame,
+    // which mostly ends at the bookkeeping.
+    struct alignas(64) Slot {
         std::uint32_t generation = 1;
         bool live = false;
         bool has_destination = false;
@@ -172,14 +175,14 @@ private:
         bool dirty = false;        // destination changed, not applied yet
         bool unreachable = false;  // no polygon near the destination
         bool stopped = false;
-        int dt_index = -1;         // -1 while disabled
-        glm::vec3 position{0.0f};  // the agent's position after each step and move; kept while disabled
-        glm::vec3 target{0.0f};    // the requested point snapped onto the mesh
-        AgentParams params;
+        int dt_index = -1;  // -1 while disabled
         // Destination bookkeeping.
         glm::vec3 destination{0.0f};  // as the caller gave it
         glm::vec3 requested{0.0f};    // the caller's point when it was last applied
         float last_request_time = -1e9f;
+        glm::vec3 position{0.0f};  // the agent's position after each step and move; kept while disabled
+        glm::vec3 target{0.0f};    // the requested point snapped onto the mesh
+        AgentParams params;
         mutable std::uint64_t cache_stamp = 0;
         mutable float cached_remaining = 0.0f;
         // The last destination's nearest polygon: a troop chasing a standing enemy asks for the same
@@ -190,6 +193,8 @@ private:
         std::uint32_t snap_ref = 0;
         glm::vec3 snap_point{0.0f};
     };
+
+    static_assert(offsetof(Slot, position) + sizeof(glm::vec3) <= 64, "a slot's head fits one cache line");
 
     // What the step's passes read and write of an enabled agent, by slot, in one cache line: the
     // truth for position, velocity and desired velocity and speed (Detour's record, some ten cache
