@@ -396,13 +396,14 @@ void Crowd::move_along_corridors() {
         const float* at = &m_start[i * 3];
         const unsigned char state = m_target_state[i];
         const bool no_target = state == DT_CROWDAGENT_TARGET_NONE || state == DT_CROWDAGENT_TARGET_VELOCITY;
-        if (dtVdist2DSqr(m.pos, at) <= 1e-12f && (!no_target || m.at_rest)) {
+        const bool moved = dtVdist2DSqr(m.pos, at) > 1e-12f;
+        if (!moved && (!no_target || m.at_rest)) {
             // Standing still and not pushed, its corridor already as this pass would leave it:
             // only the height comes back from where the corridor stands.
             dtVcopy(m.pos, at);
         } else {
             dtCrowdAgent* ag = m_agents[k];
-            if (dtVdist2DSqr(m.pos, at) > 1e-12f) ag->corridor.movePosition(m.pos, m_query, filter);
+            if (moved) ag->corridor.movePosition(m.pos, m_query, filter);
             dtVcopy(m.pos, ag->corridor.getPos());
             if (no_target) {
                 ag->corridor.reset(ag->corridor.getFirstPoly(), m.pos);
