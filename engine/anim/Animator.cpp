@@ -16,8 +16,8 @@ AnimatorSystem::AnimatorSystem(Engine& engine) : mEngine(engine) {
 
 AnimatorSystem::~AnimatorSystem() {
     mEngine.remove_phase_hook(mHook);
-    for (Animator* a : mActive)
-        if (a) a->mSystem = nullptr;
+    for (const Active& e : mActive)
+        if (e.animator) e.animator->mSystem = nullptr;
 }
 
 std::shared_ptr<const Controller> AnimatorSystem::controller(const std::string& resourcePath) {
@@ -28,19 +28,25 @@ std::shared_ptr<const Controller> AnimatorSystem::controller(const std::string& 
 }
 
 std::size_t AnimatorSystem::active_count() const {
-    return static_cast<std::size_t>(std::count_if(mActive.begin(), mActive.end(), [](Animator* a) { return a; }));
+    return static_cast<std::size_t>(std::count_if(mActive.begin(), mActive.end(), [](const Active& e) { return e.animator != nullptr; }));
 }
 
+namespace {
+auto find_active(auto& active, const Animator* a) {
+    return std::find_if(active.begin(), active.end(), [a](const auto& e) { return e.animator == a; });
+}
+}  // namespace
+
 void AnimatorSystem::add(Animator* a) {
-    if (std::find(mActive.begin(), mActive.end(), a) == mActive.end()) mActive.push_back(a);
+    if (find_active(mActive, a) == mActive.end()) mActive.push_back({a, a->mMachine.get()});
 }
 
 void AnimatorSystem::remove(Animator* a) {
-    auto it = std::find(mActive.begin(), mActive.end(), a);
+    auto it = find_active(mActive, a);
     if (it == mActive.end()) return;
     // During a step the slot is only cleared: the loop below holds an index into the list.
     if (mStepping)
-        *it = nullptr;
+        *it = {nullptr, nullptr};
     else
         mActive.erase(it);
 }
@@ -56,8 +62,8 @@ void AnimatorSystem::step() {
     // Animators enabled by a callback during this pass wait for the next frame.
     const std::size_t n = mActive.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Animator* a = mActive[i]) a->mMachine->update(dt);
-    std::erase(mActive, nullptr);
+        if (StateMachine* m = mActive[i].machine) m->update(dt);
+    std::erase_if(mActive, [](const Active& e) { return e.animator == nullptr; });
 }
 
 // --- Animator -----------------------------------------------------------------------------------

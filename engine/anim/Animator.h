@@ -55,7 +55,13 @@ private:
     Engine& mEngine;
     int mHook = 0;
     std::map<std::string, std::shared_ptr<const Controller>, std::less<>> mCache;
-    std::vector<Animator*> mActive;  // enable order; null = removed during a step
+    // Enable order; a null animator = removed during a step. The machine sits beside it so a
+    // step walks this array and the machines without touching the components.
+    struct Active {
+        Animator* animator;
+        StateMachine* machine;
+    };
+    std::vector<Active> mActive;
     bool mStepping = false;
 };
 

@@ -164,7 +164,7 @@ void StateMachine::store_int(std::size_t i, int v) {
 
 const StateMachine::DueMemo& StateMachine::due_memo() const {
     if (mDue.state == mState && mDue.version == mValuesVersion) return mDue;
-    mDue = DueMemo{mState, mValuesVersion, false, std::numeric_limits<double>::infinity()};
+    mDue = DueMemo{mState, false, mValuesVersion, std::numeric_limits<double>::infinity()};
     const auto note = [&](int index) {
         const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
         if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return;
@@ -365,6 +365,7 @@ void StateMachine::update(float dt) {
         }
     }
 
+    if (!mHasHooks) return;  // most troops' machines carry none: skip the per-state lists
     const auto hooks = mHooks[static_cast<std::size_t>(mState)];
     const StateDef& s = current_state();
     for (const auto& h : hooks) h->on_state_update(*this, s, dt);
@@ -375,11 +376,17 @@ void StateMachine::update(float dt) {
 void StateMachine::add_hook(std::string_view state, std::shared_ptr<StateHook> hook) {
     const int s = mController->find_state(state);
     if (s < 0) throw ContentError(mController->file, "states", "no state named \"" + std::string(state) + "\" to carry a hook");
-    if (hook) mHooks[static_cast<std::size_t>(s)].push_back(std::move(hook));
+    if (!hook) return;
+    mHooks[static_cast<std::size_t>(s)].push_back(std::move(hook));
+    mHasHooks = true;
 }
 
 void StateMachine::remove_hook(const StateHook* hook) {
-    for (auto& list : mHooks) std::erase_if(list, [hook](const std::shared_ptr<StateHook>& h) { return h.get() == hook; });
+    mHasHooks = false;
+    for (auto& list : mHooks) {
+        std::erase_if(list, [hook](const std::shared_ptr<StateHook>& h) { return h.get() == hook; });
+        if (!list.empty()) mHasHooks = true;
+    }
 }
 
 }  // namespace engine::anim

@@ -60,7 +60,8 @@ public:
     virtual void on_state_exit(StateMachine& machine, const StateDef& state) {}
 };
 
-class StateMachine {
+// Aligned to a cache line: the fields a quiet frame reads sit together at the front (see below).
+class alignas(64) StateMachine {
 public:
     static constexpr int kMaxTransitionsPerUpdate = 16;
 
@@ -149,9 +150,9 @@ private:
     // sit in one state for many frames with nothing set: their transitions were checked in full
     // twice a frame (is one due, when is the next exit time) with the same answer every time.
     struct DueMemo {
-        int state = -1;  // -1: nothing kept
+        int state = -1;        // -1: nothing kept
+        bool instant = false;  // a transition without exit time has its conditions met
         std::uint64_t version = 0;
-        bool instant = false;   // a transition without exit time has its conditions met
         double min_exit = 0.0;  // earliest exit time among those with their conditions met
     };
     const DueMemo& due_memo() const;
@@ -162,24 +163,29 @@ private:
     void fire_events_until(double time);
     void reset_event_cursor();
 
-    std::shared_ptr<const Controller> mController;
-    std::vector<Value> mValues;
-    std::uint64_t mValuesVersion = 0;  // grows with every change of a value
-    mutable DueMemo mDue;
-    std::vector<std::vector<std::shared_ptr<StateHook>>> mHooks;  // per state
-    EventHandler mOnEvent;
-    StateMachineOwner* mOwner = nullptr;
-
+    // The first cache line: everything an update of a machine that stays in its state reads, so a
+    // frame of thousands of troops touches one or two lines of each machine. The rest is read
+    // when a transition, an event, a hook or a parameter write happens.
     int mState = 0;
-    double mTime = 0.0;
+    // Next event to fire: index into the state's events, within loop mEventLoop of the clip.
+    std::uint32_t mNextEvent = 0;
+    int mPlayRequest = -1;  // play() from a callback
     bool mEntered = false;  // the default state's enter hooks have run
     bool mInUpdate = false;
-    int mPlayRequest = -1;  // play() from a callback
-    double mPlayRequestTime = 0.0;
-
-    // Next event to fire: index into the state's events, within loop mEventLoop of the clip.
-    std::size_t mNextEvent = 0;
+    bool mHasHooks = false;  // some state carries a hook
+    double mTime = 0.0;
     long long mEventLoop = 0;
+    std::uint64_t mValuesVersion = 0;  // grows with every change of a value
+    mutable DueMemo mDue;
+
+    // The second line: the controller, the values and the hooks.
+    std::shared_ptr<const Controller> mController;
+    std::vector<Value> mValues;
+    std::vector<std::vector<std::shared_ptr<StateHook>>> mHooks;  // per state
+
+    EventHandler mOnEvent;
+    StateMachineOwner* mOwner = nullptr;
+    double mPlayRequestTime = 0.0;
 
     mutable std::unordered_set<std::string> mWarned;
 };

@@ -161,6 +161,47 @@ TEST_F(AnimatorTest, AnimatorMadeDuringTheAnimationPhaseStartsNextFrame) {
     EXPECT_GT(late->machine().normalized_time(), 0.0);
 }
 
+// An event handler of one troop switches a troop off in the middle of the animation phase: the
+// one switched off stops at once (an earlier one after its own step, a later one before it), the
+// other still steps that frame, and both play on from where they were once switched on again.
+struct SwitchOffCase {
+    const char* name;
+    bool offIsTheLaterTroop;
+};
+class AnimatorSwitchedOffMidStep : public AnimatorTest, public ::testing::WithParamInterface<SwitchOffCase> {};
+
+TEST_P(AnimatorSwitchedOffMidStep, StopsAtOnceAndTheOtherStillSteps) {
+    Troop first = make_troop("First");
+    Troop second = make_troop("Second");
+    Troop& off = GetParam().offIsTheLaterTroop ? second : first;
+    Troop& other = GetParam().offIsTheLaterTroop ? first : second;
+    first.animator->bind_event("OnAtkHit", first.soldier, [&] { off.entity->set_active(false); });
+    first.soldier->attack = true;
+    frames(29);  // the hit lands in frame 30
+    const double offBefore = off.animator->machine().normalized_time();
+    const double otherBefore = other.animator->machine().normalized_time();
+    frames(1);
+    auto& system = eng.service<AnimatorSystem>();
+    EXPECT_EQ(system.active_count(), 1u);
+    EXPECT_GT(other.animator->machine().normalized_time(), otherBefore);
+    if (GetParam().offIsTheLaterTroop) {
+        EXPECT_EQ(off.animator->machine().normalized_time(), offBefore) << "not stepped in the frame it went off";
+    } else {
+        EXPECT_GT(off.animator->machine().normalized_time(), offBefore) << "it had stepped before its handler ran";
+    }
+    const double offAt = off.animator->machine().normalized_time();
+    frames(5);
+    EXPECT_EQ(off.animator->machine().normalized_time(), offAt);
+    off.entity->set_active(true);
+    frames(1);
+    EXPECT_EQ(system.active_count(), 2u);
+    EXPECT_GT(off.animator->machine().normalized_time(), offAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Troops, AnimatorSwitchedOffMidStep,
+                         ::testing::Values(SwitchOffCase{"TheLaterTroop", true}, SwitchOffCase{"ItsOwnTroop", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(AnimatorTest, LoadingErrorsNameTheResource) {
     try {
         engine::Entity* e = eng.create("Bad");

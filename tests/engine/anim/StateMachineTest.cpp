@@ -276,6 +276,40 @@ TEST_F(TroopMachine, HooksMayRemoveThemselvesAndAddOthersDuringACallback) {
     EXPECT_EQ(journal.matching("self-removing exit").size(), 3u);
 }
 
+struct CountingHook : StateHook {
+    void on_state_update(StateMachine&, const StateDef&, float) override { ++updates; }
+    int updates = 0;
+};
+
+// A machine that starts bare and gains and loses hooks on several states: update hooks run
+// exactly while they are attached, whatever happens to the hooks of the other states.
+TEST(MachineHooks, UpdateHooksRunExactlyWhileAttached) {
+    StateMachine sm{troop()};
+    sm.update(kStep);  // Idle, nothing attached
+    auto idle = std::make_shared<CountingHook>();
+    auto idleToo = std::make_shared<CountingHook>();
+    auto elsewhere = std::make_shared<CountingHook>();
+    sm.add_hook("Atk1", elsewhere);
+    sm.add_hook("Idle", idle);
+    sm.update(kStep);
+    EXPECT_EQ(idle->updates, 1);
+    sm.remove_hook(idle.get());
+    sm.update(kStep);
+    EXPECT_EQ(idle->updates, 1) << "removed";
+    sm.add_hook("Idle", idleToo);
+    sm.remove_hook(elsewhere.get());  // the last hook of another state goes; Idle's stays
+    sm.update(kStep);
+    EXPECT_EQ(idleToo->updates, 1);
+    sm.remove_hook(idleToo.get());
+    sm.update(kStep);
+    sm.add_hook("Idle", idle);  // attached again after the machine had none at all
+    sm.update(kStep);
+    EXPECT_EQ(idle->updates, 2);
+    EXPECT_EQ(idleToo->updates, 1);
+    EXPECT_EQ(elsewhere->updates, 0);
+    EXPECT_TRUE(sm.is_name("Idle"));
+}
+
 // The generic hooks of the game: on every update set a bool and reset triggers; keep a timer.
 struct BoolAndTriggerResetter : StateHook {
     void on_state_update(StateMachine& m, const StateDef&, float) override {
