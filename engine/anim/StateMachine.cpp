@@ -29,6 +29,9 @@ const char* kind_name(ParamType t) {
     return "?";
 }
 
+// The bit of mHookedStates that stands for a state.
+std::uint8_t hook_bit(std::size_t state) { return state < 7 ? static_cast<std::uint8_t>(1u << state) : std::uint8_t{0x80}; }
+
 // Clears a flag on every exit path, including a hook that throws.
 struct FlagGuard {
     bool& flag;
@@ -365,7 +368,7 @@ void StateMachine::update(float dt) {
         }
     }
 
-    if (!mHasHooks) return;  // most troops' machines carry none: skip the per-state lists
+    if (!(mHookedStates & hook_bit(static_cast<std::size_t>(mState)))) return;
     const auto hooks = mHooks[static_cast<std::size_t>(mState)];
     const StateDef& s = current_state();
     for (const auto& h : hooks) h->on_state_update(*this, s, dt);
@@ -378,14 +381,14 @@ void StateMachine::add_hook(std::string_view state, std::shared_ptr<StateHook> h
     if (s < 0) throw ContentError(mController->file, "states", "no state named \"" + std::string(state) + "\" to carry a hook");
     if (!hook) return;
     mHooks[static_cast<std::size_t>(s)].push_back(std::move(hook));
-    mHasHooks = true;
+    mHookedStates |= hook_bit(static_cast<std::size_t>(s));
 }
 
 void StateMachine::remove_hook(const StateHook* hook) {
-    mHasHooks = false;
-    for (auto& list : mHooks) {
-        std::erase_if(list, [hook](const std::shared_ptr<StateHook>& h) { return h.get() == hook; });
-        if (!list.empty()) mHasHooks = true;
+    mHookedStates = 0;
+    for (std::size_t s = 0; s < mHooks.size(); ++s) {
+        std::erase_if(mHooks[s], [hook](const std::shared_ptr<StateHook>& h) { return h.get() == hook; });
+        if (!mHooks[s].empty()) mHookedStates |= hook_bit(s);
     }
 }
 

@@ -172,7 +172,9 @@ private:
     int mPlayRequest = -1;  // play() from a callback
     bool mEntered = false;  // the default state's enter hooks have run
     bool mInUpdate = false;
-    bool mHasHooks = false;  // some state carries a hook
+    // Bit s: state s carries a hook; the top bit: some state from 7 on does. Most frames end in a
+    // state without hooks (a troop idling or running), and then the hook lists are not read.
+    std::uint8_t mHookedStates = 0;
     double mTime = 0.0;
     long long mEventLoop = 0;
     std::uint64_t mValuesVersion = 0;  // grows with every change of a value

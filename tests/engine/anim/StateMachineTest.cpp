@@ -310,6 +310,28 @@ TEST(MachineHooks, UpdateHooksRunExactlyWhileAttached) {
     EXPECT_TRUE(sm.is_name("Idle"));
 }
 
+// Every state of the troop model, the last ones included: a hook on that state alone runs in the
+// frames that end there and in no other.
+TEST(MachineHooks, AHookOnOneStateRunsOnlyInIt) {
+    const auto& states = troop()->states;
+    for (const StateDef& state : states) {
+        SCOPED_TRACE(state.name);
+        StateMachine sm{troop()};
+        auto hook = std::make_shared<CountingHook>();
+        sm.add_hook(state.name, hook);
+        for (const StateDef& other : states) {
+            if (other.name == state.name) continue;
+            sm.play(other.name);
+            sm.update(kStep);
+        }
+        EXPECT_EQ(hook->updates, 0);
+        sm.play(state.name);
+        sm.update(kStep);
+        EXPECT_TRUE(sm.is_name(state.name));
+        EXPECT_EQ(hook->updates, 1);
+    }
+}
+
 // The generic hooks of the game: on every update set a bool and reset triggers; keep a timer.
 struct BoolAndTriggerResetter : StateHook {
     void on_state_update(StateMachine& m, const StateDef&, float) override {
