@@ -51,6 +51,8 @@ StateMachine::StateMachine(std::shared_ptr<const Controller> controller) : mCont
         mValues[i].f = p.default_float;
         mValues[i].i = p.default_int;
     }
+    mCtl = mController.get();
+    mVals = mValues.data();
     mHooks.resize(mController->states.size());
     mState = mController->default_state;
     reset_event_cursor();
@@ -59,15 +61,15 @@ StateMachine::StateMachine(std::shared_ptr<const Controller> controller) : mCont
 // --- parameters ---------------------------------------------------------------------------------
 
 int StateMachine::param_index(std::string_view name, ParamType type) const {
-    const int i = mController->find_parameter(name);
-    if (i >= 0 && mController->parameters[static_cast<std::size_t>(i)].type == type) return i;
+    const int i = mCtl->find_parameter(name);
+    if (i >= 0 && mCtl->parameters[static_cast<std::size_t>(i)].type == type) return i;
     std::string key = std::string(kind_name(type)) + ":" + std::string(name);
     if (mWarned.insert(key).second) {
         if (i < 0)
-            log::warn("animator ", mController->file, ": no parameter named \"", name, "\"");
+            log::warn("animator ", mCtl->file, ": no parameter named \"", name, "\"");
         else
-            log::warn("animator ", mController->file, ": parameter \"", name, "\" is a ",
-                      kind_name(mController->parameters[static_cast<std::size_t>(i)].type), ", not a ", kind_name(type));
+            log::warn("animator ", mCtl->file, ": parameter \"", name, "\" is a ",
+                      kind_name(mCtl->parameters[static_cast<std::size_t>(i)].type), ", not a ", kind_name(type));
     }
     return -1;
 }
@@ -80,41 +82,41 @@ void StateMachine::reset_trigger(std::string_view name) {
 }
 bool StateMachine::get_trigger(std::string_view name) const {
     const int i = param_index(name, ParamType::Trigger);
-    return i >= 0 && mValues[static_cast<std::size_t>(i)].b;
+    return i >= 0 && mVals[static_cast<std::size_t>(i)].b;
 }
 void StateMachine::set_bool(std::string_view name, bool value) {
     if (const int i = param_index(name, ParamType::Bool); i >= 0) store_bool(static_cast<std::size_t>(i), value);
 }
 bool StateMachine::get_bool(std::string_view name) const {
     const int i = param_index(name, ParamType::Bool);
-    return i >= 0 && mValues[static_cast<std::size_t>(i)].b;
+    return i >= 0 && mVals[static_cast<std::size_t>(i)].b;
 }
 void StateMachine::set_float(std::string_view name, float value) {
     const int i = param_index(name, ParamType::Float);
     if (i < 0) return;
     // A NaN speed would freeze the state forever and poison every comparison; keep the old value.
     if (!std::isfinite(value)) {
-        log::warn("animator ", mController->file, ": ignored non-finite value for float \"", name, "\"");
+        log::warn("animator ", mCtl->file, ": ignored non-finite value for float \"", name, "\"");
         return;
     }
     store_float(static_cast<std::size_t>(i), value);
 }
 float StateMachine::get_float(std::string_view name) const {
     const int i = param_index(name, ParamType::Float);
-    return i >= 0 ? mValues[static_cast<std::size_t>(i)].f : 0.f;
+    return i >= 0 ? mVals[static_cast<std::size_t>(i)].f : 0.f;
 }
 void StateMachine::set_integer(std::string_view name, int value) {
     if (const int i = param_index(name, ParamType::Int); i >= 0) store_int(static_cast<std::size_t>(i), value);
 }
 int StateMachine::get_integer(std::string_view name) const {
     const int i = param_index(name, ParamType::Int);
-    return i >= 0 ? mValues[static_cast<std::size_t>(i)].i : 0;
+    return i >= 0 ? mVals[static_cast<std::size_t>(i)].i : 0;
 }
 
 float StateMachine::current_speed() const {
     const StateDef& s = current_state();
     float speed = s.speed;
-    if (s.speed_param >= 0) speed *= mValues[static_cast<std::size_t>(s.speed_param)].f;
+    if (s.speed_param >= 0) speed *= mVals[static_cast<std::size_t>(s.speed_param)].f;
     // No reverse playback: a negative rate would run events and exit times backwards.
     return speed > 0.f ? speed : 0.f;
 }
@@ -122,8 +124,8 @@ float StateMachine::current_speed() const {
 // --- transitions --------------------------------------------------------------------------------
 
 bool StateMachine::condition_holds(const Condition& c) const {
-    const Value& v = mValues[static_cast<std::size_t>(c.param)];
-    const ParamType type = mController->parameters[static_cast<std::size_t>(c.param)].type;
+    const Value& v = mVals[static_cast<std::size_t>(c.param)];
+    const ParamType type = mCtl->parameters[static_cast<std::size_t>(c.param)].type;
     switch (c.mode) {
         case ConditionMode::If:
             return v.b;
@@ -148,28 +150,28 @@ bool StateMachine::conditions_hold(const Transition& t) const {
 }
 
 void StateMachine::store_bool(std::size_t i, bool v) {
-    if (mValues[i].b == v) return;
-    mValues[i].b = v;
-    ++mValuesVersion;
+    if (mVals[i].b == v) return;
+    mVals[i].b = v;
+    mDue.state = -1;  // the memo no longer holds
 }
 
 void StateMachine::store_float(std::size_t i, float v) {
-    if (std::bit_cast<std::uint32_t>(mValues[i].f) == std::bit_cast<std::uint32_t>(v)) return;
-    mValues[i].f = v;
-    ++mValuesVersion;
+    if (std::bit_cast<std::uint32_t>(mVals[i].f) == std::bit_cast<std::uint32_t>(v)) return;
+    mVals[i].f = v;
+    mDue.state = -1;  // the memo no longer holds
 }
 
 void StateMachine::store_int(std::size_t i, int v) {
-    if (mValues[i].i == v) return;
-    mValues[i].i = v;
-    ++mValuesVersion;
+    if (mVals[i].i == v) return;
+    mVals[i].i = v;
+    mDue.state = -1;  // the memo no longer holds
 }
 
 const StateMachine::DueMemo& StateMachine::due_memo() const {
-    if (mDue.state == mState && mDue.version == mValuesVersion) return mDue;
-    mDue = DueMemo{mState, false, mValuesVersion, std::numeric_limits<double>::infinity()};
+    if (mDue.state == mState) return mDue;
+    mDue = DueMemo{mState, false, std::numeric_limits<double>::infinity()};
     const auto note = [&](int index) {
-        const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
+        const Transition& t = mCtl->transitions[static_cast<std::size_t>(index)];
         if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return;
         if (!conditions_hold(t)) return;
         if (!t.exit_time)
@@ -177,7 +179,7 @@ const StateMachine::DueMemo& StateMachine::due_memo() const {
         else
             mDue.min_exit = std::min(mDue.min_exit, static_cast<double>(*t.exit_time));
     };
-    for (int i : mController->any_state_transitions) note(i);
+    for (int i : mCtl->any_state_transitions) note(i);
     for (int i : current_state().transitions) note(i);
     return mDue;
 }
@@ -190,12 +192,12 @@ bool StateMachine::quiet() const {
 int StateMachine::due_transition() const {
     if (quiet()) return -1;
     const auto due = [&](int index) {
-        const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
+        const Transition& t = mCtl->transitions[static_cast<std::size_t>(index)];
         if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return false;
         if (t.exit_time && mTime + kEps < *t.exit_time) return false;
         return conditions_hold(t);
     };
-    for (int i : mController->any_state_transitions)
+    for (int i : mCtl->any_state_transitions)
         if (due(i)) return i;
     for (int i : current_state().transitions)
         if (due(i)) return i;
@@ -206,7 +208,7 @@ void StateMachine::take(int targetState, double startTime, const Transition* via
     // Triggers go first, so a hook below that sets the same trigger again keeps it for later.
     if (via)
         for (const Condition& c : via->conditions)
-            if (mController->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Trigger)
+            if (mCtl->parameters[static_cast<std::size_t>(c.param)].type == ParamType::Trigger)
                 store_bool(static_cast<std::size_t>(c.param), false);
 
     // Copies: a hook may add or remove hooks while we walk the list.
@@ -227,9 +229,9 @@ void StateMachine::run_enter_hooks() {
 }
 
 bool StateMachine::play(std::string_view state, double normalizedTime) {
-    const int s = mController->find_state(state);
+    const int s = mCtl->find_state(state);
     if (s < 0) {
-        log::warn("animator ", mController->file, ": play of unknown state \"", state, "\"");
+        log::warn("animator ", mCtl->file, ": play of unknown state \"", state, "\"");
         return false;
     }
     const double t = std::isfinite(normalizedTime) && normalizedTime > 0.0 ? normalizedTime : 0.0;
@@ -292,8 +294,7 @@ void StateMachine::fire_events_until(double time) {
 
 void StateMachine::update(float dt) {
     if (mInUpdate) {
-        if (mWarned.insert("#reentrant").second)
-            log::warn("animator ", mController->file, ": update called from its own callback, ignored");
+        if (mWarned.insert("#reentrant").second) log::warn("animator ", mCtl->file, ": update called from its own callback, ignored");
         return;
     }
     if (!(dt > 0.f)) return;  // paused (or a NaN frame): frozen
@@ -322,14 +323,14 @@ void StateMachine::update(float dt) {
                 start = mPlayRequestTime;
                 mPlayRequest = -1;
             } else if (const int t = due_transition(); t >= 0) {
-                via = &mController->transitions[static_cast<std::size_t>(t)];
+                via = &mCtl->transitions[static_cast<std::size_t>(t)];
                 target = via->to;
             }
             if (target >= 0) {
                 take(target, start, via);
                 // The new state's time-0 events and its own transitions come before time moves on.
                 if (++taken == kMaxTransitionsPerUpdate && mWarned.insert("#bounce").second)
-                    log::warn("animator ", mController->file, ": ", kMaxTransitionsPerUpdate,
+                    log::warn("animator ", mCtl->file, ": ", kMaxTransitionsPerUpdate,
                               " transitions in one frame; the conditions bounce between states");
                 continue;
             }
@@ -350,12 +351,12 @@ void StateMachine::update(float dt) {
             next = std::min(next, due_memo().min_exit);
         } else if (taken < kMaxTransitionsPerUpdate) {
             const auto consider = [&](int index) {
-                const Transition& t = mController->transitions[static_cast<std::size_t>(index)];
+                const Transition& t = mCtl->transitions[static_cast<std::size_t>(index)];
                 if (!t.exit_time || static_cast<double>(*t.exit_time) <= mTime + kEps) return;
                 if (t.from == Transition::kAnyState && t.to == mState && !t.can_transition_to_self) return;
                 if (conditions_hold(t)) next = std::min(next, static_cast<double>(*t.exit_time));
             };
-            for (int i : mController->any_state_transitions) consider(i);
+            for (int i : mCtl->any_state_transitions) consider(i);
             for (int i : s.transitions) consider(i);
         }
 
@@ -377,8 +378,8 @@ void StateMachine::update(float dt) {
 // --- hooks --------------------------------------------------------------------------------------
 
 void StateMachine::add_hook(std::string_view state, std::shared_ptr<StateHook> hook) {
-    const int s = mController->find_state(state);
-    if (s < 0) throw ContentError(mController->file, "states", "no state named \"" + std::string(state) + "\" to carry a hook");
+    const int s = mCtl->find_state(state);
+    if (s < 0) throw ContentError(mCtl->file, "states", "no state named \"" + std::string(state) + "\" to carry a hook");
     if (!hook) return;
     mHooks[static_cast<std::size_t>(s)].push_back(std::move(hook));
     mHookedStates |= hook_bit(static_cast<std::size_t>(s));

@@ -69,7 +69,7 @@ public:
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
 
-    const Controller& controller() const { return *mController; }
+    const Controller& controller() const { return *mCtl; }
 
     // --- parameters by name. An unknown name, or one of another kind, is logged once and ignored
     // (reads give false / 0), as models differ in which parameters they carry.
@@ -82,10 +82,10 @@ public:
     float get_float(std::string_view name) const;
     void set_integer(std::string_view name, int value);
     int get_integer(std::string_view name) const;
-    bool has_parameter(std::string_view name) const { return mController->find_parameter(name) >= 0; }
+    bool has_parameter(std::string_view name) const { return mCtl->find_parameter(name) >= 0; }
 
     // --- state
-    const StateDef& current_state() const { return mController->states[static_cast<std::size_t>(mState)]; }
+    const StateDef& current_state() const { return mCtl->states[static_cast<std::size_t>(mState)]; }
     const std::string& current_state_name() const { return current_state().name; }
     bool is_name(std::string_view name) const { return current_state_name() == name; }
     // Since entering the current state; grows past 1 (see above).
@@ -116,7 +116,7 @@ public:
     // The first hook of type T on the state, or nullptr.
     template <class T>
     T* find_hook(std::string_view state) const {
-        const int s = mController->find_state(state);
+        const int s = mCtl->find_state(state);
         if (s < 0) return nullptr;
         for (const auto& h : mHooks[static_cast<std::size_t>(s)])
             if (auto* t = dynamic_cast<T*>(h.get())) return t;
@@ -142,7 +142,7 @@ private:
     bool conditions_hold(const Transition& t) const;
     // Index of the first instant (or already-due exit-time) transition to take now, or -1.
     int due_transition() const;
-    // Parameter writes: a value written again as it was is no change (the version stays).
+    // Parameter writes: a value written again as it was is no change (the memo stays).
     void store_bool(std::size_t i, bool v);
     void store_float(std::size_t i, float v);
     void store_int(std::size_t i, int v);
@@ -150,9 +150,8 @@ private:
     // sit in one state for many frames with nothing set: their transitions were checked in full
     // twice a frame (is one due, when is the next exit time) with the same answer every time.
     struct DueMemo {
-        int state = -1;        // -1: nothing kept
-        bool instant = false;  // a transition without exit time has its conditions met
-        std::uint64_t version = 0;
+        int state = -1;         // -1: nothing kept (and what a change of a value sets)
+        bool instant = false;   // a transition without exit time has its conditions met
         double min_exit = 0.0;  // earliest exit time among those with their conditions met
     };
     const DueMemo& due_memo() const;
@@ -177,10 +176,12 @@ private:
     std::uint8_t mHookedStates = 0;
     double mTime = 0.0;
     long long mEventLoop = 0;
-    std::uint64_t mValuesVersion = 0;  // grows with every change of a value
     mutable DueMemo mDue;
+    // The controller and the values, reached without loading their owners from the next line.
+    const Controller* mCtl = nullptr;
+    Value* mVals = nullptr;  // mValues.data(); the values never grow or move
 
-    // The second line: the controller, the values and the hooks.
+    // The second line: the owners of the controller and the values, and the hooks.
     std::shared_ptr<const Controller> mController;
     std::vector<Value> mValues;
     std::vector<std::vector<std::shared_ptr<StateHook>>> mHooks;  // per state
