@@ -15,6 +15,7 @@ using Kind = TriggerEvent::Kind;
 
 std::vector<std::uint32_t> values(const std::vector<ColliderId>& ids) {
     std::vector<std::uint32_t> v;
+    v.reserve(ids.size());
     for (ColliderId id : ids) v.push_back(id.value);
     return v;
 }
@@ -27,6 +28,7 @@ struct Ev {
 };
 std::vector<Ev> brief(const std::vector<TriggerEvent>& events) {
     std::vector<Ev> out;
+    out.reserve(events.size());
     for (const auto& e : events) out.push_back({e.kind, e.trigger, e.other});
     return out;
 }
@@ -48,6 +50,7 @@ TEST(PhysicsWorldOverlap, ResultsComeInCreationOrderWhateverTheLayoutAndSlotReus
     PhysicsWorld w(WorldSettings{2.f, 64, 64});
     // Created right to left, so walking the cells left to right meets them in reverse.
     std::vector<ColliderId> ids;
+    ids.reserve(6);
     for (int i = 0; i < 6; ++i) ids.push_back(w.add_sphere({10.f - 4.f * float(i), 0, 0}, 1.f, i % 2));
     // A removed collider frees its slot; the newcomer takes it but keeps the newest id.
     w.remove(ids[1]);
@@ -204,6 +207,7 @@ TEST(PhysicsWorldIndex, MatchesBruteForceOnRandomScenes) {
             d.trigger_mask = std::uniform_int_distribution<LayerMask>(0, 63)(rng);
             return d;
         };
+        live.reserve(400);
         for (int i = 0; i < 400; ++i) live.push_back(w.add(randomDesc()));
 
         for (int round = 0; round < 4; ++round) {
