@@ -57,9 +57,11 @@ TEST_F(BattlePhysicsUnitTest, ATroopsBodyIsFoundWhereItsObjectIsWhateverMovedIt)
          }},
         {"its unit gone, its body still there",
          [&](CharacterBehavior& t, CharacterBehavior&, CharacterBehavior&) {
+             // The behaviour is freed at the frame's end: keep its object, not the behaviour.
+             engine::Entity& body = t.entity();
              t.destroy();
              scene->Step(2);
-             t.entity().transform().set_position({13, 0, 40});
+             body.transform().set_position({13, 0, 40});
              return glm::vec3(13, 0, 40);
          }},
     };
