@@ -25,14 +25,30 @@ engine::Entity* TargetSearch::BruteForce(const engine::Engine& engine, const glm
     return best;
 }
 
-bool TargetSearch::StillCandidate(UnitArrays::Slot s, const std::string& tag) const {
+engine::Entity* TargetSearch::FirstTroopWithinPlain(const engine::Engine& engine, const glm::vec3& from, float range,
+                                                    const std::string& tag) {
+    engine::Entity* found = nullptr;
+    engine.for_each_with_tag(tag, [&](engine::Entity* e) {
+        if (found) return;
+        if (!(glm::distance(e->transform().position(), from) < range)) return;
+        const BattleUnit* u = UnitOf(*e);
+        if (!u || !u->IsTroop() || !u->IsAlive()) return;
+        found = e;
+    });
+    return found;
+}
+
+bool TargetSearch::StillCandidate(UnitArrays::Slot s, const std::string& tag, bool troopsOnly) const {
     const BattleUnit* u = mArrays.Unit(s);
     if (!u) return false;
     const engine::Entity& e = *mArrays.EntityOf(s);
     if (e.is_detached() || !e.compare_tag(tag) || !e.active_in_hierarchy()) return false;
     // A component on its way out no longer answers get_component: ask the full rule then.
-    if (u->is_destroying()) return IsCandidate(e);
-    return u->IsAlive();
+    if (u->is_destroying()) {
+        u = UnitOf(e);
+        if (!u) return false;
+    }
+    return (!troopsOnly || u->IsTroop()) && u->IsAlive();
 }
 
 void TargetSearch::Build(Grid& g, UnitArrays::Tag tag) {
@@ -94,6 +110,46 @@ void TargetSearch::Build(Grid& g, UnitArrays::Tag tag) {
     g.pos.swap(pos);
 }
 
+TargetSearch::Grid& TargetSearch::Current(UnitArrays::Tag which) {
+    Grid& g = mGrids[which == UnitArrays::Tag::Cell ? 0 : 1];
+    if (g.frame != mEngine.clock().frame_count() || g.version != mArrays.Version()) Build(g, which);
+    return g;
+}
+
+engine::Entity* TargetSearch::FirstTroopWithin(const glm::vec3& from, float range, UnitArrays::Tag which) {
+    static const std::string kSideTags[2] = {CELL_TAG, VIRUS_TAG};
+    const std::string& tag = kSideTags[which == UnitArrays::Tag::Cell ? 0 : 1];
+    if (mBruteForce) return FirstTroopWithinPlain(mEngine, from, range, tag);
+    // Nothing stands nearer than a range of zero or less (or one that is not a number).
+    if (!(range > 0.f)) return nullptr;
+    Grid& g = Current(which);
+    if (g.pos.empty()) return nullptr;
+    const float cell = g.cell;
+    auto cellIndex = [&](float v, float lo) {
+        const float c = std::floor((v - lo) / cell);
+        return static_cast<int>(std::clamp(c, -1048576.f, 1048576.f));
+    };
+    // Anything nearer than the range in 3D is nearer across the ground too: the cells of the
+    // range's square, one more on each side for the rounding of the cell borders.
+    const int x0 = std::max(0, cellIndex(from.x - range, g.min.x) - 1);
+    const int x1 = std::min(g.nx - 1, cellIndex(from.x + range, g.min.x) + 1);
+    const int z0 = std::max(0, cellIndex(from.z - range, g.min.y) - 1);
+    const int z1 = std::min(g.nz - 1, cellIndex(from.z + range, g.min.y) + 1);
+    UnitArrays::Slot first = UnitArrays::kNoSlot;
+    for (int iz = z0; iz <= z1 && x0 <= x1; ++iz) {
+        const std::size_t row = static_cast<std::size_t>(iz) * static_cast<std::size_t>(g.nx);
+        const std::uint32_t end = g.cellStart[row + static_cast<std::size_t>(x1) + 1];
+        for (std::uint32_t i = g.cellStart[row + static_cast<std::size_t>(x0)]; i < end; ++i) {
+            // Slot order is tag order: only a troop before the first found so far can change it.
+            if (g.slot[i] >= first) continue;
+            if (!(glm::distance(g.pos[i], from) < range)) continue;
+            if (!StillCandidate(g.slot[i], tag, true)) continue;
+            first = g.slot[i];
+        }
+    }
+    return first == UnitArrays::kNoSlot ? nullptr : mArrays.EntityOf(first);
+}
+
 engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& tag) {
     const UnitArrays::Tag which = UnitArrays::TagOf(tag.c_str());
     if (which == UnitArrays::Tag::Other) return BruteForce(mEngine, from, tag);
@@ -104,8 +160,7 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, UnitArrays::Tag whi
     static const std::string kSideTags[2] = {CELL_TAG, VIRUS_TAG};
     const std::string& tag = kSideTags[which == UnitArrays::Tag::Cell ? 0 : 1];
     if (mBruteForce) return BruteForce(mEngine, from, tag);
-    Grid& g = mGrids[which == UnitArrays::Tag::Cell ? 0 : 1];
-    if (g.frame != mEngine.clock().frame_count() || g.version != mArrays.Version()) Build(g, which);
+    Grid& g = Current(which);
     if (g.pos.empty()) return nullptr;
 
     const float cell = g.cell;

@@ -38,6 +38,14 @@ public:
     // answer's bookkeeping.
     engine::Entity* Nearest(const glm::vec3& from, UnitArrays::Tag side);
 
+    // The towers' look-out: the first living troop of the tag, in tag order, that stands nearer
+    // than `range` (glm::distance, strictly), or nullptr. The plain form walks the tag's objects
+    // and is the rule itself, kept as the reference; the other reads the same grid as Nearest, only
+    // the cells the range reaches: a tower with nobody near asks every frame, and the walk read
+    // every troop of the army for it.
+    static engine::Entity* FirstTroopWithinPlain(const engine::Engine& engine, const glm::vec3& from, float range, const std::string& tag);
+    engine::Entity* FirstTroopWithin(const glm::vec3& from, float range, UnitArrays::Tag side);
+
     // The sim's --brute-force: every question answered by the plain search.
     void SetBruteForce(bool on) { mBruteForce = on; }
     bool IsBruteForce() const { return mBruteForce; }
@@ -63,8 +71,11 @@ private:
         std::vector<std::uint32_t> slot;  // the unit's slot: also its place in the tag's order
     };
     void Build(Grid& g, UnitArrays::Tag tag);
-    // The winner check: a unit of the slot that is still what the plain search would take.
-    bool StillCandidate(UnitArrays::Slot s, const std::string& tag) const;
+    // The side's grid, built for this frame and the arrays as they are.
+    Grid& Current(UnitArrays::Tag which);
+    // The winner check: a unit of the slot that is still what the plain search would take (with
+    // `troopsOnly`, what the look-out would take).
+    bool StillCandidate(UnitArrays::Slot s, const std::string& tag, bool troopsOnly = false) const;
 
     engine::Engine& mEngine;
     UnitArrays& mArrays;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/battle/units/BattlePhysics.h"
 #include "game/battle/units/CharTextVFXCtr.h"
+#include "game/battle/units/TargetSearch.h"
 
 #include <algorithm>
 #include <string>
@@ -65,21 +66,8 @@ void TowerCtrl::tick() {
 glm::vec3 TowerCtrl::FindTarget() {
     // Only the player's troops are shot at, whichever side the tower stands on; the first in tag
     // order wins, not the nearest.
-    const glm::vec3 own = transform().position();
-    glm::vec3 found(0.f);
-    bool done = false;
-    engine().for_each_with_tag(CELL_TAG, [&](engine::Entity* e) {
-        if (done) return;
-        // Range before the component lookup: a tower with nobody near asks every frame, and the
-        // lookup for each of a big army's troops cost more than all its other work.
-        const glm::vec3 p = e->transform().position();
-        if (!(glm::distance(p, own) < mRange)) return;
-        const BattleUnit* u = UnitOf(*e);
-        if (!u || !u->IsTroop() || !u->IsAlive()) return;
-        found = p;
-        done = true;
-    });
-    return found;
+    engine::Entity* e = TargetSearch::Of(engine()).FirstTroopWithin(transform().position(), mRange, UnitArrays::Tag::Cell);
+    return e ? e->transform().position() : glm::vec3(0.f);
 }
 
 void TowerCtrl::Fire(glm::vec3 pos) {

@@ -1,7 +1,8 @@
 // The grid's answer against the plain search when the enemy tag mixes troops, towers and bosses,
 // living and dead, some of them losing their troop component during the frame, at several cell
 // sizes: the grid reads each object's kind once per build, and must still agree with the rule that
-// asks the object itself.
+// asks the object itself. The towers' look-out (the first troop in range) is held to its own plain
+// rule over the same fields.
 #include "CharFixture.h"
 
 #include "engine/core/Random.h"
@@ -16,8 +17,11 @@ protected:
     // kind 0 troop, 1 tower, 2 boss, 3 a tagged object that is none of them.
     engine::Entity* Make(int kind, glm::vec3 p, bool alive) {
         engine::Entity* e = nullptr;
+        // Built with append: GCC 12 warns falsely about "K" + std::to_string(...) here (-Wrestrict).
+        std::string name = "K";
+        name += std::to_string(kind);
         eng->build([&] {
-            e = eng->create("K" + std::to_string(kind));
+            e = eng->create(name);
             e->set_tag(VIRUS_TAG);
             e->transform().set_position(p);
             if (kind == 0) e->add_component<CharacterBehavior>()->mHP = alive ? 10 : 0;
@@ -47,6 +51,13 @@ TEST_F(TargetSearchKindsTest, MixedKindsAgreeWithThePlainSearchAtEveryCellSize) 
                                          static_cast<float>(engine::Random::range(-40, 40)) * 0.5f);
                     ASSERT_EQ(ts.Nearest(from, VIRUS_TAG), TargetSearch::BruteForce(*eng, from, VIRUS_TAG))
                         << "cell " << cell << " layout " << layout << " query " << q << " " << when;
+                    // The towers' look-out over the same field: ranges that land exactly on the
+                    // half-unit distances (strictly nearer only), none at all, and the whole field.
+                    for (float range : {-1.f, 0.f, 0.5f, 2.5f, 3.f, 7.25f, 1e9f}) {
+                        ASSERT_EQ(ts.FirstTroopWithin(from, range, UnitArrays::Tag::Virus),
+                                  TargetSearch::FirstTroopWithinPlain(*eng, from, range, VIRUS_TAG))
+                            << "cell " << cell << " layout " << layout << " query " << q << " range " << range << " " << when;
+                    }
                 }
             };
             check("after the build");
