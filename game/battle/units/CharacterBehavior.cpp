@@ -159,16 +159,31 @@ void CharacterBehavior::OnSkillComboDone() { mAnimState = ANIME_STATE_IDLE; }
 // ---------------------------------------------------------------- target and attack
 
 void CharacterBehavior::FindTarget() {
+    glm::vec3 at(0.f);
+    ChooseTarget(transform().position(), at);
+}
+
+engine::Entity* CharacterBehavior::ChooseTarget(const glm::vec3& own, glm::vec3& at) {
     const UnitArrays::Tag enemy = mType == CELL ? UnitArrays::Tag::Virus : UnitArrays::Tag::Cell;  // EnemyTag(mType)
-    engine::Entity* choice = TargetSearch::Of(engine()).Nearest(transform().position(), enemy);
+    // Kept from the first question: asking the engine for its service reads the troop's object
+    // a line away from anything else the tick reads.
+    if (!mSearch) {
+        mSearch = &TargetSearch::Of(engine());
+        mClock = &engine().clock();
+    }
+    UnitArrays::Slot slot = UnitArrays::kNoSlot;
+    engine::Entity* choice = mSearch->Nearest(own, enemy, &slot);
     if (choice && mNavAgent && mNavAgent->enabled()) {
         // Mostly the enemy of the last frame: its handle is kept instead of dropped and taken
         // again, which touched the enemy's object and its lifetime count for every troop each frame.
         if (mTarget.get() != choice) mTarget = choice;
-        mNavAgent->set_destination(choice->transform().position());
-    } else {
-        mTarget.reset();
+        // Where the enemy stands, from the battle's arrays (written through from its transform).
+        at = slot != UnitArrays::kNoSlot ? mSearch->Arrays().Position(slot) : choice->transform().position();
+        mNavAgent->set_destination(at);
+        return choice;
     }
+    mTarget.reset();
+    return nullptr;
 }
 
 float CharacterBehavior::HitDelay() const {
@@ -187,11 +202,12 @@ void CharacterBehavior::SetFlurry(float rate) {
 
 void CharacterBehavior::AutoAtk() {
     if (mHP <= 0) return;
-    FindTarget();
-    if (ATK_COUNTDOWN > 0.f) mAtkTimer = std::min(mAtkTimer + engine().clock().delta_time(), ATK_COUNTDOWN);
-    engine::Entity* target = mTarget.get();
+    const glm::vec3 own = transform().position();
+    glm::vec3 at(0.f);
+    engine::Entity* target = ChooseTarget(own, at);
+    if (ATK_COUNTDOWN > 0.f) mAtkTimer = std::min(mAtkTimer + mClock->delta_time(), ATK_COUNTDOWN);
     if (!target) return;
-    const float dist = glm::distance(transform().position(), target->transform().position());
+    const float dist = glm::distance(own, at);
     if (dist <= mAtkRange) {
         if (mAnimState == ANIME_STATE_ATK || mAnimState == ANIME_STATE_TAKE_DAMAGE || mAnimState == ANIME_STATE_SKILL_COMBO) return;
         if (ATK_COUNTDOWN > 0.f) {

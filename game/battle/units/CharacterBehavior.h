@@ -22,6 +22,7 @@
 #include <string>
 
 namespace engine {
+class Clock;
 class NavMeshAgent;
 class AudioSource;
 struct AudioClip;
@@ -36,6 +37,7 @@ class Text;
 }  // namespace engine
 
 class AtkComponent;
+class TargetSearch;
 
 // What a hit or heal shows above the character: "-" or "+" with the amount, at a font size.
 struct DamageText {
@@ -70,7 +72,9 @@ public:
     // What every frame's tick reads (the attack cycle, the target, the formation check) sits here
     // with the fields above, on the object's first lines: an army's ticks run over thousands of
     // these objects, and each line more that a tick reads is a cache miss more a troop.
-    float ATK_COUNTDOWN = -1.f;  // model: > 0 fixed attack interval, else animation-paced
+    TargetSearch* mSearch = nullptr;        // the battle's, kept from the first question
+    const engine::Clock* mClock = nullptr;  // the engine's, with it
+    float ATK_COUNTDOWN = -1.f;             // model: > 0 fixed attack interval, else animation-paced
     float mAtkTimer = 0.f;
     bool mIsActiveAutoAtk = true;
     bool mIsCanMakeDamage = false;
@@ -191,6 +195,9 @@ protected:
     void on_destroy() override;
 
 private:
+    // The nearest enemy taken as the target (its agent sent there) or the target dropped; `at` is
+    // where the chosen one stands.
+    engine::Entity* ChooseTarget(const glm::vec3& own, glm::vec3& at);
     void StartAttack(float hitDelay);
     void KnockBack(int damage, glm::vec3 direction);
     void OnKnockBackDone();

@@ -156,9 +156,10 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
     return Nearest(from, which);
 }
 
-engine::Entity* TargetSearch::Nearest(const glm::vec3& from, UnitArrays::Tag which) {
+engine::Entity* TargetSearch::Nearest(const glm::vec3& from, UnitArrays::Tag which, UnitArrays::Slot* at) {
     static const std::string kSideTags[2] = {CELL_TAG, VIRUS_TAG};
     const std::string& tag = kSideTags[which == UnitArrays::Tag::Cell ? 0 : 1];
+    if (at) *at = UnitArrays::kNoSlot;
     if (mBruteForce) return BruteForce(mEngine, from, tag);
     Grid& g = Current(which);
     if (g.pos.empty()) return nullptr;
@@ -246,5 +247,7 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, UnitArrays::Tag whi
         }
         if (x0 <= 0 && x1 >= g.nx - 1 && z0 <= 0 && z1 >= g.nz - 1) break;  // the whole grid is seen
     }
-    return best == UnitArrays::kNoSlot ? nullptr : mArrays.EntityOf(best);
+    if (best == UnitArrays::kNoSlot) return nullptr;
+    if (at) *at = best;
+    return mArrays.EntityOf(best);
 }

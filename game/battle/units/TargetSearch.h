@@ -36,7 +36,10 @@ public:
     // The same for one of the two sides' tags (Cell or Virus), named by the arrays' own tag: a
     // troop asks every frame, and spelling the tag out to have it read back cost more than the
     // answer's bookkeeping.
-    engine::Entity* Nearest(const glm::vec3& from, UnitArrays::Tag side);
+    // `at`, when given, gets the winner's slot in the arrays (kNoSlot from the plain search), so
+    // the asker reads where it stands from the arrays rather than from its object.
+    engine::Entity* Nearest(const glm::vec3& from, UnitArrays::Tag side, UnitArrays::Slot* at = nullptr);
+    UnitArrays& Arrays() const { return mArrays; }
 
     // The towers' look-out: the first living troop of the tag, in tag order, that stands nearer
     // than `range` (glm::distance, strictly), or nullptr. The plain form walks the tag's objects

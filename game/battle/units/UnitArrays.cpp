@@ -72,7 +72,7 @@ void UnitArrays::Leave(std::uint32_t& slot) {
     ++mVersion;
 }
 
-glm::vec3 UnitArrays::Position(Slot s) const { return (mFlags[s] & kParented) ? mEntity[s]->transform().position() : mPos[s]; }
+glm::vec3 UnitArrays::ObjectPosition(Slot s) const { return mEntity[s]->transform().position(); }
 glm::quat UnitArrays::Rotation(Slot s) const { return (mFlags[s] & kParented) ? mEntity[s]->transform().rotation() : mRot[s]; }
 glm::vec3 UnitArrays::Scale(Slot s) const { return (mFlags[s] & kParented) ? mEntity[s]->transform().lossy_scale() : mScale[s]; }
 

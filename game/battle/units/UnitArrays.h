@@ -53,7 +53,7 @@ public:
     Tag TagAt(Slot s) const { return mTag[s]; }
     bool IsTroopAt(Slot s) const { return mTroop[s] != 0; }
     // World position as the object holds it now.
-    glm::vec3 Position(Slot s) const;
+    glm::vec3 Position(Slot s) const { return (mFlags[s] & kParented) ? ObjectPosition(s) : mPos[s]; }
     glm::quat Rotation(Slot s) const;
     glm::vec3 Scale(Slot s) const;
     // Raw position arrays for sweeps (valid for slots that are not read from their objects).
@@ -101,6 +101,7 @@ private:
     static constexpr std::uint8_t kParented = 1, kMovedForPhysics = 2, kMovedForDraw = 4, kBarsChanged = 8;
     static void OnTracked(void* self, engine::Entity& e, bool retagged);
     void ReadPose(Slot s);
+    glm::vec3 ObjectPosition(Slot s) const;
     void CloseUp();
 
     engine::Engine& mEngine;
