@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Entity::Entity(Engine& engine, std::string name, std::uint64_t id) : mEngine(&engine), mId(id), mName(std::move(name)), mTransform(*this) {}
+Entity::Entity(Engine& engine, std::string name, std::uint64_t id) : mEngine(&engine), mId(id), mTransform(*this), mName(std::move(name)) {}
 
 Entity::~Entity() = default;
 

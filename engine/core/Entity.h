@@ -102,10 +102,11 @@ private:
     // Recomputes the cached hierarchy activity of this object and, where it changed, its subtree.
     void refresh_active_in_hierarchy();
 
+    // What the frame's passes read of thousands of objects (the activity flags, the transform's
+    // hot head) comes first and together, so a pass over an army touches one or two lines an
+    // object; the names come after the transform.
     Engine* mEngine;
     std::uint64_t mId;
-    std::string mName;
-    std::string mTag = "Untagged";
     int mLayer = 0;
     bool mActive = true;
     bool mActiveInHierarchy = true;  // mActive and not detached, here and in every ancestor
@@ -116,6 +117,8 @@ private:
     std::uint32_t mComponentVersion = 0;
     std::uint32_t mUiChanges = 0;
     Transform mTransform;
+    std::string mTag = "Untagged";
+    std::string mName;
     std::vector<std::unique_ptr<Behaviour>> mComponents;
 };
 

@@ -135,14 +135,16 @@ private:
     }
     void report_change() const;
 
+    // A move reads and writes the first 64 bytes only: the owner, who watches, the parent, the
+    // local pose.
     Entity* mEntity;
+    std::uint8_t mWatch = 0;  // kWatch* bits
+    std::uint32_t mTrackIndex = 0;
+    Transform* mParent = nullptr;
     glm::vec3 mLocalPos{0.f};
     glm::quat mLocalRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 mLocalScale{1.f};
-    Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
-    std::uint8_t mWatch = 0;  // kWatch* bits
-    std::uint32_t mTrackIndex = 0;
     mutable std::uint64_t mWorldStamp = 0;  // sMoves when mWorld was computed; 0: never
     mutable glm::mat4 mWorld{1.f};
 };
