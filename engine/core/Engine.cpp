@@ -147,8 +147,6 @@ void Engine::tag_changed(Entity& e, const std::string& oldTag) {
 void Engine::register_behaviour(Behaviour* b) {
     b->mOrder = mNextBehaviourOrder++;
     mBehaviours.push_back(b);
-    mTickers.push_back(b);
-    mLateTickers.push_back(b);
     for (auto& [type, entry] : mTypeIndex)
         if (entry.is(b)) entry.list.push_back(b);
 }
@@ -343,6 +341,8 @@ void Engine::run_phase(Phase p) {
 void Engine::run_starts() {
     auto queue = std::move(mStartQueue);
     mStartQueue.clear();
+    std::vector<Behaviour*>& started = mStartedScratch;
+    started.clear();
     for (Behaviour* b : queue) {
         if (b->mDestroyed || b->mPendingDestroy || b->mEntity->mDetached || b->mEntity->mPendingDestroy) {
             b->mStartQueued = false;
@@ -354,7 +354,21 @@ void Engine::run_starts() {
         }
         b->mStartQueued = false;
         b->mStarted = true;
+        started.push_back(b);
         b->on_start();
+    }
+    // A behaviour joins the tick lists when it starts, not when it is made: one on an object that
+    // is never shown (an army's hidden aura holders, say) would otherwise stay in them for good and
+    // be read by every frame's loop only to be passed over. The lists stay in creation order, which
+    // is the order the loop ticks in.
+    if (started.empty()) return;
+    const auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->mOrder < b->mOrder; };
+    std::sort(started.begin(), started.end(), byOrder);
+    for (std::vector<Behaviour*>* list : {&mTickers, &mLateTickers}) {
+        const bool after = list->empty() || list->back()->mOrder < started.front()->mOrder;
+        const auto mid = static_cast<std::ptrdiff_t>(list->size());
+        list->insert(list->end(), started.begin(), started.end());
+        if (!after) std::inplace_merge(list->begin(), list->begin() + mid, list->end(), byOrder);
     }
 }
 

@@ -89,6 +89,8 @@ public:
     const std::vector<Behaviour*>& behaviours_of_type() const;
     std::vector<Entity*> roots() const;
     std::size_t entity_count() const { return mEntities.size(); }
+    // Behaviours the next frame's tick loop will walk (tests and the benchmarks).
+    std::size_t ticking_count() const { return mTickers.size(); }
 
     // The single-instance pattern's duplicate: out of every lookup now, freed at the frame's end,
     // never started.
@@ -164,11 +166,13 @@ private:
 
     std::vector<std::unique_ptr<Entity>> mEntities;  // creation order
     std::vector<Behaviour*> mBehaviours;             // creation order; nulls compacted at frame end
-    // The behaviours whose tick (late tick) may do something, in creation order: one that turns out
-    // to have the default leaves its list, so the frame loops skip components that never tick.
+    // The started behaviours whose tick (late tick) may do something, in creation order: one joins
+    // when it starts, and one that turns out to have the default leaves its list, so the frame
+    // loops skip components that never tick.
     std::vector<Behaviour*> mTickers;
     std::vector<Behaviour*> mLateTickers;
     std::vector<Behaviour*> mStartQueue;
+    std::vector<Behaviour*> mStartedScratch;  // run_starts' list of this round's starts
     std::vector<Behaviour*> mBuildPending;
     int mBuildDepth = 0;
     std::vector<Entity*> mDestroyQueue;

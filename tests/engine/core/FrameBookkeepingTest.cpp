@@ -124,6 +124,45 @@ TEST_F(FrameBookkeepingTest, TickingKeepsCreationOrderWhileSilentBehavioursLeave
     EXPECT_EQ(gLog, (std::vector<std::string>{"2", "3", "4", "2'", "L'", "3'", "4'"}));
 }
 
+// Behaviours on hidden objects wait outside the tick loop until their object is shown (an army's
+// hidden aura holders would otherwise be walked past every frame); shown in any order, they tick
+// in creation order among the rest.
+TEST_F(FrameBookkeepingTest, HiddenBehavioursJoinTheLoopWhenShownInCreationOrder) {
+    std::vector<Entity*> hidden;
+    for (int i = 0; i < 6; ++i) {
+        const std::string id = std::to_string(i);
+        Entity* e = engine.create(id);
+        e->add_component<Ticker>()->id = id;
+        if (i % 2 == 1) {
+            e->set_active(false);
+            hidden.push_back(e);
+        }
+    }
+    Entity* parent = engine.create("p");
+    parent->set_active(false);
+    Entity* kid = engine.create("kid", &parent->transform());
+    kid->add_component<Ticker>()->id = "k";
+    for (int i = 0; i < 20; ++i) engine.create("idle")->add_component<Silent>();
+    runner.step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"0", "2", "4", "0'", "2'", "4'"}));
+    EXPECT_EQ(engine.ticking_count(), 3u);
+    gLog.clear();
+    hidden[2]->set_active(true);
+    parent->set_active(true);
+    hidden[0]->set_active(true);
+    runner.step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"0", "1", "2", "4", "5", "k", "0'", "1'", "2'", "4'", "5'", "k'"}));
+    gLog.clear();
+    // Hidden again, it stays in the loop and is passed over; shown again, it ticks in its place.
+    hidden[0]->set_active(false);
+    runner.step();
+    hidden[0]->set_active(true);
+    hidden[1]->set_active(true);
+    gLog.clear();
+    runner.step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "k", "0'", "1'", "2'", "3'", "4'", "5'", "k'"}));
+}
+
 TEST_F(FrameBookkeepingTest, EndOfFrameCompactionLeavesExactlyTheSurvivorsInOrder) {
     struct Mark : Behaviour {};
     std::vector<Entity*> roots;
