@@ -44,6 +44,10 @@ public:
     }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
+    // Whether it was taken from `p` itself (this object, not another made later at its address),
+    // told by the lifetime tokens' addresses: nothing of the token is read, which is a cache line
+    // away from anything else a per-frame check of a handle needs.
+    bool holds(const T* p) const { return p && mLife && mLife == static_cast<const Object*>(p)->lifetime(); }
 
     // A handle to a derived type, empty when the object is not one.
     template <class U>

@@ -176,7 +176,7 @@ engine::Entity* CharacterBehavior::ChooseTarget(const glm::vec3& own, glm::vec3&
     if (choice && mNavAgent && mNavAgent->enabled()) {
         // Mostly the enemy of the last frame: its handle is kept instead of dropped and taken
         // again, which touched the enemy's object and its lifetime count for every troop each frame.
-        if (mTarget.get() != choice) mTarget = choice;
+        if (!mTarget.holds(choice)) mTarget = choice;
         // Where the enemy stands, from the battle's arrays (written through from its transform).
         at = slot != UnitArrays::kNoSlot ? mSearch->Arrays().Position(slot) : choice->transform().position();
         mNavAgent->set_destination(at);

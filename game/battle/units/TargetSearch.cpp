@@ -38,11 +38,13 @@ engine::Entity* TargetSearch::FirstTroopWithinPlain(const engine::Engine& engine
     return found;
 }
 
-bool TargetSearch::StillCandidate(UnitArrays::Slot s, const std::string& tag, bool troopsOnly) const {
+bool TargetSearch::StillCandidate(UnitArrays::Slot s, UnitArrays::Tag which, bool troopsOnly) const {
     const BattleUnit* u = mArrays.Unit(s);
     if (!u) return false;
     const engine::Entity& e = *mArrays.EntityOf(s);
-    if (e.is_detached() || !e.compare_tag(tag) || !e.active_in_hierarchy()) return false;
+    // The arrays' tag is the object's (a retag reaches them at once), and reading it spares a line
+    // of the object.
+    if (e.is_detached() || mArrays.TagAt(s) != which || !e.active_in_hierarchy()) return false;
     // A component on its way out no longer answers get_component: ask the full rule then.
     if (u->is_destroying()) {
         u = UnitOf(e);
@@ -143,7 +145,7 @@ engine::Entity* TargetSearch::FirstTroopWithin(const glm::vec3& from, float rang
             // Slot order is tag order: only a troop before the first found so far can change it.
             if (g.slot[i] >= first) continue;
             if (!(glm::distance(g.pos[i], from) < range)) continue;
-            if (!StillCandidate(g.slot[i], tag, true)) continue;
+            if (!StillCandidate(g.slot[i], which, true)) continue;
             first = g.slot[i];
         }
     }
@@ -190,7 +192,7 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, UnitArrays::Tag whi
             if (glm::dot(v, v) > clearlyFarther) continue;
             const float d = glm::distance(from, g.pos[i]);
             if (!(d < bestDist || (d == bestDist && g.slot[i] < best))) continue;
-            if (!StillCandidate(g.slot[i], tag)) continue;
+            if (!StillCandidate(g.slot[i], which)) continue;
             bestDist = d;
             best = g.slot[i];
             clearlyFarther = d * d * (1.f + 1e-5f) + 1e-30f;

@@ -78,7 +78,7 @@ private:
     Grid& Current(UnitArrays::Tag which);
     // The winner check: a unit of the slot that is still what the plain search would take (with
     // `troopsOnly`, what the look-out would take).
-    bool StillCandidate(UnitArrays::Slot s, const std::string& tag, bool troopsOnly = false) const;
+    bool StillCandidate(UnitArrays::Slot s, UnitArrays::Tag which, bool troopsOnly = false) const;
 
     engine::Engine& mEngine;
     UnitArrays& mArrays;

@@ -108,6 +108,12 @@ TEST_F(ObjectsTest, WeakHandleReadsEmptyOnceTheObjectIsGone) {
     Ref<Probe> rp(p);
     Ref<Behaviour> rb = rp;
     EXPECT_EQ(rb.as<Probe>().get(), p);
+    // Which object a handle was taken from, without reading the object's token.
+    Entity* other = engine.create("other");
+    EXPECT_TRUE(re.holds(e));
+    EXPECT_FALSE(re.holds(other));
+    EXPECT_FALSE(re.holds(nullptr));
+    EXPECT_FALSE(Ref<Entity>().holds(e));
     e->destroy();
     EXPECT_TRUE(re);
     runner.step();
