@@ -14,7 +14,10 @@ NavWorld::NavWorld(Engine& e) : mEngine(e) {
 }
 
 NavWorld::~NavWorld() {
-    for (Link& l : mLinks) l.agent->mJoined = false;
+    for (Link& l : mLinks) {
+        l.agent->mJoined = false;
+        l.agent->mCrowd = nullptr;
+    }
     mLinks.clear();
     mCrowd.reset();
     mMesh.reset();
@@ -120,6 +123,7 @@ void NavMeshAgent::join() {
         return;
     }
     mJoined = true;
+    mCrowd = w.crowd();
     if (mParams.update_position) transform().set_position(w.crowd()->position(mId));
     w.relink(*this);
     if (NavWorld::Link* l = w.link_of(*this)) l->written = transform().position();
@@ -131,6 +135,7 @@ void NavMeshAgent::leave() {
     if (!w) return;
     if (mJoined && w->crowd()) w->crowd()->remove(mId);
     mJoined = false;
+    mCrowd = nullptr;
     mId = {};
     w->detach(this);
 }
@@ -144,28 +149,21 @@ void NavMeshAgent::on_enable() { join(); }
 void NavMeshAgent::on_disable() { leave(); }
 void NavMeshAgent::on_destroy() { leave(); }
 
-namespace {
-nav::Crowd* crowd_of(const NavMeshAgent& a) {
-    NavWorld* w = a.engine().find_service<NavWorld>();
-    return w ? w->crowd() : nullptr;
-}
-}  // namespace
-
 void NavMeshAgent::set_speed(float s) {
     mParams.speed = std::max(0.f, s);
-    if (mJoined) crowd_of(*this)->set_speed(mId, mParams.speed);
+    if (mJoined) mCrowd->set_speed(mId, mParams.speed);
 }
 void NavMeshAgent::set_acceleration(float a) {
     mParams.acceleration = a;
-    if (mJoined) crowd_of(*this)->set_acceleration(mId, a);
+    if (mJoined) mCrowd->set_acceleration(mId, a);
 }
 void NavMeshAgent::set_stopping_distance(float d) {
     mParams.stopping_distance = std::max(0.f, d);
-    if (mJoined) crowd_of(*this)->set_stopping_distance(mId, mParams.stopping_distance);
+    if (mJoined) mCrowd->set_stopping_distance(mId, mParams.stopping_distance);
 }
 void NavMeshAgent::set_radius(float r) {
     mParams.radius = r;
-    if (mJoined) crowd_of(*this)->set_radius(mId, r);
+    if (mJoined) mCrowd->set_radius(mId, r);
 }
 void NavMeshAgent::set_update_position(bool on) {
     mParams.update_position = on;
@@ -178,42 +176,42 @@ void NavMeshAgent::set_update_rotation(bool on) {
 void NavMeshAgent::set_avoidance(nav::Avoidance a, float separation) {
     mParams.avoidance = a;
     mParams.separation_weight = separation;
-    if (mJoined) crowd_of(*this)->set_avoidance(mId, a, separation);
+    if (mJoined) mCrowd->set_avoidance(mId, a, separation);
 }
 
 bool NavMeshAgent::set_destination(const glm::vec3& p) {
     mHasDestination = true;
     mDestination = p;
     if (!mJoined) return false;
-    return crowd_of(*this)->set_destination(mId, p);
+    return mCrowd->set_destination(mId, p);
 }
 
 glm::vec3 NavMeshAgent::destination() const { return mDestination; }
 
 float NavMeshAgent::remaining_distance() const {
-    if (mJoined) return crowd_of(*this)->remaining_distance(mId);
+    if (mJoined) return mCrowd->remaining_distance(mId);
     return mHasDestination ? glm::length(mDestination - transform().position()) : 0.f;
 }
 
-bool NavMeshAgent::has_path() const { return mJoined && crowd_of(*this)->has_path(mId); }
-bool NavMeshAgent::path_pending() const { return mJoined && crowd_of(*this)->path_pending(mId); }
+bool NavMeshAgent::has_path() const { return mJoined && mCrowd->has_path(mId); }
+bool NavMeshAgent::path_pending() const { return mJoined && mCrowd->path_pending(mId); }
 
 void NavMeshAgent::reset_path() {
     mHasDestination = false;
-    if (mJoined) crowd_of(*this)->reset_path(mId);
+    if (mJoined) mCrowd->reset_path(mId);
 }
 
 void NavMeshAgent::set_stopped(bool s) {
-    if (mJoined) crowd_of(*this)->set_stopped(mId, s);
+    if (mJoined) mCrowd->set_stopped(mId, s);
 }
-bool NavMeshAgent::is_stopped() const { return mJoined && crowd_of(*this)->is_stopped(mId); }
-glm::vec3 NavMeshAgent::velocity() const { return mJoined ? crowd_of(*this)->velocity(mId) : glm::vec3(0.f); }
+bool NavMeshAgent::is_stopped() const { return mJoined && mCrowd->is_stopped(mId); }
+glm::vec3 NavMeshAgent::velocity() const { return mJoined ? mCrowd->velocity(mId) : glm::vec3(0.f); }
 
 bool NavMeshAgent::warp(const glm::vec3& p) {
     transform().set_position(p);
     if (!mJoined) return false;
-    bool ok = crowd_of(*this)->warp(mId, p);
-    if (ok && mParams.update_position) transform().set_position(crowd_of(*this)->position(mId));
+    bool ok = mCrowd->warp(mId, p);
+    if (ok && mParams.update_position) transform().set_position(mCrowd->position(mId));
     if (NavWorld* w = engine().find_service<NavWorld>())
         if (NavWorld::Link* l = w->link_of(*this)) l->written = transform().position();
     return ok;

@@ -106,6 +106,10 @@ private:
 
     nav::AgentParams mParams;
     nav::AgentId mId;
+    // The crowd it joined, while joined (a crowd is only thrown away after its agents left it):
+    // a troop sets its destination every frame, and finding the crowd through the engine read
+    // the agent's object a line away from its own state.
+    nav::Crowd* mCrowd = nullptr;
     bool mJoined = false;
     bool mHasDestination = false;
     glm::vec3 mDestination{0.f};
