@@ -55,8 +55,9 @@ void GamePlaySceneBuilder::RegisterBoosterTemplates(engine::Engine& engine, cons
             engine::Entity* icon = ui::make_node(e, "Icon", &root->transform(), At({0.5f, 0.6f}, {200.f, 200.f}, {0.f, 0.f}));
             icon->add_component<ui::Image>("Sprites/Boosters/" + std::to_string(static_cast<int>(def.type)));
             const bool pct = def.type != BOOST_ARCHER_RANGE;
-            const std::string amount =
-                pct ? "+" + std::to_string(static_cast<int>(def.value * 100.f + 0.5f)) + "%" : GamePlay::BonusText(def.value, false);
+            // Appended rather than "+" + ...: GCC 12 warns falsely about the sum here (-Wrestrict).
+            std::string amount = pct ? "+" : GamePlay::BonusText(def.value, false);
+            if (pct) amount.append(std::to_string(static_cast<int>(def.value * 100.f + 0.5f))).append("%");
             Label(e, "Value", &icon->transform(), amount, At({0.5f, 0.f}, {280.f, 70.f}, {0.f, -60.f}), 44.f);
             engine::Entity* ad = Label(e, "AdsBadge", &icon->transform(), "AD", At({1.f, 1.f}, {90.f, 60.f}, {0.f, 0.f}), 36.f);
             ad->set_active(def.level == BOOST_LEVEL_HIGH);
