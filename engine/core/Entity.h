@@ -36,7 +36,9 @@ T* component_cast(B* b) {
 }
 }  // namespace detail
 
-class Entity : public Object {
+// Cache-line aligned: the passes over an army read each object's flags and its transform's head,
+// which then sit in the object's first two lines whatever the allocator hands out.
+class alignas(64) Entity : public Object {
 public:
     Entity(Engine& engine, std::string name, std::uint64_t id);
     ~Entity() override;
