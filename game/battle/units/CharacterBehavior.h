@@ -52,35 +52,36 @@ struct TroopReports {
     std::function<void()> diedInFormation;                                // killed standing in its formation slot
 };
 
-class CharacterBehavior : public BattleUnit {
+// Aligned to a cache line, with what every frame's tick reads (the attack cycle, the target, the
+// formation check) in the two lines after the base's: an army's ticks run over thousands of these
+// objects, and each line more that a tick reads is a cache miss more a troop.
+class alignas(64) CharacterBehavior : public BattleUnit {
 public:
-    // --- fields that carry behaviour, in the order the troop model lists them
+    // --- read by every tick
     int mHP = 0;
-    int mDamage = 0;
-    int mDef = 0;
-    float mAtkSpd = 0.f;
-    float mAtkRange = 0.f;
-    float mMoveSpd = 0.f;
-    int mCurrentFormID = -1;
-    bool mIsDiscardAtk = false;                   // model: its hits may knock the target back
-    engine::NavMeshAgent* mNavAgent = nullptr;    // own, found at start
-    engine::anim::Animator* mAnimator = nullptr;  // own, found at start
-    engine::Ref<engine::Entity> mTarget;
-    eTroopAtkType mAtkType = TROOP_ATK_RANGE;
-    CharacterAnimationState mAnimState = ANIME_STATE_IDLE;
-    CharacterType mType = CELL;  // model
-    // What every frame's tick reads (the attack cycle, the target, the formation check) sits here
-    // with the fields above, on the object's first lines: an army's ticks run over thousands of
-    // these objects, and each line more that a tick reads is a cache miss more a troop.
-    TargetSearch* mSearch = nullptr;        // the battle's, kept from the first question
-    const engine::Clock* mClock = nullptr;  // the engine's, with it
-    float ATK_COUNTDOWN = -1.f;             // model: > 0 fixed attack interval, else animation-paced
-    float mAtkTimer = 0.f;
     bool mIsActiveAutoAtk = true;
     bool mIsCanMakeDamage = false;
     bool mIsFormMode = false;
     bool mIsArrivingFormPos = false;
+    CharacterAnimationState mAnimState = ANIME_STATE_IDLE;
+    CharacterType mType = CELL;  // model
+    float mAtkRange = 0.f;
+    engine::NavMeshAgent* mNavAgent = nullptr;  // own, found at start
+    TargetSearch* mSearch = nullptr;            // the battle's, kept from the first question
+    engine::Ref<engine::Entity> mTarget;
+    float ATK_COUNTDOWN = -1.f;  // model: > 0 fixed attack interval, else animation-paced
+    float mAtkTimer = 0.f;
+    const engine::Clock* mClock = nullptr;        // the engine's, with the search
+    engine::anim::Animator* mAnimator = nullptr;  // own, found at start
     bool mIsActiveATKSPD = false;
+    // --- the rest of the fields that carry behaviour, in the order the troop model lists them
+    int mDamage = 0;
+    int mDef = 0;
+    float mAtkSpd = 0.f;
+    float mMoveSpd = 0.f;
+    int mCurrentFormID = -1;
+    bool mIsDiscardAtk = false;  // model: its hits may knock the target back
+    eTroopAtkType mAtkType = TROOP_ATK_RANGE;
     // The health bar over its head, with the level badge: an entry of the battle's bar batch,
     // bound when the troop takes its slot. The model says whether it has one and where it hangs.
     bool mHasHealthBar = false;  // model
