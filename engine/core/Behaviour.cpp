@@ -8,7 +8,8 @@
 namespace engine {
 
 Behaviour::~Behaviour() {
-    for (auto& st : mRoutines) {
+    if (!mLater) return;
+    for (auto& st : mLater->routines) {
         st->alive = false;
         st->owner = nullptr;
         if (st->top && !st->running) {
@@ -16,9 +17,9 @@ Behaviour::~Behaviour() {
             st->top = {};
         }
     }
-    if (mEntity && !mPendingCalls.empty()) {
+    if (mEntity && !mLater->calls.empty()) {
         auto& sched = mEntity->engine().scheduler();
-        for (auto id : mPendingCalls) sched.cancel_call(id);
+        for (auto id : mLater->calls) sched.cancel_call(id);
     }
 }
 
@@ -51,12 +52,14 @@ void Behaviour::destroy() {
 void Behaviour::schedule_call(const MethodKey& key, std::function<void()> fn, float delay, float repeat) {
     auto& clock = engine().clock();
     Ticks r = repeat < 0.f ? -1 : clock.to_ticks(repeat);
-    mPendingCalls.push_back(engine().scheduler().add_call(this, key, std::move(fn), clock.to_ticks(delay), r));
+    later().calls.push_back(engine().scheduler().add_call(this, key, std::move(fn), clock.to_ticks(delay), r));
 }
 
 void Behaviour::cancel_calls(const MethodKey& key) {
+    if (!mLater) return;
     auto& sched = engine().scheduler();
-    auto it = std::remove_if(mPendingCalls.begin(), mPendingCalls.end(), [&](std::uint64_t id) {
+    auto& calls = mLater->calls;
+    auto it = std::remove_if(calls.begin(), calls.end(), [&](std::uint64_t id) {
         const MethodKey* k = sched.call_key(id);
         if (k && *k == key) {
             sched.cancel_call(id);
@@ -64,20 +67,22 @@ void Behaviour::cancel_calls(const MethodKey& key) {
         }
         return !k;
     });
-    mPendingCalls.erase(it, mPendingCalls.end());
+    calls.erase(it, calls.end());
 }
 
 bool Behaviour::has_pending(const MethodKey& key) const {
+    if (!mLater) return false;
     auto& sched = engine().scheduler();
-    for (auto id : mPendingCalls)
+    for (auto id : mLater->calls)
         if (const MethodKey* k = sched.call_key(id); k && *k == key) return true;
     return false;
 }
 
 void Behaviour::cancel_all_calls() {
+    if (!mLater) return;
     auto& sched = engine().scheduler();
-    for (auto id : mPendingCalls) sched.cancel_call(id);
-    mPendingCalls.clear();
+    for (auto id : mLater->calls) sched.cancel_call(id);
+    mLater->calls.clear();
 }
 
 RoutineHandle Behaviour::start_routine(Routine r) {
@@ -94,7 +99,7 @@ RoutineHandle Behaviour::start_routine(Routine r) {
     st->owner = this;
     st->top = h;
     h.promise().state = st;
-    mRoutines.push_back(st);
+    later().routines.push_back(st);
     Scheduler::resume(st, h);
     return RoutineHandle(st);
 }
@@ -108,12 +113,14 @@ void Behaviour::stop_routine(const RoutineHandle& handle) {
             st->top.destroy();
             st->top = {};
         }
-        mRoutines.erase(std::remove(mRoutines.begin(), mRoutines.end(), st), mRoutines.end());
+        auto& routines = mLater->routines;  // made when the routine started
+        routines.erase(std::remove(routines.begin(), routines.end(), st), routines.end());
     }
 }
 
 void Behaviour::stop_all_routines() {
-    auto list = mRoutines;
+    if (!mLater) return;
+    auto list = mLater->routines;
     for (auto& st : list) stop_routine(RoutineHandle(st));
 }
 

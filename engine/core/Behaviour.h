@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -74,7 +75,7 @@ public:
     bool is_call_pending(void (T::*method)()) const {
         return has_pending(MethodKey::of(method));
     }
-    bool is_any_call_pending() const { return !mPendingCalls.empty(); }
+    bool is_any_call_pending() const { return mLater && !mLater->calls.empty(); }
     void cancel_all_calls();
 
     // Routines (see Routine.h); they stop when the object is destroyed or made inactive.
@@ -110,11 +111,21 @@ private:
     bool mStartQueued = false;
     bool mPendingDestroy = false;
     bool mDestroyed = false;
-    bool mNoTick = false;                      // tick() is the default one
-    bool mNoLateTick = false;                  // late_tick() is the default one
-    std::uint64_t mOrder = 0;                  // creation order across the process
-    std::vector<std::uint64_t> mPendingCalls;  // scheduler keys of this behaviour's delayed calls
-    std::vector<std::shared_ptr<RoutineState>> mRoutines;
+    bool mNoTick = false;      // tick() is the default one
+    bool mNoLateTick = false;  // late_tick() is the default one
+    std::uint64_t mOrder = 0;  // creation order across the process
+    // Delayed calls and routines, made on the first one: most components never have either, and
+    // keeping the lists out of line leaves the base one cache line, so a component's own fields
+    // start on its second.
+    struct Later {
+        std::vector<std::uint64_t> calls;  // scheduler keys of this behaviour's delayed calls
+        std::vector<std::shared_ptr<RoutineState>> routines;
+    };
+    std::unique_ptr<Later> mLater;
+    Later& later() {
+        if (!mLater) mLater = std::make_unique<Later>();
+        return *mLater;
+    }
 };
 
 }  // namespace engine

@@ -70,7 +70,7 @@ void Scheduler::resume(const std::shared_ptr<RoutineState>& state, std::coroutin
             state->top = {};
         }
         if (state->owner) {
-            auto& list = state->owner->mRoutines;
+            auto& list = state->owner->later().routines;
             list.erase(std::remove(list.begin(), list.end(), state), list.end());
         }
     }
@@ -90,8 +90,8 @@ void Scheduler::run_queue(std::map<Key, Entry>& q, Ticks now, bool scaled) {
         }
         if (scaled) mCallDue.erase(key.second);
         Behaviour* owner = e.owner;
-        if (owner) {
-            auto& pend = owner->mPendingCalls;
+        if (owner && owner->mLater) {
+            auto& pend = owner->mLater->calls;
             pend.erase(std::remove(pend.begin(), pend.end(), key.second), pend.end());
         }
         if (e.repeat >= 0 && owner) {
@@ -106,7 +106,7 @@ void Scheduler::run_queue(std::map<Key, Entry>& q, Ticks now, bool scaled) {
             std::uint64_t id = ++mSeq;
             mScaled.emplace(Key{due, id}, std::move(again));
             mCallDue[id] = due;
-            owner->mPendingCalls.push_back(id);
+            owner->later().calls.push_back(id);
         }
         e.fn();
     }
