@@ -128,6 +128,7 @@ TEST_F(AtkStyleTest, OwlStrikesLandAt065085105) {
         const glm::vec3 at{static_cast<float>(i) * 5.f, 0.f, 5.f};
         a->mOwlBattleAtkVFXList.push_back({at, eng->service<engine::FxSystem>().attach(a->entity(), at, "strike", 0.4f)});
     }
+    targets.reserve(3);
     for (int i = 0; i < 3; ++i) targets.push_back(Troop(100, 1000, 10, 0, VIRUS, {static_cast<float>(i) * 5.f, 0.f, 5.f}));
     a->StartAtkAnim({0.f, 0.f, 5.f});
     const double start = Now();
