@@ -180,11 +180,11 @@ void BossBehavior::OnAtkAnimStart() {
 }
 
 void BossBehavior::OnStartVFX() {
-    if (mHP > 0 && mVFX_ATK) mVFX_ATK->play();
+    if (mHP > 0) mVFX_ATK.play();
 }
 
 void BossBehavior::UseNewTakeDamage() {
-    const glm::vec3 center = mDamageObj ? mDamageObj->transform().position() : transform().position();
+    const glm::vec3 center = mDamageObj ? transform().transform_point(*mDamageObj) : transform().position();
     // The boss's own area hit strikes troops only, never towers.
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mHitRangeDamage, mCellLayer))
         if (BattleUnit* u = UnitOf(*e); u && u->IsTroop() && u->IsAlive())

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/CharacterAnimationState.h"
@@ -42,12 +43,12 @@ public:
     bool mIsActiveAutoAtk = true;
     float ATK_COUNTDOWN = 2.f;
     float mAtkTimer = 0.f;
-    engine::Ref<engine::Entity> mAtkComponent;     // optional
-    engine::Ref<engine::ParticleEffect> mVFX_ATK;  // optional
+    engine::Ref<engine::Entity> mAtkComponent;  // optional
+    engine::FxHandle mVFX_ATK;                  // optional: an effect entry on the boss
     float mDelayVFXTime = 0.f;
     int mLevel = 0;
     bool mIsUseNewDamageMaker = false;
-    engine::Ref<engine::Entity> mDamageObj;
+    std::optional<glm::vec3> mDamageObj;  // the area hit's centre in the boss's frame; none: its place
     float mHitRangeDamage = 2.f;
     float mDelayTimeDamageMaker = 0.f;
     engine::physics::LayerMask mCellLayer = 0;

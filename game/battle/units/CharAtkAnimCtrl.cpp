@@ -29,16 +29,21 @@ BattleUnit* LivingUnit(engine::Entity& e) {
 }
 }  // namespace
 
+glm::vec3 CharAtkAnimCtrl::TankFireLocalPos() { return kTankFireLocalPos; }
+
 int CharAtkAnimCtrl::Damage() const {
     const BattleUnit* u = UnitOf(entity());
     return u ? u->AttackDamage() : mDamage;
 }
 
 void CharAtkAnimCtrl::on_destroy() {
-    // The shared impact effect and a blast left standing where it was fired are this model's;
-    // they go with it.
+    // The shared impact effect and the blast, even one left standing where it was fired, are this
+    // model's; they go with it.
     if (mExploseVFX) mExploseVFX->destroy();
-    if (mTankFireVfx && !mTankFireVfx->transform().is_child_of(transform())) mTankFireVfx->destroy();
+    for (engine::FxHandle& fx : mTankFireVfx) fx.release();
+    for (Strike& s : mOwlBattleAtkVFXList) s.fx.release();
+    mParticleEffect.release();
+    mTankChargingVfx.release();
 }
 
 void CharAtkAnimCtrl::StartAtkAnim(glm::vec3 target) {
@@ -49,10 +54,8 @@ void CharAtkAnimCtrl::StartAtkAnim(glm::vec3 target) {
             call_after(&CharAtkAnimCtrl::PlayVFX, kBreathDelay);
             break;
         case CHAR_HUMAN_TANK:
-            if (mTankChargingVfx) {
-                mTankChargingVfx->entity().set_active(true);
-                mTankChargingVfx->play();
-            }
+            mTankChargingVfx.set_active(true);
+            mTankChargingVfx.play();
             call_after(&CharAtkAnimCtrl::TankFire, mTankChargingTime);
             break;
         case CHAR_HUMAN_OWLBATTLE:
@@ -92,9 +95,9 @@ void CharAtkAnimCtrl::SwitchBreath(bool on) {
     // A model without a breath effect has no breath to burn with either.
     if (!mParticleEffect) return;
     if (on)
-        mParticleEffect->play();
+        mParticleEffect.play();
     else
-        mParticleEffect->stop();
+        mParticleEffect.stop();
     // The volume burns with the damage the troop has as the breath starts.
     if (mPhysicObj)
         if (auto* atk = mPhysicObj->get_component<AtkComponent>()) atk->ActiveAtk(on);
@@ -102,7 +105,7 @@ void CharAtkAnimCtrl::SwitchBreath(bool on) {
 
 void CharAtkAnimCtrl::ShootArrow() {
     const glm::vec3 own = transform().position();
-    const glm::vec3 spawn = mSpawnBulletPos ? mSpawnBulletPos->transform().position() : own;
+    const glm::vec3 spawn = mSpawnBulletPos ? transform().transform_point(*mSpawnBulletPos) : own;
     engine::Entity* arrow = engine().instantiate(mAtkObjPrefab, own);
     auto& t = arrow->transform();
     // Aimed from the archer at the target, then tipped level (pitch 90) the way the arrow model lies.
@@ -120,7 +123,7 @@ void CharAtkAnimCtrl::ShootBall(bool isShell) {
         engine::log::warn("CharAtkAnimCtrl: ", entity().name(), " has no projectile template");
         return;
     }
-    const glm::vec3 spawn = mSpawnBulletPos ? mSpawnBulletPos->transform().position() : transform().position();
+    const glm::vec3 spawn = mSpawnBulletPos ? transform().transform_point(*mSpawnBulletPos) : transform().position();
     engine::Entity* ball = engine().instantiate(mAtkObjPrefab, spawn);
     mTarget.y += kBallRaise;
     engine::Ref<CharAtkAnimCtrl> self(this);
@@ -151,30 +154,26 @@ void CharAtkAnimCtrl::OnBallImpact(bool isShell) {
 }
 
 void CharAtkAnimCtrl::TankFire() {
-    if (mTankFireVfx) {
-        mTankFireVfx->set_active(true);
-        for (engine::Transform* c : mTankFireVfx->transform().children())
-            if (auto* fx = c->entity().get_component<engine::ParticleEffect>()) fx->play();
-        // The blast stays where it was fired while the tank moves on.
-        mTankFireVfx->transform().set_parent(nullptr, true);
+    for (engine::FxHandle& fx : mTankFireVfx) {
+        fx.set_active(true);
+        fx.play();
+        // The blast stays where it was fired while the tank moves on; a second shot before it
+        // is back on the barrel bursts where the first left it.
+        fx.pin(fx.position());
     }
-    if (mTankChargingVfx) {
-        mTankChargingVfx->stop();
-        mTankChargingVfx->entity().set_active(false);
-    }
+    mTankChargingVfx.stop();
+    mTankChargingVfx.set_active(false);
     HumanTankDamage();
     call_after(&CharAtkAnimCtrl::ReAttachTankFire, kTankReattachDelay);
 }
 
 void CharAtkAnimCtrl::ReAttachTankFire() {
-    if (!mTankFireVfx) return;
-    mTankFireVfx->transform().set_parent(&transform(), false);
-    mTankFireVfx->transform().set_local_position(kTankFireLocalPos);
+    for (engine::FxHandle& fx : mTankFireVfx) fx.unpin();
 }
 
 void CharAtkAnimCtrl::HumanTankDamage() {
     const glm::vec3 own = transform().position();
-    const glm::vec3 center = mHumanTankAtkPos ? mHumanTankAtkPos->transform().position() : own;
+    const glm::vec3 center = mHumanTankAtkPos ? transform().transform_point(*mHumanTankAtkPos) : own;
     // The blast strikes troops and bosses; towers stand.
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, kTankBlastRadius, mEnemyLayer))
         if (BattleUnit* u = LivingUnit(*e); u && u->UnitKind() != BattleUnit::Kind::Tower)
@@ -183,14 +182,13 @@ void CharAtkAnimCtrl::HumanTankDamage() {
 
 engine::Routine CharAtkAnimCtrl::OwlBattleAtk() {
     co_await engine::seconds(kOwlFirstStrike);
-    if (!mOwlBattleAtkVFXList) co_return;
-    const int count = mOwlBattleAtkVFXList->transform().child_count();
-    for (int i = 0; i < count; ++i) {
+    const std::size_t count = mOwlBattleAtkVFXList.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) co_await engine::seconds(kOwlStrikeGap);
-        if (!mOwlBattleAtkVFXList || i >= mOwlBattleAtkVFXList->transform().child_count()) co_return;
-        engine::Entity& point = mOwlBattleAtkVFXList->transform().child(i)->entity();
-        if (auto* fx = point.get_component<engine::ParticleEffect>()) fx->play();
-        const glm::vec3 p = point.transform().position();
+        if (i >= mOwlBattleAtkVFXList.size()) co_return;
+        Strike& strike = mOwlBattleAtkVFXList[i];
+        strike.fx.play();
+        const glm::vec3 p = transform().transform_point(strike.local);
         for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(p, kOwlStrikeRadius, mEnemyLayer))
             if (BattleUnit* u = LivingUnit(*e); u && u->IsTroop()) u->TakeHit({Damage(), p - e->transform().position(), true, 99});
     }

@@ -40,6 +40,8 @@ void CharSkillCtrl::on_start() {
     mPowerBar.set_value(0.f);
 }
 
+void CharSkillCtrl::on_destroy() { mSkillVFX.release(); }
+
 void CharSkillCtrl::OnHit() {
     if (mIsIgnoreCounter) return;
     ++mHitCounter;
@@ -63,7 +65,7 @@ void CharSkillCtrl::OnSkillAnimStar() { start_routine(DoCastSkill()); }
 
 engine::Routine CharSkillCtrl::DoCastSkill() {
     co_await engine::seconds(mDelaySkillTIme);
-    if (mSkillVFX) mSkillVFX->play();
+    mSkillVFX.play();
     // The skill sound plays on the castle-defence mode's sound player, which only the main scene has.
     auto* c = entity().get_component<CharacterBehavior>();
     const int troop = c ? c->GetTroopID() : -1;
@@ -99,7 +101,7 @@ engine::Routine CharSkillCtrl::ResetCharATKTime(float time) {
 
 void CharSkillCtrl::CaculateDamage() {
     const glm::vec3 own = transform().position();
-    const glm::vec3 center = mDamagePos ? mDamagePos->transform().position() : own;
+    const glm::vec3 center = mDamagePos ? transform().transform_point(*mDamagePos) : own;
     const int damage = SkillDamage();
     for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(center, mDamageRange, mEnemyLayer)) {
         BattleUnit* u = UnitOf(*e);

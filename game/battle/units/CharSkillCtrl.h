@@ -10,7 +10,9 @@
 #include "engine/physics/Shapes.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 
 #include "game/battle/units/CharacterType.h"
 #include "game/battle/units/UnitBar.h"
@@ -25,13 +27,13 @@ public:
     // combo coming; bound at the start.
     bool mHasPowerBar = false;  // model
     UnitBar mPowerBar;
-    engine::Ref<engine::ParticleEffect> mSkillVFX;  // optional
+    engine::FxHandle mSkillVFX;  // optional: an effect entry on the troop, at the blow's point
     float mDelayTimeToDamage = 0.2f;
     std::shared_ptr<const engine::AudioClip> mSkillAudio;  // optional
     float mDelaySkillTIme = 0.1f;
     bool mIsIgnoreCounter = false;
     bool mIsActiveFrozen = false;
-    engine::Ref<engine::Entity> mDamagePos;
+    std::optional<glm::vec3> mDamagePos;  // the blow's centre in the troop's frame; none: the troop's place
     float mDamageRange = 1.f;
     engine::physics::LayerMask mEnemyLayer = 0;
 
@@ -49,4 +51,5 @@ public:
 protected:
     void on_create() override;
     void on_start() override;
+    void on_destroy() override;
 };

@@ -82,7 +82,7 @@ void CharacterBehavior::on_start() {
         FindTarget();
     }
     if (mAnimator) mAnimator->set_float("AtkSpd", SwingSpeed() * TroopPace{.skill = SkillPace()}.Factor());
-    if (mIsActiveATKSPD && mBufSpdIcon) mBufSpdIcon->set_active(true);
+    if (mIsActiveATKSPD) mBufSpdIcon.set_active(true);
 }
 
 void CharacterBehavior::tick() {
@@ -103,13 +103,8 @@ void CharacterBehavior::BindHealthBar() {
 
 void CharacterBehavior::on_destroy() {
     BattleUnit::on_destroy();
-    auto kill = [](engine::Entity* e) {
-        if (e && !e->is_destroying()) e->destroy();
-    };
-    if (mType == CELL) {
-        kill(mBufSpdIcon.get());
-        kill(mIgnoreIcon.get());
-    }
+    // Its effect entries go with it at once rather than when the effects system next looks.
+    for (engine::FxHandle* fx : {&mIgnoreIcon, &golemAtkVfx, &mBufSpdIcon, &mGetHitVfx}) fx->release();
 }
 
 void CharacterBehavior::SetAgentSpeed(float s) {
@@ -273,8 +268,8 @@ void CharacterBehavior::DoMakeDamage() {
 
     if (mAnimState == ANIME_STATE_ATK) {
         if (mTroopId == GOLEM_TROOP_ID) {
-            if (golemAtkVfx) golemAtkVfx->play();
-            const glm::vec3 centre = golemDamageTar ? golemDamageTar->transform().position() : own;
+            golemAtkVfx.play();
+            const glm::vec3 centre = golemDamageTar ? transform().transform_point(*golemDamageTar) : own;
             // The blow flattens troops and bosses around it; towers stand.
             for (engine::Entity* e : BattlePhysics::Of(engine()).OverlapSphere(centre, GOLEM_BLOW_RADIUS, mEnemyLayer))
                 if (BattleUnit* u = UnitOf(*e); u && u->UnitKind() != Kind::Tower && u->IsAlive())
@@ -318,7 +313,7 @@ void CharacterBehavior::OnTakeDamage(int damage, glm::vec3 direction, bool disca
         taken = damage;
     }
     if (mHPBar) mHPBar.set_value(static_cast<float>(mHP));
-    if (mGetHitVfx) mGetHitVfx->play();
+    mGetHitVfx.play();
     if (auto* text = entity().get_component<CharTextVFXCtr>()) {
         const DamageText t = MakeDamageText(taken);
         text->OnShowText(t.text, t.size, transform().position());
@@ -555,7 +550,7 @@ void CharacterBehavior::ActiveAtkSpdBoost(bool isActive) {
         mAnimator->set_float("MoveSpd", pace);
         SetAgentSpeed(mMoveSpd * pace);
     }
-    if (mBufSpdIcon) mBufSpdIcon->set_active(isActive);
+    mBufSpdIcon.set_active(isActive);
 }
 
 void CharacterBehavior::ActiveFrozenEffect(float time) {
@@ -583,13 +578,13 @@ void CharacterBehavior::DeActiveFrozen() {
 
 void CharacterBehavior::ActiveIgnoreDamage() {
     mIsActiveIgnoreDamage = true;
-    if (mIgnoreIcon) mIgnoreIcon->set_active(true);
+    mIgnoreIcon.set_active(true);
     call_after(&CharacterBehavior::DeActiveIgnoreDamage, IGNORE_DAMAGE_TIME);
 }
 
 void CharacterBehavior::DeActiveIgnoreDamage() {
     mIsActiveIgnoreDamage = false;
-    if (mIgnoreIcon) mIgnoreIcon->set_active(false);
+    mIgnoreIcon.set_active(false);
 }
 
 void CharacterBehavior::UpdateAtkSpd(float rate) {

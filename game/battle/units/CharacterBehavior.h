@@ -5,6 +5,7 @@
 // speed boost, frost, damage shield).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Shapes.h"
 #include "game/battle/units/BattleUnit.h"
 #include "game/battle/units/CharacterAnimationState.h"
@@ -26,7 +27,6 @@ class Clock;
 class NavMeshAgent;
 class AudioSource;
 struct AudioClip;
-class ParticleEffect;
 namespace anim {
 class Animator;
 }
@@ -99,19 +99,20 @@ public:
     int mTroopId = -1;
     std::optional<TroopBoost> mBooster;  // the battle's booster, once applied
     bool mIsActiveIgnoreDamage = false;
-    engine::Ref<engine::Entity> mIgnoreIcon;  // model
+    engine::FxHandle mIgnoreIcon;  // model: the knight's shield over it, an effect entry
     int mLevel = 1;
-    float mDelayMakeDamage = 0.f;                     // model
-    bool mISAddForce = false;                         // model
-    int mDiscardRate = 99;                            // model
-    engine::Ref<engine::Entity> golemDamageTar;       // model: centre of troop 7's area blow
-    engine::Ref<engine::ParticleEffect> golemAtkVfx;  // model
-    engine::physics::LayerMask mEnemyLayer = 0;       // model
-    engine::Ref<engine::Entity> mBufSpdIcon;          // optional
+    float mDelayMakeDamage = 0.f;  // model
+    bool mISAddForce = false;      // model
+    int mDiscardRate = 99;         // model
+    // model: centre of troop 7's area blow, in the troop's frame; none: the troop's own place
+    std::optional<glm::vec3> golemDamageTar;
+    engine::FxHandle golemAtkVfx;                // model
+    engine::physics::LayerMask mEnemyLayer = 0;  // model
+    engine::FxHandle mBufSpdIcon;                // optional
     bool mIsFrozenActive = false;
-    bool mTurnOfDiscardTakeDamage = false;           // model: never knocked back by chance
-    engine::Ref<engine::ParticleEffect> mGetHitVfx;  // model, optional
-    int mHumanCountDiscardAnim = -1;                 // model, player side: every N-th hit forces a knock-back
+    bool mTurnOfDiscardTakeDamage = false;  // model: never knocked back by chance
+    engine::FxHandle mGetHitVfx;            // model, optional
+    int mHumanCountDiscardAnim = -1;        // model, player side: every N-th hit forces a knock-back
     int mHumandCounterDiscardArnim = 0;
     bool mIsNeedUpdateUI = false;         // set by spawners; kept for the troop menus
     std::function<void()> mOnAttackDone;  // an attack (or a knock-back) is over: the combo skill counts it

@@ -31,3 +31,44 @@ TEST(ParticleEffectTest, PlayStopAndTheSelfRemovingBurst) {
     aura->stop();
     EXPECT_TRUE(engine.service<FxSystem>().collect().empty());
 }
+
+// A troop's effects are entries on its object: one follows its owner, keeps its place where it is
+// pinned, stops when hidden or when its owner is deactivated, and is gone with its owner.
+TEST(ParticleEffectTest, AnAttachedEffectFollowsItsOwnerAndEndsWithIt) {
+    Engine engine;
+    headless::Runner runner(engine);
+    Entity* troop = engine.create("troop");
+    troop->transform().set_position({1, 0, 2});
+    FxSystem& fx = engine.service<FxSystem>();
+    FxHandle aura = fx.attach(*troop, {0, 1, 0}, "boost", 1.f, true);
+    FxHandle blast = fx.attach(*troop, {0, 0, 5}, "explosion", 0.5f);
+    ASSERT_TRUE(aura);
+    EXPECT_EQ(fx.attached_count(), 2u);
+    aura.play();
+    blast.play();
+    ASSERT_EQ(fx.collect().size(), 2u);
+    EXPECT_EQ(fx.collect()[0].position, glm::vec3(1, 1, 2));
+
+    troop->transform().set_position({4, 0, 2});
+    blast.pin(blast.position());  // left where it went off
+    troop->transform().set_position({6, 0, 2});
+    EXPECT_EQ(aura.position(), glm::vec3(6, 1, 2));
+    EXPECT_EQ(blast.position(), glm::vec3(4, 0, 7));
+    blast.unpin();
+    EXPECT_EQ(blast.position(), glm::vec3(6, 0, 7));
+
+    blast.set_active(false);  // hidden: stopped, and shown again it stays stopped
+    blast.set_active(true);
+    EXPECT_FALSE(blast.is_playing());
+    troop->set_active(false);
+    EXPECT_FALSE(aura.is_playing());
+    EXPECT_TRUE(fx.collect().empty());
+
+    troop->destroy();
+    runner.step();
+    EXPECT_FALSE(aura);
+    EXPECT_FALSE(blast);
+    EXPECT_FALSE(aura.is_playing());
+    EXPECT_TRUE(fx.collect().empty());
+    EXPECT_EQ(fx.attached_count(), 0u);
+}

@@ -17,6 +17,7 @@
 #include "game/battle/units/CharacterType.h"
 #include "game/battle/units/UnitCollider.h"
 #include "game/battle/units/WeaponSwing.h"
+#include "game/battle/units/templates/TemplateFx.h"
 #include "game/battle/units/templates/UnitSettings.h"
 
 namespace BossTemplates {
@@ -80,20 +81,16 @@ engine::Entity* Build(engine::Engine& e, int id) {
     body->shape = engine::physics::Sphere{{0.f, radius, 0.f}, radius};
     root->add_component<CharTextVFXCtr>();
 
-    engine::Entity* vfx = e.create("AtkVfx", &root->transform());
-    vfx->transform().set_local_position({0.f, 1.f, s.Float("atkRange") * 0.8f});
-    auto* fx = vfx->add_component<engine::ParticleEffect>();
-    fx->kind = s.String("vfx");
-    b->mVFX_ATK = fx;
+    // Its effects are entries of the effects system and its points offsets in its frame, as a
+    // troop's are; the weapon volumes and the bar stay objects.
+    b->mVFX_ATK = TemplateFx::AttachFx(e, *root, s.String("vfx"), {0.f, 1.f, s.Float("atkRange") * 0.8f}, 1.f);
 
     const std::string attack = s.String("attack");
     if (attack == "weapon") {
         b->mAtkComponent = AddWeapon(e, *root, s, "Weapon");
     } else if (attack == "area") {
         b->mIsUseNewDamageMaker = true;
-        engine::Entity* at = e.create("DameObj", &root->transform());
-        at->transform().set_local_position(s.Vec3("dameObj"));
-        b->mDamageObj = at;
+        b->mDamageObj = s.Vec3("dameObj");
         b->mHitRangeDamage = s.Float("hitRange");
         b->mDelayTimeDamageMaker = s.Float("delayTimeDameMaker");
     } else if (attack == "style") {
@@ -104,16 +101,9 @@ engine::Entity* Build(engine::Engine& e, int id) {
         if (st->mDefine == CHAR_ORC_TANK) {
             st->mAtkObjPrefab = s.String("projectile");
             st->ExploseVFXPrefab = s.String("impact");
-            engine::Entity* muzzle = e.create("Muzzle", &root->transform());
-            muzzle->transform().set_local_position(s.Vec3("muzzle"));
-            st->mSpawnBulletPos = muzzle;
+            st->mSpawnBulletPos = s.Vec3("muzzle");
         } else {
-            engine::Entity* breath = e.create("Breath", &root->transform());
-            breath->transform().set_local_position(s.Vec3("weaponStrike"));
-            auto* bfx = breath->add_component<engine::ParticleEffect>();
-            bfx->kind = "fire";
-            bfx->loop = true;
-            st->mParticleEffect = bfx;
+            st->mParticleEffect = TemplateFx::AttachFx(e, *root, "fire", s.Vec3("weaponStrike"), 1.f, true);
             st->mPhysicObj = AddWeapon(e, *root, s, "BreathVolume");
         }
     } else {

@@ -13,4 +13,8 @@ engine::ParticleEffect* AddFx(engine::Engine& e, engine::Entity& parent, const s
     return fx;
 }
 
+engine::FxHandle AttachFx(engine::Engine& e, engine::Entity& owner, const std::string& kind, glm::vec3 local, float duration, bool loop) {
+    return e.service<engine::FxSystem>().attach(owner, local, kind, duration, loop);
+}
+
 }  // namespace TemplateFx

@@ -30,7 +30,7 @@ namespace TroopTemplates {
 namespace {
 
 using engine::json::Value;
-using TemplateFx::AddFx;
+using TemplateFx::AttachFx;
 
 glm::vec3 Vec3(const Value& v, glm::vec3 def) {
     if (!v.present()) return def;
@@ -105,8 +105,7 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         root->add_component<engine::AudioSource>();
         root->add_component<CharTextVFXCtr>();
 
-        if (const std::string hit = s.get_string("hitVfx"); !hit.empty())
-            c->mGetHitVfx = AddFx(e, *root, "HitVfx", hit, {0.f, 1.f, 0.f}, 0.3f);
+        if (const std::string hit = s.get_string("hitVfx"); !hit.empty()) c->mGetHitVfx = AttachFx(e, *root, hit, {0.f, 1.f, 0.f}, 0.3f);
 
         // The health bar and level badge over the head are drawn with every other troop's in one
         // batch from the battle's arrays: about as wide as the troop, centred over it.
@@ -114,23 +113,19 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         c->mBarHeight = s.get_float("barHeight", 2.2f);
         c->mBarWidth = std::max(0.6f, 2.f * radius);
 
+        // Every effect and point below is an entry of the effects system or an offset in the
+        // troop's frame, not an object: a troop is one object (a breathing one two), so an army
+        // of thousands walks thousands of objects a frame, not tens of thousands.
         // The knight skill raises a shield over every player troop at once.
-        engine::Entity* shield = e.create("ShieldIcon", &root->transform());
-        shield->transform().set_local_position({0.f, 2.6f, 0.f});
-        shield->add_component<engine::ParticleEffect>()->kind = "shield";
-        shield->set_active(false);
-        c->mIgnoreIcon = shield;
-        engine::Entity* spd = e.create("SpeedIcon", &root->transform());
-        spd->transform().set_local_position({0.f, 2.9f, 0.f});
-        spd->add_component<engine::ParticleEffect>()->kind = "speed";
-        spd->set_active(false);
-        c->mBufSpdIcon = spd;
+        c->mIgnoreIcon = AttachFx(e, *root, "shield", {0.f, 2.6f, 0.f}, 1.f);
+        c->mIgnoreIcon.set_active(false);
+        c->mBufSpdIcon = AttachFx(e, *root, "speed", {0.f, 2.9f, 0.f}, 1.f);
+        c->mBufSpdIcon.set_active(false);
 
         if (const Value blow = s["golemBlow"]; blow.present()) {
-            engine::Entity* tar = e.create("BlowPoint", &root->transform());
-            tar->transform().set_local_position(Vec3(blow["offset"], {0.f, 0.f, 1.6f}));
-            c->golemDamageTar = tar;
-            c->golemAtkVfx = AddFx(e, *tar, "BlowVfx", blow.get_string("vfx", "slam"), glm::vec3(0.f), 0.8f);
+            const glm::vec3 at = Vec3(blow["offset"], {0.f, 0.f, 1.6f});
+            c->golemDamageTar = at;
+            c->golemAtkVfx = AttachFx(e, *root, blow.get_string("vfx", "slam"), at, 0.8f);
         }
 
         if (const Value st = s["attackStyle"]; st.present()) {
@@ -141,13 +136,11 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
             a->mEnemyLayer = EnemyMask(side);
             a->mHumanLayer = EnemyMask(side);
             a->mTankChargingTime = st.get_float("chargingTime", 1.f);
-            engine::Entity* muzzle = e.create("BulletPos", &root->transform());
-            muzzle->transform().set_local_position(Vec3(st["muzzle"], {0.f, 1.4f, 0.6f}));
-            a->mSpawnBulletPos = muzzle;
+            a->mSpawnBulletPos = Vec3(st["muzzle"], {0.f, 1.4f, 0.6f});
             switch (a->mDefine) {
                 case CHAR_HUMAN_DRAGON:
                 case CHAR_ORC_DARKE_FLY: {
-                    a->mParticleEffect = AddFx(e, *root, "Breath", st.get_string("vfx", "fire_breath"), {0.f, 1.2f, 1.f}, 1.f, true);
+                    a->mParticleEffect = AttachFx(e, *root, st.get_string("vfx", "fire_breath"), {0.f, 1.2f, 1.f}, 1.f, true);
                     // The breath rests behind the mouth, where nothing in front can touch it, and
                     // sweeps out to the strike point while it burns: a volume switched on where it
                     // already touches would never report that touch, so a breath standing inside the
@@ -171,24 +164,19 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
                     break;
                 }
                 case CHAR_HUMAN_TANK: {
-                    a->mTankChargingVfx = AddFx(e, *root, "Charging", "charge", {0.f, 1.5f, 1.f}, 1.f, true);
-                    engine::Entity* blast = e.create("TankFire", &root->transform());
-                    blast->transform().set_local_position({0.f, 0.f, 5.8f});
-                    AddFx(e, *blast, "Blast0", "explosion", glm::vec3(0.f), 0.8f);
-                    AddFx(e, *blast, "Blast1", "smoke", glm::vec3(0.f), 1.2f);
-                    blast->set_active(false);
-                    a->mTankFireVfx = blast;
-                    engine::Entity* at = e.create("TankAtkPos", &root->transform());
-                    at->transform().set_local_position(Vec3(st["blastOffset"], {0.f, 0.f, 7.f}));
-                    a->mHumanTankAtkPos = at;
+                    a->mTankChargingVfx = AttachFx(e, *root, "charge", {0.f, 1.5f, 1.f}, 1.f, true);
+                    // The blast's two bursts, hidden until the first shot.
+                    const glm::vec3 barrel = CharAtkAnimCtrl::TankFireLocalPos();
+                    a->mTankFireVfx = {AttachFx(e, *root, "explosion", barrel, 0.8f), AttachFx(e, *root, "smoke", barrel, 1.2f)};
+                    for (engine::FxHandle& fx : a->mTankFireVfx) fx.set_active(false);
+                    a->mHumanTankAtkPos = Vec3(st["blastOffset"], {0.f, 0.f, 7.f});
                     break;
                 }
                 case CHAR_HUMAN_OWLBATTLE: {
-                    engine::Entity* list = e.create("Strikes", &root->transform());
-                    const auto points = st.get_array("strikePoints");
-                    for (std::size_t i = 0; i < points.size(); ++i)
-                        AddFx(e, *list, "Strike" + std::to_string(i), "strike", Vec3(points[i], glm::vec3(0.f)), 0.4f);
-                    a->mOwlBattleAtkVFXList = list;
+                    for (const Value& point : st.get_array("strikePoints")) {
+                        const glm::vec3 at = Vec3(point, glm::vec3(0.f));
+                        a->mOwlBattleAtkVFXList.push_back({at, AttachFx(e, *root, "strike", at, 0.4f)});
+                    }
                     break;
                 }
                 default:
@@ -205,10 +193,9 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
             k->mDelayTimeToDamage = sk.get_float("delayTimeToDame", 0.2f);
             k->mDelaySkillTIme = sk.get_float("delaySkillTime", 0.1f);
             k->mDamageRange = sk.get_float("dameRange", 1.f);
-            engine::Entity* p = e.create("SkillPoint", &root->transform());
-            p->transform().set_local_position(Vec3(sk["damePos"], {0.f, 0.f, 1.f}));
-            k->mDamagePos = p;
-            k->mSkillVFX = AddFx(e, *p, "SkillVfx", sk.get_string("vfx", "skill"), glm::vec3(0.f), 0.8f);
+            const glm::vec3 at = Vec3(sk["damePos"], {0.f, 0.f, 1.f});
+            k->mDamagePos = at;
+            k->mSkillVFX = AttachFx(e, *root, sk.get_string("vfx", "skill"), at, 0.8f);
 
             // The skill's charge, a thin row under the health bar, so the player sees a combo coming.
             k->mHasPowerBar = true;

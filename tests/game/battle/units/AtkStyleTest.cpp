@@ -26,9 +26,7 @@ protected:
             a->mDamage = 40;
             a->mEnemyLayer = BattleLayers::VIRUS_MASK;
             a->mHumanLayer = BattleLayers::CELL_MASK;
-            engine::Entity* muzzle = eng->create("Muzzle", &o->transform());
-            muzzle->transform().set_local_position({0.f, 1.5f, 0.f});
-            a->mSpawnBulletPos = muzzle;
+            a->mSpawnBulletPos = glm::vec3(0.f, 1.5f, 0.f);
         });
         Step(1);
         return a;
@@ -104,11 +102,7 @@ TEST_F(AtkStyleTest, OrcShellHitsPlayerTroopsInItsWideAreaOnly) {
 TEST_F(AtkStyleTest, TankBlastFiresAfterChargingHitsBossesAndNeverKnocksBack) {
     CharAtkAnimCtrl* a = Shooter(CHAR_HUMAN_TANK, {0.f, 0.f, 0.f});
     a->mTankChargingTime = 1.2f;
-    eng->build([&] {
-        engine::Entity* c = eng->create("Blast", &a->transform());
-        c->transform().set_local_position({0.f, 0.f, 4.f});
-        a->mHumanTankAtkPos = c;
-    });
+    a->mHumanTankAtkPos = glm::vec3(0.f, 0.f, 4.f);
     CharacterBehavior* enemy = Troop(100, 1000, 10, 0, VIRUS, {0.f, 0.f, 6.f});
     engine::Entity* bossObj = eng->instantiate(BossTemplates::TemplatePath(0), {2.f, 0.f, 4.f});
     auto* boss = bossObj->get_component<BossBehavior>();
@@ -130,15 +124,11 @@ TEST_F(AtkStyleTest, TankBlastFiresAfterChargingHitsBossesAndNeverKnocksBack) {
 TEST_F(AtkStyleTest, OwlStrikesLandAt065085105) {
     CharAtkAnimCtrl* a = Shooter(CHAR_HUMAN_OWLBATTLE, {0.f, 0.f, 0.f});
     std::vector<CharacterBehavior*> targets;
-    eng->build([&] {
-        engine::Entity* list = eng->create("Strikes", &a->transform());
-        for (int i = 0; i < 3; ++i) {
-            engine::Entity* p = eng->create("P" + std::to_string(i), &list->transform());
-            p->transform().set_local_position({static_cast<float>(i) * 5.f, 0.f, 5.f});
-            p->add_component<engine::ParticleEffect>();
-        }
-        a->mOwlBattleAtkVFXList = list;
-    });
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 at{static_cast<float>(i) * 5.f, 0.f, 5.f};
+        a->mOwlBattleAtkVFXList.push_back({at, eng->service<engine::FxSystem>().attach(a->entity(), at, "strike", 0.4f)});
+    }
+    targets.reserve(3);
     for (int i = 0; i < 3; ++i) targets.push_back(Troop(100, 1000, 10, 0, VIRUS, {static_cast<float>(i) * 5.f, 0.f, 5.f}));
     a->StartAtkAnim({0.f, 0.f, 5.f});
     const double start = Now();
@@ -166,13 +156,13 @@ TEST_F(AtkStyleTest, BreathSwitchesItsVolumeOnlyWhenTheModelHasTheEffect) {
     a->StartAtkAnim({0.f, 0.f, 4.f});
     StepSeconds(0.4f);
     EXPECT_FALSE(atk->mStartAtk);  // no breath effect: nothing switches
-    eng->build([&] { a->mParticleEffect = a->entity().add_component<engine::ParticleEffect>(); });
+    a->mParticleEffect = eng->service<engine::FxSystem>().attach(a->entity(), {0.f, 1.2f, 1.f}, "fire_breath", 1.f, true);
     a->StartAtkAnim({0.f, 0.f, 4.f});
     StepSeconds(0.2f);
     EXPECT_FALSE(atk->mStartAtk);
     StepSeconds(0.1f);
     EXPECT_TRUE(atk->mStartAtk);
-    EXPECT_TRUE(a->mParticleEffect->is_playing());
+    EXPECT_TRUE(a->mParticleEffect.is_playing());
     a->StopAtkAnim({0.f, 0.f, 4.f}, true);
     EXPECT_FALSE(atk->mStartAtk);
 }

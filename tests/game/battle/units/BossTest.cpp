@@ -103,7 +103,8 @@ TEST_F(BossTest, AreaHitStrikesTroopsButNotTowers) {
     BossBehavior* b = Boss(3, {0.f, 0.f, 0.f});
     Step(1);
     b->SetAutoAtk(false);
-    const glm::vec3 c = b->mDamageObj->transform().position();
+    ASSERT_TRUE(b->mDamageObj);
+    const glm::vec3 c = b->transform().transform_point(*b->mDamageObj);
     CharacterBehavior* t = Troop(0, 5000, 0, 0, CELL, c + glm::vec3(0.5f, 0.f, 0.f));
     CharSpawner* portal = MakeSpawner(CELL, c + glm::vec3(-1.f, 0.f, 0.f), 0, 1, 100.f);
     Step(1);

@@ -59,8 +59,10 @@ TEST_F(CharDamage, ShieldIgnoresHitsHealsAndTheKnockBackCounterFor2_5s) {
     EXPECT_NE(c->mAnimState, ANIME_STATE_TAKE_DAMAGE);
     scene->StepSeconds(2.4f);
     EXPECT_TRUE(c->mIsActiveIgnoreDamage);
+    EXPECT_TRUE(c->mIgnoreIcon.active());  // the shield over it shows while it holds
     scene->StepSeconds(0.15f);
     EXPECT_FALSE(c->mIsActiveIgnoreDamage);
+    EXPECT_FALSE(c->mIgnoreIcon.active());
     c->OnTakeDamage(100, glm::vec3(0.f), false, 0);
     EXPECT_EQ(c->mHP, 400);
 }

@@ -99,10 +99,10 @@ TEST_F(CharOrders, SpeedBoostBeforeStartDoublesAndAfterStartMultipliesByOneAndAH
     EXPECT_FLOAT_EQ(early->mAnimator->get_float("AtkSpd"), 2.4f);
     EXPECT_FLOAT_EQ(late->mAnimator->get_float("AtkSpd"), 1.8f);
     EXPECT_FLOAT_EQ(late->mNavAgent->speed(), 3.f);
-    EXPECT_TRUE(late->mBufSpdIcon->active_self());
+    EXPECT_TRUE(late->mBufSpdIcon.active());
     late->ActiveAtkSpdBoost(false);
     EXPECT_FLOAT_EQ(late->mAnimator->get_float("AtkSpd"), 1.2f);
-    EXPECT_FALSE(late->mBufSpdIcon->active_self());
+    EXPECT_FALSE(late->mBufSpdIcon.active());
 }
 
 TEST_F(CharOrders, RateChangeInFormationLeavesMovementAlone) {

@@ -76,7 +76,8 @@ TEST_F(SkillTest, SkillDamageIsTwoAndAHalfTimesTheSetUpDamageAndIgnoresBoosters)
 TEST_F(SkillTest, AreaBlowHitsEnemiesAroundItsPointAndNeverKnocksBossesBack) {
     CharacterBehavior* c = Skilled(0, 1000, 40, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);
-    const glm::vec3 p = k->mDamagePos->transform().position();
+    ASSERT_TRUE(k->mDamagePos);
+    const glm::vec3 p = k->transform().transform_point(*k->mDamagePos);
     CharacterBehavior* enemy = Troop(100, 1000, 0, 0, VIRUS, p + glm::vec3(0.3f, 0.f, 0.f));
     engine::Entity* bossObj = eng->instantiate(BossTemplates::TemplatePath(0), p + glm::vec3(-0.3f, 0.f, 0.3f));
     auto* boss = bossObj->get_component<BossBehavior>();
@@ -162,7 +163,8 @@ TEST_F(SkillTest, ShippedWarriorsBurstLandsThreeTimesTheBlowsForFourSeconds) {
 TEST_F(SkillTest, FrostFreezesEveryEnemyItHitsOnEveryCast) {
     CharacterBehavior* c = Skilled(6, 1000, 20, CELL, {0.f, 0.f, 0.f});
     CharSkillCtrl* k = Skill(c);
-    const glm::vec3 p = k->mDamagePos->transform().position();
+    ASSERT_TRUE(k->mDamagePos);
+    const glm::vec3 p = k->transform().transform_point(*k->mDamagePos);
     CharacterBehavior* a = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(0.5f, 0.f, 0.f));
     CharacterBehavior* b = Troop(100, 5000, 0, 0, VIRUS, p + glm::vec3(-0.5f, 0.f, 0.f));
     for (int cast = 0; cast < 2; ++cast) {
