@@ -82,7 +82,14 @@ void CharacterBehavior::on_start() {
         FindTarget();
     }
     if (mAnimator) mAnimator->set_float("AtkSpd", SwingSpeed() * TroopPace{.skill = SkillPace()}.Factor());
-    if (mIsActiveATKSPD) mBufSpdIcon.set_active(true);
+    if (mIsActiveATKSPD) ShowAura(mBufSpdIcon, true);
+}
+
+// An aura over the troop (the knight's shield, the speed boost) runs while shown: shown alone, the
+// effect stood there without playing and nothing was drawn.
+void CharacterBehavior::ShowAura(engine::FxHandle& fx, bool on) {
+    fx.set_active(on);
+    if (on && !fx.is_playing()) fx.play();
 }
 
 void CharacterBehavior::tick() {
@@ -550,7 +557,7 @@ void CharacterBehavior::ActiveAtkSpdBoost(bool isActive) {
         mAnimator->set_float("MoveSpd", pace);
         SetAgentSpeed(mMoveSpd * pace);
     }
-    mBufSpdIcon.set_active(isActive);
+    ShowAura(mBufSpdIcon, isActive);
 }
 
 void CharacterBehavior::ActiveFrozenEffect(float time) {
@@ -578,13 +585,13 @@ void CharacterBehavior::DeActiveFrozen() {
 
 void CharacterBehavior::ActiveIgnoreDamage() {
     mIsActiveIgnoreDamage = true;
-    mIgnoreIcon.set_active(true);
+    ShowAura(mIgnoreIcon, true);
     call_after(&CharacterBehavior::DeActiveIgnoreDamage, IGNORE_DAMAGE_TIME);
 }
 
 void CharacterBehavior::DeActiveIgnoreDamage() {
     mIsActiveIgnoreDamage = false;
-    mIgnoreIcon.set_active(false);
+    ShowAura(mIgnoreIcon, false);
 }
 
 void CharacterBehavior::UpdateAtkSpd(float rate) {

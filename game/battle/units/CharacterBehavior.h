@@ -210,6 +210,7 @@ private:
     // The attack-speed skill's part of the pace once it is in force.
     TroopPace::Skill SkillPace() const { return mIsActiveATKSPD ? TroopPace::Skill::InForce : TroopPace::Skill::None; }
     void BindHealthBar();
+    static void ShowAura(engine::FxHandle& fx, bool on);
 
     engine::AudioSource* mAudio = nullptr;
     float mPreBonusAtkSpd = 0.f, mPreBonusAtkRange = 0.f;  // the stats before the formation bonus

@@ -60,6 +60,7 @@ TEST_F(CharDamage, ShieldIgnoresHitsHealsAndTheKnockBackCounterFor2_5s) {
     scene->StepSeconds(2.4f);
     EXPECT_TRUE(c->mIsActiveIgnoreDamage);
     EXPECT_TRUE(c->mIgnoreIcon.active());  // the shield over it shows while it holds
+    EXPECT_TRUE(c->mIgnoreIcon.is_playing());
     scene->StepSeconds(0.15f);
     EXPECT_FALSE(c->mIsActiveIgnoreDamage);
     EXPECT_FALSE(c->mIgnoreIcon.active());

@@ -100,6 +100,7 @@ TEST_F(CharOrders, SpeedBoostBeforeStartDoublesAndAfterStartMultipliesByOneAndAH
     EXPECT_FLOAT_EQ(late->mAnimator->get_float("AtkSpd"), 1.8f);
     EXPECT_FLOAT_EQ(late->mNavAgent->speed(), 3.f);
     EXPECT_TRUE(late->mBufSpdIcon.active());
+    EXPECT_TRUE(late->mBufSpdIcon.is_playing());
     late->ActiveAtkSpdBoost(false);
     EXPECT_FLOAT_EQ(late->mAnimator->get_float("AtkSpd"), 1.2f);
     EXPECT_FALSE(late->mBufSpdIcon.active());
