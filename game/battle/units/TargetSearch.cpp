@@ -6,6 +6,22 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+const std::string& SideTagName(UnitArrays::Tag which) {
+    static const std::string kSideTags[2] = {CELL_TAG, VIRUS_TAG};
+    return kSideTags[which == UnitArrays::Tag::Cell ? 0 : 1];
+}
+
+// The grid column (or row) of a coordinate, clamped far outside any field so that points off the
+// grid still give a number the ring search can measure from.
+int CellIndex(float v, float lo, float cell) {
+    const float c = std::floor((v - lo) / cell);
+    return static_cast<int>(std::clamp(c, -1048576.f, 1048576.f));
+}
+
+}  // namespace
+
 bool TargetSearch::IsCandidate(const engine::Entity& e) {
     const BattleUnit* u = UnitOf(e);
     return u && u->IsAlive();
@@ -119,18 +135,14 @@ TargetSearch::Grid& TargetSearch::Current(UnitArrays::Tag which) {
 }
 
 engine::Entity* TargetSearch::FirstTroopWithin(const glm::vec3& from, float range, UnitArrays::Tag which) {
-    static const std::string kSideTags[2] = {CELL_TAG, VIRUS_TAG};
-    const std::string& tag = kSideTags[which == UnitArrays::Tag::Cell ? 0 : 1];
+    const std::string& tag = SideTagName(which);
     if (mBruteForce) return FirstTroopWithinPlain(mEngine, from, range, tag);
     // Nothing stands nearer than a range of zero or less (or one that is not a number).
     if (!(range > 0.f)) return nullptr;
     Grid& g = Current(which);
     if (g.pos.empty()) return nullptr;
     const float cell = g.cell;
-    auto cellIndex = [&](float v, float lo) {
-        const float c = std::floor((v - lo) / cell);
-        return static_cast<int>(std::clamp(c, -1048576.f, 1048576.f));
-    };
+    auto cellIndex = [cell](float v, float lo) { return CellIndex(v, lo, cell); };
     // Anything nearer than the range in 3D is nearer across the ground too: the cells of the
     // range's square, one more on each side for the rounding of the cell borders.
     const int x0 = std::max(0, cellIndex(from.x - range, g.min.x) - 1);
@@ -159,18 +171,14 @@ engine::Entity* TargetSearch::Nearest(const glm::vec3& from, const std::string& 
 }
 
 engine::Entity* TargetSearch::Nearest(const glm::vec3& from, UnitArrays::Tag which, UnitArrays::Slot* at) {
-    static const std::string kSideTags[2] = {CELL_TAG, VIRUS_TAG};
-    const std::string& tag = kSideTags[which == UnitArrays::Tag::Cell ? 0 : 1];
+    const std::string& tag = SideTagName(which);
     if (at) *at = UnitArrays::kNoSlot;
     if (mBruteForce) return BruteForce(mEngine, from, tag);
     Grid& g = Current(which);
     if (g.pos.empty()) return nullptr;
 
     const float cell = g.cell;
-    auto cellIndex = [&](float v, float lo) {
-        const float c = std::floor((v - lo) / cell);
-        return static_cast<int>(std::clamp(c, -1048576.f, 1048576.f));
-    };
+    auto cellIndex = [cell](float v, float lo) { return CellIndex(v, lo, cell); };
     const int qx = cellIndex(from.x, g.min.x);
     const int qz = cellIndex(from.z, g.min.y);
 
