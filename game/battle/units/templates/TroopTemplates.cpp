@@ -116,10 +116,12 @@ engine::Entity* Build(engine::Engine& e, const Model& m) {
         // Every effect and point below is an entry of the effects system or an offset in the
         // troop's frame, not an object: a troop is one object (a breathing one two), so an army
         // of thousands walks thousands of objects a frame, not tens of thousands.
-        // The knight skill raises a shield over every player troop at once.
-        c->mIgnoreIcon = AttachFx(e, *root, "shield", {0.f, 2.6f, 0.f}, 1.f, true);
+        // The knight skill raises a shield over every player troop at once: a blue shimmer over
+        // the head (the renderer draws the particle kinds it knows; "spawn" is the blue rising one).
+        // The attack-speed skill shows the yellow-green "boost" sparks above it.
+        c->mIgnoreIcon = AttachFx(e, *root, "spawn", {0.f, 2.6f, 0.f}, 1.f, true);
         c->mIgnoreIcon.set_active(false);
-        c->mBufSpdIcon = AttachFx(e, *root, "speed", {0.f, 2.9f, 0.f}, 1.f, true);
+        c->mBufSpdIcon = AttachFx(e, *root, "boost", {0.f, 2.9f, 0.f}, 1.f, true);
         c->mBufSpdIcon.set_active(false);
 
         if (const Value blow = s["golemBlow"]; blow.present()) {
