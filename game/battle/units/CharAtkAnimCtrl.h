@@ -31,7 +31,6 @@ public:
     // The blast's bursts, hidden until the first shot, at the barrel's end (kTankFireLocalPos).
     std::vector<engine::FxHandle> mTankFireVfx;
     std::optional<glm::vec3> mHumanTankAtkPos;  // centre of the blast; none: the model's place
-    engine::Ref<engine::Entity> mTanksFirePos;
     float mTankChargingTime = 1.f;
     // One strike of the owl's chain: where it lands, in the model's frame, and its burst.
     struct Strike {
